@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <map>
 #include <vector>
 
+#include "backends/midi/StandardMidiFileReader.h"
 #include "content/audio/AudioManager.h"
 #include "content/audio/MidiPlayer.h"
+#include "platform/midi/MidiFileWriter.h"
 #include "support/HeadlessFixture.h"
 
 using Vantu::Utils::AudioManager;
@@ -13,15 +14,9 @@ using Vantu::Utils::MidiPlayer;
 
 namespace {
 
-NoteData Note(float time, int number) {
-    NoteData n;
-    n.timeAppear = time;
-    n.nodeID = number;
-    return n;
-}
-
 class MidiPlayerTest : public MuvraTest::HeadlessTest {
 protected:
+    void SetUp() override { Platform::StandardMidiFileReader::Install(); }
     MidiPlayer& player = MidiPlayer::Instance();
 };
 
@@ -41,13 +36,18 @@ TEST_F(MidiPlayerTest, LoadingTakesOneFrameThenCallsBackAndRaisesTheEffectsVolum
 }
 
 TEST_F(MidiPlayerTest, FirstTrackNotesGroupIntoChordsInTimeOrder) {
-    player.SetNotesReader([](std::span<const uint8_t>, std::map<int, std::vector<NoteData>>& tracks) {
-        tracks[0] = {Note(0.5f, 64), Note(0.0f, 60), Note(0.5f, 67), Note(0.0f, 48), Note(1.0f, 72)};
-        tracks[1] = {Note(0.25f, 30)};
-        return true;
-    });
-    const std::vector<uint8_t> bytes = {'M', 'T', 'h', 'd'};
-    player.LoadSong(bytes);
+    using Platform::MidiFileWriter;
+    Platform::MidiFile file;
+    file.format = 1;
+    file.ticksPerQuarterNote = 480;
+    auto& melody = file.tracks.emplace_back().events;
+    const int chords[][2] = {{0, 60}, {0, 48}, {480, 64}, {480, 67}, {960, 72}};
+    for (auto [tick, note] : chords) melody.push_back(MidiFileWriter::NoteOn(tick, 0, note, 100));
+    for (auto [tick, note] : chords) melody.push_back(MidiFileWriter::NoteOff(1200, 0, note));
+    file.tracks.emplace_back().events = {MidiFileWriter::NoteOn(240, 1, 30, 100),
+                                         MidiFileWriter::NoteOff(300, 1, 30)};
+
+    player.LoadSong(MidiFileWriter::Write(file));
     ASSERT_TRUE(player.notesData.has_value());
     EXPECT_EQ(player.notesData->size(), 5u);
     EXPECT_EQ(player.queueNoteData, (std::deque<std::vector<int>>{{60, 48}, {64, 67}, {72}}));
@@ -55,11 +55,8 @@ TEST_F(MidiPlayerTest, FirstTrackNotesGroupIntoChordsInTimeOrder) {
 
 TEST_F(MidiPlayerTest, EmptyOrUnreadableMidiLeavesNotesAndQueueAlone) {
     player.queueNoteData = {{1}};
-    bool readable = false;
-    player.SetNotesReader(
-        [&](std::span<const uint8_t>, std::map<int, std::vector<NoteData>>&) { return readable; });
     player.LoadSong(std::span<const uint8_t>{});
-    const std::vector<uint8_t> garbage = {1, 2, 3};
+    const std::vector<uint8_t> garbage = {'M', 'T', 'h', 'd', 1, 2, 3};
     player.LoadSong(garbage);
     EXPECT_FALSE(player.notesData.has_value());
     EXPECT_EQ(player.queueNoteData, (std::deque<std::vector<int>>{{1}}));

@@ -1,7 +1,8 @@
 #include "content/audio/MidiPlayer.h"
 
+#include <map>
 #include "content/audio/AudioManager.h"
-#include "platform/Log.h"
+#include "content/midi/MidiParser.h"
 
 namespace Vantu::Utils {
 
@@ -21,15 +22,11 @@ Platform::Routine MidiPlayer::C_Load(std::function<void()> onComplete) {
 }
 
 void MidiPlayer::LoadSong(std::span<const uint8_t> midiData) {
+    data = MidiData();
     if (midiData.empty()) return;
-    if (!notesReader_) {
-        Platform::Log::Warning("MidiPlayer: no MIDI reader installed; the background MIDI is not read");
-        return;
-    }
-    std::map<int, std::vector<NoteData>> tracks;
-    if (!notesReader_(midiData, tracks)) return;
-    auto first = tracks.find(0);
-    notesData = first == tracks.end() ? std::vector<NoteData>{} : first->second;
+    if (MidiParser::ParseNotesData(midiData, data) != 0) return;  // the parser has logged why
+    auto first = data.notesData.find(0);
+    notesData = first == data.notesData.end() ? std::vector<NoteData>{} : first->second;
     BuildNoteData();
 }
 

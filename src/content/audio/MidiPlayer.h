@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <optional>
 #include <span>
 #include <vector>
 
+#include "content/midi/MidiData.h"
 #include "content/tiles/NoteData.h"
 #include "platform/core/MonoSingleton.h"
 
@@ -28,7 +28,6 @@ public:
     void LoadSong(std::span<const uint8_t> midiData);
     // Regroups notesData into chords of equal timeAppear, in time order.
     void BuildNoteData();
-    void SetNotesReader(NotesReader reader) { notesReader_ = std::move(reader); }
 
     void Play() { shouldPlay = true; }
     void Pause() { shouldPlay = false; }
@@ -42,14 +41,14 @@ public:
     void PlayNote(const NoteData& /*note*/) {}
     void PlayNextNote() {}
 
-    std::optional<std::vector<NoteData>> notesData;
+    MidiData data;
+    std::optional<std::vector<NoteData>> notesData;  // the first track's notes; unset until a file was read
     bool shouldPlay = true;
     std::deque<std::vector<int>> queueNoteData;  // chords of note numbers; nothing consumes them
 
 private:
     Platform::Routine C_Load(std::function<void()> onComplete);
 
-    NotesReader notesReader_;
     bool isInitialized = false;
     bool loading_ = false;
 };
