@@ -9,51 +9,11 @@
 #include "content/posters/VinylPostersContainer.h"
 #include "platform/Random.h"
 #include "support/HeadlessFixture.h"
+#include "support/ScriptedPosterDownloader.h"
 
 using namespace Vantu::Keyfall;
 
 namespace {
-
-std::vector<uint8_t> Png(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    for (uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<uint8_t>(v >> shift));
-    b.insert(b.end(), {8, 6, 0, 0, 0});
-    return b;
-}
-
-// Answers every request on the next call of Answer(), from the files it was given.
-class ScriptedDownloader : public PosterDownloader {
-public:
-    struct Request {
-        std::string url;
-        int version;
-        bool hideRealFileName;
-        float timeout;
-        FailCallback fail;
-        FinishedCallback finished;
-    };
-    void DownloadAndCacheAsset(const std::string& url, int version, FailCallback fail,
-                               FinishedCallback finished, bool hideRealFileName, float timeout) override {
-        requests.push_back({url, version, hideRealFileName, timeout, std::move(fail), std::move(finished)});
-        pending.push_back(requests.size() - 1);
-    }
-    void Answer() {
-        auto due = std::move(pending);
-        pending.clear();
-        for (size_t i : due) {
-            auto& r = requests[i];
-            auto it = files.find(r.url);
-            if (it == files.end())
-                r.fail("HTTP/1.1 404 Not Found");
-            else
-                r.finished(it->second);
-        }
-    }
-    std::map<std::string, std::vector<uint8_t>> files;
-    std::vector<Request> requests;
-    std::vector<size_t> pending;
-};
 
 class PostersContainerTest : public MuvraTest::HeadlessTest {
 protected:
@@ -66,7 +26,7 @@ protected:
     // Fetches each key once so the container holds them, in this order.
     void Hold(const std::vector<std::string>& keys) {
         for (const auto& k : keys) {
-            downloader.files[posters.AddressOf(k)] = Png(4, 3);
+            downloader.files[posters.AddressOf(k)] = MuvraTest::Png(4, 3);
             posters.TryGetPoster(k, nullptr, nullptr);
         }
         downloader.Answer();
@@ -74,7 +34,7 @@ protected:
     }
     std::string KeyOf(const PosterImagePtr& image) const { return image->sprite.name; }
 
-    ScriptedDownloader downloader;
+    MuvraTest::ScriptedPosterDownloader downloader;
     PostersContainer posters;
     VinylPostersContainer vinyls;
 };
@@ -82,7 +42,7 @@ protected:
 }  // namespace
 
 TEST_F(PostersContainerTest, PosterInMemoryAnswersAtOnceWithoutARequest) {
-    downloader.files["http://127.0.0.1:8080/cdn/posters/canon.png"] = Png(512, 256);
+    downloader.files["http://127.0.0.1:8080/cdn/posters/canon.png"] = MuvraTest::Png(512, 256);
     PosterImagePtr first;
     posters.TryGetPoster(
         "canon", [&](const PosterImagePtr& i) { first = i; }, nullptr);
@@ -105,8 +65,8 @@ TEST_F(PostersContainerTest, PosterInMemoryAnswersAtOnceWithoutARequest) {
 }
 
 TEST_F(PostersContainerTest, VinylAndPosterOfOneKeyAreDifferentEntriesAtDifferentAddresses) {
-    downloader.files[posters.AddressOf("canon")] = Png(10, 10);
-    downloader.files[vinyls.AddressOf("canon")] = Png(20, 20);
+    downloader.files[posters.AddressOf("canon")] = MuvraTest::Png(10, 10);
+    downloader.files[vinyls.AddressOf("canon")] = MuvraTest::Png(20, 20);
     posters.TryGetPoster("canon", nullptr, nullptr);
     vinyls.TryGetPoster("canon", nullptr, nullptr);
     downloader.Answer();
@@ -139,7 +99,7 @@ TEST_F(PostersContainerTest, FailedDownloadReachesTheCallerAndALaterRequestTries
     EXPECT_TRUE(log.Contains("onFailHTTP/1.1 404 Not Found"));
     EXPECT_EQ(posters.Count(), 0u);
 
-    downloader.files[posters.AddressOf("missing")] = Png(1, 1);
+    downloader.files[posters.AddressOf("missing")] = MuvraTest::Png(1, 1);
     posters.TryGetPoster(
         "missing", [&](const PosterImagePtr&) { completed = true; }, nullptr);
     downloader.Answer();
@@ -157,7 +117,7 @@ TEST_F(PostersContainerTest, FileThatIsNoPictureFailsAndIsNotKept) {
 }
 
 TEST_F(PostersContainerTest, TwoRequestsInFlightBothDownloadAndTheFirstStoredImageStays) {
-    downloader.files[posters.AddressOf("canon")] = Png(8, 8);
+    downloader.files[posters.AddressOf("canon")] = MuvraTest::Png(8, 8);
     PosterImagePtr a, b;
     posters.TryGetPoster(
         "canon", [&](const PosterImagePtr& i) { a = i; }, nullptr);
