@@ -5,21 +5,19 @@
 
 namespace Platform {
 class GameObject;
-}
-namespace Platform::UI {
 class Label;
-}
+}  // namespace Platform
 
 class EnergeticTextHelper : public Platform::Behaviour {
 public:
     // Shandar 0 (best), Ghazab 1, Sabash 2, none 3.
     using Type = Vantu::Keyfall::TimingGrade;
 
-    Platform::UI::Label* energeticTextunui = nullptr;
+    Platform::Label* energeticTextunui = nullptr;
     Platform::GameObject* shandar = nullptr;
     Platform::GameObject* ghazab = nullptr;
     Platform::GameObject* sabash = nullptr;
-    Platform::UI::Label* energeticText = nullptr;
+    Platform::Label* energeticText = nullptr;
 
     void ShowSprite(Type type, int counter);
 };
