@@ -7,10 +7,8 @@
 namespace Platform {
 class Animator;
 class GameObject;
-}  // namespace Platform
-namespace Platform::UI {
 class Label;
-}
+}  // namespace Platform
 
 namespace Vantu::Keyfall {
 
@@ -20,8 +18,8 @@ public:
     Platform::GameObject* hearts = nullptr;
     Platform::GameObject* discs = nullptr;
     Platform::GameObject* touchInputCollider = nullptr;
-    Platform::UI::Label* lbhearts = nullptr;
-    Platform::UI::Label* lbdiscs = nullptr;
+    Platform::Label* lbhearts = nullptr;
+    Platform::Label* lbdiscs = nullptr;
     Platform::GameObject* top = nullptr;
     Platform::GameObject* giftVFX = nullptr;
     int noofHearts = 0;
