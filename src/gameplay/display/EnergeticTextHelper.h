@@ -1,0 +1,23 @@
+#pragma once
+// Timing feedback after a touch: one picture per grade, and the streak counter for the best grade.
+#include "platform/core/Behaviour.h"
+
+namespace Platform {
+class GameObject;
+}
+namespace Platform::UI {
+class Label;
+}
+
+class EnergeticTextHelper : public Platform::Behaviour {
+public:
+    enum class Type : int32_t { Shandar = 0, Ghazab = 1, Sabash = 2, none = 3 };
+
+    Platform::UI::Label* energeticTextunui = nullptr;
+    Platform::GameObject* shandar = nullptr;
+    Platform::GameObject* ghazab = nullptr;
+    Platform::GameObject* sabash = nullptr;
+    Platform::UI::Label* energeticText = nullptr;
+
+    void ShowSprite(Type type, int counter);
+};

@@ -1,0 +1,17 @@
+#pragma once
+// The diamond tile that rides beside a tile. A touch on it is neither a hit nor a wrong touch.
+#include "gameplay/notes/NoteSimple.h"
+
+namespace Vantu::Keyfall {
+
+enum class BonusType : int32_t { Diamond = 0, Life = 1 };
+
+class NoteBonus : public NoteSimple {
+public:
+    BonusType bonusType = BonusType::Diamond;
+    Platform::Transform* objMove = nullptr;
+
+    void Press(TouchCover*) override {}
+};
+
+}  // namespace Vantu::Keyfall
