@@ -1,5 +1,6 @@
 #pragma once
 // Timing feedback after a touch: one picture per grade, and the streak counter for the best grade.
+#include "gameplay/engine/TimingGrade.h"
 #include "platform/core/Behaviour.h"
 
 namespace Platform {
@@ -11,7 +12,8 @@ class Label;
 
 class EnergeticTextHelper : public Platform::Behaviour {
 public:
-    enum class Type : int32_t { Shandar = 0, Ghazab = 1, Sabash = 2, none = 3 };
+    // Shandar 0 (best), Ghazab 1, Sabash 2, none 3.
+    using Type = Vantu::Keyfall::TimingGrade;
 
     Platform::UI::Label* energeticTextunui = nullptr;
     Platform::GameObject* shandar = nullptr;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "gameplay/engine/KeyfallNoteField.h"
 #include "gameplay/notes/NoteBonus.h"
 #include "gameplay/ports/GameplayEvent.h"
 #include "platform/core/Math.h"
@@ -21,7 +22,7 @@ class GameObject;
 class Transform;
 }  // namespace Platform
 namespace Vantu::Keyfall {
-struct TileData;
+class TileData;
 class KeyfallGamePlay;
 }  // namespace Vantu::Keyfall
 class NoteSimple;
@@ -31,7 +32,8 @@ class NoteTouchEffect;
 class NoteTouchEffectManagement;
 class TouchCover;
 
-class InGameUIController : public Platform::MonoSingleton<InGameUIController> {
+class InGameUIController : public Platform::MonoSingleton<InGameUIController>,
+                           public Vantu::Keyfall::KeyfallNoteField {
 public:
     // A template builds one object tree under the given parent and returns its root.
     using Template = std::function<Platform::GameObject&(Platform::GameObject& parent)>;
@@ -62,8 +64,6 @@ public:
     Platform::GameObject* SpeedTableDebug = nullptr;
 
     Vantu::Keyfall::KeyfallGamePlay* gameplay = nullptr;
-    bool gameStarted = false;
-    bool gameMusicStarted = false;
     bool canTouch = true;
     int maxCacheDefault = 12;
     std::deque<NoteSimple*> poolNoteSimple;
@@ -82,18 +82,18 @@ public:
     InGameUIController();
     ~InGameUIController() override;
 
-    void Setup(Vantu::Keyfall::KeyfallGamePlay* _gameplay);
-    void ResetForNewGame();
-    void CreateNewNote(Vantu::Keyfall::TileData& data, Platform::Vector3 spawnPos, int tileIndex, int column,
-                       int height, bool withBonusTile, Vantu::Keyfall::BonusType bonusType);
-    void CreateNewGift(Platform::Vector3 spawnPos, int column);
+    void Setup(Vantu::Keyfall::KeyfallGamePlay* _gameplay) override;
+    void ResetForNewGame() override;
+    void CreateNewNote(Vantu::Keyfall::TileData* data, Platform::Vector3 spawnPos, int tileIndex, int column,
+                       int height, bool withBonusTile, Vantu::Keyfall::BonusType bonusType) override;
+    void CreateNewGift(Platform::Vector3 spawnPos, int column) override;
     Vantu::Keyfall::NoteBonus* CreateBonusTile(Vantu::Keyfall::BonusType type);
     NoteSimple* PopSimple(const std::string& name);
     NoteMulti* PopMulti(const std::string& name);
     void PushToPool(NoteSimple* objNote);
 
-    void ProcessUpdate(float speed);
-    void OnProcessInputControl();
+    void ProcessUpdate(float speed) override;
+    void OnProcessInputControl() override;
     void ProcessControlTouch(TouchCover* touch);
     bool CanTouchNote(const NoteSimple* note) const;
     bool CheckGameOver(TouchCover* touch);
@@ -108,6 +108,7 @@ public:
 
     void PlayAutoGame();
     NoteSimple* GetLastNoteGenerate() const;
+    bool GetLastNoteGenerate(Vantu::Keyfall::GeneratedTileInfo& out) override;
     int GetCountNoteActive() const { return static_cast<int>(listNoteActive.size()); }
     NoteSimple* GetLastNoteCanTouch() const;
     NoteSimple* getFirstNote() const;
@@ -132,4 +133,6 @@ private:
     void MoveCameraDown(float distance, float duration);
     NoteSimple* MakeTile(const Template& make, const std::string& name, bool isLongNote);
     void EnsureTouchEffectPool();
+
+    std::vector<NoteSimple*> recycled_;  // tiles past the bottom line this frame
 };

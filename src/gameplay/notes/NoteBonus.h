@@ -1,10 +1,9 @@
 #pragma once
 // The diamond tile that rides beside a tile. A touch on it is neither a hit nor a wrong touch.
+#include "gameplay/engine/BonusType.h"
 #include "gameplay/notes/NoteSimple.h"
 
 namespace Vantu::Keyfall {
-
-enum class BonusType : int32_t { Diamond = 0, Life = 1 };
 
 class NoteBonus : public NoteSimple {
 public:

@@ -11,7 +11,7 @@ class BoxCollider2D;
 class Transform;
 }  // namespace Platform
 namespace Vantu::Keyfall {
-struct TileData;
+class TileData;
 class KeyfallGamePlay;
 }  // namespace Vantu::Keyfall
 class TouchCover;

@@ -6,7 +6,6 @@
 namespace GameplayPorts {
 
 struct GameConsts {
-    static inline bool isPlayAuto = false;       // the debug "play by itself" switch
     static inline bool speedTableDebug = false;  // show the speed-table debug panel
 };
 
