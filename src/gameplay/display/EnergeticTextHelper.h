@@ -6,7 +6,7 @@
 namespace Platform {
 class GameObject;
 }
-namespace Platform::UI {
+namespace Platform {
 class Label;
 }
 
@@ -15,11 +15,11 @@ public:
     // Shandar 0 (best), Ghazab 1, Sabash 2, none 3.
     using Type = Vantu::Keyfall::TimingGrade;
 
-    Platform::UI::Label* energeticTextunui = nullptr;
+    Platform::Label* energeticTextunui = nullptr;
     Platform::GameObject* shandar = nullptr;
     Platform::GameObject* ghazab = nullptr;
     Platform::GameObject* sabash = nullptr;
-    Platform::UI::Label* energeticText = nullptr;
+    Platform::Label* energeticText = nullptr;
 
     void ShowSprite(Type type, int counter);
 };

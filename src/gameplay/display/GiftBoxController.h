@@ -8,7 +8,7 @@ namespace Platform {
 class Animator;
 class GameObject;
 }  // namespace Platform
-namespace Platform::UI {
+namespace Platform {
 class Label;
 }
 
@@ -20,8 +20,8 @@ public:
     Platform::GameObject* hearts = nullptr;
     Platform::GameObject* discs = nullptr;
     Platform::GameObject* touchInputCollider = nullptr;
-    Platform::UI::Label* lbhearts = nullptr;
-    Platform::UI::Label* lbdiscs = nullptr;
+    Platform::Label* lbhearts = nullptr;
+    Platform::Label* lbdiscs = nullptr;
     Platform::GameObject* top = nullptr;
     Platform::GameObject* giftVFX = nullptr;
     int noofHearts = 0;

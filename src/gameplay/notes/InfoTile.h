@@ -4,7 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 
-namespace Platform::UI {
+namespace Platform {
 class Label;
 }
 
@@ -12,8 +12,8 @@ namespace Vantu::Keyfall {
 
 class InfoTile : public Platform::Behaviour {
 public:
-    Platform::UI::Label* lbSongTitle = nullptr;
-    Platform::UI::Label* lbHighScore = nullptr;
+    Platform::Label* lbSongTitle = nullptr;
+    Platform::Label* lbHighScore = nullptr;
     void SetSongInfo(const std::string& title, int score);
 };
 
