@@ -72,8 +72,9 @@ void Crown(Canvas& c, bool earned) {
     float cx = c.width() / 2.0f, cy = c.height() / 2.0f + 4, s = c.width() * 0.9f;
     auto crown = Canvas::Polygon(CrownShape(cx, cy, s));
     if (!earned) {
-        c.Fill(crown, P::WHITE.WithAlpha(0.18f));
-        c.Stroke(crown, 2.5f, P::WHITE.WithAlpha(0.55f));
+        // Slate, so that it reads on the pale board and on dark panels alike.
+        c.Fill(crown, P::SLATE.WithAlpha(0.35f));
+        c.Stroke(crown, 3, P::SLATE.WithAlpha(0.9f));
         return;
     }
     c.Glow(crown, 10, P::GOLD.WithAlpha(0.6f));
@@ -88,8 +89,8 @@ void StarLook(Canvas& c, bool earned) {
     float cx = c.width() / 2.0f, cy = c.height() / 2.0f + c.height() * 0.03f, r = c.width() * 0.46f;
     auto star = Canvas::Star(cx, cy, r, r * 0.48f);
     if (!earned) {
-        c.Fill(star, P::WHITE.WithAlpha(0.16f));
-        c.Stroke(star, 2.5f, P::WHITE.WithAlpha(0.6f));
+        c.Fill(star, P::SLATE.WithAlpha(0.35f));
+        c.Stroke(star, 3, P::SLATE.WithAlpha(0.9f));
         return;
     }
     c.Glow(star, r * 0.25f, P::GOLD.WithAlpha(0.6f));
