@@ -1,0 +1,107 @@
+#include "platform/render/RenderList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+
+namespace Platform {
+namespace {
+bool Overlaps(const Rect& a, Vector2 min, Vector2 max) {
+    return a.x <= max.x && a.x + a.width >= min.x && a.y <= max.y && a.y + a.height >= min.y;
+}
+
+Vector2 Rotate(Vector2 v, float degrees) {
+    float r = degrees * Mathf::Deg2Rad;
+    float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+}  // namespace
+
+bool CameraWorldPoint(const Camera& camera, Vector2 screenPoint, Vector2& worldPoint) {
+    if (!camera.pixelRect().Contains(screenPoint)) return false;
+    worldPoint = camera.ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0}).xy();
+    return true;
+}
+
+bool RenderList::Covers(const DrawItem& item, Vector2 p) {
+    if (item.rotation != 0) p = Rotate(p - item.pivotWorld, -item.rotation) + item.pivotWorld;
+    return item.rect.Contains(p);
+}
+
+const CameraPass* RenderList::PassOf(const Camera* camera) const {
+    for (const CameraPass& p : passes_)
+        if (p.camera == camera) return &p;
+    return nullptr;
+}
+
+void RenderList::Collect(const GameObject& object) {
+    if (!object.activeInHierarchy() || object.isDestroyed()) return;
+    for (const auto& c : object.components()) {
+        const Behaviour* b = c.get();
+        if (!b->enabled()) continue;
+        if (auto* d = dynamic_cast<const Drawable*>(b)) {
+            candidates_.push_back({d, nextOrder_++});
+        } else if (auto* cam = dynamic_cast<const Camera*>(b)) {
+            cameras_.push_back({cam, nextOrder_++});
+        }
+    }
+    for (const auto& child : object.children()) Collect(*child);
+}
+
+void RenderList::Build(World& world) {
+    candidates_.clear();
+    cameras_.clear();
+    passes_.clear();
+    items_.clear();
+    nextOrder_ = 0;
+    for (const auto& root : world.roots()) Collect(*root);
+
+    std::sort(cameras_.begin(), cameras_.end(), [](const CameraEntry& a, const CameraEntry& b) {
+        return a.camera->depth != b.camera->depth ? a.camera->depth < b.camera->depth : a.order < b.order;
+    });
+
+    for (const CameraEntry& ce : cameras_) {
+        const Camera& cam = *ce.camera;
+        Vector2 vmin = cam.ViewMin(), vmax = cam.ViewMax();
+        CameraPass pass{&cam, static_cast<uint32_t>(items_.size()), 0};
+        for (const Candidate& c : candidates_) {
+            const Drawable& d = *c.drawable;
+            int layer = d.gameObject().layer();
+            if (layer < 0 || layer > 31 || !cam.DrawsLayer(layer)) continue;
+            DrawItem item;
+            item.drawable = &d;
+            item.kind = d.drawKind();
+            item.color = d.color;
+            item.sortingOrder = d.sortingOrder;
+            item.layer = layer;
+            item.hierarchyOrder = c.order;
+            const Transform& t = d.transform();
+            item.pivotWorld = t.position().xy();
+            item.rotation = t.rotation();
+            if (!d.FillDrawItem(item)) continue;
+            Rect bounds = item.rect;
+            if (item.rotation != 0) {
+                // A circle around the pivot that holds every rotation of the rect.
+                float dx = std::max(std::fabs(bounds.x - item.pivotWorld.x),
+                                    std::fabs(bounds.x + bounds.width - item.pivotWorld.x));
+                float dy = std::max(std::fabs(bounds.y - item.pivotWorld.y),
+                                    std::fabs(bounds.y + bounds.height - item.pivotWorld.y));
+                float r = std::sqrt(dx * dx + dy * dy);
+                bounds = {item.pivotWorld.x - r, item.pivotWorld.y - r, 2 * r, 2 * r};
+            }
+            if (!Overlaps(bounds, vmin, vmax)) continue;
+            items_.push_back(item);
+        }
+        pass.count = static_cast<uint32_t>(items_.size()) - pass.first;
+        std::sort(items_.begin() + pass.first, items_.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
+                                                    : a.hierarchyOrder < b.hierarchyOrder;
+        });
+        passes_.push_back(pass);
+    }
+}
+
+}  // namespace Platform
