@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "TempFolder.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/TextTable.h"
 
 using Platform::TextTable;
@@ -20,6 +22,7 @@ protected:
         ASSERT_TRUE(table.Load(std::string_view(kTable)));
         ASSERT_TRUE(table.SetLanguage("English"));
     }
+    MuvraTest::TempFolder folder;
     TextTable table;
 };
 
@@ -54,8 +57,17 @@ TEST_F(TextTableTest, LoadingReplacesTheTableAndTheSavedLanguageIsLoadedAgain) {
     TextTable fresh;  // a later launch: same saved choice
     ASSERT_TRUE(fresh.Load(std::string_view("KEY,English,Vietnamese\nonly,One,Một\n")));
     fresh.ReloadLanguage();
+    EXPECT_EQ(Platform::PlayerPrefs::GetString("Language"), "Vietnamese");
     EXPECT_EQ(fresh.language(), "Vietnamese");
     EXPECT_EQ(fresh.Get("only"), "Một");
+}
+
+TEST(TextTableLanguage, DefaultsToEnglishWhenNothingIsSaved) {
+    MuvraTest::TempFolder folder;
+    TextTable table;
+    ASSERT_TRUE(table.Load(std::string_view(kTable)));
+    EXPECT_EQ(table.language(), "English");
+    EXPECT_EQ(table.Get("btn_retry"), "Retry");
 }
 
 TEST_F(TextTableTest, BytesWithoutALanguageColumnLeaveAnEmptyTable) {

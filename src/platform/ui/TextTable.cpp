@@ -2,22 +2,20 @@
 
 #include <cctype>
 
+#include "platform/prefs/PlayerPrefs.h"
+
 namespace Platform {
 
 namespace {
 
-// The kept language until the preference store holds it.
-std::string& SavedLanguageSlot() {
-    static std::string saved;
-    return saved;
-}
-
 std::string LoadSavedLanguage() {
-    const std::string& saved = SavedLanguageSlot();
-    return saved.empty() ? std::string(TextTable::DEFAULT_LANGUAGE) : saved;
+    return PlayerPrefs::GetString(TextTable::LANGUAGE_KEY, TextTable::DEFAULT_LANGUAGE);
 }
 
-void SaveLanguage(const std::string& name) { SavedLanguageSlot() = name; }
+void SaveLanguage(const std::string& name) {
+    PlayerPrefs::SetString(TextTable::LANGUAGE_KEY, name);
+    PlayerPrefs::Save();
+}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
