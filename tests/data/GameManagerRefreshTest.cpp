@@ -283,3 +283,29 @@ TEST_F(StoreRefresh, ALaterLaunchWithoutNetworkUsesTheFilesKeptEarlier) {
 }
 
 }  // namespace
+
+namespace {
+
+using TextTableDownload = MuvraTest::GameManagerTest;
+
+TEST_F(TextTableDownload, AFirstLaunchFetchesTheTableThenReadsIt) {
+    server.AddFile("LocalizationData.csv", "ID,english\r\nbtn_play,\"Play\"");
+    manager();
+    ASSERT_TRUE(Pump([] { return !Vantu::Utils::LocalizationManager::list.empty(); }));
+    EXPECT_TRUE(manager().localizationFileAvailable);
+    EXPECT_EQ(manager().localData, "ID,english\r\nbtn_play,\"Play\"\n");
+    EXPECT_EQ(Vantu::Utils::LocalizationManager::GetTranslation("btn_play"), "Play");
+    EXPECT_EQ(server.RequestCount("LocalizationData.csv"), 1);
+}
+
+TEST_F(TextTableDownload, AFailedFirstDownloadLeavesTheTableEmptyForThisLaunch) {
+    server.FailWith("LocalizationData.csv", 503);
+    manager();
+    ASSERT_TRUE(Pump([&] { return log.Contains("localization file download error"); }));
+    host.Step(5);
+    EXPECT_FALSE(manager().localizationFileAvailable);
+    EXPECT_TRUE(Vantu::Utils::LocalizationManager::list.empty());
+    EXPECT_EQ(Vantu::Utils::LocalizationManager::GetTranslation("btn_play"), "");
+}
+
+}  // namespace

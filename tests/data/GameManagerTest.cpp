@@ -1,6 +1,8 @@
 // The game manager's local files, bus handlers, pause handling, fonts and device identifier.
 #include "GameManagerFixture.h"
 #include "core/game/DeviceIdentifier.h"
+#include "core/game/UltilityExtensions.h"
+#include "platform/ui/TextTable.h"
 #include "platform/render/Camera.h"
 
 using namespace Vantu::Keyfall;
@@ -258,6 +260,49 @@ TEST_F(Device, TheDesktopIdentifierIsMadeOnceAndKept) {
     DeviceIdentifier::SetProvider([] { return std::string("android-1234"); });
     EXPECT_EQ(DeviceIdentifier::Fetch(), "android-1234");
     DeviceIdentifier::SetProvider(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using Print = MuvraTest::GameManagerTest;
+
+TEST_F(Print, WritesOnlyWhilePrintDebugIsOn) {
+    auto& m = manager();
+    Vantu::Utils::UltilityExtensions::Print(&m, "first line");
+    EXPECT_TRUE(log.Contains("[GameManager] first line"));
+    m.printDebug = false;
+    Vantu::Utils::UltilityExtensions::Print(&m, "second line");
+    EXPECT_FALSE(log.Contains("second line"));
+}
+
+}  // namespace
+
+namespace {
+
+// The resources the game ships: the configuration reads whole and the UI table has the start-up keys
+// in every language the popup offers.
+TEST(ShippedResources, ConfigurationAndUiTableRead) {
+    MuvraTest::TempFolder folder;
+    Platform::Resources::ResetRoot();
+    auto config = Platform::Resources::LoadText(GameManager::GAME_CONFIG_RESOURCE);
+    ASSERT_TRUE(config.has_value());
+    GameConfigModel model;
+    std::string error;
+    ASSERT_TRUE(Platform::Json::FromText(*config, model, &error)) << error;
+    EXPECT_EQ(model.defaultSpeedTable.size(), 5u);
+    EXPECT_EQ(model.lives_exchange_sku.size(), model.lives_exchange_prices.size());
+
+    auto bytes = Platform::Resources::LoadBytes(GameManager::LOCALIZATION_DATA_FILE);
+    ASSERT_TRUE(bytes.has_value());
+    Platform::TextTable table;
+    ASSERT_TRUE(table.Load(*bytes));
+    for (const char* language : {"English", "Vietnamese", "Japanese", "Korean", "Russian"}) {
+        ASSERT_TRUE(table.SetLanguage(language)) << language;
+        for (const char* key : {"er_download_ach_failed", "er_download_userdata_failed", "er_download_localization_failed"})
+            EXPECT_NE(table.Get(key), key) << language << " " << key;
+    }
 }
 
 }  // namespace
