@@ -28,12 +28,16 @@ struct DrawItem {
     int sortingOrder = 0;
     int layer = 0;
     uint32_t hierarchyOrder = 0;
+    bool clipped = false;  // only the part inside `clip` is shown
+    Rect clip;
 };
 
 class Drawable : public Behaviour {
 public:
     Color color = Color::white();
     int sortingOrder = 0;
+    // Touches stop here (UI images and labels); the UI input looks for a button from here upwards.
+    bool raycastTarget = false;
 
     float alpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }

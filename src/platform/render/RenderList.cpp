@@ -6,11 +6,18 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Clipper.h"
 
 namespace Platform {
 namespace {
 bool Overlaps(const Rect& a, Vector2 min, Vector2 max) {
     return a.x <= max.x && a.x + a.width >= min.x && a.y <= max.y && a.y + a.height >= min.y;
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
 Vector2 Rotate(Vector2 v, float degrees) {
@@ -27,6 +34,7 @@ bool CameraWorldPoint(const Camera& camera, Vector2 screenPoint, Vector2& worldP
 }
 
 bool RenderList::Covers(const DrawItem& item, Vector2 p) {
+    if (item.clipped && !item.clip.Contains(p)) return false;
     if (item.rotation != 0) p = Rotate(p - item.pivotWorld, -item.rotation) + item.pivotWorld;
     return item.rect.Contains(p);
 }
@@ -37,18 +45,24 @@ const CameraPass* RenderList::PassOf(const Camera* camera) const {
     return nullptr;
 }
 
-void RenderList::Collect(const GameObject& object) {
+void RenderList::Collect(const GameObject& object, bool clipped, Rect clip) {
     if (!object.activeInHierarchy() || object.isDestroyed()) return;
+    bool childClipped = clipped;
+    Rect childClip = clip;
     for (const auto& c : object.components()) {
         const Behaviour* b = c.get();
         if (!b->enabled()) continue;
         if (auto* d = dynamic_cast<const Drawable*>(b)) {
-            candidates_.push_back({d, nextOrder_++});
+            candidates_.push_back({d, nextOrder_++, clipped, clip});
         } else if (auto* cam = dynamic_cast<const Camera*>(b)) {
             cameras_.push_back({cam, nextOrder_++});
+        } else if (auto* clipper = dynamic_cast<const Clipper*>(b)) {
+            Rect r = clipper->ClipRectWorld();
+            childClip = childClipped ? Intersect(childClip, r) : r;
+            childClipped = true;
         }
     }
-    for (const auto& child : object.children()) Collect(*child);
+    for (const auto& child : object.children()) Collect(*child, childClipped, childClip);
 }
 
 void RenderList::Build(World& world) {
@@ -57,7 +71,7 @@ void RenderList::Build(World& world) {
     passes_.clear();
     items_.clear();
     nextOrder_ = 0;
-    for (const auto& root : world.roots()) Collect(*root);
+    for (const auto& root : world.roots()) Collect(*root, false, {});
 
     std::sort(cameras_.begin(), cameras_.end(), [](const CameraEntry& a, const CameraEntry& b) {
         return a.camera->depth != b.camera->depth ? a.camera->depth < b.camera->depth : a.order < b.order;
@@ -78,6 +92,8 @@ void RenderList::Build(World& world) {
             item.sortingOrder = d.sortingOrder;
             item.layer = layer;
             item.hierarchyOrder = c.order;
+            item.clipped = c.clipped;
+            item.clip = c.clip;
             const Transform& t = d.transform();
             item.pivotWorld = t.position().xy();
             item.rotation = t.rotation();
@@ -93,6 +109,9 @@ void RenderList::Build(World& world) {
                 bounds = {item.pivotWorld.x - r, item.pivotWorld.y - r, 2 * r, 2 * r};
             }
             if (!Overlaps(bounds, vmin, vmax)) continue;
+            if (c.clipped &&
+                !Overlaps(bounds, {c.clip.x, c.clip.y}, {c.clip.x + c.clip.width, c.clip.y + c.clip.height}))
+                continue;
             items_.push_back(item);
         }
         pass.count = static_cast<uint32_t>(items_.size()) - pass.first;

@@ -42,18 +42,21 @@ public:
     template <class Accept>
     const DrawItem* TopmostAt(Vector2 screenPoint, Accept accept, const Camera** camera = nullptr) const;
 
+    // The point is on the item and inside its clip.
     static bool Covers(const DrawItem& item, Vector2 worldPoint);
 
 private:
     struct Candidate {
         const Drawable* drawable;
         uint32_t order;
+        bool clipped;
+        Rect clip;
     };
     struct CameraEntry {
         const Camera* camera;
         uint32_t order;
     };
-    void Collect(const GameObject& object);
+    void Collect(const GameObject& object, bool clipped, Rect clip);
 
     std::vector<Candidate> candidates_;
     std::vector<CameraEntry> cameras_;
