@@ -162,15 +162,31 @@ public:
     // The configuration in effect (the services' or a new record's).
     const KeyfallRunConfig& Configs() const;
 
-    // Speed-step and gift observers for tools (the simulator's trace); nothing in the game needs them.
-    RunEvent<int, float, float> OnSpeedStep;            // consumed tiles, targetSpeed, currentRunSpeedMp3
+    // Where a generated tile went, for tools that follow a run (the simulator's trace).
+    struct TilePlacement {
+        int tile = 0;   // generation number in the run
+        int index = 0;  // position in the tile list
+        int column = 0;
+        float y = 0;    // spawn height
+        int height = 0;
+        int score = 0;
+        TileType type = TileType::Empty;
+        TileType subType = TileType::Normal;
+        bool diamond = false;
+    };
+    // Observers for tools; nothing in the game needs them.
+    RunEvent<const TilePlacement&> OnTilePlaced;
+    RunEvent<int, float, float> OnSpeedStep;             // consumed tiles, targetSpeed, currentRunSpeedMp3
     RunEvent<int, Platform::Vector3, int> OnGiftPlaced;  // generation count, position, column
-    RunEvent<int> OnStarStep;                           // step count after the step
+    RunEvent<int, int> OnStarStep;                       // step count after the step, consumed tiles
+    RunEvent<TimingGrade> OnTimingJudged;
 
 protected:
     void Update() override;
 
 private:
+    bool ApplyTilesData(const SongTileData& levelData);
+    void ComputeBaseSpeed();
     Platform::Routine C_IncreaseSpeed(float startSpeed, float target, float timeStep);
     Platform::Routine C_StartTileLoading();
     Platform::Routine C_ContinueAfterDelay();
