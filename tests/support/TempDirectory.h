@@ -1,9 +1,11 @@
 #pragma once
-// A directory of its own for one test, removed afterwards.
+// A fresh directory for one test, removed with everything in it when the test ends.
+#include <unistd.h>
+
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace MuvraTest {
 
@@ -13,14 +15,25 @@ public:
         static std::atomic<int> counter{0};
         path_ = std::filesystem::temp_directory_path() /
                 ("muvra-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
     ~TempDirectory() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
+    TempDirectory(const TempDirectory&) = delete;
+    TempDirectory& operator=(const TempDirectory&) = delete;
+
     const std::filesystem::path& path() const { return path_; }
     std::string str() const { return path_.string(); }
+    // Writes a file (folders made as needed) and returns its path.
+    std::filesystem::path Write(const std::string& relative, const std::string& contents) const {
+        auto file = path_ / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << contents;
+        return file;
+    }
 
 private:
     std::filesystem::path path_;

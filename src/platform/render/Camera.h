@@ -11,7 +11,7 @@ namespace Platform {
 class Camera : public Behaviour {
 public:
     float orthographicSize = 5;
-    int depth = 0;                    // cameras draw in increasing depth
+    int depth = 0;                       // cameras draw in increasing depth
     uint32_t cullingMask = 0xffffffffu;  // layers this camera draws
     Color backgroundColor = Color::black();
     bool clearsBackground = true;
