@@ -240,11 +240,10 @@ TEST_F(GiftPlan, OneGiftBetweenTheFirstTwoStarsOneAfterTheThirdAndOneAfterTheSec
     for (int seed : {1, 2, 3, 4}) {
         Platform::Random::InitState(seed);
         Load(TileDocumentBuilder().Normals(300));
-        engine.PrepareNewGame();
-        std::vector<int> at;
-        int token = engine.OnGiftPlaced.Add([&](int n, Platform::Vector3, int) { at.push_back(n); });
+        Prepare();
         while (engine.numTileGenerated < 1200) engine.GenerateNextTile();
-        engine.OnGiftPlaced.Remove(token);
+        std::vector<int> at;
+        for (auto& g : gifts) at.push_back(g.generated);
         const int d = engine.tileDifferenceForGift;
         ASSERT_GE(d, 1);
         ASSERT_LE(d, 98);
@@ -253,11 +252,11 @@ TEST_F(GiftPlan, OneGiftBetweenTheFirstTwoStarsOneAfterTheThirdAndOneAfterTheSec
         EXPECT_EQ(at[1], std::max(300 + d, 302));
         EXPECT_EQ(at[2], std::max(600 + d, 602));
         for (size_t i = 0; i < 3; ++i) {
-            const auto& gift = field.gifts[i];
-            const auto& tile = field.notes[at[i] - 1];
+            const auto& gift = gifts[i];
+            const auto& tile = placed[static_cast<size_t>(at[i] - 1)];
             EXPECT_NE(gift.column, tile.column);
-            EXPECT_GE(gift.spawn.y, tile.spawn.y + 50);
-            EXPECT_LE(gift.spawn.y, tile.spawn.y + 100);
+            EXPECT_GE(gift.spawn.y, tile.y + 50);
+            EXPECT_LE(gift.spawn.y, tile.y + 100);
         }
     }
 }
@@ -267,7 +266,7 @@ TEST_F(GiftPlan, NoGiftInListenMode) {
     engine.PrepareNewGame();
     engine.isListenThisSong = true;
     while (engine.numTileGenerated < 300) engine.GenerateNextTile();
-    EXPECT_TRUE(field.gifts.empty());
+    EXPECT_TRUE(gifts.empty());
 }
 
 }  // namespace
