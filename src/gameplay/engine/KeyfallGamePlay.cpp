@@ -295,7 +295,11 @@ void KeyfallGamePlay::GenerateNextTile() {
     const int index = numTileGenerated % n;
     if (numTileGenerated > 0 && index == 0) {
         zz_rest_distance = currentRunSpeedMp3 * NEW_PASS_DISTANCE;
-        Platform::Log::Info("Current run speed is " + Text(currentRunSpeedMp3));
+        // Written without a heap string: this runs in the middle of play.
+        char line[64] = "Current run speed is ";
+        constexpr size_t prefix = sizeof("Current run speed is ") - 1;
+        auto end = std::to_chars(line + prefix, line + sizeof line, currentRunSpeedMp3).ptr;
+        Platform::Log::Info(std::string_view(line, static_cast<size_t>(end - line)));
     } else {
         zz_rest_distance = 0;
     }
