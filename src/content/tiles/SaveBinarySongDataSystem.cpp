@@ -22,16 +22,19 @@ std::string& ResourceDir() {
     return dir;
 }
 
-// Every number of a document fits a 32-bit field; a larger fraction would not convert to one.
+// No value of a tile document comes near a billion (seconds, ticks, tempo, ids). Larger numbers are
+// refused rather than wrapped into an int or rounded into a float that no longer reads back the same.
 // Walked without recursion: outside text may nest arbitrarily deep.
+constexpr double LARGEST_NUMBER = 1e9;
+
 bool NumbersInRange(const Platform::Json::Value& root) {
     std::vector<const Platform::Json::Value*> pending{&root};
     while (!pending.empty()) {
         const Platform::Json::Value* value = pending.back();
         pending.pop_back();
-        if (value->is_number_float()) {
+        if (value->is_number()) {
             double v = value->get<double>();
-            if (!std::isfinite(v) || v < -2147483648.0 || v > 2147483647.0) return false;
+            if (!std::isfinite(v) || v < -LARGEST_NUMBER || v > LARGEST_NUMBER) return false;
         } else if (value->is_structured()) {
             for (const auto& item : *value) pending.push_back(&item);
         }
