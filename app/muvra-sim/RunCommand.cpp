@@ -12,6 +12,7 @@
 #include "backends/headless/HeadlessHost.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "core/game/GameConfigModel.h"
+#include "gameplay/sim/BoardRunView.h"
 #include "gameplay/sim/RunDriver.h"
 #include "gameplay/sim/SimRunServices.h"
 #include "scenes/BoardScene.h"
@@ -114,6 +115,15 @@ int Run(const std::vector<std::string>& args) {
     BoardSceneRefs refs = BoardScene::Build(host.world());
     SimRunServices services(KeyfallRunConfig::From(config));
     refs.gameplay->services = &services;
+    BoardRunView view;
+    view.progressBar = refs.progressBar;
+    view.recordviewStars = refs.recordviewStars;
+    view.recordviewCrowns = refs.recordviewCrowns;
+    view.energeticText = refs.energeticText;
+    view.infoTile = refs.infoTile;
+    view.noteStart = refs.noteStart;
+    view.tilesContainer = refs.tilesContainer;
+    refs.gameplay->view = &view;
 
     LevelDataModel level;
     level.songData = tiles->songDataModel;

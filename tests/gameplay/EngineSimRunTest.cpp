@@ -2,6 +2,8 @@
 
 #include "backends/headless/HeadlessHost.h"
 #include "gameplay/engine/Counter.h"
+#include "gameplay/display/ProgressBar.h"
+#include "gameplay/sim/BoardRunView.h"
 #include "gameplay/sim/RunDriver.h"
 #include "gameplay/sim/SimRunServices.h"
 #include "scenes/BoardScene.h"
@@ -27,6 +29,14 @@ struct SimRun {
     explicit SimRun(KeyfallRunConfig config = {}, int width = 1080, int height = 1920)
         : host(width, height, 60, 3), refs(BoardScene::Build(host.world())), services(std::move(config)) {
         refs.gameplay->services = &services;
+        view.progressBar = refs.progressBar;
+        view.recordviewStars = refs.recordviewStars;
+        view.recordviewCrowns = refs.recordviewCrowns;
+        view.energeticText = refs.energeticText;
+        view.infoTile = refs.infoTile;
+        view.noteStart = refs.noteStart;
+        view.tilesContainer = refs.tilesContainer;
+        refs.gameplay->view = &view;
     }
     RunSummary Play(const TileDocumentBuilder& b, RunOptions options) {
         RunDriver driver(adapter, {refs.gameplay, refs.noteField, refs.fieldCamera, refs.lineRoot, refs.noteStart},
@@ -40,6 +50,7 @@ struct SimRun {
     HostAdapter adapter{host};
     BoardSceneRefs refs;
     SimRunServices services;
+    BoardRunView view;
     std::vector<Platform::Json::Value> events;
 };
 
@@ -67,6 +78,10 @@ TEST(SimulatedRun, APerfectPlayerEarnsEveryStepOfThreePassesOfThreeHundredTiles)
     EXPECT_EQ(s.speeds[1].consumed, 300);
     EXPECT_EQ(s.speeds[1].currentRunSpeedMp3, 1.2f);
     EXPECT_EQ(s.speeds[4].targetSpeed, 960.0f * 1.5f);
+    // The board's display followed: the labels show the tally, all six marks are lit.
+    EXPECT_EQ(run.view.scoreText, 1800);
+    for (auto* mark : run.refs.progressBar->activeStars) EXPECT_TRUE(mark->activeSelf());
+    EXPECT_FALSE(run.refs.tilesContainer->activeSelf());
 }
 
 TEST(SimulatedRun, StreakBonusesLongTilesAndDualPairsAddUpToTheRules) {
