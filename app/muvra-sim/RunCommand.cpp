@@ -1,5 +1,6 @@
 // muvra-sim run: one run of a tile-data document on the headless board with a simulated player.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -52,7 +53,7 @@ int Run(const std::vector<std::string>& args) {
     RunOptions options;
     uint64_t seed = 1;
     double fps = 60;
-    int aspectW = 9, aspectH = 16;
+    double aspectW = 9, aspectH = 16;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
         if (flag.rfind("--", 0) != 0) return Fail("unexpected argument '" + flag + "'");
@@ -80,8 +81,8 @@ int Run(const std::vector<std::string>& args) {
         } else if (flag == "--aspect") {
             auto colon = value.find(':');
             if (colon == std::string::npos || !Number(value.substr(0, colon), aspectW) ||
-                !Number(value.substr(colon + 1), aspectH) || aspectW < 1 || aspectH < 1 || aspectW > 100 ||
-                aspectH > 100)
+                !Number(value.substr(colon + 1), aspectH) || !(aspectW >= 1 && aspectH >= 1 && aspectW <= 100 &&
+                                                               aspectH <= 100 && aspectH / aspectW <= 10))
                 return Fail("--aspect needs W:H, e.g. 9:16");
         } else {
             return Fail("unknown option " + flag);
@@ -110,7 +111,7 @@ int Run(const std::vector<std::string>& args) {
     }
 
     const int width = 1080;
-    const int height = static_cast<int>(static_cast<long long>(width) * aspectH / aspectW);
+    const int height = static_cast<int>(std::lround(width * aspectH / aspectW));
     Platform::HeadlessHost host(width, height, fps, seed);
     BoardSceneRefs refs = BoardScene::Build(host.world());
     SimRunServices services(KeyfallRunConfig::From(config));
