@@ -28,11 +28,21 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -75,7 +85,8 @@ struct Run {
             if (n->GetFinish() || !n->IsClickable()) continue;
             Platform::Vector3 p = n->transform().position();
             if (p.y > bottom + lead) break;
-            Platform::Vector3 s = refs.fieldCamera->WorldToScreenPoint({p.x + 136, std::max(p.y, bottom + 0.5f), 0});
+            Platform::Vector3 s =
+                refs.fieldCamera->WorldToScreenPoint({p.x + 136, std::max(p.y, bottom + 0.5f), 0});
             host.Press({s.x, s.y}, finger);
             host.Release(finger);
             finger = finger % 9 + 1;
@@ -92,7 +103,8 @@ struct Run {
         counting = count;
         auto t0 = std::chrono::steady_clock::now();
         refs.noteField->OnProcessInputControl();
-        if (g.currentState == KeyfallGamePlay::GameState::Playing) refs.noteField->ProcessUpdate(g.currentRunSpeed);
+        if (g.currentState == KeyfallGamePlay::GameState::Playing)
+            refs.noteField->ProcessUpdate(g.currentRunSpeed);
         auto t1 = std::chrono::steady_clock::now();
         counting = false;
         w.Tick(1.0 / 60);
@@ -110,11 +122,16 @@ void BM_RunFrame(benchmark::State& state) {
         state.SkipWithError("the run was lost during the benchmark");
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(allocations.load()), benchmark::Counter::kAvgIterations);
-    state.counters["touches/frame"] = benchmark::Counter(
-        static_cast<double>(run.refs.gameplay->numTileConsumed - consumedBefore), benchmark::Counter::kAvgIterations);
+    state.counters["touches/frame"] =
+        benchmark::Counter(static_cast<double>(run.refs.gameplay->numTileConsumed - consumedBefore),
+                           benchmark::Counter::kAvgIterations);
     state.counters["tiles"] = static_cast<double>(run.refs.noteField->listNoteActive.size());
 }
-BENCHMARK(BM_RunFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000)->Repetitions(5)
+BENCHMARK(BM_RunFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20000)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

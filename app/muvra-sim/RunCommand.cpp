@@ -24,7 +24,8 @@ namespace {
 using namespace Vantu::Keyfall;
 
 constexpr const char* USAGE =
-    "run --tiles FILE [--bot perfect|auto|miss-after=N|wrong-after=N] [--passes P] [--continues C] [--seed S] "
+    "run --tiles FILE [--bot perfect|auto|miss-after=N|wrong-after=N] [--passes P] [--continues C] [--seed "
+    "S] "
     "[--fps F] [--aspect W:H] [--config FILE] [--trace FILE]";
 
 int Fail(const std::string& message) {
@@ -67,22 +68,26 @@ int Run(const std::vector<std::string>& args) {
             tracePath = value;
         } else if (flag == "--bot") {
             auto parsed = SimBot::Parse(value);
-            if (!parsed) return Fail("unknown bot '" + value + "' (perfect, auto, miss-after=N, wrong-after=N)");
+            if (!parsed)
+                return Fail("unknown bot '" + value + "' (perfect, auto, miss-after=N, wrong-after=N)");
             bot = *parsed;
         } else if (flag == "--passes") {
-            if (!Number(value, options.passes) || options.passes < 1) return Fail("--passes needs a whole number ≥ 1");
+            if (!Number(value, options.passes) || options.passes < 1)
+                return Fail("--passes needs a whole number ≥ 1");
         } else if (flag == "--continues") {
             if (!Number(value, options.continues) || options.continues < 0)
                 return Fail("--continues needs a whole number ≥ 0");
         } else if (flag == "--seed") {
             if (!Number(value, seed)) return Fail("--seed needs a whole number");
         } else if (flag == "--fps") {
-            if (!Number(value, fps) || !(fps >= 1 && fps <= 1000)) return Fail("--fps needs a number from 1 to 1000");
+            if (!Number(value, fps) || !(fps >= 1 && fps <= 1000))
+                return Fail("--fps needs a number from 1 to 1000");
         } else if (flag == "--aspect") {
             auto colon = value.find(':');
             if (colon == std::string::npos || !Number(value.substr(0, colon), aspectW) ||
-                !Number(value.substr(colon + 1), aspectH) || !(aspectW >= 1 && aspectH >= 1 && aspectW <= 100 &&
-                                                               aspectH <= 100 && aspectH / aspectW <= 10))
+                !Number(value.substr(colon + 1), aspectH) ||
+                !(aspectW >= 1 && aspectH >= 1 && aspectW <= 100 && aspectH <= 100 &&
+                  aspectH / aspectW <= 10))
                 return Fail("--aspect needs W:H, e.g. 9:16");
         } else {
             return Fail("unknown option " + flag);
@@ -131,11 +136,12 @@ int Run(const std::vector<std::string>& args) {
     level.denominator = tiles->denominator;
 
     HeadlessRunHost runHost(host);
-    RunDriver driver(runHost, {refs.gameplay, refs.noteField, refs.fieldCamera, refs.lineRoot, refs.noteStart},
-                     options);
-    if (trace.is_open()) driver.trace = [&trace](const Platform::Json::Value& line) {
-        trace << Platform::Json::Dump(line) << '\n';
-    };
+    RunDriver driver(
+        runHost, {refs.gameplay, refs.noteField, refs.fieldCamera, refs.lineRoot, refs.noteStart}, options);
+    if (trace.is_open())
+        driver.trace = [&trace](const Platform::Json::Value& line) {
+            trace << Platform::Json::Dump(line) << '\n';
+        };
     RunSummary summary = driver.Run(level, *tiles);
     std::printf("%s\n", Platform::Json::Dump(summary.ToJson()).c_str());
     return 0;

@@ -45,7 +45,8 @@ protected:
 
 TEST_F(StarSteps, ThreeStarsInTheFirstPassAndACrownInEachOfTheNextTwo) {
     for (int i = 0; i < 900; ++i) Touch();
-    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 100}, {2, 200}, {3, 300}, {4, 400}, {5, 600}, {6, 900}}));
+    EXPECT_EQ(steps,
+              (std::vector<std::pair<int, int>>{{1, 100}, {2, 200}, {3, 300}, {4, 400}, {5, 600}, {6, 900}}));
     EXPECT_EQ(Counter::GetQuantity(Counter::KeyStar), 6);
     EXPECT_EQ(engine.currentNumStar, 6);
     EXPECT_EQ(Score(), 1800);  // each touch counts twice
@@ -143,7 +144,8 @@ TEST_F(Speed, InvalidStepArgumentsAreLoggedAndChangeNothing) {
     engine.IncreaseGameSpeed(1, 5000, 0.05f, 0.1f);
     engine.IncreaseGameSpeed(1, 5000, -1.0f, -2.0f);
     EXPECT_EQ(engine.currentRunSpeed, before);
-    EXPECT_TRUE(log.Contains("Invalid arguments when trying to increase game speed. Duration: 3, TimeStep: 0"));
+    EXPECT_TRUE(
+        log.Contains("Invalid arguments when trying to increase game speed. Duration: 3, TimeStep: 0"));
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 3);
 }
 
@@ -203,7 +205,7 @@ TEST_F(RunScore, AStreakOfBestTimingsEarnsTwiceTheBonus) {
     struct Step {
         G grade;
         int score;
-    } steps[] = {{G::Shandar, 0},  {G::Shandar, 0}, {G::Shandar, 10}, {G::Sabash, 10}, {G::Shandar, 10},
+    } steps[] = {{G::Shandar, 0},  {G::Shandar, 0}, {G::Shandar, 10}, {G::Sabash, 10},  {G::Shandar, 10},
                  {G::Shandar, 10}, {G::Ghazab, 10}, {G::Shandar, 10}, {G::Shandar, 10}, {G::Shandar, 20}};
     for (auto s : steps) {
         engine.UpdateSyncLine(s.grade);

@@ -162,11 +162,12 @@ TEST_F(RunReset, StepsRunInOrder) {
     engine.StartGame();
     view.calls.clear();
     engine.ResetGame();
-    EXPECT_EQ(view.calls, (std::vector<std::string>{
-                              "SetUpPreviewPanel", "TogglePreviewPanel 0", "EnergeticText 0", "StopAutoPlay 0",
-                              "ShowCrownRecord 0 1", "ShowStarRecord 0 1", "PlayScoreAnimation", "ScoreDisplay 0",
-                              "ScoreText 0", "ProgressUpdate 0 1", "Trigger Reset", "Bubble 0", "Snow 0",
-                              "SetSongInfo song 0", "TilesContainer 1", "ProgressReset"}));
+    EXPECT_EQ(view.calls,
+              (std::vector<std::string>{"SetUpPreviewPanel", "TogglePreviewPanel 0", "EnergeticText 0",
+                                        "StopAutoPlay 0", "ShowCrownRecord 0 1", "ShowStarRecord 0 1",
+                                        "PlayScoreAnimation", "ScoreDisplay 0", "ScoreText 0",
+                                        "ProgressUpdate 0 1", "Trigger Reset", "Bubble 0", "Snow 0",
+                                        "SetSongInfo song 0", "TilesContainer 1", "ProgressReset"}));
     EXPECT_TRUE(field.listNoteActive.empty());
     EXPECT_FALSE(field.gameStarted);
     EXPECT_EQ(engine.currentState, GameState::Initialized);

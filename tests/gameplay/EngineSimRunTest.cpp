@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "backends/headless/HeadlessHost.h"
-#include "gameplay/engine/Counter.h"
 #include "gameplay/display/ProgressBar.h"
+#include "gameplay/engine/Counter.h"
 #include "gameplay/sim/BoardRunView.h"
 #include "gameplay/sim/RunDriver.h"
 #include "gameplay/sim/SimRunServices.h"
@@ -39,7 +39,8 @@ struct SimRun {
         refs.gameplay->view = &view;
     }
     RunSummary Play(const TileDocumentBuilder& b, RunOptions options) {
-        RunDriver driver(adapter, {refs.gameplay, refs.noteField, refs.fieldCamera, refs.lineRoot, refs.noteStart},
+        RunDriver driver(adapter,
+                         {refs.gameplay, refs.noteField, refs.fieldCamera, refs.lineRoot, refs.noteStart},
                          options);
         driver.trace = [this](const Platform::Json::Value& line) {
             if (line.contains("event")) events.push_back(line);

@@ -58,10 +58,18 @@ bool ReadWholeFile(const fs::path& path, std::string& text, std::string& error) 
 }
 }  // namespace
 
-void SaveBinarySongDataSystem::SetWritableDirectory(std::string directory) { WritableDir() = std::move(directory); }
-const std::string& SaveBinarySongDataSystem::WritableDirectory() { return WritableDir(); }
-void SaveBinarySongDataSystem::SetResourceDirectory(std::string directory) { ResourceDir() = std::move(directory); }
-const std::string& SaveBinarySongDataSystem::ResourceDirectory() { return ResourceDir(); }
+void SaveBinarySongDataSystem::SetWritableDirectory(std::string directory) {
+    WritableDir() = std::move(directory);
+}
+const std::string& SaveBinarySongDataSystem::WritableDirectory() {
+    return WritableDir();
+}
+void SaveBinarySongDataSystem::SetResourceDirectory(std::string directory) {
+    ResourceDir() = std::move(directory);
+}
+const std::string& SaveBinarySongDataSystem::ResourceDirectory() {
+    return ResourceDir();
+}
 
 std::string SaveBinarySongDataSystem::GetSavePath(std::string_view name) {
     std::string path = WritableDir();
@@ -154,7 +162,8 @@ bool SaveBinarySongDataSystem::DeleteTileData(std::string_view name) {
     return true;
 }
 
-std::optional<SongTileData> SaveBinarySongDataSystem::ParseDocument(std::string_view text, std::string* error) {
+std::optional<SongTileData> SaveBinarySongDataSystem::ParseDocument(std::string_view text,
+                                                                    std::string* error) {
     auto value = Platform::Json::Parse(text, error);
     if (!value) return std::nullopt;
     if (!NumbersInRange(*value)) {

@@ -28,15 +28,24 @@ RunDriver::RunDriver(RunTouchHost& host, RunBoard board, RunOptions options)
 
 const char* RunDriver::StateName(GameState state) {
     switch (state) {
-        case GameState::Invalid: return "Invalid";
-        case GameState::Initialized: return "Initialized";
-        case GameState::Playing: return "Playing";
-        case GameState::Paused: return "Paused";
-        case GameState::GameOver: return "GameOver";
-        case GameState::Continue: return "Continue";
-        case GameState::AutoPlay: return "AutoPlay";
-        case GameState::Resting: return "Resting";
-        case GameState::Waiting: return "Waiting";
+        case GameState::Invalid:
+            return "Invalid";
+        case GameState::Initialized:
+            return "Initialized";
+        case GameState::Playing:
+            return "Playing";
+        case GameState::Paused:
+            return "Paused";
+        case GameState::GameOver:
+            return "GameOver";
+        case GameState::Continue:
+            return "Continue";
+        case GameState::AutoPlay:
+            return "AutoPlay";
+        case GameState::Resting:
+            return "Resting";
+        case GameState::Waiting:
+            return "Waiting";
     }
     return "Invalid";
 }
@@ -60,7 +69,10 @@ void RunDriver::Subscribe() {
     });
     tokens_[2] = g.OnSpeedStep.Add([this](int consumed, float target, float mp3) {
         summary_.speeds.push_back({consumed, target, mp3});
-        Emit({{"event", "speed"}, {"consumed", consumed}, {"targetSpeed", target}, {"currentRunSpeedMp3", mp3}});
+        Emit({{"event", "speed"},
+              {"consumed", consumed},
+              {"targetSpeed", target},
+              {"currentRunSpeedMp3", mp3}});
     });
     tokens_[3] = g.OnGiftPlaced.Add([this](int generated, Platform::Vector3 pos, int column) {
         ++summary_.giftsPlaced;
@@ -100,7 +112,8 @@ int RunDriver::NextFinger() {
     for (int tries = 0; tries < MAX_FINGER; ++tries) {
         int f = nextFinger_;
         nextFinger_ = nextFinger_ % MAX_FINGER + 1;
-        bool holding = std::any_of(holds_.begin(), holds_.end(), [f](const Hold& h) { return h.finger == f; });
+        bool holding =
+            std::any_of(holds_.begin(), holds_.end(), [f](const Hold& h) { return h.finger == f; });
         if (!holding) return f;
     }
     return nextFinger_;
@@ -138,8 +151,10 @@ bool RunDriver::TouchEmptyCell(const NoteSimple& row) {
     const Platform::Vector3 local = board_.lineRoot->InverseTransformPoint({0, y, 0});
     for (int step = 2; step <= 4; ++step) {  // the far columns first: a tile's touch area is wider than it
         const int c = (row.indexColumn + step) % 4;
-        const Platform::Vector3 world = board_.lineRoot->TransformPoint({COLUMN * c + COLUMN / 2, local.y, 0});
-        const uint32_t mask = Platform::Physics2D::LayerBit(TILE_LAYER) | Platform::Physics2D::LayerBit(NEUTRAL_LAYER);
+        const Platform::Vector3 world =
+            board_.lineRoot->TransformPoint({COLUMN * c + COLUMN / 2, local.y, 0});
+        const uint32_t mask =
+            Platform::Physics2D::LayerBit(TILE_LAYER) | Platform::Physics2D::LayerBit(NEUTRAL_LAYER);
         if (c == row.indexColumn || Platform::Physics2D::OverlapPoint(world.xy(), mask)) continue;
         const int finger = NextFinger();
         host_.Press(ScreenOf(world), finger);
@@ -165,11 +180,12 @@ void RunDriver::Play() {
         if (note->GetFinish() || !note->IsClickable()) continue;
         const Platform::Vector3 p = note->transform().position();
         if (state == GameState::Playing && p.y > bottom + lead) break;
-        const bool limited = options_.bot.kind == SimBot::Kind::MissAfter ||
-                             options_.bot.kind == SimBot::Kind::WrongAfter;
+        const bool limited =
+            options_.bot.kind == SimBot::Kind::MissAfter || options_.bot.kind == SimBot::Kind::WrongAfter;
         if (limited && touchedSinceStart_ >= options_.bot.after) {
             mistakeMade_ = true;
-            if (options_.bot.kind == SimBot::Kind::WrongAfter && state == GameState::Playing && TouchEmptyCell(*note)) {
+            if (options_.bot.kind == SimBot::Kind::WrongAfter && state == GameState::Playing &&
+                TouchEmptyCell(*note)) {
                 lossReason_ = "wrong";
             } else {
                 lossReason_ = "miss";
@@ -207,7 +223,8 @@ RunSummary RunDriver::Run(const LevelDataModel& level, const SongTileData& tiles
         // Generous: every tile of the passes at the song's own pace, plus the waits of every loss.
         double perTile = 0;
         for (const auto& t : tiles.titledata) perTile = std::max<double>(perTile, t.duration);
-        maxSeconds = 30 + (options_.continues + 1) * 5.0 + static_cast<double>(target) * std::max(1.0, perTile * 2);
+        maxSeconds =
+            30 + (options_.continues + 1) * 5.0 + static_cast<double>(target) * std::max(1.0, perTile * 2);
     }
     const double start = host_.world().time().time;
 

@@ -28,8 +28,8 @@ namespace Vantu::Keyfall {
 
 struct RunOptions {
     SimBot bot;
-    int passes = 3;     // the run ends (as a loss) once passes × tile count tiles are touched
-    int continues = 0;  // continues accepted after losses
+    int passes = 3;         // the run ends (as a loss) once passes × tile count tiles are touched
+    int continues = 0;      // continues accepted after losses
     double maxSeconds = 0;  // 0: long enough for the passes at the song's slowest pace
 };
 

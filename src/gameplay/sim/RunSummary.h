@@ -21,7 +21,7 @@ struct RunSummary {
     int starSteps = 0;
     int smallTiles = 0;
     int bigTiles = 0;
-    int gifts = 0;        // gifts collected
+    int gifts = 0;  // gifts collected
     int giftsPlaced = 0;
     int tilesConsumed = 0;
     int tilesGenerated = 0;

@@ -22,10 +22,14 @@ std::optional<SimBot> SimBot::Parse(std::string_view text) {
 
 std::string SimBot::Name() const {
     switch (kind) {
-        case Kind::Perfect: return "perfect";
-        case Kind::Auto: return "auto";
-        case Kind::MissAfter: return "miss-after=" + std::to_string(after);
-        case Kind::WrongAfter: return "wrong-after=" + std::to_string(after);
+        case Kind::Perfect:
+            return "perfect";
+        case Kind::Auto:
+            return "auto";
+        case Kind::MissAfter:
+            return "miss-after=" + std::to_string(after);
+        case Kind::WrongAfter:
+            return "wrong-after=" + std::to_string(after);
     }
     return "perfect";
 }
