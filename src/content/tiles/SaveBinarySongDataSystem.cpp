@@ -22,21 +22,31 @@ std::string& ResourceDir() {
     return dir;
 }
 
-// Every number of a document fits a 32-bit field; a larger fraction would not convert to one.
+// No value of a tile document comes near a billion (seconds, ticks, tempo, ids). Larger numbers are
+// refused rather than wrapped into an int or rounded into a float that no longer reads back the same.
 // Walked without recursion: outside text may nest arbitrarily deep.
+constexpr double LARGEST_NUMBER = 1e9;
+
 bool NumbersInRange(const Platform::Json::Value& root) {
     std::vector<const Platform::Json::Value*> pending{&root};
     while (!pending.empty()) {
         const Platform::Json::Value* value = pending.back();
         pending.pop_back();
-        if (value->is_number_float()) {
+        if (value->is_number()) {
             double v = value->get<double>();
-            if (!std::isfinite(v) || v < -2147483648.0 || v > 2147483647.0) return false;
+            if (!std::isfinite(v) || v < -LARGEST_NUMBER || v > LARGEST_NUMBER) return false;
         } else if (value->is_structured()) {
             for (const auto& item : *value) pending.push_back(&item);
         }
     }
     return true;
+}
+
+// Names come from the catalogue, i.e. from the server: only a plain file name may reach the disk, never a
+// path that leads out of the directory.
+bool IsPlainName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 bool ReadWholeFile(const fs::path& path, std::string& text, std::string& error) {
@@ -55,10 +65,18 @@ bool ReadWholeFile(const fs::path& path, std::string& text, std::string& error) 
 }
 }  // namespace
 
-void SaveBinarySongDataSystem::SetWritableDirectory(std::string directory) { WritableDir() = std::move(directory); }
-const std::string& SaveBinarySongDataSystem::WritableDirectory() { return WritableDir(); }
-void SaveBinarySongDataSystem::SetResourceDirectory(std::string directory) { ResourceDir() = std::move(directory); }
-const std::string& SaveBinarySongDataSystem::ResourceDirectory() { return ResourceDir(); }
+void SaveBinarySongDataSystem::SetWritableDirectory(std::string directory) {
+    WritableDir() = std::move(directory);
+}
+const std::string& SaveBinarySongDataSystem::WritableDirectory() {
+    return WritableDir();
+}
+void SaveBinarySongDataSystem::SetResourceDirectory(std::string directory) {
+    ResourceDir() = std::move(directory);
+}
+const std::string& SaveBinarySongDataSystem::ResourceDirectory() {
+    return ResourceDir();
+}
 
 std::string SaveBinarySongDataSystem::GetSavePath(std::string_view name) {
     std::string path = WritableDir();
@@ -69,12 +87,16 @@ std::string SaveBinarySongDataSystem::GetSavePath(std::string_view name) {
 }
 
 bool SaveBinarySongDataSystem::IsTileDataExist(std::string_view name) {
-    if (name.empty()) return false;
+    if (!IsPlainName(name)) return false;
     std::error_code ec;
     return fs::is_regular_file(GetSavePath(name), ec);
 }
 
 bool SaveBinarySongDataSystem::SaveTileData(const SongTileData& saveGame, std::string_view name) {
+    if (!IsPlainName(name)) {
+        Platform::Log::Warning("not a tile data name: " + std::string(name));
+        return false;
+    }
     const std::string path = GetSavePath(name);
     const std::string temp = path + ".tmp";
     const std::string text = WriteDocument(saveGame);
@@ -122,7 +144,7 @@ std::optional<SongTileData> SaveBinarySongDataSystem::LoadTileDataFromResource(s
     for (const char* ext : {"", ".bytes", ".json", ".txt"}) {
         fs::path candidate = base;
         candidate += ext;
-        if (storeID.empty() || !fs::is_regular_file(candidate, ec)) continue;
+        if (!IsPlainName(storeID) || !fs::is_regular_file(candidate, ec)) continue;
         std::string text, error;
         if (!ReadWholeFile(candidate, text, error)) break;
         auto data = ParseDocument(text, &error);
@@ -147,11 +169,12 @@ std::vector<uint8_t> SaveBinarySongDataSystem::ReadFully(std::istream& input) {
 
 bool SaveBinarySongDataSystem::DeleteTileData(std::string_view name) {
     std::error_code ec;
-    fs::remove(GetSavePath(name), ec);
+    if (IsPlainName(name)) fs::remove(GetSavePath(name), ec);
     return true;
 }
 
-std::optional<SongTileData> SaveBinarySongDataSystem::ParseDocument(std::string_view text, std::string* error) {
+std::optional<SongTileData> SaveBinarySongDataSystem::ParseDocument(std::string_view text,
+                                                                    std::string* error) {
     auto value = Platform::Json::Parse(text, error);
     if (!value) return std::nullopt;
     if (!NumbersInRange(*value)) {
