@@ -21,8 +21,8 @@ extern char** environ;
 namespace {
 namespace fs = std::filesystem;
 
-fs::path SimProgram() {
-    return fs::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / "muvra-sim";
+fs::path Program(const std::string& name) {
+    return fs::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / name;
 }
 
 struct Outcome {
@@ -30,8 +30,9 @@ struct Outcome {
     std::string out;
 };
 
-Outcome RunSim(const std::vector<std::string>& args, const fs::path& outFile) {
-    std::vector<std::string> argv{SimProgram().string(), "run"};
+Outcome RunTool(const std::string& program, const std::string& command, const std::vector<std::string>& args,
+                const fs::path& outFile) {
+    std::vector<std::string> argv{Program(program).string(), command};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
     for (auto& a : argv) raw.push_back(a.data());
@@ -58,7 +59,8 @@ Outcome RunSim(const std::vector<std::string>& args, const fs::path& outFile) {
 class SongDownloadFlow : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(fs::is_regular_file(SimProgram())) << "build muvra-sim first";
+        ASSERT_TRUE(fs::is_regular_file(Program("muvra-sim"))) << "build muvra-sim first";
+        ASSERT_TRUE(fs::is_regular_file(Program("muvra-content"))) << "build muvra-content first";
         std::random_device r;
         folder = fs::temp_directory_path() / ("muvra-flow-" + std::to_string(r()));
         fs::create_directories(folder);
@@ -78,9 +80,14 @@ protected:
         return requests;
     }
     Outcome Run(const std::string& storeID) {
-        return RunSim({"--song", storeID, "--content", server.BaseUrl(), "--data", (folder / "data").string(),
+        return RunTool("muvra-sim", "run", {"--song", storeID, "--content", server.BaseUrl(), "--data", (folder / "data").string(),
                        "--bot", "perfect", "--passes", "1"},
-                      folder / "out.txt");
+                       folder / "out.txt");
+    }
+    Outcome Import(const std::vector<std::string>& args) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--data", (folder / "data").string()});
+        return RunTool("muvra-content", "import", all, folder / "import.txt");
     }
 
     fs::path folder;
@@ -115,6 +122,33 @@ TEST_F(SongDownloadFlow, ASongTheCatalogueDoesNotHaveFailsWithoutPlaying) {
     Outcome run = Run("no_such_song");
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out.find("\"state\""), std::string::npos);
+}
+
+// A player's single-track MIDI file (tiles from its only track) with its own audio or with music
+// rendered from it: it plays from the device, and the server is asked only for the catalogue.
+TEST_F(SongDownloadFlow, ImportedOwnSongsPlayFromTheDevice) {
+    const std::string layout = (fs::path(MUVRA_SOURCE_DIR) / "assets" / "midi" / "background.mid").string();
+    const std::string audio = (fs::path(MUVRA_SOURCE_DIR) / "assets" / "sounds" / "sfx_results.wav").string();
+    Outcome imported = Import({layout, "--title", "Evening Tune", "--audio", audio});
+    ASSERT_EQ(imported.exitCode, 0) << imported.out;
+    EXPECT_NE(imported.out.find("my_evening_tune"), std::string::npos) << imported.out;
+    Outcome again = Import({layout, "--title", "Evening Tune", "--audio", audio});
+    EXPECT_NE(again.out.find("version 2"), std::string::npos) << again.out;
+
+    Outcome run = Run("my_evening_tune");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.out.find("song my_evening_tune version 2"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"endReason\":\"passes\""), std::string::npos) << run.out;
+    for (const std::string& line : Requests()) EXPECT_EQ(line.find("/songs/"), std::string::npos) << line;
+
+    Outcome rendered = Import({layout, "--title", "Rendered"});
+    ASSERT_EQ(rendered.exitCode, 0) << rendered.out;
+    const fs::path mine = folder / "data" / "mysongs";
+    EXPECT_TRUE(fs::is_regular_file(mine / "my_rendered.ogg") || fs::is_regular_file(mine / "my_rendered.wav"));
+    EXPECT_TRUE(fs::is_regular_file(mine / "my_rendered.bytes"));
+
+    Outcome noTiles = Import({audio});
+    EXPECT_EQ(noTiles.exitCode, 2) << "a file that is no MIDI file is refused";
 }
 
 }  // namespace
