@@ -66,14 +66,22 @@ int RunCatalogue(const std::vector<std::string>& args) {
             return true;
         };
         bool ok = true;
-        if (args[i] == "--catalogue") ok = value(cataloguePath);
-        else if (args[i] == "--songs") ok = value(songsDir);
-        else if (args[i] == "--texts") ok = value(textsPath);
-        else if (args[i] == "--built") ok = value(builtDir);
-        else if (args[i] == "--cdn") ok = value(cdnDir);
-        else if (args[i] == "--assets") ok = value(assetsDir);
-        else if (args[i] == "--check") check = true;
-        else return Fail("unknown argument " + args[i]);
+        if (args[i] == "--catalogue")
+            ok = value(cataloguePath);
+        else if (args[i] == "--songs")
+            ok = value(songsDir);
+        else if (args[i] == "--texts")
+            ok = value(textsPath);
+        else if (args[i] == "--built")
+            ok = value(builtDir);
+        else if (args[i] == "--cdn")
+            ok = value(cdnDir);
+        else if (args[i] == "--assets")
+            ok = value(assetsDir);
+        else if (args[i] == "--check")
+            check = true;
+        else
+            return Fail("unknown argument " + args[i]);
         if (!ok) return Fail(args[i] + " needs a value");
     }
 
@@ -113,11 +121,12 @@ int RunCatalogue(const std::vector<std::string>& args) {
         for (const CatalogueSong& song : catalogue.songs) {
             const std::string audio = song.storeID + catalogue.audioExtension;
             const std::string tiles = song.storeID + ".bytes";
-            const fs::path tilesTo = song.builtIn ? fs::path(assetsDir) / "songs" / tiles
-                                                  : fs::path(cdnDir) / "songs" / tiles;
+            const fs::path tilesTo =
+                song.builtIn ? fs::path(assetsDir) / "songs" / tiles : fs::path(cdnDir) / "songs" / tiles;
             const fs::path audioTo = song.builtIn ? fs::path(assetsDir) / "songs" / "wav" / audio
                                                   : fs::path(cdnDir) / "songs" / audio;
-            if (!CopyIfChanged(built / tiles, tilesTo, &error) || !CopyIfChanged(built / audio, audioTo, &error))
+            if (!CopyIfChanged(built / tiles, tilesTo, &error) ||
+                !CopyIfChanged(built / audio, audioTo, &error))
                 return Fail(error);
         }
     }
@@ -126,10 +135,10 @@ int RunCatalogue(const std::vector<std::string>& args) {
     return 0;
 }
 
-const bool registered = RegisterCommand(
-    {"catalogue",
-     "catalogue [--catalogue FILE] [--songs DIR] [--texts FILE] [--built DIR] [--cdn DIR] [--assets DIR] [--check]",
-     RunCatalogue});
+const bool registered = RegisterCommand({"catalogue",
+                                         "catalogue [--catalogue FILE] [--songs DIR] [--texts FILE] [--built "
+                                         "DIR] [--cdn DIR] [--assets DIR] [--check]",
+                                         RunCatalogue});
 
 }  // namespace
 }  // namespace MuvraContent

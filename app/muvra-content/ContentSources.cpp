@@ -33,8 +33,8 @@ public:
 
 }  // namespace
 
-bool CatalogueSource::Load(const std::string& cataloguePath, const std::string& songsDir, CatalogueSource& out,
-                           std::string* error) {
+bool CatalogueSource::Load(const std::string& cataloguePath, const std::string& songsDir,
+                           CatalogueSource& out, std::string* error) {
     std::string text;
     if (!ReadFile(cataloguePath, text)) {
         *error = "cannot read " + cataloguePath;
@@ -95,9 +95,9 @@ std::vector<Vantu::Keyfall::SongDataModel> CatalogueSource::StoreSongs() const {
         s.maxBPM = float(std::lround(song.beatsPerMinute));
         s.tickPerTile = song.ticksPerTile;
         s.speedModifier = song.speedModifier;
-        s.speedTable = !song.speedTable.empty()                       ? song.speedTable
+        s.speedTable = !song.speedTable.empty()                    ? song.speedTable
                        : song.tilesPerSecond >= fastTilesPerSecond ? fastSpeedTable
-                                                                    : speedTable;
+                                                                   : speedTable;
         s.type = static_cast<Vantu::Keyfall::SongItemType>(song.type);
         s.TrywithAds = song.tryWithAds;
         list.push_back(std::move(s));
@@ -134,7 +134,8 @@ bool BuildTextTable(const std::string& sourcePath, std::string& csv, std::string
         csv += row.ID;
         for (const std::string* t : {&row.english, &row.japanese, &row.vietnamese}) {
             if (t->empty() || t->find_first_of("\"\\\r\n") != std::string::npos) {
-                *error = sourcePath + ": " + row.ID + " needs three texts without quotes, backslashes or breaks";
+                *error =
+                    sourcePath + ": " + row.ID + " needs three texts without quotes, backslashes or breaks";
                 return false;
             }
             csv += ",\"" + *t + "\"";

@@ -14,8 +14,8 @@ class CatalogueSong {
 public:
     std::string storeID;
     int32_t ID = 0;
-    bool builtIn = false;  // shipped with the game: no songURL
-    int32_t type = 0;      // list badge: 0 none, 1 hot, 2 new, 3 popular
+    bool builtIn = false;       // shipped with the game: no songURL
+    int32_t type = 0;           // list badge: 0 none, 1 hot, 2 new, 3 popular
     int32_t starsToUnlock = 0;  // -1: only bought (diamonds) or won with crowns
     int32_t price = 0;
     int32_t tryWithAds = 0;

@@ -43,8 +43,10 @@ int Fail(const std::string& message) {
 std::string Slug(const std::string& title) {
     std::string out = "my_";
     for (unsigned char c : title) {
-        if (std::isalnum(c)) out += char(std::tolower(c));
-        else if (out.back() != '_') out += '_';
+        if (std::isalnum(c))
+            out += char(std::tolower(c));
+        else if (out.back() != '_')
+            out += '_';
     }
     while (out.size() > 3 && out.back() == '_') out.pop_back();
     if (out.size() > 48) out.resize(48);
@@ -52,7 +54,8 @@ std::string Slug(const std::string& title) {
 }
 
 size_t NoteCount(const Platform::MidiTrack& track) {
-    return size_t(std::count_if(track.events.begin(), track.events.end(), [](auto& e) { return e.IsNoteOn(); }));
+    return size_t(
+        std::count_if(track.events.begin(), track.events.end(), [](auto& e) { return e.IsNoteOn(); }));
 }
 
 // The game's layout: every track's music at position 0, the tile track at position 1.
@@ -63,7 +66,8 @@ Platform::MidiFile TileLayout(const Platform::MidiFile& file, size_t tileTrack) 
     Platform::MidiTrack playback;
     for (const auto& track : file.tracks)
         for (const auto& e : track.events)
-            if (!(e.IsMeta() && e.metaType == Platform::MidiEvent::META_END_OF_TRACK)) playback.events.push_back(e);
+            if (!(e.IsMeta() && e.metaType == Platform::MidiEvent::META_END_OF_TRACK))
+                playback.events.push_back(e);
     std::stable_sort(playback.events.begin(), playback.events.end(),
                      [](const auto& a, const auto& b) { return a.tick < b.tick; });
     Platform::MidiTrack tiles;
@@ -93,16 +97,22 @@ int RunImport(const std::vector<std::string>& args) {
         }
         if (i + 1 >= args.size() || args[i + 1].empty()) return Fail(a + " needs a value");
         const std::string& value = args[++i];
-        if (a == "--audio") audioPath = value;
-        else if (a == "--title") title = value;
-        else if (a == "--author") author = value;
-        else if (a == "--data") dataDir = value;
-        else if (a == "--soundfont") soundFont = value;
+        if (a == "--audio")
+            audioPath = value;
+        else if (a == "--title")
+            title = value;
+        else if (a == "--author")
+            author = value;
+        else if (a == "--data")
+            dataDir = value;
+        else if (a == "--soundfont")
+            soundFont = value;
         else if (a == "--track") {
             track = std::atoi(value.c_str());
             if (track < 0 || value.find_first_not_of("0123456789") != std::string::npos)
                 return Fail("--track needs a track number");
-        } else return Fail("unknown argument " + a);
+        } else
+            return Fail("unknown argument " + a);
     }
     if (midiPath.empty()) return Fail("which MIDI file? (import FILE.mid)");
     if (title.empty()) title = fs::path(midiPath).stem().string();
@@ -162,7 +172,8 @@ int RunImport(const std::vector<std::string>& args) {
     std::string audioName;
     if (!audioPath.empty()) {
         std::string ext = fs::path(audioPath).extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
         if (ext != ".wav" && ext != ".ogg" && ext != ".mp3" && ext != ".flac")
             return Fail("the audio must be .wav, .ogg, .mp3 or .flac");
         std::vector<uint8_t> audio;
@@ -171,7 +182,8 @@ int RunImport(const std::vector<std::string>& args) {
         if (!WriteWholeFile((folder / audioName).string(), std::string(audio.begin(), audio.end()), &error))
             return Fail(error);
     } else {
-        if (!ToolExists("fluidsynth")) return Fail("fluidsynth is not installed; give the music with --audio");
+        if (!ToolExists("fluidsynth"))
+            return Fail("fluidsynth is not installed; give the music with --audio");
         if (!fs::is_regular_file(soundFont)) return Fail("no sound font at " + soundFont);
         if (!RenderWav(midiPath, base + ".wav", soundFont, &error)) return Fail(error);
         audioName = song.storeID + ".wav";
@@ -187,12 +199,15 @@ int RunImport(const std::vector<std::string>& args) {
     song.speedModifier = 1.0f;
     song.speedTable = {1.0f, 1.12f, 1.24f, 1.36f, 1.48f};
     song.type = SongItemType::New;
-    if (same != local.listAllSongs.end()) *same = song;
-    else local.listAllSongs.push_back(song);
-    if (!WriteWholeFile(table.string(), StoreCsvWriter::Write(local.listAllSongs), &error)) return Fail(error);
+    if (same != local.listAllSongs.end())
+        *same = song;
+    else
+        local.listAllSongs.push_back(song);
+    if (!WriteWholeFile(table.string(), StoreCsvWriter::Write(local.listAllSongs), &error))
+        return Fail(error);
 
-    std::printf("%s: %zu tiles, version %d, into %s\n", song.storeID.c_str(), result.document.titledata.size(),
-                song.version, folder.c_str());
+    std::printf("%s: %zu tiles, version %d, into %s\n", song.storeID.c_str(),
+                result.document.titledata.size(), song.version, folder.c_str());
     return 0;
 }
 

@@ -52,16 +52,24 @@ Rgb FromHue(double hue, double saturation, double value) {
     const double f = hue - i, p = value * (1 - saturation), q = value * (1 - saturation * f),
                  t = value * (1 - saturation * (1 - f));
     switch (i % 6) {
-        case 0: return {value, t, p};
-        case 1: return {q, value, p};
-        case 2: return {p, value, t};
-        case 3: return {p, q, value};
-        case 4: return {t, p, value};
-        default: return {value, p, q};
+        case 0:
+            return {value, t, p};
+        case 1:
+            return {q, value, p};
+        case 2:
+            return {p, value, t};
+        case 3:
+            return {p, q, value};
+        case 4:
+            return {t, p, value};
+        default:
+            return {value, p, q};
     }
 }
 
-Rgb Mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb Mix(Rgb a, Rgb b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 
 struct Canvas {
     int size;
@@ -76,8 +84,8 @@ struct Canvas {
         p[3] = channel(alpha);
     }
     bool Save(const fs::path& path, std::string* error) const {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), size, size, 32,
-                                                                  size * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), size,
+                                                                  size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
         if (!surface) {
             *error = SDL_GetError();
             return false;
@@ -103,7 +111,9 @@ Palette PaletteOf(const CatalogueSong& song) {
     Dice dice{Hash(song.storeID + "|" + song.title) | 1};
     const double hue = dice.Next();
     const double shift = 0.08 + dice.Next() * 0.25;
-    return {FromHue(hue, 0.65, 0.95), FromHue(hue + shift, 0.8, 0.35), FromHue(hue + 0.5, 0.5, 1.0),
+    return {FromHue(hue, 0.65, 0.95),
+            FromHue(hue + shift, 0.8, 0.35),
+            FromHue(hue + 0.5, 0.5, 1.0),
             {0.06, 0.06, 0.09}};
 }
 
@@ -124,7 +134,8 @@ Canvas DrawPoster(const CatalogueSong& song, int n) {
             y += length + 0.05 + dice.Next() * 0.2;
         }
     }
-    const double ringX = 0.2 + dice.Next() * 0.6, ringY = 0.2 + dice.Next() * 0.3, ringR = 0.14 + dice.Next() * 0.1;
+    const double ringX = 0.2 + dice.Next() * 0.6, ringY = 0.2 + dice.Next() * 0.3,
+                 ringR = 0.14 + dice.Next() * 0.1;
     Canvas canvas(n);
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
@@ -161,7 +172,8 @@ Canvas DrawVinyl(const CatalogueSong& song, int n) {
             } else {
                 const double groove = 0.5 + 0.5 * std::sin(r * 140);
                 const double sheen = 0.08 * std::pow(std::fabs(std::cos(std::atan2(v, u) * 2)), 6);
-                c = {0.05 + 0.03 * groove + sheen, 0.05 + 0.03 * groove + sheen, 0.06 + 0.03 * groove + sheen};
+                c = {0.05 + 0.03 * groove + sheen, 0.05 + 0.03 * groove + sheen,
+                     0.06 + 0.03 * groove + sheen};
             }
             const double edge = std::clamp((1.0 - r) * n / 2, 0.0, 1.0);  // smooth rim
             canvas.Set(x, y, c, edge);
@@ -179,13 +191,17 @@ int RunPosters(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         if (i + 1 >= args.size()) return Fail(args[i] + " needs a value");
         const std::string& value = args[++i];
-        if (args[i - 1] == "--catalogue") cataloguePath = value;
-        else if (args[i - 1] == "--songs") songsDir = value;
-        else if (args[i - 1] == "--out") outDir = value;
+        if (args[i - 1] == "--catalogue")
+            cataloguePath = value;
+        else if (args[i - 1] == "--songs")
+            songsDir = value;
+        else if (args[i - 1] == "--out")
+            outDir = value;
         else if (args[i - 1] == "--size") {
             size = std::atoi(value.c_str());
             if (size < 16 || size > 2048) return Fail("--size needs a whole number from 16 to 2048");
-        } else return Fail("unknown argument " + args[i - 1]);
+        } else
+            return Fail("unknown argument " + args[i - 1]);
     }
     std::string error;
     CatalogueSource catalogue;

@@ -54,7 +54,9 @@ std::string Wav(const std::vector<double>& samples) {
     return out;
 }
 
-double Frequency(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double Frequency(int note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 // A soft bell: a few partials under an exponential decay, with a short attack against clicks.
 void Bell(std::vector<double>& out, double start, int note, double length, double loudness) {
@@ -146,10 +148,11 @@ Platform::MidiFile MenuTune() {
         events.push_back(MidiFileWriter::NoteOff(n.tick + n.length, n.channel, n.note));
     }
     // Offs before ons at the same tick, so a repeated note is struck again.
-    std::stable_sort(events.begin(), events.end(), [](const Platform::MidiEvent& a, const Platform::MidiEvent& b) {
-        if (a.tick != b.tick) return a.tick < b.tick;
-        return a.IsNoteOff() && !b.IsNoteOff();
-    });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Platform::MidiEvent& a, const Platform::MidiEvent& b) {
+                         if (a.tick != b.tick) return a.tick < b.tick;
+                         return a.IsNoteOff() && !b.IsNoteOff();
+                     });
     track.events.insert(track.events.end(), events.begin(), events.end());
     file.tracks.push_back(std::move(track));
     return file;
@@ -160,9 +163,12 @@ int RunSounds(const std::vector<std::string>& args) {
     std::string soundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
     for (size_t i = 0; i < args.size(); ++i) {
         if (i + 1 >= args.size()) return Fail(args[i] + " needs a value");
-        if (args[i] == "--out") outDir = args[++i];
-        else if (args[i] == "--soundfont") soundFont = args[++i];
-        else return Fail("unknown argument " + args[i]);
+        if (args[i] == "--out")
+            outDir = args[++i];
+        else if (args[i] == "--soundfont")
+            soundFont = args[++i];
+        else
+            return Fail("unknown argument " + args[i]);
     }
     using Vantu::Utils::SoundResources::SFX;
     const std::vector<std::function<std::vector<double>()>> effects{PlaySong, Lose, Results, Countdown};

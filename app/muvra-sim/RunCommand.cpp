@@ -25,8 +25,8 @@ namespace {
 using namespace Vantu::Keyfall;
 
 constexpr const char* USAGE =
-    "run --tiles FILE | --song STOREID --content URL [--data DIR] [--bot perfect|auto|miss-after=N|wrong-after=N] [--passes P] [--continues C] [--seed "
-    "S] "
+    "run --tiles FILE | --song STOREID --content URL [--data DIR] "
+    "[--bot perfect|auto|miss-after=N|wrong-after=N] [--passes P] [--continues C] [--seed S] "
     "[--fps F] [--aspect W:H] [--config FILE] [--trace FILE]";
 
 int Fail(const std::string& message) {

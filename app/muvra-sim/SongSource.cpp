@@ -54,8 +54,8 @@ bool Fail(std::string* error, std::string why) {
 
 }  // namespace
 
-bool FetchSong(Platform::HeadlessHost& host, const SongRequest& request, SongTileData& tiles, SongDataModel& record,
-               std::string* error) {
+bool FetchSong(Platform::HeadlessHost& host, const SongRequest& request, SongTileData& tiles,
+               SongDataModel& record, std::string* error) {
     if (!request.dataDir.empty()) Platform::Storage::SetWritablePath(request.dataDir);
     Platform::ContentSettings::SetBaseUrl(request.contentUrl);
     AssetDownloader::Reload();
@@ -74,21 +74,34 @@ bool FetchSong(Platform::HeadlessHost& host, const SongRequest& request, SongTil
     if (!versions) {
         Fetched got;
         downloader.DownloadAsset(
-            base + "version.txt", nullptr, [&](const std::string& m) { got = {true, std::nullopt, m}; },
-            [&](const DownloadedFile& f) { got = {true, f.text(), ""}; }, TIMEOUT);
+            base + "version.txt", nullptr,
+            [&](const std::string& m) {
+                got = {true, std::nullopt, m};
+            },
+            [&](const DownloadedFile& f) {
+                got = {true, f.text(), ""};
+            },
+            TIMEOUT);
         if (!Pump(host, client, [&] { return got.finished; })) return Fail(error, "version.txt: no answer");
         if (!got.text) return Fail(error, "version.txt: " + got.error);
         GameVersionModel record;
         if (!Platform::Json::FromText(*got.text, record, error)) return Fail(error, "version.txt: " + *error);
-        FileUtilities::SerializeObjectToFile(record, GameManager::GAME_VERSION_DATA_FILE, GameManager::ENCRYPTION_KEY);
+        FileUtilities::SerializeObjectToFile(record, GameManager::GAME_VERSION_DATA_FILE,
+                                             GameManager::ENCRYPTION_KEY);
         versions = record;
     }
 
     // The catalogue at the record's version: cached, so the same version is never fetched twice.
     Fetched store;
     downloader.DownloadAndCacheAsset(
-        base + "store.csv", versions->store, nullptr, [&](const std::string& m) { store = {true, std::nullopt, m}; },
-        [&](const DownloadedFile& f) { store = {true, f.text(), ""}; }, true, TIMEOUT);
+        base + "store.csv", versions->store, nullptr,
+        [&](const std::string& m) {
+            store = {true, std::nullopt, m};
+        },
+        [&](const DownloadedFile& f) {
+            store = {true, f.text(), ""};
+        },
+        true, TIMEOUT);
     if (!Pump(host, client, [&] { return store.finished; })) return Fail(error, "store.csv: no answer");
     if (!store.text) return Fail(error, "store.csv: " + store.error);
     StoreDataModel catalogue;
@@ -115,21 +128,24 @@ bool FetchSong(Platform::HeadlessHost& host, const SongRequest& request, SongTil
     bool finished = false, parsed = false, audio = false;
     std::string failure;
     int shown = -1;
-    loader.OnDownloadSongProgress.Connect(decltype(loader.OnDownloadSongProgress)::Callback::FromCallable([&](float p) {
-        const int percent = int(p * 100);
-        if (percent / 10 != shown / 10) std::printf("download %d%%\n", percent);
-        shown = percent;
-    }));
-    loader.OnDownloadSongError.Connect(decltype(loader.OnDownloadSongError)::Callback::FromCallable([&](std::string m) {
-        failure = std::move(m);
-        finished = true;
-    }));
-    loader.OnSongParsed.Connect(decltype(loader.OnSongParsed)::Callback::FromCallable([&](bool, std::shared_ptr<LevelDataModel>, std::shared_ptr<const SongTileData> t,
-                                    Platform::AudioClipPtr clip) {
-        tiles = *t;
-        audio = clip != nullptr;
-        parsed = finished = true;
-    }));
+    loader.OnDownloadSongProgress.Connect(
+        decltype(loader.OnDownloadSongProgress)::Callback::FromCallable([&](float p) {
+            const int percent = int(p * 100);
+            if (percent / 10 != shown / 10) std::printf("download %d%%\n", percent);
+            shown = percent;
+        }));
+    loader.OnDownloadSongError.Connect(
+        decltype(loader.OnDownloadSongError)::Callback::FromCallable([&](std::string m) {
+            failure = std::move(m);
+            finished = true;
+        }));
+    loader.OnSongParsed.Connect(decltype(loader.OnSongParsed)::Callback::FromCallable(
+        [&](bool, std::shared_ptr<LevelDataModel>, std::shared_ptr<const SongTileData> t,
+            Platform::AudioClipPtr clip) {
+            tiles = *t;
+            audio = clip != nullptr;
+            parsed = finished = true;
+        }));
     loader.DownLoadAndCacheSongData(*song);
     if (!Pump(host, client, [&] { return finished; })) return Fail(error, song->storeID + ": no answer");
     if (!parsed) return Fail(error, song->storeID + ": " + failure);

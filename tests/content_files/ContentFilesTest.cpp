@@ -46,7 +46,8 @@ std::set<std::string> KeysInSources(const std::regex& lookup) {
         const auto ext = entry.path().extension();
         if (ext != ".cpp" && ext != ".h") continue;
         const std::string text = Read(entry.path());
-        for (std::sregex_iterator m(text.begin(), text.end(), lookup), end; m != end; ++m) keys.insert((*m)[1]);
+        for (std::sregex_iterator m(text.begin(), text.end(), lookup), end; m != end; ++m)
+            keys.insert((*m)[1]);
     }
     return keys;
 }
@@ -75,9 +76,11 @@ protected:
 };
 
 TEST_F(ContentFiles, EveryKeyOfTheGamesOwnTableHasEnglishJapaneseAndVietnamese) {
-    std::set<std::string> keys(Vantu::Utils::TextKeys::GAME_TABLE.begin(), Vantu::Utils::TextKeys::GAME_TABLE.end());
+    std::set<std::string> keys(Vantu::Utils::TextKeys::GAME_TABLE.begin(),
+                               Vantu::Utils::TextKeys::GAME_TABLE.end());
     for (const std::string& tip : ShippedConfig().tipsKey) keys.insert(tip);
-    for (const std::string& k : KeysInSources(std::regex(R"re(GetTranslation\(\s*"([^"]+)"\s*\))re"))) keys.insert(k);
+    for (const std::string& k : KeysInSources(std::regex(R"re(GetTranslation\(\s*"([^"]+)"\s*\))re")))
+        keys.insert(k);
 
     const std::string csv = Read(SOURCE / "cdn" / "LocalizationData.csv");
     ASSERT_FALSE(csv.empty()) << "cdn/LocalizationData.csv is missing";
@@ -86,13 +89,16 @@ TEST_F(ContentFiles, EveryKeyOfTheGamesOwnTableHasEnglishJapaneseAndVietnamese) 
     for (const char* language : {"english", "japanese", "vietnamese"}) {
         LocalizationManager::currentLanguage = language;
         for (const std::string& key : keys)
-            EXPECT_FALSE(LocalizationManager::GetTranslation(key).empty()) << key << " has no " << language << " text";
+            EXPECT_FALSE(LocalizationManager::GetTranslation(key).empty())
+                << key << " has no " << language << " text";
     }
 }
 
 TEST_F(ContentFiles, EveryKeyOfTheUiTableHasEnglishJapaneseAndVietnamese) {
-    std::set<std::string> keys(Vantu::Utils::TextKeys::UI_TABLE.begin(), Vantu::Utils::TextKeys::UI_TABLE.end());
-    for (const std::string& k : KeysInSources(std::regex(R"re(TextTable::Shared\(\)\.Get\(\s*"([^"]+)"\s*\))re")))
+    std::set<std::string> keys(Vantu::Utils::TextKeys::UI_TABLE.begin(),
+                               Vantu::Utils::TextKeys::UI_TABLE.end());
+    for (const std::string& k :
+         KeysInSources(std::regex(R"re(TextTable::Shared\(\)\.Get\(\s*"([^"]+)"\s*\))re")))
         keys.insert(k);
 
     auto text = Platform::Resources::LoadText("Localization");
@@ -100,8 +106,10 @@ TEST_F(ContentFiles, EveryKeyOfTheUiTableHasEnglishJapaneseAndVietnamese) {
     std::vector<std::string> header;
     std::map<std::string, std::vector<std::string>> rows;
     Vantu::Utils::CSVReader::LoadFromString(*text, [&](int index, std::vector<std::string>& line) {
-        if (index == 0) header = line;
-        else if (!line.empty()) rows[line[0]] = line;
+        if (index == 0)
+            header = line;
+        else if (!line.empty())
+            rows[line[0]] = line;
     });
     for (const char* language : {"English", "Japanese", "Vietnamese"}) {
         auto column = std::find(header.begin(), header.end(), language);
@@ -140,9 +148,11 @@ TEST_F(ContentFiles, CatalogueReadsAndEverySongHasItsFilesAtItsVersion) {
         EXPECT_FLOAT_EQ(tiles->BPM, song.maxBPM);
         EXPECT_FALSE(tiles->titledata.empty());
         if (isBuiltIn)
-            EXPECT_TRUE(Platform::Resources::Resolve("songs/wav/" + song.storeID, AUDIO)) << "no built-in audio";
+            EXPECT_TRUE(Platform::Resources::Resolve("songs/wav/" + song.storeID, AUDIO))
+                << "no built-in audio";
         else
-            EXPECT_TRUE(fs::is_regular_file(SOURCE / "cdn" / "songs" / song.songURL)) << "no audio on the server";
+            EXPECT_TRUE(fs::is_regular_file(SOURCE / "cdn" / "songs" / song.songURL))
+                << "no audio on the server";
         EXPECT_TRUE(fs::is_regular_file(SOURCE / "cdn" / "posters" / (song.posterURL + ".png")));
         EXPECT_TRUE(fs::is_regular_file(SOURCE / "cdn" / "vinylposters" / (song.posterURL + ".png")));
         EXPECT_GT(song.speedTable[0], 0.0f) << "a first speed factor of 0 is refused by the run";

@@ -9,7 +9,8 @@
 namespace {
 using namespace Vantu::Keyfall;
 
-SongDataModel Song(int32_t id, std::string storeID, std::string url, SongItemType type = SongItemType::Normal) {
+SongDataModel Song(int32_t id, std::string storeID, std::string url,
+                   SongItemType type = SongItemType::Normal) {
     SongDataModel s;
     s.ID = id;
     s.storeID = std::move(storeID);

@@ -1,8 +1,8 @@
 // muvra-sim against a content server serving the shipped cdn/: the first run downloads the catalogue
 // and the song and plays it; a second run with the same data directory asks the server nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,7 +39,8 @@ Outcome RunTool(const std::string& program, const std::string& command, const st
     raw.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
     Outcome outcome;
@@ -80,8 +81,9 @@ protected:
         return requests;
     }
     Outcome Run(const std::string& storeID) {
-        return RunTool("muvra-sim", "run", {"--song", storeID, "--content", server.BaseUrl(), "--data", (folder / "data").string(),
-                       "--bot", "perfect", "--passes", "1"},
+        return RunTool("muvra-sim", "run",
+                       {"--song", storeID, "--content", server.BaseUrl(), "--data",
+                        (folder / "data").string(), "--bot", "perfect", "--passes", "1"},
                        folder / "out.txt");
     }
     Outcome Import(const std::vector<std::string>& args) {
@@ -144,7 +146,8 @@ TEST_F(SongDownloadFlow, ImportedOwnSongsPlayFromTheDevice) {
     Outcome rendered = Import({layout, "--title", "Rendered"});
     ASSERT_EQ(rendered.exitCode, 0) << rendered.out;
     const fs::path mine = folder / "data" / "mysongs";
-    EXPECT_TRUE(fs::is_regular_file(mine / "my_rendered.ogg") || fs::is_regular_file(mine / "my_rendered.wav"));
+    EXPECT_TRUE(fs::is_regular_file(mine / "my_rendered.ogg") ||
+                fs::is_regular_file(mine / "my_rendered.wav"));
     EXPECT_TRUE(fs::is_regular_file(mine / "my_rendered.bytes"));
 
     Outcome noTiles = Import({audio});

@@ -11,7 +11,8 @@
 namespace Vantu::Keyfall {
 using Utils::FileUtilities;
 
-int LocalCatalogue::Merge(StoreDataModel& server, const StoreDataModel& local, const std::string& localFolderUrl) {
+int LocalCatalogue::Merge(StoreDataModel& server, const StoreDataModel& local,
+                          const std::string& localFolderUrl) {
     std::set<std::string> storeIDs;
     std::set<int32_t> ids;
     for (const SongDataModel& s : server.listAllSongs) {

@@ -14,7 +14,9 @@ std::string Field(const std::string& text) {
     return out + "\"";
 }
 
-float Entry(const std::vector<float>& table, size_t i) { return i < table.size() ? table[i] : 0.0f; }
+float Entry(const std::vector<float>& table, size_t i) {
+    return i < table.size() ? table[i] : 0.0f;
+}
 
 }  // namespace
 

@@ -16,9 +16,15 @@ inline constexpr const char* LB_LOADING = "lb_loading";
 inline constexpr const char* LB_CHOOSE_LANGUAGE = "lb_choose_language";
 inline constexpr const char* LB_NO_INTERNET = "lb_no_internet";
 
-inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED, ER_DOWNLOAD_USERDATA_FAILED,
-                                     ER_DOWNLOAD_LOCALIZATION_FAILED, BTN_RETRY, BTN_OK, BTN_CLOSE,
-                                     LB_LOADING, LB_CHOOSE_LANGUAGE, LB_NO_INTERNET};
+inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
+                                     ER_DOWNLOAD_USERDATA_FAILED,
+                                     ER_DOWNLOAD_LOCALIZATION_FAILED,
+                                     BTN_RETRY,
+                                     BTN_OK,
+                                     BTN_CLOSE,
+                                     LB_LOADING,
+                                     LB_CHOOSE_LANGUAGE,
+                                     LB_NO_INTERNET};
 
 // The game's own table, "LocalizationData.csv" from the content server. Texts with "{0}" are formats.
 inline constexpr const char* OK = "ok";
@@ -47,12 +53,35 @@ inline constexpr const char* LB_DOWNLOADING = "lb_downloading";
 inline constexpr const char* DAILY_REWARD = "daily_reward";
 inline constexpr const char* CLAIM = "claim";
 
-inline constexpr std::array GAME_TABLE{
-    OK, MORE_STAR_TO_UNLOCK, MORE_CROWN_TO_UNLOCK, GAIN_CROWN_UNLOCK, SUPPORTIVE_MSG_1, BONUS,
-    "pu_rate_star1", "pu_rate_star2", "pu_rate_star3", "pu_rate_star4", "pu_rate_star5", EXIT_ONLINE,
-    CONTINUE_TITLE, CONTINUE_WATCH_AD, CONTINUE_PAY, CONTINUE_NO_THANKS, SHOP_HEARTS, SHOP_DIAMONDS,
-    SHOP_FREE_DIAMONDS, LIVES_ITEM, SONG_LOCKED, TRY_WITH_AD, COMING_SOON, LB_SCORE, LB_BEST,
-    LB_TAP_TO_START, LB_DOWNLOADING, DAILY_REWARD, CLAIM};
+inline constexpr std::array GAME_TABLE{OK,
+                                       MORE_STAR_TO_UNLOCK,
+                                       MORE_CROWN_TO_UNLOCK,
+                                       GAIN_CROWN_UNLOCK,
+                                       SUPPORTIVE_MSG_1,
+                                       BONUS,
+                                       "pu_rate_star1",
+                                       "pu_rate_star2",
+                                       "pu_rate_star3",
+                                       "pu_rate_star4",
+                                       "pu_rate_star5",
+                                       EXIT_ONLINE,
+                                       CONTINUE_TITLE,
+                                       CONTINUE_WATCH_AD,
+                                       CONTINUE_PAY,
+                                       CONTINUE_NO_THANKS,
+                                       SHOP_HEARTS,
+                                       SHOP_DIAMONDS,
+                                       SHOP_FREE_DIAMONDS,
+                                       LIVES_ITEM,
+                                       SONG_LOCKED,
+                                       TRY_WITH_AD,
+                                       COMING_SOON,
+                                       LB_SCORE,
+                                       LB_BEST,
+                                       LB_TAP_TO_START,
+                                       LB_DOWNLOADING,
+                                       DAILY_REWARD,
+                                       CLAIM};
 // The configuration's tips ("tipsKey") are looked up in the game's table as well.
 
 }  // namespace Vantu::Utils::TextKeys
