@@ -33,16 +33,8 @@ protected:
         host.Tap(MuvraTest::PixelOf(world(), worldPoint));
         host.Step(2);
     }
-    // Press, move in steps to `to`, release: a finger's drag.
     void Drag(Vector2 from, Vector2 to, int steps = 5) {
-        host.Press(MuvraTest::PixelOf(world(), from));
-        host.Step();
-        for (int i = 1; i <= steps; ++i) {
-            host.Move(MuvraTest::PixelOf(world(), from + (to - from) * (static_cast<float>(i) / steps)));
-            host.Step();
-        }
-        host.Release();
-        host.Step();
+        host.Drag(MuvraTest::PixelOf(world(), from), MuvraTest::PixelOf(world(), to), steps);
     }
     Camera* camera = nullptr;
     GameObject* root = &world().CreateObject("canvas");
@@ -88,11 +80,18 @@ TEST_F(UITest, NoClickWhenNotInteractableHiddenOrReleasedElsewhere) {
 TEST_F(UITest, TheCameraDrawingTheButtonDecidesWhereItIs) {
     camera->cullingMask = 1u << 0;
     auto& ui = MuvraTest::AddPixelCamera(world(), "uiCamera", 10, 1u << 5);
-    ui.orthographicSize = 1920;  // twice the world per pixel
-    AddButton("field", {200, 0}, {100, 100});
+    ui.orthographicSize = 1920;                                        // twice the world per pixel
+    AddButton("field", {200, 0}, {100, 100});                          // under the menu on screen
     AddButton("menu", {400, 0}, {100, 100}).gameObject().SetLayer(5);  // on screen at x = 200 px right
+    AddButton("free", {-200, 0}, {100, 100});
     TapAt({200, 0});
     EXPECT_EQ(clicks, (std::vector<std::string>{"menu"}));
+    // By name the host finds each object through the camera that draws its layer.
+    ASSERT_TRUE(host.TapObject("menu"));
+    host.Step(2);
+    ASSERT_TRUE(host.TapObject("free"));
+    host.Step(2);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"menu", "menu", "free"}));
 }
 
 TEST_F(UITest, ToggleFlipsShowsItsCheckmarkAndTellsListeners) {
