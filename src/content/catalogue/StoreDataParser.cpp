@@ -1,0 +1,152 @@
+#include "content/catalogue/StoreDataParser.h"
+
+#include <array>
+#include <charconv>
+#include <unordered_map>
+
+#include "content/catalogue/CSVReader.h"
+
+namespace Vantu::Keyfall {
+
+namespace {
+
+enum class Kind { Text, Integer, Decimal, Unused };
+
+struct Column {
+    const char* name;
+    Kind kind;
+    void (*set)(SongDataModel&, std::string&, int32_t, float);
+};
+
+#define TEXT(field) [](SongDataModel& s, std::string& t, int32_t, float) { s.field = std::move(t); }
+#define INTEGER(field) [](SongDataModel& s, std::string&, int32_t n, float) { s.field = n; }
+#define DECIMAL(expr) [](SongDataModel& s, std::string&, int32_t, float f) { s.expr = f; }
+
+const std::array<Column, 20> kColumns{{
+    {"ID", Kind::Integer, INTEGER(ID)},
+    {"name", Kind::Text, TEXT(name)},
+    {"author", Kind::Text, TEXT(author)},
+    {"songURL", Kind::Text, TEXT(songURL)},
+    {"posterUrl", Kind::Text, TEXT(posterURL)},
+    {"fileVersion", Kind::Integer, INTEGER(version)},
+    {"storeID", Kind::Text, TEXT(storeID)},
+    {"price", Kind::Integer, INTEGER(pricePrimary)},
+    {"starsToUnlock", Kind::Integer, INTEGER(starsToUnlock)},
+    {"maxBPM", Kind::Integer, [](SongDataModel& s, std::string&, int32_t n, float) { s.maxBPM = float(n); }},
+    {"tickPerTile", Kind::Integer, INTEGER(tickPerTile)},
+    {"speedModifier", Kind::Decimal, DECIMAL(speedModifier)},
+    {"baseSpeed", Kind::Decimal, DECIMAL(speedTable[0])},
+    {"1crownSpeed", Kind::Decimal, DECIMAL(speedTable[1])},
+    {"2crownSpeed", Kind::Decimal, DECIMAL(speedTable[2])},
+    {"3crownSpeed", Kind::Decimal, DECIMAL(speedTable[3])},
+    {"4crownSpeed", Kind::Decimal, DECIMAL(speedTable[4])},
+    {"speedPerStar", Kind::Unused, nullptr},
+    {"type", Kind::Integer,
+     [](SongDataModel& s, std::string&, int32_t n, float) { s.type = static_cast<SongItemType>(n); }},
+    {"TryWithAds", Kind::Integer, INTEGER(TrywithAds)},
+}};
+
+#undef TEXT
+#undef INTEGER
+#undef DECIMAL
+
+std::string_view TrimSpace(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+bool ReadInteger(std::string_view text, int32_t& out) {
+    std::string_view s = TrimSpace(text);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+bool ReadDecimal(std::string_view text, float& out) {
+    std::string_view s = TrimSpace(text);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    if (s.empty()) return false;
+    // Only plain decimals: from_chars would also take "inf", "nan" and hex digits after "0x".
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+')) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+}  // namespace
+
+StoreDataParser::Result StoreDataParser::Parse(std::string_view csv, StoreDataModel& storeData,
+                                               std::string* error) {
+    if (csv.empty()) return Result::EmptyText;
+
+    std::vector<SongDataModel> all;
+    std::vector<SongDataModel> hot;
+    std::vector<SongDataModel> fresh;
+    all.reserve(100);
+    hot.reserve(10);
+    fresh.reserve(10);
+    std::array<int, kColumns.size()> position;
+    position.fill(-1);
+    size_t headerSize = 0;
+    std::string failure;
+
+    Utils::CSVReader::LoadFromString(csv, [&](int index, std::vector<std::string>& line) {
+        if (!failure.empty()) return;
+        if (index == 0) {
+            std::unordered_map<std::string_view, int> seen;
+            for (size_t i = 0; i < line.size(); ++i) {
+                if (!seen.emplace(line[i], int(i)).second) {
+                    failure = "column \"" + line[i] + "\" is named twice in the header";
+                    return;
+                }
+            }
+            for (size_t c = 0; c < kColumns.size(); ++c) {
+                auto it = seen.find(kColumns[c].name);
+                if (it == seen.end()) {
+                    failure = std::string("column \"") + kColumns[c].name + "\" is missing from the header";
+                    return;
+                }
+                position[c] = it->second;
+            }
+            headerSize = line.size();
+            return;
+        }
+        if (line.size() != headerSize) return;
+        SongDataModel song;
+        for (size_t c = 0; c < kColumns.size(); ++c) {
+            const Column& column = kColumns[c];
+            std::string& cell = line[size_t(position[c])];
+            int32_t n = 0;
+            float f = 0;
+            bool ok = true;
+            switch (column.kind) {
+                case Kind::Unused: continue;
+                case Kind::Text: break;
+                case Kind::Integer: ok = ReadInteger(cell, n); break;
+                case Kind::Decimal: ok = ReadDecimal(cell, f); break;
+            }
+            if (!ok) {
+                failure = "record " + std::to_string(index) + ", column \"" + column.name + "\": \"" + cell +
+                          "\" is not a number";
+                return;
+            }
+            column.set(song, cell, n, f);
+        }
+        if (song.type == SongItemType::Hot) hot.push_back(song);
+        if (song.type == SongItemType::New) fresh.push_back(song);
+        all.push_back(std::move(song));
+    });
+
+    if (!failure.empty()) {
+        if (error) *error = failure;
+        return Result::Malformed;
+    }
+    storeData.listAllSongs = std::move(all);
+    storeData.listHotSongs = std::move(hot);
+    storeData.listNewSongs = std::move(fresh);
+    return Result::Parsed;
+}
+
+}  // namespace Vantu::Keyfall

@@ -1,0 +1,41 @@
+#pragma once
+// The store of tile-data documents: prepared lists in the writable directory ("<storeID>.bytes") and
+// the built-in ones among the resources ("songs/<storeID>"). The content is always the JSON text of
+// SongTileData, whatever the extension says.
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/tiles/SongTileData.h"
+
+namespace Vantu::Keyfall {
+
+class SaveBinarySongDataSystem {
+public:
+    static constexpr size_t READ_CHUNK_SIZE = 153600;
+
+    // Where documents are kept and where the built-in resources are; set once at start-up.
+    static void SetWritableDirectory(std::string directory);
+    static const std::string& WritableDirectory();
+    static void SetResourceDirectory(std::string directory);
+    static const std::string& ResourceDirectory();
+
+    static std::string GetSavePath(std::string_view name);
+    static bool IsTileDataExist(std::string_view name);
+    static bool SaveTileData(const SongTileData& saveGame, std::string_view name);
+    static std::optional<SongTileData> LoadTileData(std::string_view name);
+    static std::optional<SongTileData> LoadTileDataFromResource(std::string_view storeID);
+    static std::vector<uint8_t> ReadFully(std::istream& input);
+    static bool DeleteTileData(std::string_view name);
+
+    // The document reader shared by every source: nullopt and the reason in *error when the text is
+    // not a tile-data document.
+    static std::optional<SongTileData> ParseDocument(std::string_view text, std::string* error = nullptr);
+    // The document text: no indentation, every non-ASCII character as a \u escape.
+    static std::string WriteDocument(const SongTileData& data);
+};
+
+}  // namespace Vantu::Keyfall

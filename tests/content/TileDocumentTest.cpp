@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "content/tiles/LongNotePlayedData.h"
+#include "content/tiles/SaveBinarySongDataSystem.h"
+#include "support/HeadlessFixture.h"
+#include "support/TempDirectory.h"
+#include "support/TileDocumentBuilder.h"
+
+using namespace Vantu::Keyfall;
+using MuvraTest::TileDocumentBuilder;
+
+namespace {
+
+std::vector<std::string> Keys(const Platform::Json::Value& object) {
+    std::vector<std::string> keys;
+    for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
+    return keys;
+}
+
+class TileStore : public MuvraTest::HeadlessTest {
+protected:
+    void SetUp() override { SaveBinarySongDataSystem::SetWritableDirectory(dir.path().string()); }
+    void TearDown() override { SaveBinarySongDataSystem::SetWritableDirectory("."); }
+    void WriteFile(const std::string& name, const std::string& bytes) {
+        std::ofstream(SaveBinarySongDataSystem::GetSavePath(name), std::ios::binary) << bytes;
+    }
+    MuvraTest::TempDirectory dir;
+};
+
+}  // namespace
+
+TEST(TileDocument, KeysAreWrittenInDeclarationOrderWithoutIndentation) {
+    auto text = TileDocumentBuilder("k", 3).Long(144).Build();
+    std::string doc = SaveBinarySongDataSystem::WriteDocument(text);
+    EXPECT_EQ(doc.find('\n'), std::string::npos);
+    EXPECT_EQ(doc.find(": "), std::string::npos);
+    auto v = *Platform::Json::Parse(doc);
+    EXPECT_EQ(Keys(v), (std::vector<std::string>{"songDataModel", "titledata", "BPM", "tickPerQuarterNote",
+                                                 "denominator"}));
+    EXPECT_EQ(Keys(v["songDataModel"]),
+              (std::vector<std::string>{
+                  "ID",           "name",         "author",        "songURL", "posterURL",   "storeID",
+                  "version",      "pricePrimary", "starsToUnlock", "maxBPM",  "tickPerTile", "speedModifier",
+                  "speedPerStar", "speedTable",   "singerNames",   "Actors",  "Genre",       "musicDirector",
+                  "lyricist",     "type",         "TrywithAds"}));
+    EXPECT_EQ(
+        Keys(v["titledata"][0]),
+        (std::vector<std::string>{"notes", "type", "subType", "soundDelay", "startTime", "startTimeInTicks",
+                                  "durationInTicks", "duration", "score", "index"}));
+    EXPECT_EQ(Keys(v["titledata"][0]["notes"][0]),
+              (std::vector<std::string>{"timeAppear", "nodeID", "duration", "durationInTick", "tickAppear",
+                                        "volume"}));
+    // Enumerations as their integers.
+    EXPECT_EQ(v["titledata"][0]["type"], 7);
+    EXPECT_EQ(v["titledata"][0]["subType"], 1);
+}
+
+TEST(TileDocument, AbsentKeysKeepTheirDefaults) {
+    auto doc =
+        SaveBinarySongDataSystem::ParseDocument(R"({"titledata":[{"type":7},{"notes":[{"nodeID":61}]}]})");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->BPM, 0);
+    EXPECT_EQ(doc->denominator, 0);
+    EXPECT_EQ(doc->songDataModel.speedTable, std::vector<float>(5, 0.0f));
+    EXPECT_EQ(doc->songDataModel.type, SongItemType::Normal);
+    ASSERT_EQ(doc->titledata.size(), 2u);
+    EXPECT_EQ(doc->titledata[0].type, TileType::LongNote);
+    EXPECT_EQ(doc->titledata[0].subType, TileType::Normal);
+    EXPECT_EQ(doc->titledata[1].type, TileType::Empty);
+    EXPECT_EQ(doc->titledata[1].notes[0].nodeID, 61);
+    EXPECT_EQ(doc->titledata[1].notes[0].volume, 0);
+}
+
+TEST(TileDocument, ANewSongRecordHoldsFiveZeroSpeeds) {
+    EXPECT_EQ(SongDataModel{}.speedTable, std::vector<float>(5, 0.0f));
+    EXPECT_EQ(LongNotePlayedData{}.noteDataPlayedIndex, -1);
+}
+
+TEST(TileDocument, TextThatIsNotATileDocumentGivesNoListAndAReason) {
+    const char* cases[] = {
+        "",
+        "not json",
+        "{\"titledata\":[{\"type\":7}",
+        "[]",
+        "{\"titledata\":5}",
+        "{\"titledata\":[3]}",
+        "{\"BPM\":\"fast\"}",
+        "{\"songDataModel\":{\"speedTable\":[\"x\"]}}",
+        "{\"titledata\":[{\"notes\":[{\"nodeID\":1e300}]}]}",
+        "{\"titledata\":[{\"durationInTicks\":-3e12}]}",
+    };
+    for (const char* text : cases) {
+        std::string error;
+        EXPECT_FALSE(SaveBinarySongDataSystem::ParseDocument(text, &error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+TEST_F(TileStore, SavedDocumentReadsBackWholeAndStaysSevenBit) {
+    TileDocumentBuilder b("song-é", 4);
+    b.Normal().Dual().Dual().Long(144);
+    SongTileData saved = b.Build();
+    saved.songDataModel.name = "Ánh trăng 月光 — “live”";
+    saved.titledata[1].soundDelay = 0.125f;
+    saved.titledata[2].notes[0].volume = 1.0f / 3.0f;
+    ASSERT_TRUE(SaveBinarySongDataSystem::SaveTileData(saved, "s1"));
+    ASSERT_TRUE(SaveBinarySongDataSystem::IsTileDataExist("s1"));
+
+    std::ifstream in(SaveBinarySongDataSystem::GetSavePath("s1"), std::ios::binary);
+    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (unsigned char c : raw) ASSERT_LT(c, 0x80);
+    EXPECT_NE(raw.find("\\u6708"), std::string::npos);
+
+    auto loaded = SaveBinarySongDataSystem::LoadTileData("s1");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->songDataModel.name, saved.songDataModel.name);
+    EXPECT_EQ(loaded->songDataModel.storeID, "song-é");
+    EXPECT_EQ(SaveBinarySongDataSystem::WriteDocument(*loaded),
+              SaveBinarySongDataSystem::WriteDocument(saved));
+    EXPECT_EQ(loaded->titledata[2].notes[0].volume, 1.0f / 3.0f);
+    EXPECT_EQ(loaded->titledata[1].subType, TileType::Dual);
+    // Written whole under another name first: nothing but the document is left.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST_F(TileStore, PathsExistenceAndDeletion) {
+    EXPECT_EQ(SaveBinarySongDataSystem::GetSavePath("abc"), dir.path().string() + "/abc.bytes");
+    EXPECT_FALSE(SaveBinarySongDataSystem::IsTileDataExist(""));
+    EXPECT_FALSE(SaveBinarySongDataSystem::IsTileDataExist("missing"));
+    EXPECT_FALSE(SaveBinarySongDataSystem::LoadTileData("missing"));
+    EXPECT_EQ(log.lines.size(), 0u);  // a missing file is no failure
+    EXPECT_TRUE(SaveBinarySongDataSystem::DeleteTileData("missing"));
+    WriteFile("x", "{}");
+    EXPECT_TRUE(SaveBinarySongDataSystem::DeleteTileData("x"));
+    EXPECT_FALSE(SaveBinarySongDataSystem::IsTileDataExist("x"));
+}
+
+TEST_F(TileStore, AFileThatDoesNotParseIsLoggedAndGivesNothing) {
+    WriteFile("broken", "{\"titledata\":[{\"type\":");
+    EXPECT_FALSE(SaveBinarySongDataSystem::LoadTileData("broken"));
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1);
+}
+
+TEST_F(TileStore, SavingIntoAMissingDirectoryFailsWithAWarning) {
+    SaveBinarySongDataSystem::SetWritableDirectory((dir.path() / "nowhere").string());
+    EXPECT_FALSE(SaveBinarySongDataSystem::SaveTileData(TileDocumentBuilder().Normal().Build(), "s"));
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 1);
+}
+
+TEST_F(TileStore, BuiltInDocumentsAreFoundByStoreID) {
+    std::filesystem::create_directories(dir.path() / "songs");
+    std::ofstream(dir.path() / "songs" / "hymn.bytes") << TileDocumentBuilder("hymn", 2).Normals(3).Text();
+    SaveBinarySongDataSystem::SetResourceDirectory(dir.path().string());
+    auto doc = SaveBinarySongDataSystem::LoadTileDataFromResource("hymn");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->titledata.size(), 3u);
+    EXPECT_EQ(doc->songDataModel.version, 2);
+    EXPECT_FALSE(SaveBinarySongDataSystem::LoadTileDataFromResource("other"));
+    EXPECT_TRUE(log.Contains("NULLLL: other"));
+    SaveBinarySongDataSystem::SetResourceDirectory("assets");
+}
+
+TEST(TileStoreReadFully, ReadsEveryChunkToTheEnd) {
+    for (size_t size : {size_t{0}, size_t{10}, SaveBinarySongDataSystem::READ_CHUNK_SIZE,
+                        2 * SaveBinarySongDataSystem::READ_CHUNK_SIZE + 17}) {
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+        std::istringstream in(bytes);
+        auto read = SaveBinarySongDataSystem::ReadFully(in);
+        EXPECT_EQ(std::string(read.begin(), read.end()), bytes) << size;
+    }
+}

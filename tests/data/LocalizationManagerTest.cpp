@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/localization/LocalizationManager.h"
+#include "support/HeadlessFixture.h"
+
+using Vantu::Utils::LocalizationManager;
+using Vantu::Utils::LocalizedValue;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+Strings ToStrings(const std::vector<std::string_view>& parts) { return Strings(parts.begin(), parts.end()); }
+
+struct SplitCase {
+    std::string text;
+    Strings expected;
+};
+
+class FieldSplit : public testing::TestWithParam<SplitCase> {};
+TEST_P(FieldSplit, CommasFollowedByAnEvenNumberOfQuotesSeparate) {
+    EXPECT_EQ(ToStrings(LocalizationManager::SplitFields(GetParam().text)), GetParam().expected)
+        << GetParam().text;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, FieldSplit,
+                         testing::Values(SplitCase{"a,b", {"a", "b"}},
+                                         SplitCase{R"(k,"a,b",c)", {"k", R"("a,b")", "c"}},
+                                         SplitCase{R"(k,"say ""x, y""",z)", {"k", R"("say ""x, y""")", "z"}},
+                                         SplitCase{R"(a,b"c)", {R"(a,b"c)"}},  // odd quotes after: no split
+                                         SplitCase{R"(a"b,c"d,e)", {R"(a"b,c"d)", "e"}},
+                                         SplitCase{",", {"", ""}}, SplitCase{"", {""}}));
+
+class LineSplit : public testing::TestWithParam<SplitCase> {};
+TEST_P(LineSplit, SeparatorsTriedAsCrLfLfCrLfCr) {
+    EXPECT_EQ(ToStrings(LocalizationManager::SplitLines(GetParam().text)), GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, LineSplit,
+                         testing::Values(SplitCase{"a\r\nb\n\rc\nd\re", {"a", "b", "c", "d", "e"}},
+                                         SplitCase{"a\n\r\nb", {"a", "", "b"}},
+                                         SplitCase{"a\r\r\nb", {"a", "", "b"}},
+                                         SplitCase{"a\n", {"a", ""}}, SplitCase{"", {""}}));
+
+struct ValueCase {
+    std::string field;
+    LocalizedValue expected;
+    std::string shown;
+};
+class CellValue : public testing::TestWithParam<ValueCase> {};
+TEST_P(CellValue, TrimsQuotesDropsBackslashesAndTriesIntegerThenFloat) {
+    LocalizedValue value = LocalizationManager::ParseValue(GetParam().field);
+    EXPECT_EQ(value, GetParam().expected) << GetParam().field;
+    EXPECT_EQ(LocalizationManager::ToText(value), GetParam().shown);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CellValue,
+    testing::Values(ValueCase{R"("OK")", std::string("OK"), "OK"}, ValueCase{"12", int32_t(12), "12"},
+                    ValueCase{"1.5", 1.5f, "1.5"}, ValueCase{R"(""12"")", int32_t(12), "12"},
+                    ValueCase{" -7 ", int32_t(-7), "-7"}, ValueCase{"007", int32_t(7), "7"},
+                    ValueCase{"2147483648", 2147483648.0f, "2147483648"}, ValueCase{"1e3", 1000.0f, "1000"},
+                    ValueCase{".5", 0.5f, "0.5"}, ValueCase{R"(a\b\)", std::string("ab"), "ab"},
+                    ValueCase{R"("say ""hi""")", std::string(R"(say ""hi)"), R"(say ""hi)"},
+                    ValueCase{R"(\"x")", std::string(R"("x)"), R"("x)"}, ValueCase{"1.2.3", std::string("1.2.3"), "1.2.3"},
+                    ValueCase{"", std::string(), ""}));
+
+class LocalizationTable : public MuvraTest::HeadlessTest {
+protected:
+    void SetUp() override {
+        LocalizationManager::Reset();
+        LocalizationManager::SetSavedLanguage("english");
+    }
+    void TearDown() override { LocalizationManager::Reset(); }
+};
+
+TEST_F(LocalizationTable, QuotedWordIsFoundWithoutItsQuotes) {
+    LocalizationManager::LoadLocalizationData("ID,english\nbtn_ok,\"OK\"\n");
+    EXPECT_EQ(LocalizationManager::currentLanguage, "english");
+    EXPECT_EQ(LocalizationManager::GetTranslation("btn_ok"), "OK");
+}
+
+TEST_F(LocalizationTable, RowsKeepFileOrderAndOnlyHeaderColumns) {
+    const auto& rows = LocalizationManager::LoadLocalizationData(
+        "ID,english,french\r\n"
+        "greet,\"Hello, you\",Salut,surplus\r\n"
+        ",skipped,skipped\r\n"
+        "count,12,1.5\r\n"
+        "short,only english\r\n");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].at("english"), LocalizedValue(std::string("Hello, you")));
+    EXPECT_EQ(rows[0].size(), 3u);
+    EXPECT_EQ(rows[1].at("english"), LocalizedValue(int32_t(12)));
+    EXPECT_EQ(rows[1].at("french"), LocalizedValue(1.5f));
+    EXPECT_EQ(rows[2].count("french"), 0u);
+    EXPECT_EQ(LocalizationManager::GetTranslation("count"), "12");
+}
+
+TEST_F(LocalizationTable, ARowWithoutTheLanguageIsPassedOverForALaterOneWithTheSameId) {
+    LocalizationManager::LoadLocalizationData("ID,english,french\nk,first\nk,second,deux\n");
+    LocalizationManager::currentLanguage = "french";
+    EXPECT_EQ(LocalizationManager::GetTranslation("k"), "deux");
+    LocalizationManager::currentLanguage = "english";
+    EXPECT_EQ(LocalizationManager::GetTranslation("k"), "first");
+}
+
+TEST_F(LocalizationTable, MissesGiveEmptyTextAndLogReturningNull) {
+    EXPECT_EQ(LocalizationManager::GetTranslation("anything"), "");  // nothing loaded yet
+    LocalizationManager::LoadLocalizationData("ID,english\n12,twelve\nk,v\n");
+    EXPECT_EQ(LocalizationManager::GetTranslation("12"), "");  // a numeric ID is never found
+    EXPECT_EQ(LocalizationManager::GetTranslation("absent"), "");
+    EXPECT_TRUE(log.Contains("returning null"));
+}
+
+TEST_F(LocalizationTable, HeaderOnlyOrSingleLineGivesAnEmptyTable) {
+    for (const char* text : {"ID,english", "ID,english\n", "", "ID,english\n,x\n"}) {
+        EXPECT_TRUE(LocalizationManager::LoadLocalizationData(text).empty()) << text;
+    }
+}
+
+TEST_F(LocalizationTable, ChangeLanguageTakesOnlyAColumnOfTheFirstRowInLowerCase) {
+    LocalizationManager::LoadLocalizationData("ID,english,french\nk,yes,oui\n");
+    int raised = 0;
+    int owner = 0;
+    LocalizationManager::OnLanguageChange.Connect(&owner, [&] { ++raised; });
+    LocalizationManager::ChangeLanguage("German");
+    EXPECT_EQ(raised, 0);
+    EXPECT_EQ(LocalizationManager::currentLanguage, "english");
+    LocalizationManager::ChangeLanguage("French");
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(LocalizationManager::currentLanguage, "french");
+    EXPECT_EQ(LocalizationManager::SavedLanguage(), "french");
+    EXPECT_EQ(LocalizationManager::GetTranslation("k"), "oui");
+    LocalizationManager::OnLanguageChange.Disconnect(&owner);
+}
+
+}  // namespace

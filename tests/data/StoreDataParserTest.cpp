@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/catalogue/StoreDataParser.h"
+
+using namespace Vantu::Keyfall;
+using Result = StoreDataParser::Result;
+
+namespace {
+
+const std::string kHeader =
+    "ID,name,author,songURL,posterUrl,fileVersion,storeID,price,starsToUnlock,maxBPM,tickPerTile,"
+    "speedModifier,baseSpeed,1crownSpeed,2crownSpeed,3crownSpeed,4crownSpeed,speedPerStar,type,TryWithAds\n";
+
+std::string Row(int id, const std::string& name, int type) {
+    return std::to_string(id) + "," + name + ",Author,a/b.mp3,poster" + std::to_string(id) + ",3,song" +
+           std::to_string(id) + ",150,6,120,48,1.25,1,1.1,1.2,1.3,1.4,9.9," + std::to_string(type) + ",1\n";
+}
+
+std::vector<std::string> StoreIds(const std::vector<SongDataModel>& songs) {
+    std::vector<std::string> ids;
+    for (auto& s : songs) ids.push_back(s.storeID);
+    return ids;
+}
+
+TEST(StoreDataParser, EveryColumnLandsInItsField) {
+    StoreDataModel store;
+    ASSERT_EQ(StoreDataParser::Parse(kHeader + Row(7, "Seven", 0), store), Result::Parsed);
+    ASSERT_EQ(store.listAllSongs.size(), 1u);
+    const SongDataModel& s = store.listAllSongs[0];
+    EXPECT_EQ(s.ID, 7);
+    EXPECT_EQ(s.name, "Seven");
+    EXPECT_EQ(s.author, "Author");
+    EXPECT_EQ(s.songURL, "a/b.mp3");
+    EXPECT_EQ(s.posterURL, "poster7");
+    EXPECT_EQ(s.version, 3);
+    EXPECT_EQ(s.storeID, "song7");
+    EXPECT_EQ(s.pricePrimary, 150);
+    EXPECT_EQ(s.starsToUnlock, 6);
+    EXPECT_FLOAT_EQ(s.maxBPM, 120.0f);
+    EXPECT_EQ(s.tickPerTile, 48);
+    EXPECT_FLOAT_EQ(s.speedModifier, 1.25f);
+    EXPECT_EQ(s.speedTable, (std::vector<float>{1.0f, 1.1f, 1.2f, 1.3f, 1.4f}));
+    EXPECT_TRUE(s.speedPerStar.empty());
+    EXPECT_EQ(s.type, SongItemType::Normal);
+    EXPECT_EQ(s.TrywithAds, 1);
+    EXPECT_TRUE(s.singerNames.empty() && s.Actors.empty() && s.Genre.empty() && s.musicDirector.empty() &&
+                s.lyricist.empty());
+}
+
+TEST(StoreDataParser, TypesFillTheHotAndNewListsInTableOrder) {
+    StoreDataModel store;
+    store.version = 42;
+    std::string csv = kHeader + Row(1, "a", 1) + Row(2, "b", 2) + Row(3, "c", 3) + Row(4, "d", 1) + Row(5, "e", 0);
+    ASSERT_EQ(StoreDataParser::Parse(csv, store), Result::Parsed);
+    EXPECT_EQ(StoreIds(store.listAllSongs), (std::vector<std::string>{"song1", "song2", "song3", "song4", "song5"}));
+    EXPECT_EQ(StoreIds(store.listHotSongs), (std::vector<std::string>{"song1", "song4"}));
+    EXPECT_EQ(StoreIds(store.listNewSongs), (std::vector<std::string>{"song2"}));
+    EXPECT_EQ(store.version, 42);
+    ASSERT_NE(store.GetSongDataModelById(3), nullptr);
+    EXPECT_EQ(store.GetSongDataModelById(3)->storeID, "song3");
+    EXPECT_EQ(store.GetSongDataModelById(99), nullptr);
+}
+
+TEST(StoreDataParser, HeaderOnlyGivesThreeEmptyListsAndReplacesTheOldOnes) {
+    StoreDataModel store;
+    ASSERT_EQ(StoreDataParser::Parse(kHeader + Row(1, "a", 1), store), Result::Parsed);
+    ASSERT_EQ(StoreDataParser::Parse(kHeader, store), Result::Parsed);
+    EXPECT_TRUE(store.listAllSongs.empty());
+    EXPECT_TRUE(store.listHotSongs.empty());
+    EXPECT_TRUE(store.listNewSongs.empty());
+}
+
+TEST(StoreDataParser, RecordsOfAnotherLengthAreSkippedAndLaterOnesRead) {
+    std::string shortRow = Row(2, "b", 0);
+    shortRow.erase(shortRow.rfind(','));  // one field fewer
+    shortRow += "\n";
+    StoreDataModel store;
+    ASSERT_EQ(StoreDataParser::Parse(kHeader + Row(1, "a", 0) + shortRow + "\n" + Row(3, "c", 0), store),
+              Result::Parsed);
+    EXPECT_EQ(StoreIds(store.listAllSongs), (std::vector<std::string>{"song1", "song3"}));
+}
+
+TEST(StoreDataParser, QuotedNamesKeepCommasAndDoubledQuotes) {
+    StoreDataModel store;
+    ASSERT_EQ(StoreDataParser::Parse(kHeader + Row(1, "\"Hey, you\"", 0) + Row(2, "\"The \"\"Best\"\"\"", 0), store),
+              Result::Parsed);
+    ASSERT_EQ(store.listAllSongs.size(), 2u);
+    EXPECT_EQ(store.listAllSongs[0].name, "Hey, you");
+    EXPECT_EQ(store.listAllSongs[1].name, "The \"Best\"");
+}
+
+TEST(StoreDataParser, ColumnsMayComeInAnyOrder) {
+    std::string csv =
+        "TryWithAds,type,speedPerStar,4crownSpeed,3crownSpeed,2crownSpeed,1crownSpeed,baseSpeed,speedModifier,"
+        "tickPerTile,maxBPM,starsToUnlock,price,storeID,fileVersion,posterUrl,songURL,author,name,ID\r\n"
+        "0,2,,5,4,3,2,1,0.5,96,90,0,10,late,1,p,,me,Late,12\r\n";
+    StoreDataModel store;
+    ASSERT_EQ(StoreDataParser::Parse(csv, store), Result::Parsed);
+    ASSERT_EQ(store.listNewSongs.size(), 1u);
+    EXPECT_EQ(store.listNewSongs[0].ID, 12);
+    EXPECT_EQ(store.listNewSongs[0].speedTable, (std::vector<float>{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(store.listNewSongs[0].songURL.empty());
+}
+
+TEST(StoreDataParser, EmptyTextChangesNothing) {
+    StoreDataModel store;
+    StoreDataParser::Parse(kHeader + Row(1, "a", 0), store);
+    EXPECT_EQ(StoreDataParser::Parse("", store), Result::EmptyText);
+    EXPECT_EQ(store.listAllSongs.size(), 1u);
+}
+
+struct MalformedCase {
+    std::string csv;
+    std::string message;
+};
+class MalformedStore : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedStore, IsReportedNamingColumnAndRecordAndLeavesTheCatalogue) {
+    StoreDataModel store;
+    StoreDataParser::Parse(kHeader + Row(1, "a", 0), store);
+    std::string error;
+    EXPECT_EQ(StoreDataParser::Parse(GetParam().csv, store, &error), Result::Malformed);
+    EXPECT_EQ(error, GetParam().message);
+    ASSERT_EQ(store.listAllSongs.size(), 1u);
+    EXPECT_EQ(store.listAllSongs[0].storeID, "song1");
+}
+
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+    return s.replace(s.find(from), from.size(), to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedStore,
+    testing::Values(
+        MalformedCase{Replace(kHeader, "starsToUnlock,", "") + Row(1, "a", 0),
+                      "column \"starsToUnlock\" is missing from the header"},
+        MalformedCase{Replace(kHeader, "author", "Author"), "column \"author\" is missing from the header"},
+        MalformedCase{Replace(kHeader, "speedPerStar", "price"), "column \"price\" is named twice in the header"},
+        MalformedCase{kHeader + Row(1, "a", 0) + Replace(Row(2, "b", 0), ",150,", ",lots,"),
+                      "record 2, column \"price\": \"lots\" is not a number"},
+        MalformedCase{kHeader + Replace(Row(1, "a", 0), ",1.25,", ",fast,"),
+                      "record 1, column \"speedModifier\": \"fast\" is not a number"},
+        MalformedCase{kHeader + Replace(Row(1, "a", 0), ",120,", ",120.5,"),
+                      "record 1, column \"maxBPM\": \"120.5\" is not a number"},
+        MalformedCase{kHeader + Replace(Row(1, "a", 0), ",1.25,", ",inf,"),
+                      "record 1, column \"speedModifier\": \"inf\" is not a number"},
+        MalformedCase{kHeader + Replace(Row(1, "a", 0), "1\n", "\n"),
+                      "record 1, column \"TryWithAds\": \"\" is not a number"}));
+
+}  // namespace
