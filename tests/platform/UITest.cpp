@@ -11,6 +11,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UIInput.h"
 #include "support/HeadlessFixture.h"
 #include "support/SceneHelpers.h"
 
@@ -54,6 +55,16 @@ TEST_F(UITest, TapClicksTheTopmostButtonAndLabelsOnItPassTheTouchOn) {
     TapAt({400, 0});
     EXPECT_EQ(clicks, (std::vector<std::string>{"front", "back"}));
     EXPECT_EQ(front.clickCount(), 1);
+}
+
+TEST_F(UITest, GameCodeCanTellATouchOnTheUI) {
+    auto& b = AddButton("b", {0, 0});
+    auto& ui = world().Service<UIInput>();
+    EXPECT_TRUE(ui.IsOverUI(MuvraTest::PixelOf(world(), {0, 0})));
+    EXPECT_FALSE(ui.IsOverUI(MuvraTest::PixelOf(world(), {200, 0})));
+    world().Destroy(&b.gameObject());
+    host.Step();
+    EXPECT_FALSE(ui.IsOverUI(MuvraTest::PixelOf(world(), {0, 0})));
 }
 
 TEST_F(UITest, NoClickWhenNotInteractableHiddenOrReleasedElsewhere) {
