@@ -24,7 +24,9 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "scenes/BoardScene.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "support/HeadlessFixture.h"
+#include "support/TempDirectory.h"
 
 namespace BoardTest {
 
@@ -74,6 +76,7 @@ protected:
     explicit BoardFixture(int screenWidth = 1080, int screenHeight = 1920) : host(screenWidth, screenHeight) {}
 
     void SetUp() override {
+        Platform::PlayerPrefs::SetDirectory(prefsDirectory.path());
         Counter::Clear();
         GameplayPorts::Ports::midiPlayer = &sound;
         GameplayPorts::Ports::audioManager = &sound;
@@ -128,6 +131,7 @@ protected:
         host.Step();
     }
 
+    MuvraTest::TempDirectory prefsDirectory;  // the player's switches start unset
     Platform::HeadlessHost host;
     MuvraTest::LogCapture log;
     SoundRecorder sound;

@@ -13,7 +13,9 @@
 #include "platform/render/Camera.h"
 #include "scenes/BoardRunView.h"
 #include "scenes/BoardScene.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "support/HeadlessFixture.h"
+#include "support/TempDirectory.h"
 #include "support/TileDocumentBuilder.h"
 
 using GameState = Vantu::Keyfall::KeyfallGamePlay::GameState;
@@ -31,6 +33,7 @@ public:
 class FieldRun : public MuvraTest::HeadlessTest {
 protected:
     void SetUp() override {
+        Platform::PlayerPrefs::SetDirectory(prefsDirectory.path());
         Platform::Random::InitState(11);
         Counter::Clear();
         GameplayPorts::Ports::audioManager = &sfx;
@@ -101,6 +104,7 @@ protected:
         }
     }
 
+    MuvraTest::TempDirectory prefsDirectory;
     BoardSceneRefs board;
     std::unique_ptr<BoardRunView> view;
     Vantu::Keyfall::SimRunServices services;

@@ -162,3 +162,23 @@ TEST_F(BoardFixture, ScoreLabelDrawsKnownGlyphsAndHidesTheRest) {
     EXPECT_EQ(NoteMulti::GetScoreText(7), "+7");
     EXPECT_EQ(&NoteMulti::GetScoreText(7), &NoteMulti::GetScoreText(7));
 }
+
+namespace {
+class VibrationCounter : public GameplayPorts::Device {
+public:
+    void Vibrate() override { ++count; }
+    int count = 0;
+};
+}  // namespace
+
+TEST_F(BoardFixture, PressVibratesOnlyWithTheHapticsSwitchOn) {
+    VibrationCounter vibrations;
+    GameplayPorts::Ports::device = &vibrations;
+    AddTile(TileType::Normal, 0, 1000)->Press(nullptr);
+    EXPECT_EQ(vibrations.count, 0);
+    Platform::PlayerPrefs::SetInt("HapticState", 1);
+    AddTile(TileType::Normal, 1, 1480)->Press(nullptr);
+    AddTile(TileType::LongNote, 2, 1960, 960)->Press(nullptr);
+    EXPECT_EQ(vibrations.count, 2);
+    GameplayPorts::Ports::device = nullptr;
+}
