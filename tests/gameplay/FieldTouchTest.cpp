@@ -238,3 +238,30 @@ TEST_F(BoardFixture, LastGeneratedTileOnAnEmptyBoardIsNone) {
     EXPECT_EQ(info.height, 726);
     EXPECT_EQ(info.data, &tiles.back());
 }
+
+TEST_F(BoardFixture, KeysDFJKTouchTheFourColumnsOnTheBottomRow) {
+    Play();
+    NoteSimple* a = AddTile(TileType::Normal, 1, 0);
+    auto* held = static_cast<NoteMulti*>(AddTile(TileType::LongNote, 3, 480, 960));
+    host.PressKey(Platform::KeyCode::F);
+    host.Step();
+    host.ReleaseKey(Platform::KeyCode::F);
+    host.Step();
+    EXPECT_TRUE(a->GetFinish());
+    EXPECT_EQ(sound.Count("sfx1"), 0);
+    // The long tile's bottom reaches the key's height, then K holds it as a finger would.
+    camera().transform().SetLocalPosition({0, 400, 0});
+    host.PressKey(Platform::KeyCode::K);
+    host.Step();
+    ASSERT_TRUE(held->GetFinish());
+    EXPECT_EQ(field().dicTouch.at(InGameUIController::KEY_FINGER_BASE + 3), held);
+    host.ReleaseKey(Platform::KeyCode::K);
+    host.Step();
+    EXPECT_FALSE(field().dicTouch.contains(InGameUIController::KEY_FINGER_BASE + 3));
+    // D on the row of a tile in another column is a wrong touch.
+    AddTile(TileType::Normal, 2, 1440);
+    camera().transform().SetLocalPosition({0, 1400, 0});
+    host.PressKey(Platform::KeyCode::D);
+    host.Step();
+    EXPECT_EQ(sound.Count("sfx1"), 1);
+}

@@ -68,7 +68,7 @@ void InGameUIController::Awake() {
 }
 
 void InGameUIController::Start() {
-    if (SpeedTableDebug) SpeedTableDebug->SetActive(GameplayPorts::GameConsts::speedTableDebug);
+    if (SpeedTableDebug && GameplayPorts::GameConsts::speedTableDebug) SpeedTableDebug->SetActive(true);
     const auto& w = world();
     screenRatioCurrent = static_cast<float>(w.screenWidth()) / static_cast<float>(w.screenHeight());
     scale = screenRatioDefault / screenRatioCurrent;
@@ -281,6 +281,35 @@ void InGameUIController::OnProcessInputControl() {
         ProcessControlTouch(record);
     }
     if (touches.empty() && !dicTouchCover.contains(0)) dicTouchCover[0] = std::make_unique<TouchCover>(0);
+    ProcessColumnKeys();
+}
+
+void InGameUIController::ProcessColumnKeys() {
+    using Platform::Input;
+    using Platform::KeyCode;
+    using Platform::TouchPhase;
+    static constexpr KeyCode kColumnKeys[4] = {KeyCode::D, KeyCode::F, KeyCode::J, KeyCode::K};
+    if (!noteCamera || !lineRoot) return;
+    for (int c = 0; c < 4; ++c) {
+        TouchPhase phase;
+        if (Input::GetKeyDown(kColumnKeys[c]))
+            phase = TouchPhase::Began;
+        else if (Input::GetKeyUp(kColumnKeys[c]))
+            phase = TouchPhase::Ended;
+        else if (Input::GetKey(kColumnKeys[c]))
+            phase = TouchPhase::Stationary;
+        else
+            continue;
+        int finger = KEY_FINGER_BASE + c;
+        auto& slot = dicTouchCover[finger];
+        if (!slot) slot = std::make_unique<TouchCover>(finger);
+        float x = lineRoot->TransformPoint({tileWidth * (c + 0.5f), 0, 0}).x;
+        float y = GetBottomPosition().y + KEY_TOUCH_HEIGHT * lineRoot->lossyScale().y;
+        slot->position = noteCamera->WorldToScreenPoint({x, y, 0});
+        slot->position.z = 0;
+        slot->phase = phase;
+        ProcessControlTouch(slot.get());
+    }
 }
 
 void InGameUIController::ProcessControlTouch(TouchCover* touch) {
@@ -314,6 +343,7 @@ void InGameUIController::ProcessControlTouch(TouchCover* touch) {
     if (state != GameState::Playing && state != GameState::Waiting && name.find("start") != std::string::npos) {
         if (auto* start = target.GetComponent<NoteStart>()) start->Press(touch);
         startPressed = true;
+        state = gameplay->currentState;
     }
     int idx = -1;
     bool judge = state == GameState::Playing || state == GameState::AutoPlay;
