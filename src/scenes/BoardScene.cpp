@@ -225,7 +225,8 @@ BoardSceneRefs BoardScene::Build(Platform::World& world) {
     float boardScale = std::min(1.0f, viewWidth / FIELD_VIEW_WIDTH_169);
 
     // The field camera sits so that the bottom of its view is world y 0 and the board is centred.
-    auto& cameraRoot = root.AddChild("fieldCameraRoot").At({kBoardWidth / 2 * boardScale, FIELD_VIEW_HEIGHT / 2, 0});
+    auto& cameraRoot =
+        root.AddChild("fieldCameraRoot").At({kBoardWidth / 2 * boardScale, FIELD_VIEW_HEIGHT / 2, 0});
     auto& cameraObj = cameraRoot.AddChild("noteCamera");
     auto& camera = cameraObj.AddComponent<Platform::Camera>();
     camera.orthographicSize = FIELD_VIEW_HEIGHT / 2;
@@ -234,14 +235,16 @@ BoardSceneRefs BoardScene::Build(Platform::World& world) {
     camera.backgroundColor = Color::white();
     camera.gameObject().SetTag("MainCamera");
     refs.fieldCamera = &camera;
-    auto& bottomRight = cameraObj.AddChild("bottomRightLocation").At({viewWidth / 2, -FIELD_VIEW_HEIGHT / 2, 0});
+    auto& bottomRight =
+        cameraObj.AddChild("bottomRightLocation").At({viewWidth / 2, -FIELD_VIEW_HEIGHT / 2, 0});
     refs.bottomRightLocation = &bottomRight.transform();
     auto& screenTouchPos = root.AddChild("screenTouchPos");
 
     auto& tileScaling = root.AddChild("TileScaling").Scaled({boardScale, boardScale, 1});
     refs.tileScaling = &tileScaling.transform();
     for (int i = 0; i < 2; ++i) {
-        auto& mark = tileScaling.AddChild("tileMark" + std::to_string(i)).At({0, kRow * static_cast<float>(1 - i), 0});
+        auto& mark =
+            tileScaling.AddChild("tileMark" + std::to_string(i)).At({0, kRow * static_cast<float>(1 - i), 0});
         refs.tileMarkArray.push_back(&mark.transform());
     }
     auto& lineRoot = tileScaling.AddChild("lineRoot");

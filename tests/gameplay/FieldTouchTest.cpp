@@ -8,7 +8,9 @@ using namespace BoardTest;
 
 namespace {
 // Middle of a column, `above` units over a tile's bottom edge.
-float ColumnMiddle(int column) { return 272.0f * column + 136; }
+float ColumnMiddle(int column) {
+    return 272.0f * column + 136;
+}
 }  // namespace
 
 TEST_F(BoardFixture, TilesMustBeTouchedInOrder) {
@@ -90,8 +92,8 @@ class FieldWrongTouch : public BoardFixture, public testing::WithParamInterface<
 TEST_P(FieldWrongTouch, EmptyCellOfATileRowAboveTheStartRowLoses) {
     Play();
     board.noteStart->transform().SetLocalPosition({0, 0, 0});
-    AddTile(TileType::Normal, 0, 300);   // spans 300–780
-    AddTile(TileType::Normal, 1, 780);   // spans 780–1260
+    AddTile(TileType::Normal, 0, 300);  // spans 300–780
+    AddTile(TileType::Normal, 1, 780);  // spans 780–1260
     TouchCover touch(0);
     Platform::Vector2 screen = ScreenOfField(ColumnMiddle(3), GetParam().fieldY);
     touch.position = {screen.x, screen.y, 0};
@@ -147,7 +149,8 @@ TEST_F(BoardFixture, DiamondAndGiftTouchesAreNotWrong) {
     TileData data;
     data.type = TileType::Normal;
     tiles.push_back(data);
-    field().CreateNewNote(&tiles.back(), {0, 600 - 1140, 0}, 0, 3, 480, true, Vantu::Keyfall::BonusType::Diamond);
+    field().CreateNewNote(&tiles.back(), {0, 600 - 1140, 0}, 0, 3, 480, true,
+                          Vantu::Keyfall::BonusType::Diamond);
     ASSERT_EQ(field().listBonusTiles.size(), 1u);
     EXPECT_EQ(field().listBonusTiles[0]->transform().localPosition().x, 272);
     field().CreateNewGift({0, 1200 - 1140, 0}, 2);

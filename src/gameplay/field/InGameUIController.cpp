@@ -10,8 +10,8 @@
 #include "gameplay/display/Collectible.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/TouchCover.h"
-#include "gameplay/notes/NoteMulti.h"
 #include "gameplay/notes/NoteDie.h"
+#include "gameplay/notes/NoteMulti.h"
 #include "gameplay/notes/NoteStart.h"
 #include "gameplay/notes/NoteTouchEffect.h"
 #include "gameplay/notes/NoteTouchEffectManagement.h"
@@ -75,7 +75,9 @@ void InGameUIController::Start() {
     EnsureTouchEffectPool();
 }
 
-void InGameUIController::OnDestroy() { MonoSingleton::OnDestroy(); }
+void InGameUIController::OnDestroy() {
+    MonoSingleton::OnDestroy();
+}
 
 void InGameUIController::EnsureTouchEffectPool() {
     if (noteTouchEffect) return;
@@ -97,13 +99,16 @@ bool InGameUIController::IsAutoPlay() const {
     return gameplay->isListenThisSong || (gameplay->services && gameplay->services->IsPlayAuto());
 }
 
-NoteStart* InGameUIController::StartTile() const { return startObj ? startObj->GetComponent<NoteStart>() : nullptr; }
+NoteStart* InGameUIController::StartTile() const {
+    return startObj ? startObj->GetComponent<NoteStart>() : nullptr;
+}
 
 void InGameUIController::Setup(KeyfallGamePlay* _gameplay) {
     gameplay = _gameplay;
     EnsureTouchEffectPool();
     for (int i = 0; i < maxCacheDefault; ++i)
-        if (auto* n = MakeTile(noteSimpleTemplate, "simple_" + std::to_string(i), false)) poolNoteSimple.push_back(n);
+        if (auto* n = MakeTile(noteSimpleTemplate, "simple_" + std::to_string(i), false))
+            poolNoteSimple.push_back(n);
     for (int i = 0; i < maxCacheDefault; ++i)
         if (auto* n = MakeTile(noteMultiTemplate, "multi_" + std::to_string(i), true))
             poolNoteMulti.push_back(static_cast<NoteMulti*>(n));
@@ -145,7 +150,8 @@ NoteSimple* InGameUIController::PopSimple(const std::string& name) {
 
 NoteMulti* InGameUIController::PopMulti(const std::string& name) {
     if (poolNoteMulti.empty())
-        if (auto* n = MakeTile(noteMultiTemplate, name, true)) poolNoteMulti.push_back(static_cast<NoteMulti*>(n));
+        if (auto* n = MakeTile(noteMultiTemplate, name, true))
+            poolNoteMulti.push_back(static_cast<NoteMulti*>(n));
     if (poolNoteMulti.empty()) return nullptr;
     NoteMulti* n = poolNoteMulti.front();
     poolNoteMulti.pop_front();
@@ -161,8 +167,9 @@ void InGameUIController::PushToPool(NoteSimple* objNote) {
         poolNoteSimple.push_back(objNote);
 }
 
-void InGameUIController::CreateNewNote(Vantu::Keyfall::TileData* data, Vector3 spawnPos, int tileIndex, int column,
-                                       int height, bool withBonusTile, Vantu::Keyfall::BonusType bonusType) {
+void InGameUIController::CreateNewNote(Vantu::Keyfall::TileData* data, Vector3 spawnPos, int tileIndex,
+                                       int column, int height, bool withBonusTile,
+                                       Vantu::Keyfall::BonusType bonusType) {
     if (!data) return;
     NoteSimple* note = nullptr;
     if (data->type == Vantu::Keyfall::TileType::LongNote) {
@@ -200,7 +207,8 @@ void InGameUIController::CreateNewGift(Vector3 spawnPos, int column) {
     if (!giftTemplate || !lineRoot) return;
     GameObject& obj = giftTemplate(lineRoot->gameObject());
     obj.SetName("gift");
-    if (auto* gift = obj.GetComponent<Vantu::Keyfall::Collectible::Collectible>()) gift->Setup(spawnPos, column);
+    if (auto* gift = obj.GetComponent<Vantu::Keyfall::Collectible::Collectible>())
+        gift->Setup(spawnPos, column);
 }
 
 void InGameUIController::ResetForNewGame() {
@@ -222,7 +230,8 @@ void InGameUIController::ResetForNewGame() {
 }
 
 Vector3 InGameUIController::GetBottomPosition() {
-    if (!screenTouchPos || !bottomRightLocation) return bottomRightLocation ? bottomRightLocation->position() : Vector3{};
+    if (!screenTouchPos || !bottomRightLocation)
+        return bottomRightLocation ? bottomRightLocation->position() : Vector3{};
     screenTouchPos->SetLocalPosition(bottomRightLocation->position());
     return screenTouchPos->position();
 }
@@ -317,10 +326,15 @@ void InGameUIController::ProcessControlTouch(TouchCover* touch) {
     using Platform::TouchPhase;
     switch (touch->phase) {
         case TouchPhase::Moved:
-        case TouchPhase::Stationary: OnHoldTouch(touch); return;
+        case TouchPhase::Stationary:
+            OnHoldTouch(touch);
+            return;
         case TouchPhase::Ended:
-        case TouchPhase::Canceled: ResetTouch(touch); return;
-        case TouchPhase::Began: break;
+        case TouchPhase::Canceled:
+            ResetTouch(touch);
+            return;
+        case TouchPhase::Began:
+            break;
     }
     Vector3 hit = GetRootPositionHit(touch);
     Platform::BoxCollider2D* collider =
@@ -340,7 +354,8 @@ void InGameUIController::ProcessControlTouch(TouchCover* touch) {
     GameObject& target = collider->gameObject();
     std::string name = Lower(target.name());
     bool startPressed = false;
-    if (state != GameState::Playing && state != GameState::Waiting && name.find("start") != std::string::npos) {
+    if (state != GameState::Playing && state != GameState::Waiting &&
+        name.find("start") != std::string::npos) {
         if (auto* start = target.GetComponent<NoteStart>()) start->Press(touch);
         startPressed = true;
         state = gameplay->currentState;

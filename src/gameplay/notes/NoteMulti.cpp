@@ -75,7 +75,9 @@ void NoteMulti::Setup(Vantu::Keyfall::TileData* _data, Vector3 _spawnPos, int _t
     if (sprite) sprite->color = Platform::Color::white();
 }
 
-void NoteMulti::Reset() { NoteSimple::Reset(); }
+void NoteMulti::Reset() {
+    NoteSimple::Reset();
+}
 
 void NoteMulti::ShowBlink(bool show) {
     if (!blinkEffect) return;
@@ -103,7 +105,8 @@ void NoteMulti::Press(TouchCover* _touchCover) {
     if (field.IsAutoPlay()) isActiveAuto = true;
     ShowBlink(true);
     bool listening = engine && engine->isListenThisSong;
-    if (!listening && touchKeepEffect && _touchCover) touchKeepEffect->OnTouchDown(&gameObject(), _touchCover);
+    if (!listening && touchKeepEffect && _touchCover)
+        touchKeepEffect->OnTouchDown(&gameObject(), _touchCover);
     if (GameplayPorts::Ports::HapticOn()) GameplayPorts::Ports::Vibrate();
 }
 
