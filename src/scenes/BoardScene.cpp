@@ -123,8 +123,8 @@ GameObject& BuildGift(GameObject& parent) {
 GameObject& BuildNoteDie(GameObject& parent) {
     auto& o = parent.AddChild("noteDie");
     auto& die = o.AddComponent<NoteDie>();
-    auto& look = o.AddChild("sprite");
-    // Drawn 4.8 high so that the row scale of 100 covers a 480 row.
+    // Drawn 4.8 high at a row scale of 100: one 480 row, also where a touch lies in no tile's row.
+    auto& look = o.AddChild("sprite").Scaled({1, 100, 1});
     die.sprite = &Look(look, "wrong_marker", {kColumn, kRow / 100}, kBottomLeft, kTileOrder + 6);
     return o;
 }
