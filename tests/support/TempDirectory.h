@@ -26,6 +26,7 @@ public:
     TempDirectory& operator=(const TempDirectory&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
     // Writes a file (folders made as needed) and returns its path.
     std::filesystem::path Write(const std::string& relative, const std::string& contents) const {
         auto file = path_ / relative;

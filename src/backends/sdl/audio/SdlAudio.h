@@ -1,0 +1,76 @@
+#pragma once
+// The real audio output: our mixer on SDL's audio thread at 48 kHz, stereo float, 512-frame buffers.
+// The game thread only queues commands and reads what the mixer published; with no device it renders
+// on demand into a buffer (tests, benchmarks, recording).
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "backends/sdl/audio/MixerCore.h"
+#include "platform/audio/AudioBackend.h"
+
+namespace Platform {
+
+class SdlAudio : public AudioBackend {
+public:
+    static constexpr int SAMPLE_RATE = 48000;
+    static constexpr int BUFFER_FRAMES = 512;
+
+    // Opens the default output device; falls back to offline (and says so) when there is none.
+    static std::shared_ptr<SdlAudio> OpenDevice();
+    static std::shared_ptr<SdlAudio> Offline();
+    ~SdlAudio() override;
+    bool hasDevice() const { return device_ != 0; }
+
+    // Offline only: applies queued commands and mixes `frames` stereo frames.
+    void RenderOffline(float* out, int frames);
+
+    AudioGroupId CreateGroup() override;
+    void SetGroupPitch(AudioGroupId group, float pitch) override;
+    void SetGroupVolume(AudioGroupId group, float volume) override;
+    AudioVoiceId CreateVoice() override;
+    void DestroyVoice(AudioVoiceId voice) override;
+    void SetClip(AudioVoiceId voice, AudioClipPtr clip) override;
+    void SetVolume(AudioVoiceId voice, float volume) override;
+    void SetLoop(AudioVoiceId voice, bool loop) override;
+    void SetRate(AudioVoiceId voice, float rate) override;
+    void SetGroup(AudioVoiceId voice, AudioGroupId group) override;
+    void Play(AudioVoiceId voice) override;
+    void Pause(AudioVoiceId voice) override;
+    void UnPause(AudioVoiceId voice) override;
+    void Stop(AudioVoiceId voice) override;
+    void SetTime(AudioVoiceId voice, double seconds) override;
+    double GetTime(AudioVoiceId voice) override;
+    VoiceState GetState(AudioVoiceId voice) override;
+
+    SdlAudio();  // offline; use the factories
+
+private:
+    // The game thread's view of a voice until the mixer has caught up with its last command.
+    struct Mirror {
+        bool used = false;
+        AudioClipPtr clip;
+        bool loop = false;
+        VoiceState state = VoiceState::Stopped;
+        double seconds = 0;
+        uint64_t lastSequence = 0;  // last command that changed state or position
+    };
+    static void Callback(void* self, Uint8* stream, int bytes);
+    void Send(MixerCommand command, bool changesPosition);
+    void Drain(bool wait);
+    Mirror* Get(AudioVoiceId voice);
+
+    MixerCore core_;
+    SDL_AudioDeviceID device_ = 0;
+    std::mutex queueMutex_;
+    std::vector<MixerCommand> queue_;
+    std::vector<MixerCommand> applying_;
+    uint64_t sequence_ = 0;
+    std::array<Mirror, MixerCore::MAX_VOICES> mirrors_{};
+    int groups_ = 0;
+};
+
+}  // namespace Platform

@@ -1,0 +1,300 @@
+#include "backends/sdl/render/Looks.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "backends/sdl/render/Canvas.h"
+#include "backends/sdl/render/FontBook.h"
+#include "backends/sdl/render/Palette.h"
+
+namespace Platform {
+namespace {
+
+namespace P = Palette;
+
+// A tile is 272 × 480 world units: 136 × 240 texels at two units each.
+constexpr int kTileW = 136, kTileH = 240, kRadius = 14, kSlice = 18;
+
+Color Mix(Color a, Color b, float t) {
+    return {Mathf::Lerp(a.r, b.r, t), Mathf::Lerp(a.g, b.g, t), Mathf::Lerp(a.b, b.b, t), Mathf::Lerp(a.a, b.a, t)};
+}
+
+// The rounded ink tile: a little light at the top, deep at the bottom, a hairline of light inside.
+void InkTile(Canvas& c, Color top = P::INK_TOP, Color bottom = P::INK_BOTTOM) {
+    float w = c.width(), h = c.height();
+    auto body = Canvas::RoundRect(3, 2, w - 6, h - 4, kRadius);
+    c.Fill(body, Canvas::Vertical(0, top, h, bottom));
+    c.Stroke(Canvas::RoundRect(4.5f, 3.5f, w - 9, h - 7, kRadius - 1.5f), 1.2f, P::WHITE.WithAlpha(0.09f));
+    c.Fill(Canvas::RoundRect(10, 5, w - 20, 3, 1.5f), P::WHITE.WithAlpha(0.10f));
+}
+
+void Text(Canvas& c, FontBook& fonts, std::string_view text, int size, float cx, float cy, Color color,
+          int outline = 0) {
+    SDL_Surface* s = fonts.RenderText(text, "Bold", size, outline);
+    if (!s) return;
+    SDL_SetSurfaceColorMod(s, static_cast<Uint8>(color.r * 255), static_cast<Uint8>(color.g * 255),
+                           static_cast<Uint8>(color.b * 255));
+    SDL_Surface* tinted = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(tinted, nullptr, 0);
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(s, nullptr, tinted, nullptr);
+    c.Blit(tinted, cx, cy);
+    SDL_FreeSurface(tinted);
+    SDL_FreeSurface(s);
+}
+
+std::vector<Vector2> Diamond(float cx, float cy, float w, float h) {
+    // A cut gem: flat table on top, point at the bottom.
+    return {{cx - w * 0.30f, cy - h * 0.45f}, {cx + w * 0.30f, cy - h * 0.45f}, {cx + w * 0.5f, cy - h * 0.12f},
+            {cx, cy + h * 0.5f},               {cx - w * 0.5f, cy - h * 0.12f}};
+}
+
+void Gem(Canvas& c, float cx, float cy, float w, float h) {
+    c.Glow(Canvas::Polygon(Diamond(cx, cy, w, h)), w * 0.35f, P::CYAN.WithAlpha(0.55f));
+    c.Fill(Canvas::Polygon(Diamond(cx, cy, w, h)), Canvas::Vertical(cy - h / 2, P::GEM_LIGHT, cy + h / 2, P::GEM_DEEP));
+    // Facets: the table and two lit faces.
+    c.Fill(Canvas::Polygon({{cx - w * 0.30f, cy - h * 0.45f}, {cx + w * 0.30f, cy - h * 0.45f},
+                            {cx + w * 0.18f, cy - h * 0.12f}, {cx - w * 0.18f, cy - h * 0.12f}}),
+           P::WHITE.WithAlpha(0.45f));
+    c.Fill(Canvas::Polygon({{cx - w * 0.18f, cy - h * 0.12f}, {cx, cy + h * 0.5f}, {cx - w * 0.5f, cy - h * 0.12f}}),
+           P::WHITE.WithAlpha(0.18f));
+    c.Stroke(Canvas::Polygon(Diamond(cx, cy, w, h)), 1.5f, P::WHITE.WithAlpha(0.7f));
+}
+
+std::vector<Vector2> CrownShape(float cx, float cy, float s) {
+    return {{cx - s * 0.48f, cy + s * 0.30f}, {cx - s * 0.52f, cy - s * 0.28f}, {cx - s * 0.22f, cy - s * 0.02f},
+            {cx, cy - s * 0.40f},             {cx + s * 0.22f, cy - s * 0.02f}, {cx + s * 0.52f, cy - s * 0.28f},
+            {cx + s * 0.48f, cy + s * 0.30f}};
+}
+
+void Crown(Canvas& c, bool earned) {
+    float cx = c.width() / 2.0f, cy = c.height() / 2.0f + 4, s = c.width() * 0.9f;
+    auto crown = Canvas::Polygon(CrownShape(cx, cy, s));
+    if (!earned) {
+        c.Fill(crown, P::WHITE.WithAlpha(0.18f));
+        c.Stroke(crown, 2.5f, P::WHITE.WithAlpha(0.55f));
+        return;
+    }
+    c.Glow(crown, 10, P::GOLD.WithAlpha(0.6f));
+    c.Fill(crown, Canvas::Vertical(cy - s * 0.4f, P::GOLD, cy + s * 0.3f, P::GOLD_DEEP));
+    c.Fill(Canvas::RoundRect(cx - s * 0.48f, cy + s * 0.22f, s * 0.96f, s * 0.12f, 3), P::GOLD_DEEP);
+    for (float dx : {-0.52f, 0.0f, 0.52f})
+        c.Fill(Canvas::Circle(cx + dx * s, cy - (dx == 0 ? 0.42f : 0.30f) * s, s * 0.06f), P::WHITE);
+    c.Stroke(crown, 1.5f, P::WHITE.WithAlpha(0.5f));
+}
+
+void StarLook(Canvas& c, bool earned) {
+    float cx = c.width() / 2.0f, cy = c.height() / 2.0f + c.height() * 0.03f, r = c.width() * 0.46f;
+    auto star = Canvas::Star(cx, cy, r, r * 0.48f);
+    if (!earned) {
+        c.Fill(star, P::WHITE.WithAlpha(0.16f));
+        c.Stroke(star, 2.5f, P::WHITE.WithAlpha(0.6f));
+        return;
+    }
+    c.Glow(star, r * 0.25f, P::GOLD.WithAlpha(0.6f));
+    c.Fill(star, Canvas::Vertical(cy - r, Mix(P::GOLD, P::WHITE, 0.35f), cy + r, P::GOLD_DEEP));
+    c.Fill(Canvas::Star(cx - r * 0.08f, cy - r * 0.1f, r * 0.45f, r * 0.2f), P::WHITE.WithAlpha(0.25f));
+    c.Stroke(star, 1.5f, Color::FromRGB(0xb35a00).WithAlpha(0.7f));
+}
+
+void GradeRibbon(Canvas& c, FontBook& fonts, Color color, std::string_view word) {
+    float w = c.width(), h = c.height();
+    auto pill = Canvas::RoundRect(6, 8, w - 12, h - 16, (h - 16) / 2);
+    c.Glow(pill, 8, color.WithAlpha(0.5f));
+    c.Fill(pill, Canvas::Vertical(8, Mix(color, P::WHITE, 0.3f), h - 8, color));
+    c.Stroke(pill, 2, P::WHITE.WithAlpha(0.8f));
+    Text(c, fonts, word, static_cast<int>(h * 0.46f), w / 2, h / 2, P::WHITE, 2);
+}
+
+void GiftBox(Canvas& c) {
+    float w = c.width(), h = c.height();
+    c.Glow(Canvas::RoundRect(w * 0.14f, h * 0.34f, w * 0.72f, h * 0.56f, 8), 10, P::GIFT.WithAlpha(0.5f));
+    c.Fill(Canvas::RoundRect(w * 0.16f, h * 0.40f, w * 0.68f, h * 0.50f, 7),
+           Canvas::Vertical(h * 0.4f, P::GIFT, h * 0.9f, Color::FromRGB(0xc8234f)));
+    c.Fill(Canvas::RoundRect(w * 0.10f, h * 0.30f, w * 0.80f, h * 0.16f, 5),
+           Canvas::Vertical(h * 0.3f, Color::FromRGB(0xff7aa0), h * 0.46f, P::GIFT));
+    c.Fill(Canvas::RoundRect(w * 0.44f, h * 0.30f, w * 0.12f, h * 0.60f, 2), P::GOLD);
+    // The bow: two loops and a knot.
+    c.Fill(Canvas::Circle(w * 0.36f, h * 0.22f, w * 0.11f), P::GOLD);
+    c.Fill(Canvas::Circle(w * 0.64f, h * 0.22f, w * 0.11f), P::GOLD);
+    c.Fill(Canvas::Circle(w * 0.36f, h * 0.22f, w * 0.05f), P::GOLD_DEEP);
+    c.Fill(Canvas::Circle(w * 0.64f, h * 0.22f, w * 0.05f), P::GOLD_DEEP);
+    c.Fill(Canvas::Circle(w * 0.5f, h * 0.28f, w * 0.07f), P::GOLD_DEEP);
+}
+
+void Heart(Canvas& c) {
+    float w = c.width(), h = c.height();
+    auto heart = Canvas::Union(Canvas::Union(Canvas::Circle(w * 0.33f, h * 0.38f, w * 0.2f),
+                                             Canvas::Circle(w * 0.67f, h * 0.38f, w * 0.2f)),
+                               Canvas::Polygon({{w * 0.14f, h * 0.45f}, {w * 0.86f, h * 0.45f}, {w * 0.5f, h * 0.86f}}));
+    c.Fill(heart, Canvas::Vertical(h * 0.2f, Color::FromRGB(0xff7a8a), h * 0.86f, P::RED_BOTTOM));
+    c.Fill(Canvas::Circle(w * 0.32f, h * 0.33f, w * 0.07f), P::WHITE.WithAlpha(0.5f));
+}
+
+struct Recipe {
+    int width, height, slice;
+    std::function<void(Canvas&, FontBook&)> paint;
+    float texelWorld = 2;
+};
+
+const std::map<std::string, Recipe, std::less<>>& Recipes() {
+    static const std::map<std::string, Recipe, std::less<>> recipes = {
+        {"white", {4, 4, 0, [](Canvas& c, FontBook&) { c.Fill(Canvas::RoundRect(-2, -2, 8, 8, 0), P::WHITE); }}},
+        {"board_background",
+         {64, 256, 0,
+          [](Canvas& c, FontBook&) {
+              c.Fill(Canvas::RoundRect(-2, -2, 68, 260, 0), Canvas::Vertical(0, P::BOARD_TOP, 256, P::BOARD_BOTTOM));
+          }}},
+        {"column_line", {4, 4, 0, [](Canvas& c, FontBook&) { c.Fill(Canvas::RoundRect(-2, -2, 8, 8, 0), P::COLUMN_LINE); }}},
+        {"tile_black", {kTileW, kTileH, kSlice, [](Canvas& c, FontBook&) { InkTile(c); }}},
+        {"tile_long_body",
+         {kTileW, kTileH, kSlice,
+          [](Canvas& c, FontBook&) {
+              InkTile(c, Color::FromRGB(0x23263a), Color::FromRGB(0x10111b));
+              // A guide down the middle shows where the held finger travels.
+              c.Fill(Canvas::RoundRect(kTileW / 2.0f - 2, kSlice, 4, kTileH - 2 * kSlice, 2), P::INK_EDGE);
+          }}},
+        {"tile_long_head",
+         {kTileW, 48, 0,
+          [](Canvas& c, FontBook&) {
+              auto cap = Canvas::RoundRect(8, 10, kTileW - 16, 28, 14);
+              c.Glow(cap, 10, P::CYAN.WithAlpha(0.7f));
+              c.Fill(cap, Canvas::Vertical(10, P::WHITE, 38, P::CYAN));
+          }}},
+        {"tile_long_head_full",
+         {kTileW, 48, 0,
+          [](Canvas& c, FontBook&) {
+              auto cap = Canvas::RoundRect(8, 10, kTileW - 16, 28, 14);
+              c.Glow(cap, 10, P::GOLD.WithAlpha(0.8f));
+              c.Fill(cap, Canvas::Vertical(10, P::WHITE, 38, P::GOLD));
+          }}},
+        {"tile_long_tail",
+         {kTileW, kTileH, kSlice,
+          [](Canvas& c, FontBook&) {
+              c.Fill(Canvas::RoundRect(6, 2, kTileW - 12, kTileH - 4, kRadius - 3),
+                     Canvas::Vertical(0, P::CYAN, kTileH, P::BLUE));
+              c.Fill(Canvas::RoundRect(kTileW / 2.0f - 3, kSlice, 6, kTileH - 2 * kSlice, 3), P::WHITE.WithAlpha(0.45f));
+          }}},
+        {"tile_start",
+         {kTileW, kTileH, 0,
+          [](Canvas& c, FontBook& f) {
+              InkTile(c, P::START_TOP, P::START_BOTTOM);
+              c.Fill(Canvas::Circle(kTileW / 2.0f, kTileH * 0.40f, 30), P::WHITE.WithAlpha(0.18f));
+              c.Fill(Canvas::Polygon({{kTileW / 2.0f - 9, kTileH * 0.40f - 14},
+                                      {kTileW / 2.0f + 15, kTileH * 0.40f},
+                                      {kTileW / 2.0f - 9, kTileH * 0.40f + 14}}),
+                     P::WHITE);
+              Text(c, f, "START", 24, kTileW / 2.0f, kTileH * 0.64f, P::WHITE);
+          }}},
+        {"tile_start_loading",
+         {kTileW, kTileH, 0,
+          [](Canvas& c, FontBook&) {
+              InkTile(c, P::START_TOP, P::START_BOTTOM);
+              // Eight dots fading round a circle: the renderer turns it while loading.
+              for (int i = 0; i < 8; ++i) {
+                  float a = static_cast<float>(i * M_PI / 4);
+                  c.Fill(Canvas::Circle(kTileW / 2.0f + 24 * std::cos(a), kTileH / 2.0f + 24 * std::sin(a), 5.5f),
+                         P::WHITE.WithAlpha(0.25f + 0.75f * i / 7.0f));
+              }
+          }}},
+        {"spinner",
+         {64, 64, 0,
+          [](Canvas& c, FontBook&) {
+              for (int i = 0; i < 8; ++i) {
+                  float a = static_cast<float>(i * M_PI / 4);
+                  c.Fill(Canvas::Circle(32 + 22 * std::cos(a), 32 + 22 * std::sin(a), 5), P::WHITE.WithAlpha(0.25f + 0.75f * i / 7.0f));
+              }
+          }}},
+        {"tile_diamond",
+         {kTileW, kTileH, 0,
+          [](Canvas& c, FontBook&) {
+              auto frame = Canvas::RoundRect(6, 6, kTileW - 12, kTileH - 12, kRadius);
+              c.Fill(frame, P::CYAN.WithAlpha(0.10f));
+              c.Stroke(frame, 2, P::CYAN.WithAlpha(0.45f));
+              Gem(c, kTileW / 2.0f, kTileH / 2.0f, 76, 64);
+          }}},
+        {"diamond", {64, 64, 0, [](Canvas& c, FontBook&) { Gem(c, 32, 33, 52, 44); }, 1}},
+        {"gift", {96, 96, 0, [](Canvas& c, FontBook&) { GiftBox(c); }, 1}},
+        {"heart", {64, 64, 0, [](Canvas& c, FontBook&) { Heart(c); }, 1}},
+        {"wrong_marker",
+         {kTileW, kTileH, kSlice,
+          [](Canvas& c, FontBook&) {
+              auto body = Canvas::RoundRect(3, 2, kTileW - 6, kTileH - 4, kRadius);
+              c.Fill(body, Canvas::Vertical(0, P::RED_TOP, kTileH, P::RED_BOTTOM));
+              c.Stroke(Canvas::RoundRect(4.5f, 3.5f, kTileW - 9, kTileH - 7, kRadius - 1.5f), 1.2f, P::WHITE.WithAlpha(0.25f));
+          }}},
+        {"touch_glow",
+         {128, 128, 0,
+          [](Canvas& c, FontBook&) {
+              c.Fill(Canvas::Circle(64, 64, 62), Canvas::Radial(64, 64, 62, P::WHITE.WithAlpha(0.9f), P::CYAN.WithAlpha(0)));
+          }}},
+        {"timing_line",
+         {8, 8, 0, [](Canvas& c, FontBook&) { c.Fill(Canvas::RoundRect(-2, -2, 12, 12, 0), P::CYAN.WithAlpha(0.8f)); }}},
+        {"progress_track",
+         {200, 20, 9,
+          [](Canvas& c, FontBook&) {
+              c.Fill(Canvas::RoundRect(1, 2, 198, 16, 8), P::TEXT_DARK.WithAlpha(0.35f));
+          }, 1}},
+        {"progress_fill",
+         {200, 20, 9,
+          [](Canvas& c, FontBook&) {
+              c.Fill(Canvas::RoundRect(1, 2, 198, 16, 8), Canvas::Vertical(2, Color::FromRGB(0xff7a9a), 18, P::SCORE));
+              c.Fill(Canvas::RoundRect(6, 4, 188, 4, 2), P::WHITE.WithAlpha(0.35f));
+          }, 1}},
+        {"progress_mark_empty",
+         {48, 48, 0,
+          [](Canvas& c, FontBook&) {
+              c.Fill(Canvas::Circle(24, 24, 20), P::TEXT_DARK.WithAlpha(0.45f));
+              c.Stroke(Canvas::Star(24, 25, 13, 6), 2, P::WHITE.WithAlpha(0.7f));
+          }, 1}},
+        {"progress_mark_full",
+         {48, 48, 0,
+          [](Canvas& c, FontBook&) {
+              c.Glow(Canvas::Circle(24, 24, 18), 6, P::GOLD.WithAlpha(0.6f));
+              c.Fill(Canvas::Circle(24, 24, 20), Canvas::Vertical(4, P::GOLD, 44, P::GOLD_DEEP));
+              c.Fill(Canvas::Star(24, 25, 13, 6), P::WHITE);
+          }, 1}},
+        {"star", {96, 96, 0, [](Canvas& c, FontBook&) { StarLook(c, true); }, 1}},
+        {"star_empty", {96, 96, 0, [](Canvas& c, FontBook&) { StarLook(c, false); }, 1}},
+        {"crown", {96, 96, 0, [](Canvas& c, FontBook&) { Crown(c, true); }, 1}},
+        {"crown_empty", {96, 96, 0, [](Canvas& c, FontBook&) { Crown(c, false); }, 1}},
+        {"grade_shandar", {256, 80, 0, [](Canvas& c, FontBook& f) { GradeRibbon(c, f, P::GRADE_SHANDAR, "SHANDAR!"); }, 1}},
+        {"grade_sabash", {256, 80, 0, [](Canvas& c, FontBook& f) { GradeRibbon(c, f, P::GRADE_SABASH, "SABASH!"); }, 1}},
+        {"grade_ghazab", {256, 80, 0, [](Canvas& c, FontBook& f) { GradeRibbon(c, f, P::GRADE_GHAZAB, "GHAZAB!"); }, 1}},
+        {"panel",
+         {64, 64, 24,
+          [](Canvas& c, FontBook&) {
+              c.Fill(Canvas::RoundRect(2, 2, 60, 60, 22), Canvas::Vertical(0, Color::FromRGB(0x2b2f45), 64, Color::FromRGB(0x171925)));
+              c.Stroke(Canvas::RoundRect(3, 3, 58, 58, 21), 1.5f, P::WHITE.WithAlpha(0.12f));
+          }, 1}},
+        {"button",
+         {64, 64, 24,
+          [](Canvas& c, FontBook&) {
+              c.Fill(Canvas::RoundRect(2, 2, 60, 60, 22), Canvas::Vertical(0, P::START_TOP, 64, P::START_BOTTOM));
+              c.Fill(Canvas::RoundRect(10, 5, 44, 3, 1.5f), P::WHITE.WithAlpha(0.25f));
+          }, 1}},
+    };
+    return recipes;
+}
+
+}  // namespace
+
+LookArt Looks::Paint(std::string_view name, FontBook& fonts) {
+    auto it = Recipes().find(name);
+    if (it == Recipes().end()) return {};
+    const Recipe& r = it->second;
+    Canvas canvas(r.width, r.height);
+    r.paint(canvas, fonts);
+    return {canvas.ToSurface(), r.slice, r.texelWorld};
+}
+
+bool Looks::Knows(std::string_view name) { return Recipes().count(name) > 0; }
+
+std::vector<std::string> Looks::Names() {
+    std::vector<std::string> names;
+    for (auto& [n, r] : Recipes()) names.push_back(n);
+    return names;
+}
+
+}  // namespace Platform

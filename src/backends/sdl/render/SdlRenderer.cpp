@@ -1,0 +1,211 @@
+#include "backends/sdl/render/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "backends/sdl/render/Looks.h"
+#include "platform/Log.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderList.h"
+
+namespace Platform {
+namespace {
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); }
+constexpr size_t kMaxTextTextures = 512;
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Looks are drawn larger and smaller than painted: filter them.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [n, l] : looks_)
+        if (l.texture) SDL_DestroyTexture(l.texture);
+    for (auto& [k, t] : texts_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+}
+
+const SdlRenderer::LookTexture& SdlRenderer::Look(std::string_view name) {
+    if (auto it = looks_.find(name); it != looks_.end()) return it->second;
+    LookTexture look;
+    LookArt art = Looks::Paint(name, fonts_);
+    if (!art.surface && !name.empty()) Log::Warning("No look named \"" + std::string(name) + "\"; drawn as a plain box");
+    if (!art.surface) art = Looks::Paint("white", fonts_);
+    if (art.surface) {
+        look.texture = SDL_CreateTextureFromSurface(renderer_, art.surface);
+        look.width = art.surface->w;
+        look.height = art.surface->h;
+        look.slice = art.slice;
+        look.texelWorld = art.texelWorld;
+        SDL_SetTextureBlendMode(look.texture, SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(art.surface);
+    }
+    return looks_.emplace(std::string(name), look).first->second;
+}
+
+SDL_Texture* SdlRenderer::TextTexture(std::string_view text, std::string_view font, int pixelSize, int outline,
+                                      int& w, int& h) {
+    auto key = std::make_tuple(std::string(text), std::string(font), pixelSize, outline);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        if (texts_.size() >= kMaxTextTextures) {
+            for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+            texts_.clear();
+        }
+        LookTexture t;
+        if (SDL_Surface* s = fonts_.RenderText(text, font, pixelSize, outline)) {
+            t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            t.width = s->w;
+            t.height = s->h;
+            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+            SDL_FreeSurface(s);
+        }
+        it = texts_.emplace(std::move(key), t).first;
+    }
+    w = it->second.width;
+    h = it->second.height;
+    return it->second.texture;
+}
+
+SDL_FPoint SdlRenderer::ToOutput(const Camera& camera, Vector2 p) const {
+    Vector3 s = camera.WorldToScreenPoint(p);
+    float kx = area_.w / static_cast<float>(std::max(1, worldScreenW_));
+    float ky = area_.h / static_cast<float>(std::max(1, worldScreenH_));
+    return {area_.x + s.x * kx, area_.y + (worldScreenH_ - s.y) * ky};
+}
+
+SDL_FRect SdlRenderer::ToOutput(const Camera& camera, Rect r) const {
+    SDL_FPoint a = ToOutput(camera, Vector2{r.x, r.y + r.height});  // top-left on screen
+    SDL_FPoint b = ToOutput(camera, Vector2{r.x + r.width, r.y});
+    return {a.x, a.y, b.x - a.x, b.y - a.y};
+}
+
+float SdlRenderer::PixelsPerUnit(const Camera& camera) const {
+    float h = camera.viewHeight();
+    return h > 0 ? camera.pixelRect().height / h * area_.h / std::max(1, worldScreenH_) : 1.0f;
+}
+
+void SdlRenderer::ClearCamera(const Camera& camera) {
+    Rect r = camera.pixelRect();
+    float ky = area_.h / static_cast<float>(std::max(1, worldScreenH_));
+    float kx = area_.w / static_cast<float>(std::max(1, worldScreenW_));
+    SDL_Rect px{area_.x + static_cast<int>(std::lround(r.x * kx)),
+                area_.y + static_cast<int>(std::lround((worldScreenH_ - r.y - r.height) * ky)),
+                static_cast<int>(std::lround(r.width * kx)), static_cast<int>(std::lround(r.height * ky))};
+    Color c = camera.backgroundColor;
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), 255);
+    SDL_RenderFillRect(renderer_, &px);
+}
+
+void SdlRenderer::DrawNineSlice(const LookTexture& look, SDL_FRect dst, float border, double angle,
+                                SDL_FPoint center, SDL_RendererFlip flip) {
+    // Corners keep `border` pixels; edges stretch one way, the middle both. Each piece turns about
+    // the same pivot so the whole box rotates as one.
+    const float s = static_cast<float>(look.slice);
+    float bx = std::min(border, dst.w / 2), by = std::min(border, dst.h / 2);
+    const float srcX[4] = {0, s, look.width - s, static_cast<float>(look.width)};
+    const float srcY[4] = {0, s, look.height - s, static_cast<float>(look.height)};
+    // Whole pixels, so that neighbouring pieces meet without a seam.
+    float dstX[4] = {std::round(dst.x), std::round(dst.x + bx), std::round(dst.x + dst.w - bx), std::round(dst.x + dst.w)};
+    float dstY[4] = {std::round(dst.y), std::round(dst.y + by), std::round(dst.y + dst.h - by), std::round(dst.y + dst.h)};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            int si = flip & SDL_FLIP_HORIZONTAL ? 2 - i : i;
+            int sj = flip & SDL_FLIP_VERTICAL ? 2 - j : j;
+            SDL_Rect src{static_cast<int>(srcX[si]), static_cast<int>(srcY[sj]),
+                         static_cast<int>(srcX[si + 1] - srcX[si]), static_cast<int>(srcY[sj + 1] - srcY[sj])};
+            SDL_FRect d{dstX[i], dstY[j], dstX[i + 1] - dstX[i], dstY[j + 1] - dstY[j]};
+            if (d.w <= 0 || d.h <= 0 || src.w <= 0 || src.h <= 0) continue;
+            SDL_FPoint c{center.x - (d.x - dst.x), center.y - (d.y - dst.y)};
+            SDL_RenderCopyExF(renderer_, look.texture, &src, &d, angle, &c, flip);
+        }
+}
+
+void SdlRenderer::DrawSprite(const Camera& camera, const SpriteDraw& sprite) {
+    if (sprite.color.a <= 0.002f || sprite.rect.width == 0 || sprite.rect.height == 0) return;
+    const LookTexture& look = Look(sprite.look);
+    if (!look.texture) return;
+    SDL_FRect dst = ToOutput(camera, sprite.rect);
+    if (dst.w < 0) {
+        dst.x += dst.w;
+        dst.w = -dst.w;
+    }
+    if (dst.h < 0) {
+        dst.y += dst.h;
+        dst.h = -dst.h;
+    }
+    SDL_FPoint pivot = ToOutput(camera, sprite.pivotWorld);
+    SDL_FPoint center{pivot.x - dst.x, pivot.y - dst.y};
+    SDL_SetTextureColorMod(look.texture, Byte(sprite.color.r), Byte(sprite.color.g), Byte(sprite.color.b));
+    SDL_SetTextureAlphaMod(look.texture, Byte(sprite.color.a));
+    int flip = (sprite.flipX ? SDL_FLIP_HORIZONTAL : 0) | (sprite.flipY ? SDL_FLIP_VERTICAL : 0);
+    double angle = -sprite.rotation;  // SDL turns clockwise on a y-down screen
+    if (look.slice > 0) {
+        float border = look.slice * look.texelWorld * PixelsPerUnit(camera);
+        DrawNineSlice(look, dst, border, angle, center, static_cast<SDL_RendererFlip>(flip));
+    } else {
+        SDL_RenderCopyExF(renderer_, look.texture, nullptr, &dst, angle, &center, static_cast<SDL_RendererFlip>(flip));
+    }
+    ++itemsLastFrame_;
+}
+
+void SdlRenderer::DrawText(const Camera& camera, const TextDraw& text) {
+    if (text.text.empty() || text.color.a <= 0.002f) return;
+    float ppu = PixelsPerUnit(camera);
+    int pixelSize = std::max(6, static_cast<int>(std::lround(text.size * ppu)));
+    int outline = text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * area_.w / 1080.0f))) : 0;
+    int w = 0, h = 0;
+    SDL_Texture* t = TextTexture(text.text, text.font, pixelSize, outline, w, h);
+    if (!t) return;
+    SDL_FPoint at = ToOutput(camera, text.anchorWorld);
+    float x = text.align == TextAlign::Left ? at.x : text.align == TextAlign::Right ? at.x - w : at.x - w / 2.0f;
+    SDL_FRect dst{x, at.y - h / 2.0f, static_cast<float>(w), static_cast<float>(h)};
+    SDL_FPoint center{at.x - dst.x, at.y - dst.y};
+    SDL_SetTextureColorMod(t, Byte(text.color.r), Byte(text.color.g), Byte(text.color.b));
+    SDL_SetTextureAlphaMod(t, Byte(text.color.a));
+    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -text.rotation, &center, SDL_FLIP_NONE);
+    ++itemsLastFrame_;
+}
+
+void SdlRenderer::RenderWorld(World& world) {
+    itemsLastFrame_ = 0;
+    worldScreenW_ = world.screenWidth();
+    worldScreenH_ = world.screenHeight();
+    // Bars outside the game's 9:16 area.
+    SDL_SetRenderDrawColor(renderer_, 8, 9, 14, 255);
+    SDL_RenderClear(renderer_);
+    RenderList& list = world.Service<RenderList>();
+    list.Build(world);
+    SDL_RenderSetClipRect(renderer_, &area_);
+    for (const CameraPass& pass : list.passes()) {
+        const Camera& camera = *pass.camera;
+        if (camera.clearsBackground) ClearCamera(camera);
+        for (const DrawItem& item : list.ItemsOf(pass)) DrawItemOf(camera, item);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlRenderer::DrawItemOf(const Camera& camera, const DrawItem& item) {
+    switch (item.kind) {
+        case DrawKind::Sprite:
+        case DrawKind::Image: {
+            SpriteDraw s;
+            s.rect = item.rect;
+            s.pivotWorld = item.pivotWorld;
+            s.rotation = item.rotation;
+            s.color = item.color;
+            s.look = item.look;
+            s.flipX = item.flipX;
+            s.flipY = item.flipY;
+            DrawSprite(camera, s);
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace Platform

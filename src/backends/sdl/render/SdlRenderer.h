@@ -1,0 +1,93 @@
+#pragma once
+// Draws the World through SDL_Renderer: for every camera in depth order, its background and then what
+// the render list gives it, in order. Looks become textures once (painted in code, or PNGs by path);
+// text goes through the font book, its textures kept while the same text is shown.
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "backends/sdl/render/FontBook.h"
+#include "platform/core/Math.h"
+
+namespace Platform {
+
+class Camera;
+class World;
+struct DrawItem;
+
+// A box of a look in world units: lower-left corner and size before rotation, turned about a pivot.
+struct SpriteDraw {
+    Rect rect;
+    Vector2 pivotWorld;
+    float rotation = 0;  // degrees, counter-clockwise
+    Color color = Color::white();
+    std::string_view look;
+    bool flipX = false;
+    bool flipY = false;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextDraw {
+    std::string_view text;
+    std::string_view font;
+    float size = 48;          // world units of the text's height
+    Vector2 anchorWorld;      // where the aligned edge and the vertical centre meet
+    TextAlign align = TextAlign::Center;
+    float rotation = 0;
+    Color color = Color::white();
+    int outline = 0;          // pixels at 1080 wide
+};
+
+class SdlRenderer {
+public:
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    FontBook& fonts() { return fonts_; }
+
+    // The part of the output the game's screen fills (letterboxing); the World's screen is that size.
+    void SetArea(SDL_Rect area) { area_ = area; }
+    SDL_Rect area() const { return area_; }
+
+    // One whole frame: bars, cameras, items. Does not present.
+    void RenderWorld(World& world);
+
+    void ClearCamera(const Camera& camera);
+    void DrawSprite(const Camera& camera, const SpriteDraw& sprite);
+    void DrawText(const Camera& camera, const TextDraw& text);
+    void DrawItemOf(const Camera& camera, const DrawItem& item);
+
+    // Frames drawn, items drawn in the last frame, and looks asked for that we do not paint.
+    int itemsLastFrame() const { return itemsLastFrame_; }
+
+private:
+    struct LookTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0, slice = 0;
+        float texelWorld = 2;
+    };
+    const LookTexture& Look(std::string_view name);
+    SDL_Texture* TextTexture(std::string_view text, std::string_view font, int pixelSize, int outline, int& w, int& h);
+    SDL_FRect ToOutput(const Camera& camera, Rect world) const;
+    SDL_FPoint ToOutput(const Camera& camera, Vector2 world) const;
+    float PixelsPerUnit(const Camera& camera) const;
+    void DrawNineSlice(const LookTexture& look, SDL_FRect dst, float border, double angle, SDL_FPoint center,
+                       SDL_RendererFlip flip);
+
+    SDL_Renderer* renderer_;
+    FontBook fonts_;
+    SDL_Rect area_{0, 0, 540, 960};
+    std::map<std::string, LookTexture, std::less<>> looks_;
+    std::map<std::tuple<std::string, std::string, int, int>, LookTexture> texts_;
+    int itemsLastFrame_ = 0;
+    int worldScreenW_ = 540, worldScreenH_ = 960;
+};
+
+}  // namespace Platform

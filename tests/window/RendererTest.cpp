@@ -1,0 +1,115 @@
+// What the software renderer draws: looks painted in code, sprites placed by the camera, tinted,
+// faded, turned and nine-sliced. Pictures go to the build's screens/ folder for a person to look at.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "backends/sdl/render/Looks.h"
+#include "backends/sdl/render/Offscreen.h"
+#include "backends/sdl/render/Palette.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "support/HeadlessFixture.h"
+
+using namespace Platform;
+
+namespace {
+
+const std::string kScreens = std::string(MUVRA_BINARY_DIR) + "/screens/";
+
+// The board's camera: 1969.8 world units high, so a 9:16 view is 1108 wide.
+Camera& AddFieldCamera(World& world, Color background = Palette::BOARD_TOP) {
+    auto& cam = world.CreateObject("fieldCamera").AddComponent<Camera>();
+    cam.orthographicSize = 1969.8f / 2;
+    cam.backgroundColor = background;
+    return cam;
+}
+
+SpriteRenderer& AddSprite(World& world, const std::string& look, Vector3 at, Vector2 size, int order = 0) {
+    auto& obj = world.CreateObject(look);
+    obj.transform().SetPosition(at);
+    auto& s = obj.AddComponent<SpriteRenderer>(Sprite(look), size);
+    s.sortingOrder = order;
+    return s;
+}
+
+float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+class Renderer : public MuvraTest::HeadlessTest {
+protected:
+    Offscreen screen{540, 960};
+    // Screen pixel (top-left origin) of a world point through the field camera at the origin.
+    static SDL_Point PixelAt(Vector2 world) {
+        const float k = 960 / 1969.8f;
+        return {static_cast<int>(270 + world.x * k), static_cast<int>(480 - world.y * k)};
+    }
+    Color At(Vector2 world) {
+        SDL_Point p = PixelAt(world);
+        return screen.Pixel(p.x, p.y);
+    }
+};
+
+TEST_F(Renderer, EveryLookIsPaintedAndTheKeyLooksHaveTheirColours) {
+    AddFieldCamera(world(), Color::FromRGB(0x9aa6c0));
+    auto names = Looks::Names();
+    const int perRow = 6;
+    for (size_t i = 0; i < names.size(); ++i) {
+        float x = -460 + (i % perRow) * 184.0f, y = 820 - (i / perRow) * 330.0f;
+        AddSprite(world(), names[i], {x, y, 0}, {160, 280});
+    }
+    screen.Render(world());
+    ASSERT_TRUE(screen.SavePng(kScreens + "looks.png"));
+
+    auto centreOf = [&](const std::string& name) {
+        size_t i = std::find(names.begin(), names.end(), name) - names.begin();
+        return At({-460 + (i % perRow) * 184.0f, 820 - (i / perRow) * 330.0f});
+    };
+    Color ink = centreOf("tile_black");
+    EXPECT_LT(Luma(ink), 0.15f);
+    Color red = centreOf("wrong_marker");
+    EXPECT_GT(red.r, 0.7f);
+    EXPECT_LT(red.g, 0.4f);
+    Color start = centreOf("tile_start");
+    EXPECT_GT(start.b, 0.7f);
+    EXPECT_LT(start.r, 0.6f);
+    Color star = centreOf("star");
+    EXPECT_GT(star.r, 0.8f);
+    EXPECT_GT(star.g, 0.5f);
+    EXPECT_LT(star.b, 0.5f);
+}
+
+TEST_F(Renderer, SpritesLandWhereTheCameraSeesThemWithTintAlphaAndTurn) {
+    AddFieldCamera(world());
+    AddSprite(world(), "tile_black", {-272, 0, 0}, {272, 480});
+    auto& faded = AddSprite(world(), "white", {272, 0, 0}, {272, 480});
+    faded.color = Color(1, 0, 0, 0.5f);
+    // A bar turned a quarter round stands upright.
+    auto& bar = AddSprite(world(), "white", {0, -700, 0}, {600, 40});
+    bar.color = Palette::TEXT_DARK;
+    bar.transform().SetLocalRotation(90);
+    screen.Render(world());
+    screen.SavePng(kScreens + "sprites.png");
+
+    EXPECT_LT(Luma(At({-272, 0})), 0.2f);
+    EXPECT_GT(Luma(At({-272, 300})), 0.8f);  // above the tile: the board shows
+    Color half = At({272, 0});
+    EXPECT_NEAR(half.r, (1 + Palette::BOARD_TOP.r) / 2, 0.03f);
+    EXPECT_NEAR(half.g, Palette::BOARD_TOP.g / 2, 0.03f);
+    EXPECT_LT(Luma(At({0, -700 + 250})), 0.2f);
+    EXPECT_GT(Luma(At({250, -700})), 0.8f);
+}
+
+TEST_F(Renderer, ALongTileKeepsItsCornersRoundAtAnyHeight) {
+    AddFieldCamera(world());
+    auto& tall = AddSprite(world(), "tile_long_body", {0, 0, 0}, {272, 1440});
+    tall.pivot = {0.5f, 0.5f};
+    screen.Render(world());
+    screen.SavePng(kScreens + "long_tile.png");
+    // The very corner is board, a little way in along the diagonal is ink, just as for one row.
+    EXPECT_GT(Luma(At({-136 + 4, 720 - 4})), 0.8f);
+    EXPECT_LT(Luma(At({-136 + 40, 720 - 40})), 0.25f);
+    EXPECT_LT(Luma(At({-136 + 40, 0})), 0.25f);
+}
+
+}  // namespace
