@@ -19,6 +19,7 @@
 #include "gameplay/ports/GameSwitches.h"
 #include "gameplay/ports/GameplayPorts.h"
 #include "platform/Log.h"
+#include "reporting/analytics/AnalyticsHelper.h"
 #include "platform/Random.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -459,7 +460,7 @@ void InGameUIController::ClearCacheTouchForNote(TouchCover* touch, NoteMulti* mu
 void InGameUIController::PlayAutoGame() {
     if (!gameplay) return;
     gameplay->isListenThisSong = true;
-    if (Ports::analyticsHelper) Ports::analyticsHelper->LogClickItem("Auto Play");
+    Vantu::Utils::AnalyticsHelper::Instance().LogClickItem("Auto Play");
     if (progressBarPanel) progressBarPanel->SetActive(false);
     if (startObj) startObj->SetActive(false);
     gameplay->StartGame();

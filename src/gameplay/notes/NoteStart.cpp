@@ -4,6 +4,7 @@
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/ports/GameplayPorts.h"
 #include "platform/Log.h"
+#include "reporting/analytics/AnalyticsHelper.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -16,10 +17,11 @@ void NoteStart::Press(TouchCover*) {
     if (engine) engine->StartGame();
     isClickable = false;
     gameObject().SetActive(false);
-    if (engine && Ports::analyticsHelper) {
+    if (engine) {
         const auto& song = engine->currentLevelData.songData;
-        Ports::analyticsHelper->LogSongstart(song.name, Ports::GetHighScore(song.storeID, ScoreType::Star),
-                                             Ports::GetHighScore(song.storeID, ScoreType::Crown));
+        Vantu::Utils::AnalyticsHelper::Instance().LogSongstart(
+            song.name, Ports::GetHighScore(song.storeID, ScoreType::Star),
+            Ports::GetHighScore(song.storeID, ScoreType::Crown));
     }
     if (Ports::HapticOn()) {
         Platform::Log::Info("should Vibrate");
