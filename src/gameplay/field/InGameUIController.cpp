@@ -19,7 +19,6 @@
 #include "gameplay/ports/GameSwitches.h"
 #include "gameplay/ports/GameplayPorts.h"
 #include "platform/Log.h"
-#include "reporting/analytics/AnalyticsHelper.h"
 #include "platform/Random.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -28,6 +27,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "reporting/analytics/AnalyticsHelper.h"
 
 using Platform::GameObject;
 using Platform::Routine;

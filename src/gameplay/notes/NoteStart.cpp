@@ -4,9 +4,9 @@
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/ports/GameplayPorts.h"
 #include "platform/Log.h"
-#include "reporting/analytics/AnalyticsHelper.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
+#include "reporting/analytics/AnalyticsHelper.h"
 
 using GameplayPorts::Ports;
 using GameplayPorts::ScoreType;
