@@ -268,3 +268,21 @@ TEST_F(BoardFixture, KeysDFJKTouchTheFourColumnsOnTheBottomRow) {
     host.Step();
     EXPECT_EQ(sound.Count("sfx1"), 1);
 }
+
+TEST_F(BoardFixture, AFingerHeldAcrossAResetFillsNoTileOfTheNextRun) {
+    Play();
+    auto* held = static_cast<NoteMulti*>(AddTile(TileType::LongNote, 0, 100, 1440));
+    host.Press(ScreenOfField(136, 200));
+    host.Step();
+    ASSERT_EQ(field().dicTouch.at(0), held);
+    field().ResetForNewGame();
+    EXPECT_TRUE(field().dicTouch.empty());
+    Play();
+    auto* next = static_cast<NoteMulti*>(AddTile(TileType::LongNote, 2, 2000, 1440));
+    driver->scrolling = true;
+    driver->speed = 600;
+    host.Move(ScreenOfField(136, 200));
+    host.StepSeconds(0.3);
+    EXPECT_EQ(next->cacheYHeight, 0);
+    EXPECT_FALSE(next->GetFinish());
+}
