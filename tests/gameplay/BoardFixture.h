@@ -73,11 +73,8 @@ public:
     std::vector<TimedCall> calls;
 };
 
-class BoardFixture : public testing::Test {
+class BoardFixture : public MuvraTest::HeadlessTest {
 protected:
-    explicit BoardFixture(int screenWidth = 1080, int screenHeight = 1920)
-        : host(screenWidth, screenHeight) {}
-
     void SetUp() override {
         Platform::PlayerPrefs::SetDirectory(prefsDirectory.path());
         Counter::Clear();
@@ -136,8 +133,6 @@ protected:
     }
 
     MuvraTest::TempDirectory prefsDirectory;  // the player's switches start unset
-    Platform::HeadlessHost host;
-    MuvraTest::LogCapture log;
     SoundRecorder sound;
     BoardSceneRefs board;
     FieldDriver* driver = nullptr;
