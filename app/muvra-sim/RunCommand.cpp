@@ -13,9 +13,9 @@
 #include "backends/headless/HeadlessHost.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "core/game/GameConfigModel.h"
-#include "gameplay/sim/BoardRunView.h"
 #include "gameplay/sim/RunDriver.h"
 #include "gameplay/sim/SimRunServices.h"
+#include "scenes/BoardRunView.h"
 #include "scenes/BoardScene.h"
 
 namespace MuvraSim {
@@ -121,14 +121,7 @@ int Run(const std::vector<std::string>& args) {
     BoardSceneRefs refs = BoardScene::Build(host.world());
     SimRunServices services(KeyfallRunConfig::From(config));
     refs.gameplay->services = &services;
-    BoardRunView view;
-    view.progressBar = refs.progressBar;
-    view.recordviewStars = refs.recordviewStars;
-    view.recordviewCrowns = refs.recordviewCrowns;
-    view.energeticText = refs.energeticText;
-    view.infoTile = refs.infoTile;
-    view.noteStart = refs.noteStart;
-    view.tilesContainer = refs.tilesContainer;
+    ::BoardRunView view(refs);
     refs.gameplay->view = &view;
 
     LevelDataModel level;
