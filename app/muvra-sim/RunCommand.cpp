@@ -119,7 +119,7 @@ int Run(const std::vector<std::string>& args) {
     const int height = static_cast<int>(std::lround(width * aspectH / aspectW));
     Platform::HeadlessHost host(width, height, fps, seed);
     BoardSceneRefs refs = BoardScene::Build(host.world());
-    SimRunServices services(KeyfallRunConfig::From(config));
+    SimRunServices services(config);
     refs.gameplay->services = &services;
     ::BoardRunView view(refs);
     refs.gameplay->view = &view;

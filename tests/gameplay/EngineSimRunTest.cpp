@@ -26,7 +26,7 @@ public:
 };
 
 struct SimRun {
-    explicit SimRun(KeyfallRunConfig config = {}, int width = 1080, int height = 1920)
+    explicit SimRun(GameConfigModel config = {}, int width = 1080, int height = 1920)
         : host(width, height, 60, 3), refs(BoardScene::Build(host.world())), services(std::move(config)) {
         refs.gameplay->services = &services;
         refs.gameplay->view = &view;
@@ -78,7 +78,7 @@ TEST(SimulatedRun, APerfectPlayerEarnsEveryStepOfThreePassesOfThreeHundredTiles)
 }
 
 TEST(SimulatedRun, StreakBonusesLongTilesAndDualPairsAddUpToTheRules) {
-    KeyfallRunConfig config;
+    GameConfigModel config;
     config.perfectTileCount = 10;
     config.perfectTileBonus = 3;
     SimRun run(config);
@@ -112,7 +112,7 @@ TEST(SimulatedRun, MistakesLoseTheRunAndContinuesResumeIt) {
         const char* reason;
     } cases[] = {{"miss-after=25", "miss"}, {"wrong-after=25", "wrong"}};
     for (auto c : cases) {
-        KeyfallRunConfig config;
+        GameConfigModel config;
         config.maxContinuePerGame = 5;
         SimRun run(config);
         RunSummary s = run.Play(TileDocumentBuilder().Normals(300), Bot(c.bot, 3, 2));
