@@ -63,14 +63,17 @@ void BM_BoardFrame(benchmark::State& state) {
     host.StepSeconds(5);  // mid-run, looks and text painted
     Offscreen screen(540, 960);
     screen.Render(host.world());
+    const int part = static_cast<int>(state.range(0));  // 0: the whole frame, 1: logic only, 2: drawing only
     for (auto _ : state) {
-        host.StepFrame(1.0 / 60);
-        screen.Render(host.world());
+        if (part != 2) host.StepFrame(1.0 / 60);
+        if (part != 1) screen.Render(host.world());
         benchmark::DoNotOptimize(screen.Pixel(270, 480));
     }
     state.counters["items"] = screen.renderer().itemsLastFrame();
+    state.counters["runState"] = static_cast<double>(engine.currentState);
+    state.counters["tilesOnBoard"] = board.noteField->GetCountNoteActive();
 }
-BENCHMARK(BM_BoardFrame)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoardFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -68,6 +68,8 @@ struct StretchCase {
     double hertz;
 };
 
+void PrintTo(const StretchCase& c, std::ostream* os) { *os << "rate " << c.rate << ", bgPitch " << c.bgPitch; }
+
 class MusicStretch : public MuvraTest::HeadlessTest, public testing::WithParamInterface<StretchCase> {};
 
 TEST_P(MusicStretch, RateSetsTheTempoAndBgPitchTheKey) {
@@ -99,6 +101,8 @@ struct OutputCase {
     std::function<void(World&)> install;
     std::function<void(World&, double)> pass;  // lets `seconds` of sound go by
 };
+
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
 
 class VoiceBehaviour : public MuvraTest::HeadlessTest, public testing::WithParamInterface<OutputCase> {};
 
@@ -196,6 +200,8 @@ struct FormatCase {
     const char* extension;
     int format;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.extension; }
 
 class ClipDecoding : public testing::TestWithParam<FormatCase> {};
 

@@ -139,6 +139,11 @@ struct Recipe {
     float texelWorld = 2;
 };
 
+// Looks that are flat or a gentle gradient: filtering them costs time and shows nothing.
+bool Flat(std::string_view name) {
+    return name == "white" || name == "board_background" || name == "column_line" || name == "timing_line";
+}
+
 const std::map<std::string, Recipe, std::less<>>& Recipes() {
     static const std::map<std::string, Recipe, std::less<>> recipes = {
         {"white", {4, 4, 0, [](Canvas& c, FontBook&) { c.Fill(Canvas::RoundRect(-2, -2, 8, 8, 0), P::WHITE); }}},
@@ -327,7 +332,7 @@ LookArt Looks::Paint(std::string_view name, FontBook& fonts) {
     const Recipe& r = it->second;
     Canvas canvas(r.width, r.height);
     r.paint(canvas, fonts);
-    return {canvas.ToSurface(), r.slice, r.texelWorld};
+    return {canvas.ToSurface(), r.slice, r.texelWorld, !Flat(name)};
 }
 
 bool Looks::Knows(std::string_view name) {
