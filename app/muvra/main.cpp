@@ -11,6 +11,7 @@
 #include "backends/headless/HeadlessAudio.h"
 #include "backends/headless/HeadlessHost.h"
 #include "backends/sdl/SdlHost.h"
+#include "backends/sdl/audio/SdlAudio.h"
 #include "backends/sdl/audio/SndfileClipLoader.h"
 #include "backends/sdl/render/Offscreen.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
@@ -156,6 +157,8 @@ int main(int argc, char** argv) {
         bool ok = host->SaveWindowPng(o.screenshot);
         std::printf("screenshot %s: %s\n", ok ? "saved" : "failed", o.screenshot.c_str());
     }
-    std::printf("muvra: %d run(s), last score %d\n", session.runs, Counter::GetQuantity(Counter::KeyScore));
+    std::printf("muvra: %d run(s), last score %d, music at %.2f s%s\n", session.runs,
+                Counter::GetQuantity(Counter::KeyScore), session.music->time(),
+                host->audio() && host->audio()->hasDevice() ? "" : " (no audio device)");
     return 0;
 }
