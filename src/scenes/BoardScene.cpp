@@ -23,6 +23,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Label.h"
 
 using Platform::BoxCollider2D;
 using Platform::Color;
@@ -45,6 +46,8 @@ constexpr float kBodyDensity = 132.45f;  // drawn height of the long body per fi
 constexpr float kTailDensity = 87;
 constexpr Vector2 kGiftSize{160, 160};
 constexpr int kTileOrder = 10;
+constexpr Color kTileBlack = Color::FromRGB(0x111111);
+constexpr const char* kFont = "latin";
 
 void SetLayerRecursive(GameObject& o, int layer) {
     o.SetLayer(layer);
@@ -205,6 +208,8 @@ void BuildTimingFeedback(GameObject& uiRoot, float viewHeight, BoardSceneRefs& r
     helper.shandar = grade("shandar");
     helper.ghazab = grade("ghazab");
     helper.sabash = grade("sabash");
+    auto& counter = o.AddChild("energeticTextunui").At({0, -90, 0}).Active(false);
+    helper.energeticTextunui = &counter.AddComponent<Platform::Label>(kFont, 64.0f, Color::white());
     refs.energeticText = &helper;
 }
 }  // namespace
@@ -255,6 +260,10 @@ BoardSceneRefs BoardScene::Build(Platform::World& world) {
     refs.tilesContainer = &tilesContainer;
     auto& info = tilesContainer.AddChild("infoTile");
     refs.infoTile = &info.AddComponent<Vantu::Keyfall::InfoTile>();
+    auto& title = info.AddChild("lbSongTitle").At({kBoardWidth / 2, kRow / 2 + 40, 0});
+    refs.infoTile->lbSongTitle = &title.AddComponent<Platform::Label>(kFont, 56.0f, kTileBlack);
+    auto& best = info.AddChild("lbHighScore").At({kBoardWidth / 2, kRow / 2 - 40, 0});
+    refs.infoTile->lbHighScore = &best.AddComponent<Platform::Label>(kFont, 44.0f, kTileBlack);
 
     auto& effects = root.AddChild("touchEffects");
     auto& baseEffect = BuildTouchEffect(effects);

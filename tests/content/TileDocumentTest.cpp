@@ -23,7 +23,7 @@ std::vector<std::string> Keys(const Platform::Json::Value& object) {
 
 class TileStore : public MuvraTest::HeadlessTest {
 protected:
-    void SetUp() override { SaveBinarySongDataSystem::SetWritableDirectory(dir.str()); }
+    void SetUp() override { SaveBinarySongDataSystem::SetWritableDirectory(dir.path().string()); }
     void TearDown() override { SaveBinarySongDataSystem::SetWritableDirectory("."); }
     void WriteFile(const std::string& name, const std::string& bytes) {
         std::ofstream(SaveBinarySongDataSystem::GetSavePath(name), std::ios::binary) << bytes;
@@ -42,13 +42,15 @@ TEST(TileDocument, KeysAreWrittenInDeclarationOrderWithoutIndentation) {
     EXPECT_EQ(Keys(v), (std::vector<std::string>{"songDataModel", "titledata", "BPM", "tickPerQuarterNote",
                                                  "denominator"}));
     EXPECT_EQ(Keys(v["songDataModel"]),
-              (std::vector<std::string>{"ID", "name", "author", "songURL", "posterURL", "storeID", "version",
-                                        "pricePrimary", "starsToUnlock", "maxBPM", "tickPerTile", "speedModifier",
-                                        "speedPerStar", "speedTable", "singerNames", "Actors", "Genre",
-                                        "musicDirector", "lyricist", "type", "TrywithAds"}));
-    EXPECT_EQ(Keys(v["titledata"][0]),
-              (std::vector<std::string>{"notes", "type", "subType", "soundDelay", "startTime", "startTimeInTicks",
-                                        "durationInTicks", "duration", "score", "index"}));
+              (std::vector<std::string>{
+                  "ID",           "name",         "author",        "songURL", "posterURL",   "storeID",
+                  "version",      "pricePrimary", "starsToUnlock", "maxBPM",  "tickPerTile", "speedModifier",
+                  "speedPerStar", "speedTable",   "singerNames",   "Actors",  "Genre",       "musicDirector",
+                  "lyricist",     "type",         "TrywithAds"}));
+    EXPECT_EQ(
+        Keys(v["titledata"][0]),
+        (std::vector<std::string>{"notes", "type", "subType", "soundDelay", "startTime", "startTimeInTicks",
+                                  "durationInTicks", "duration", "score", "index"}));
     EXPECT_EQ(Keys(v["titledata"][0]["notes"][0]),
               (std::vector<std::string>{"timeAppear", "nodeID", "duration", "durationInTick", "tickAppear",
                                         "volume"}));
@@ -58,7 +60,8 @@ TEST(TileDocument, KeysAreWrittenInDeclarationOrderWithoutIndentation) {
 }
 
 TEST(TileDocument, AbsentKeysKeepTheirDefaults) {
-    auto doc = SaveBinarySongDataSystem::ParseDocument(R"({"titledata":[{"type":7},{"notes":[{"nodeID":61}]}]})");
+    auto doc =
+        SaveBinarySongDataSystem::ParseDocument(R"({"titledata":[{"type":7},{"notes":[{"nodeID":61}]}]})");
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->BPM, 0);
     EXPECT_EQ(doc->denominator, 0);
@@ -116,7 +119,8 @@ TEST_F(TileStore, SavedDocumentReadsBackWholeAndStaysSevenBit) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->songDataModel.name, saved.songDataModel.name);
     EXPECT_EQ(loaded->songDataModel.storeID, "song-é");
-    EXPECT_EQ(SaveBinarySongDataSystem::WriteDocument(*loaded), SaveBinarySongDataSystem::WriteDocument(saved));
+    EXPECT_EQ(SaveBinarySongDataSystem::WriteDocument(*loaded),
+              SaveBinarySongDataSystem::WriteDocument(saved));
     EXPECT_EQ(loaded->titledata[2].notes[0].volume, 1.0f / 3.0f);
     EXPECT_EQ(loaded->titledata[1].subType, TileType::Dual);
     // Written whole under another name first: nothing but the document is left.
@@ -124,7 +128,7 @@ TEST_F(TileStore, SavedDocumentReadsBackWholeAndStaysSevenBit) {
 }
 
 TEST_F(TileStore, PathsExistenceAndDeletion) {
-    EXPECT_EQ(SaveBinarySongDataSystem::GetSavePath("abc"), dir.str() + "/abc.bytes");
+    EXPECT_EQ(SaveBinarySongDataSystem::GetSavePath("abc"), dir.path().string() + "/abc.bytes");
     EXPECT_FALSE(SaveBinarySongDataSystem::IsTileDataExist(""));
     EXPECT_FALSE(SaveBinarySongDataSystem::IsTileDataExist("missing"));
     EXPECT_FALSE(SaveBinarySongDataSystem::LoadTileData("missing"));
@@ -150,7 +154,7 @@ TEST_F(TileStore, SavingIntoAMissingDirectoryFailsWithAWarning) {
 TEST_F(TileStore, BuiltInDocumentsAreFoundByStoreID) {
     std::filesystem::create_directories(dir.path() / "songs");
     std::ofstream(dir.path() / "songs" / "hymn.bytes") << TileDocumentBuilder("hymn", 2).Normals(3).Text();
-    SaveBinarySongDataSystem::SetResourceDirectory(dir.str());
+    SaveBinarySongDataSystem::SetResourceDirectory(dir.path().string());
     auto doc = SaveBinarySongDataSystem::LoadTileDataFromResource("hymn");
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->titledata.size(), 3u);

@@ -164,7 +164,6 @@ TEST_F(Speed, TheSpeedTableComesFromTheSongTheConfigurationOrTheDefault) {
     Load(b.Normals(3).SpeedTable({0.0f, 1.5f}));
     engine.PrepareNewGame();
     EXPECT_EQ(engine.speedTableNotes, (std::vector<float>{1.0f, 1.2f, 1.2f, 1.4f, 2.0f, 0.05f}));
-    EXPECT_EQ(services.speedTableErrors, 1);
 
     services.configs.defaultSpeedTable = {1.1f, 1.3f, 1.5f, 1.7f, 1.9f};
     engine.currentLevelData.songData.speedTable.clear();

@@ -115,7 +115,8 @@ TEST_F(RenderListTest, TopmostAtPicksTheLastDrawnUnderThePoint) {
 
 TEST_F(RenderListTest, RebuildingDoesNotAllocateOnceWarm) {
     MuvraTest::AddPixelCamera(world());
-    for (int i = 0; i < 200; ++i) AddSprite("s" + std::to_string(i), i % 7).gameObject().At({i * 2.0f, 0});
+    for (int i = 0; i < 200; ++i)
+        AddSprite(MuvraTest::Numbered("s", i), i % 7).gameObject().At({i * 2.0f, 0});
     list.Build(world());
     {
         MuvraTest::AllocationScope probe;  // the counter is really in place

@@ -7,6 +7,7 @@
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
 #include "support/HeadlessFixture.h"
+#include "support/SceneHelpers.h"
 
 using namespace Platform;
 

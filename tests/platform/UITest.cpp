@@ -147,7 +147,7 @@ protected:
         auto& content = viewObject.AddChild("content").At({0, 150});
         grid = &content.AddComponent<GridLayout>();
         grid->cellSize = {400, 100};
-        for (int i = 0; i < 10; ++i) AddButton(content, "row" + std::to_string(i), {0, 0}, {400, 100});
+        for (int i = 0; i < 10; ++i) AddButton(content, MuvraTest::Numbered("row", i), {0, 0}, {400, 100});
         view->content = &content;
         host.Step();
     }

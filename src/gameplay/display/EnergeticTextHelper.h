@@ -5,10 +5,8 @@
 
 namespace Platform {
 class GameObject;
-}
-namespace Platform {
 class Label;
-}
+}  // namespace Platform
 
 class EnergeticTextHelper : public Platform::Behaviour {
 public:

@@ -7,10 +7,8 @@
 namespace Platform {
 class Animator;
 class GameObject;
-}  // namespace Platform
-namespace Platform {
 class Label;
-}
+}  // namespace Platform
 
 namespace Vantu::Keyfall {
 

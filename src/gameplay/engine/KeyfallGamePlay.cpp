@@ -10,6 +10,7 @@
 #include "platform/Random.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "reporting/analytics/AnalyticsHelper.h"
 
 namespace Vantu::Keyfall {
 
@@ -215,7 +216,7 @@ void KeyfallGamePlay::PrepareSpeedTableNotes() {
     if (!song.speedTable.empty()) {
         speedTableNotes = song.speedTable;
         if (speedTableNotes[0] == 0.0f) {
-            if (services) services->LogSpeedTableError();
+            Vantu::Utils::AnalyticsHelper::Instance().LogSpeedTableError();
             speedTableNotes = DefaultSpeedTable();
         }
     } else if (!cfg.defaultSpeedTable.empty()) {
@@ -447,7 +448,7 @@ void KeyfallGamePlay::ShowRecordProgress(int stars) {
         if (stars == 3) StartCoroutine(C_HideEndlessLabel());
         return;
     }
-    const bool autoPlay = currentState == GameState::AutoPlay || (services && services->IsPlayAuto());
+    const bool autoPlay = currentState == GameState::AutoPlay || (services ? services->IsPlayAuto() : GameConsts::isPlayAuto);
     if (!autoPlay) view->ProgressShowStar(stars - 1);
     if (stars == 2) {
         view->SetBubbleMaxParticles(10);

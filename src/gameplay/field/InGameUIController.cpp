@@ -72,7 +72,6 @@ void InGameUIController::Start() {
     const auto& w = world();
     screenRatioCurrent = static_cast<float>(w.screenWidth()) / static_cast<float>(w.screenHeight());
     scale = screenRatioDefault / screenRatioCurrent;
-    noteTouchEffect.reset();
     EnsureTouchEffectPool();
 }
 

@@ -4,10 +4,10 @@
 #include "gameplay/field/InGameUIController.h"
 #include "gameplay/notes/NoteSimple.h"
 #include "gameplay/ports/GameSwitches.h"
-#include "gameplay/ports/GameplayPorts.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 
 using GameplayPorts::StaticDataManager;
@@ -19,12 +19,11 @@ void SetLongTileTouchBar::OnEnable() {
     resetToken_ = KeyfallGamePlay::ResetSyncTile.Add([this] {
         if (_touchBar) _touchBar->SetActive(false);
     });
-    if (auto* device = GameplayPorts::Ports::device) {
-        if (device->HasKey("SyncLinePerc"))
-            StaticDataManager::syncLinePercentage = device->GetFloat("SyncLinePerc", 0);
-        if (device->HasKey("SyncLineEnabled"))
-            StaticDataManager::syncLineEnable = device->GetInt("SyncLineEnabled", 0) == 1;
-    }
+    using Platform::PlayerPrefs;
+    if (PlayerPrefs::HasKey("SyncLinePerc"))
+        StaticDataManager::syncLinePercentage = PlayerPrefs::GetFloat("SyncLinePerc", 0);
+    if (PlayerPrefs::HasKey("SyncLineEnabled"))
+        StaticDataManager::syncLineEnable = PlayerPrefs::GetInt("SyncLineEnabled", 0) == 1;
 }
 
 void SetLongTileTouchBar::OnDisable() {

@@ -8,6 +8,7 @@ namespace Platform {
 class Label;
 }
 
+
 namespace Vantu::Keyfall {
 
 class InfoTile : public Platform::Behaviour {

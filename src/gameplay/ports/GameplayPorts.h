@@ -63,13 +63,10 @@ public:
     virtual void LogItemAcquired(ItemKind item, int amount) = 0;
 };
 
-// The local preference store and the one short vibration.
+// The one short vibration of a phone.
 class Device {
 public:
     virtual ~Device() = default;
-    virtual bool HasKey(const std::string& key) = 0;
-    virtual int GetInt(const std::string& key, int fallback) = 0;
-    virtual float GetFloat(const std::string& key, float fallback) = 0;
     virtual void Vibrate() = 0;
 };
 
@@ -89,7 +86,8 @@ struct Ports {
     static void LogAchievement(const std::string& key, int amount) {
         if (achievementHelper) achievementHelper->LogAchievement(key, amount);
     }
-    static bool HapticOn() { return device && device->GetInt("HapticState", 0) == 1; }
+    // The player's haptics switch (local preference "HapticState").
+    static bool HapticOn();
     static void Vibrate() {
         if (device) device->Vibrate();
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The run's outside services for a run with no player profile (the simulator, tools): the
-// configuration is a record given up front, the best score is none, diamonds and lives from bonus
-// tiles are tallied here, and the analytics report goes to the log.
+// configuration is a record given up front, the best score is none, and diamonds and lives from bonus
+// tiles are tallied here.
 #include <string_view>
 
 #include "gameplay/engine/KeyfallRunServices.h"
@@ -14,17 +14,13 @@ public:
     explicit SimRunServices(KeyfallRunConfig config) : configs(std::move(config)) {}
 
     const KeyfallRunConfig& Configs() const override { return configs; }
-    bool IsPlayAuto() const override { return isPlayAuto; }
     int GetHighScore(std::string_view) const override { return 0; }
     void AddDiamonds(int amount) override { diamonds += amount; }
     void AddLives(int amount) override { lives += amount; }
-    void LogSpeedTableError() override;
 
     KeyfallRunConfig configs;
-    bool isPlayAuto = false;
     int diamonds = 0;
     int lives = 0;
-    int speedTableErrors = 0;
 };
 
 }  // namespace Vantu::Keyfall

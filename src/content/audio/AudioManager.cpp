@@ -1,0 +1,64 @@
+#include "content/audio/AudioManager.h"
+
+#include <string>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+namespace Vantu::Utils {
+
+void AudioManager::Initialize() {
+    if (isInitialized) return;
+    // Voices on children: the manager's own object keeps its one voice for the menu music.
+    auto& effects = world().Service<Platform::AudioSystem>().EffectsGroup();
+    for (int i = 0; i < maxSFXStream; ++i) {
+        auto& voice = gameObject().AddChild("SFX" + std::to_string(i)).AddComponent<Platform::AudioSource>();
+        voice.SetOutputAudioMixerGroup(&effects);
+        sfxPlayers.push_back(&voice);
+    }
+    isInitialized = true;
+}
+
+void AudioManager::PlaySfx(int id, float volume) {
+    if (!isInitialized) Initialize();
+    if (MuteSFX) return;
+    float v = volume == MASTER_VOLUME ? m_Volume : m_Volume * volume;
+    if (id < 0 || id >= static_cast<int>(cachedSound.size()) || !cachedSound[id]) return;
+    Platform::AudioSource* voice = PickVoice();
+    if (!voice) return;
+    voice->Stop();
+    voice->SetClip(cachedSound[id]);
+    voice->SetVolume(v);
+    voice->Play();
+}
+
+Platform::AudioSource* AudioManager::PickVoice() const {
+    for (auto* voice : sfxPlayers)
+        if (!voice->isPlaying()) return voice;
+    // All busy: the furthest into its clip; the earlier voice on a tie, the first when none has started.
+    Platform::AudioSource* longest = sfxPlayers.empty() ? nullptr : sfxPlayers.front();
+    float furthest = 0;
+    for (auto* voice : sfxPlayers) {
+        if (voice->time() > furthest) {
+            furthest = voice->time();
+            longest = voice;
+        }
+    }
+    return longest;
+}
+
+void AudioManager::StopSfx(int) {
+    for (auto* voice : sfxPlayers) voice->Stop();
+}
+
+void AudioManager::SetVolume(float volume) {
+    m_Volume = volume;
+    if (isInitialized) SetSFXVolume(volume);
+}
+
+void AudioManager::SetSFXVolume(float volume) {
+    for (auto* voice : sfxPlayers) voice->SetVolume(volume);
+}
+
+}  // namespace Vantu::Utils

@@ -1,0 +1,37 @@
+#pragma once
+// The menu music: one looping clip outside runs, on or off by the player's "MusicState" setting
+// (1 on, the default; 0 off). The scene manager keeps this state across screens; the music button
+// (UiMusicControll) builds on it.
+#include <string>
+#include <string_view>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Behaviour.h"
+
+namespace Vantu::Keyfall {
+
+class BackgroundMusicController : public Platform::Behaviour {
+public:
+    static constexpr const char* MUSIC_STATE_KEY = "MusicState";
+    static constexpr float MUSIC_VOLUME = 0.7f;
+
+    static int MusicState();
+
+    // Starts the menu clip when music is on and it is not already playing; the name selects nothing.
+    void PlayBGM(std::string_view bgmName);
+    // Stops it only once the player has switched music off.
+    void StopBGM();
+    // On a screen change: the game screen "MainGame" silences the menu music while music is on.
+    void StopBGM(std::string_view screenName);
+
+    Platform::AudioClipPtr backgroundMusicClip;
+    Platform::AudioSource* backgroundMusicSource = nullptr;
+    bool IsBGMusicPlaying = false;
+
+protected:
+    void StartMenuMusic();
+    void StopMenuMusic();
+};
+
+}  // namespace Vantu::Keyfall

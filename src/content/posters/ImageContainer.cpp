@@ -1,0 +1,65 @@
+#include "content/posters/ImageContainer.h"
+
+#include "platform/Log.h"
+
+namespace Vantu::Keyfall {
+
+void ImageContainer::SetContentBaseUrl(std::string_view baseUrl) {
+    baseUrl_ = std::string(baseUrl);
+    if (!baseUrl_.empty() && baseUrl_.back() != '/') baseUrl_ += '/';
+    baseUrl_ += folder_;
+}
+
+PosterImagePtr ImageContainer::Find(std::string_view key) const {
+    auto it = index_.find(std::string(key));
+    return it == index_.end() ? nullptr : entries_[it->second].second;
+}
+
+void ImageContainer::Store(const std::string& memoryKey, PosterImagePtr image) {
+    index_.emplace(memoryKey, entries_.size());
+    entries_.emplace_back(memoryKey, std::move(image));
+}
+
+void ImageContainer::TryGetPoster(std::string_view key, CompleteCallback onComplete, FailCallback onFail) {
+    std::string memoryKey = MemoryKey(key);
+    if (PosterImagePtr known = Find(memoryKey)) {
+        if (onComplete) onComplete(known);
+        return;
+    }
+    DownloadOrLoadPoster(
+        AddressOf(key),
+        [this, memoryKey, onComplete, onFail](std::vector<uint8_t> bytes) {
+            auto image = PosterImage::FromPng(memoryKey, std::move(bytes));
+            if (!image) {
+                // A file that is no picture would otherwise sit in memory as a blank poster.
+                const std::string message = "not a PNG image: " + memoryKey;
+                Platform::Log::Error("onFail" + message);
+                if (onFail) onFail(message);
+                return;
+            }
+            auto made = std::make_shared<const PosterImage>(std::move(*image));
+            if (!Find(memoryKey)) Store(memoryKey, made);  // one stored meanwhile by another request stays
+            if (onComplete) onComplete(made);
+        },
+        [onFail](const std::string& message) {
+            Platform::Log::Error("onFail" + message);
+            if (onFail) onFail(message);
+        });
+}
+
+void ImageContainer::DownloadOrLoadPoster(const std::string& url,
+                                          std::function<void(std::vector<uint8_t>)> onComplete,
+                                          FailCallback onFail) {
+    if (!downloader_) {
+        if (onFail) onFail("no downloader");
+        return;
+    }
+    downloader_->DownloadAndCacheAsset(
+        url, CACHE_VERSION, std::move(onFail),
+        [onComplete = std::move(onComplete)](const std::vector<uint8_t>& bytes) {
+            if (onComplete) onComplete(bytes);
+        },
+        hide_, TIMEOUT);
+}
+
+}  // namespace Vantu::Keyfall

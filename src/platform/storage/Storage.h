@@ -1,0 +1,34 @@
+#pragma once
+// The three roots the game's files live under, and the one way the game writes a file.
+//   writable  — the player's data and the download cache (survives updates of the game)
+//   temporary — scratch files the system may clear (the share picture)
+//   resource  — the built-in, read-only assets ("songs/<storeID>", "config", ...)
+// Each root is a setting: the host sets them at start (tests point them at a fresh folder).
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+class Storage {
+public:
+    // Default: $MUVRA_DATA_DIR, else $XDG_DATA_HOME/muvra, else ~/.local/share/muvra.
+    static const std::string& WritablePath();
+    // Default: the system's temporary folder + "/muvra".
+    static const std::string& TemporaryPath();
+    // Default: $MUVRA_ASSETS_DIR, else the project's own assets/ folder.
+    static const std::string& ResourcePath();
+
+    static void SetWritablePath(std::string path);
+    static void SetTemporaryPath(std::string path);
+    static void SetResourcePath(std::string path);
+
+    // Writes the whole file under a temporary name beside it, then renames it into place, so a crash
+    // never leaves half a file. Creates missing folders. False (and *error says why) on failure.
+    static bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
+                                    std::string* error = nullptr);
+    static bool WriteFileAtomically(const std::string& path, std::string_view text, std::string* error = nullptr);
+};
+
+}  // namespace Platform

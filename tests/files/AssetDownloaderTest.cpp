@@ -1,0 +1,236 @@
+// The version-keyed cache: hits make no request, version changes delete the old files first,
+// names never leave the writable folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+#include "content/files/CacheFileNames.h"
+#include "content/files/FileUtilities.h"
+#include "files/DownloadFixture.h"
+
+namespace MuvraTest {
+namespace {
+
+using Vantu::Utils::AssetDownloader;
+using Vantu::Utils::CacheFileNames;
+using Vantu::Utils::FileUtilities;
+using CachedDownload = DownloadTest;
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+TEST_F(CachedDownload, ASecondDownloadOfTheSameVersionMakesNoRequestButReportsProgress) {
+    server.AddFile("store.csv", "ID,name\n7,Song");
+    Outcome first;
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 3, first.Progress(), first.Fail(), first.Finished(),
+                                       false, 15);
+    ASSERT_TRUE(Pump([&] { return first.Ended(); }));
+    ASSERT_TRUE(first.finished);
+    auto& item = AssetDownloader::db.assets.at(server.Url("store.csv"));
+    EXPECT_EQ(item.localPath, writable + "/store.csv");
+    EXPECT_EQ(item.version, 3);
+    EXPECT_TRUE(std::regex_match(item.dateCreated, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")));
+
+    // A restart: the database is read back from its file.
+    AssetDownloader::Reload();
+    Outcome second;
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 3, second.Progress(), second.Fail(),
+                                       second.Finished(), false, 15);
+    ASSERT_TRUE(Pump([&] { return second.Ended(); }));
+    EXPECT_EQ(server.RequestCount("store.csv"), 1);
+    EXPECT_TRUE(second.file.fromCache);
+    EXPECT_EQ(second.file.text(), "ID,name\n7,Song");
+    EXPECT_EQ(second.progress, std::vector<float>{1.0f});
+}
+
+TEST_F(CachedDownload, AVersionChangeDeletesTheOldFileBeforeFetching) {
+    server.AddFile("LocalizationData.csv", "old");
+    Outcome first;
+    downloader().DownloadAndCacheAsset(server.Url("LocalizationData.csv"), 1, nullptr, first.Fail(),
+                                       first.Finished(), true, 15);
+    ASSERT_TRUE(Pump([&] { return first.Ended(); }));
+    std::string oldPath = AssetDownloader::db.assets.at(server.Url("LocalizationData.csv")).localPath;
+    ASSERT_TRUE(std::filesystem::exists(oldPath));
+
+    server.AddFile("LocalizationData.csv", "new!");
+    server.StallAt("LocalizationData.csv", {0.0f});
+    Outcome second;
+    downloader().DownloadAndCacheAsset(server.Url("LocalizationData.csv"), 2, nullptr, second.Fail(),
+                                       second.Finished(), true, 15);
+    ASSERT_TRUE(Pump([&] { return server.RequestCount("LocalizationData.csv") == 2; }));
+    EXPECT_FALSE(std::filesystem::exists(oldPath)) << "the old file outlived the version change";
+    server.Release();
+    ASSERT_TRUE(Pump([&] { return second.Ended(); }));
+    auto& item = AssetDownloader::db.assets.at(server.Url("LocalizationData.csv"));
+    EXPECT_EQ(item.version, 2);
+    EXPECT_EQ(FileUtilities::LoadFile(item.localPath, true), (std::vector<uint8_t>{'n', 'e', 'w', '!'}));
+}
+
+TEST_F(CachedDownload, AListedFileThatIsGoneIsFetchedAgain) {
+    server.AddFile("store.csv", "a");
+    Outcome first, second;
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, first.Fail(), first.Finished(), true, 15);
+    ASSERT_TRUE(Pump([&] { return first.Ended(); }));
+    std::filesystem::remove(AssetDownloader::db.assets.at(server.Url("store.csv")).localPath);
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, second.Fail(), second.Finished(), true,
+                                       15);
+    ASSERT_TRUE(Pump([&] { return second.Ended(); }));
+    EXPECT_EQ(server.RequestCount("store.csv"), 2);
+    EXPECT_FALSE(second.file.fromCache);
+    EXPECT_TRUE(std::filesystem::exists(AssetDownloader::db.assets.at(server.Url("store.csv")).localPath));
+}
+
+TEST_F(CachedDownload, HiddenNamesAreOnlyDigitsAndMinusSigns) {
+    server.AddFile("store.csv", "x");
+    Outcome o;
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, o.Fail(), o.Finished(), true, 15);
+    ASSERT_TRUE(Pump([&] { return o.Ended(); }));
+    std::string name = FileName(AssetDownloader::db.assets.at(server.Url("store.csv")).localPath);
+    EXPECT_TRUE(std::regex_match(name, std::regex("[0-9-]+"))) << name;
+    EXPECT_EQ(name, CacheFileNames::HiddenName(server.Url("store.csv"), "/store.csv"));
+    EXPECT_EQ(root.Names("data"), (std::vector<std::string>{name, AssetDownloader::DATABASE_FILE}));
+}
+
+TEST_F(CachedDownload, WithoutAFinishedHandlerNothingIsCached) {
+    server.AddFile("store.csv", "x");
+    Outcome o;
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, o.Progress(), o.Fail(), nullptr, true, 15);
+    ASSERT_TRUE(Pump([&] { return server.RequestCount("store.csv") == 1 && !o.progress.empty() &&
+                                  o.progress.back() == 1.0f; }));
+    host.Step(2);
+    EXPECT_TRUE(AssetDownloader::db.assets.empty());
+}
+
+TEST_F(CachedDownload, APosterAndItsVinylWithTheSameFileNameKeepSeparateFiles) {
+    server.AddFile("posters/k1.png", "poster");
+    server.AddFile("vinylposters/k1.png", "vinyl");
+    Outcome a, b;
+    downloader().DownloadAndCacheAsset(server.Url("posters/k1.png"), 0, nullptr, a.Fail(), a.Finished(), false, 15);
+    downloader().DownloadAndCacheAsset(server.Url("vinylposters/k1.png"), 0, nullptr, b.Fail(), b.Finished(), false,
+                                       15);
+    ASSERT_TRUE(Pump([&] { return a.Ended() && b.Ended(); }));
+    Outcome again;
+    downloader().DownloadAndCacheAsset(server.Url("posters/k1.png"), 0, nullptr, again.Fail(), again.Finished(),
+                                       false, 15);
+    ASSERT_TRUE(Pump([&] { return again.Ended(); }));
+    EXPECT_TRUE(again.file.fromCache);
+    EXPECT_EQ(again.file.text(), "poster");
+}
+
+TEST_F(CachedDownload, AnUnreadableDatabaseFileGivesAnEmptyDatabase) {
+    std::ofstream(writable + "/" + AssetDownloader::DATABASE_FILE) << "{\"assets\": [1, 2";
+    AssetDownloader::Initialize();
+    EXPECT_TRUE(AssetDownloader::db.assets.empty());
+    server.AddFile("store.csv", "fresh");
+    Outcome o;
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, o.Fail(), o.Finished(), false, 15);
+    ASSERT_TRUE(Pump([&] { return o.Ended(); }));
+    EXPECT_EQ(o.file.text(), "fresh");
+    EXPECT_EQ(AssetDownloader::db.assets.size(), 1u);
+}
+
+TEST_F(CachedDownload, AnAddressEndingInDotDotIsCachedInsideTheWritableFolder) {
+    // curl resolves "a/b/.." to "a/", so that is what the server is asked for.
+    server.AddFile("a/", "dots");
+    std::string url = server.Url("a/b/..");
+    Outcome o;
+    downloader().DownloadAndCacheAsset(url, 1, nullptr, o.Fail(), o.Finished(), false, 15);
+    ASSERT_TRUE(Pump([&] { return o.Ended(); }));
+    ASSERT_TRUE(o.finished) << o.failures[0];
+    std::filesystem::path cached = AssetDownloader::db.assets.at(url).localPath;
+    EXPECT_EQ(cached.parent_path(), std::filesystem::path(writable));
+    EXPECT_TRUE(std::regex_match(cached.filename().string(), std::regex("[0-9-]+")));
+    EXPECT_EQ(root.Names(), std::vector<std::string>{"data"});
+}
+
+// ---- songs: audio and tile data
+
+class SongDownload : public DownloadTest {
+protected:
+    void Serve(const std::string& folder, const std::string& storeID) {
+        server.AddFile("songs/" + folder + "track.mp3", "AUDIO-" + storeID);
+        server.AddFile("songs/" + folder + storeID + ".bytes", "{\"BPM\":120}");
+    }
+    // Until the first failure, or with `untilFinished` until finished (a failed audio goes on).
+    Outcome Download(const std::string& songURL, const std::string& storeID, int version, bool hide = true,
+                     bool untilFinished = false) {
+        Outcome o;
+        downloader().DownloadAndCacheLevelData(server.Url("songs/" + songURL), storeID, version, o.Progress(),
+                                               o.Fail(), o.LevelFinished(), o.SongDownloadFinished(), hide, 15);
+        EXPECT_TRUE(Pump([&] { return untilFinished ? o.finished : o.Ended(); }));
+        return o;
+    }
+};
+
+TEST_F(SongDownload, TheTileDataOfASongInASubfolderLiesInThatSubfolder) {
+    Serve("pop/", "S7");
+    Outcome o = Download("pop/track.mp3", "S7", 2);
+    EXPECT_EQ(server.RequestCount("songs/pop/track.mp3"), 1);
+    EXPECT_EQ(server.RequestCount("songs/pop/S7.bytes"), 1);
+    EXPECT_EQ(o.events, (std::vector<std::string>{"songDownloadFinished", "finished"}));
+    ASSERT_TRUE(o.clip);
+    EXPECT_EQ(o.clip->text(), "AUDIO-S7");
+    EXPECT_EQ(o.tileText, "{\"BPM\":120}");
+    auto& item = AssetDownloader::db.assets.at("S7");
+    EXPECT_EQ(item.url, server.Url("songs/pop/track.mp3"));
+    EXPECT_EQ(item.localPath, writable + "/track.mp3");
+    EXPECT_EQ(FileName(item.localPathTileData),
+              CacheFileNames::HiddenName(server.Url("songs/pop/S7.bytes"), "/track.mp3"));
+    EXPECT_EQ(AssetDownloader::TileDataAddress("http://h/songs/pop/track.mp3", "S7"), "http://h/songs/pop/S7.bytes");
+}
+
+TEST_F(SongDownload, ACachedSongOfTheSameVersionMakesNoRequest) {
+    Serve("", "S1");
+    Download("track.mp3", "S1", 4);
+    AssetDownloader::Reload();
+    Outcome o = Download("track.mp3", "S1", 4);
+    EXPECT_EQ(server.TotalRequests(), 2);
+    EXPECT_FALSE(o.progress.empty());
+    EXPECT_EQ(o.events, (std::vector<std::string>{"songDownloadFinished", "finished"}));
+    ASSERT_TRUE(o.clip);
+    EXPECT_TRUE(o.clip->fromCache);
+    EXPECT_EQ(o.clip->text(), "AUDIO-S1");
+    EXPECT_EQ(o.tileText, "{\"BPM\":120}");
+}
+
+TEST_F(SongDownload, AVersionChangeDeletesBothOldFilesBeforeFetching) {
+    Serve("", "S1");
+    Download("track.mp3", "S1", 1, false);
+    auto old = AssetDownloader::db.assets.at("S1");
+    ASSERT_TRUE(std::filesystem::exists(old.localPath) && std::filesystem::exists(old.localPathTileData));
+    EXPECT_EQ(old.localPathTileData, writable + "/S1.bytes");
+
+    server.StallAt("songs/track.mp3", {0.0f});
+    Outcome o;
+    downloader().DownloadAndCacheLevelData(server.Url("songs/track.mp3"), "S1", 2, nullptr, o.Fail(),
+                                           o.LevelFinished(), nullptr, false, 15);
+    ASSERT_TRUE(Pump([&] { return server.RequestCount("songs/track.mp3") == 2; }));
+    EXPECT_FALSE(std::filesystem::exists(old.localPath));
+    EXPECT_FALSE(std::filesystem::exists(old.localPathTileData));
+    server.Release();
+    ASSERT_TRUE(Pump([&] { return o.Ended(); }));
+    EXPECT_EQ(AssetDownloader::db.assets.at("S1").version, 2);
+    EXPECT_TRUE(std::filesystem::exists(AssetDownloader::db.assets.at("S1").localPathTileData));
+}
+
+TEST_F(SongDownload, FailedAudioStillFetchesTheTileDataAndCachesNothing) {
+    server.AddFile("songs/S3.bytes", "{}");
+    Outcome o = Download("gone.mp3", "S3", 1, true, true);
+    EXPECT_EQ(o.failures, std::vector<std::string>{"HTTP/1.1 404 Not Found"});
+    EXPECT_EQ(o.events, (std::vector<std::string>{"songDownloadFinished", "finished"}));
+    EXPECT_FALSE(o.clip);
+    EXPECT_EQ(o.tileText, "{}");
+    EXPECT_TRUE(AssetDownloader::db.assets.empty());
+}
+
+TEST_F(SongDownload, MissingTileDataFailsAndEndsTheDownload) {
+    server.AddFile("songs/track.mp3", "AUDIO");
+    Outcome o = Download("track.mp3", "S4", 1);
+    EXPECT_EQ(o.failures, std::vector<std::string>{"HTTP/1.1 404 Not Found"});
+    EXPECT_EQ(o.events, std::vector<std::string>{"songDownloadFinished"});
+    EXPECT_TRUE(log.Contains("Download error: HTTP/1.1 404 Not Found"));
+    EXPECT_TRUE(AssetDownloader::db.assets.empty());
+}
+
+}  // namespace
+}  // namespace MuvraTest

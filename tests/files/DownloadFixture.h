@@ -1,0 +1,112 @@
+#pragma once
+// A headless World with the real curl client, a loopback server and a fresh writable folder.
+// Pump() steps small frames while waiting for the network, so headless time keeps pace with real
+// time; StepSeconds() then jumps headless time ahead while the server holds still.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "backends/curl/CurlWebClient.h"
+#include "content/files/AssetDownloader.h"
+#include "platform/net/WebClient.h"
+#include "platform/storage/Storage.h"
+#include "support/HeadlessFixture.h"
+#include "support/LoopbackServer.h"
+
+namespace MuvraTest {
+
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "muvra-files-XXXXXX").string();
+        path = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~TemporaryFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::vector<std::string> Names(const std::string& sub = {}) const {
+        std::vector<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(sub.empty() ? path : path + "/" + sub))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string path;
+};
+
+class DownloadTest : public HeadlessTest {
+protected:
+    DownloadTest() {
+        writable = root.path + "/data";
+        std::filesystem::create_directories(writable);
+        Platform::Storage::SetWritablePath(writable);
+        Vantu::Utils::AssetDownloader::Reload();
+        world().AddSystem(&client);
+        Platform::WebClient::SetCurrent(&client);
+    }
+    ~DownloadTest() override {
+        server.Stop();
+        Platform::WebClient::SetCurrent(nullptr);
+        world().RemoveSystem(&client);
+        Vantu::Utils::AssetDownloader::Reload();
+    }
+
+    Vantu::Utils::AssetDownloader& downloader() { return Vantu::Utils::AssetDownloader::Instance(); }
+
+    // Steps until the predicate holds; false after `realSeconds` of wall time.
+    bool Pump(const std::function<bool()>& predicate, double realSeconds = 10) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!predicate()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            client.Poll(2);
+            host.StepFrame(0.002);
+        }
+        return true;
+    }
+
+    TemporaryFolder root;
+    std::string writable;
+    Backends::CurlWebClient client;
+    LoopbackServer server;
+};
+
+// Everything a download reported, in order.
+struct Outcome {
+    std::vector<float> progress;
+    std::vector<std::string> failures;
+    std::vector<std::string> events;  // "songDownloadFinished", "finished"
+    Vantu::Utils::DownloadedFile file;
+    std::shared_ptr<const Vantu::Utils::DownloadedFile> clip;
+    std::string tileText;
+    bool finished = false;
+
+    bool Ended() const { return finished || !failures.empty(); }
+    auto Progress() {
+        return [this](float p) { progress.push_back(p); };
+    }
+    auto Fail() {
+        return [this](const std::string& m) { failures.push_back(m); };
+    }
+    auto Finished() {
+        return [this](const Vantu::Utils::DownloadedFile& f) {
+            file = f;
+            finished = true;
+            events.push_back("finished");
+        };
+    }
+    auto LevelFinished() {
+        return [this](std::shared_ptr<const Vantu::Utils::DownloadedFile> c, const std::string& text) {
+            clip = std::move(c);
+            tileText = text;
+            finished = true;
+            events.push_back("finished");
+        };
+    }
+    auto SongDownloadFinished() {
+        return [this] { events.push_back("songDownloadFinished"); };
+    }
+};
+
+}  // namespace MuvraTest

@@ -1,0 +1,69 @@
+#pragma once
+// A real HTTP server on 127.0.0.1 (a free port) for tests, with faults on demand: error statuses,
+// and bodies that stop at given fractions until the test lets them go on. Counts the requests per
+// path so a test can show that a cached file made none.
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace MuvraTest {
+
+class LoopbackServer {
+public:
+    LoopbackServer();
+    ~LoopbackServer();
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port>/"
+    std::string BaseUrl() const;
+    // The address of a served path ("songs/a.mp3", no leading slash).
+    std::string Url(std::string_view path) const;
+
+    void AddFile(const std::string& path, std::string body);
+    // Answers the path with this status and a short body.
+    void FailWith(const std::string& path, int status);
+    // The body of `path` stops after each fraction of its length in turn until Release().
+    void StallAt(const std::string& path, std::vector<float> fractions);
+    // Lets every stalled body go on to its next stop.
+    void Release();
+
+    int RequestCount(const std::string& path) const;
+    int TotalRequests() const;
+    // Stops serving; stalled bodies are cut off.
+    void Stop();
+
+    // A port on 127.0.0.1 that nothing listens on (for "connection refused").
+    static int UnusedPort();
+
+private:
+    struct Route {
+        std::string body;
+        int status = 200;
+        std::vector<size_t> stops;  // byte offsets at which the body waits
+    };
+    bool WaitForRelease(size_t stopIndex);
+
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = -1;
+    mutable std::mutex mutex_;
+    std::condition_variable released_;
+    std::map<std::string, Route> routes_;
+    std::map<std::string, int> requests_;
+    int releases_ = 0;
+    bool stopping_ = false;
+};
+
+}  // namespace MuvraTest
