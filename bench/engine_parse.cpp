@@ -33,7 +33,8 @@ BENCHMARK(BM_ParseTileDocument)->Unit(benchmark::kMillisecond);
 
 void BM_WriteTileDocument(benchmark::State& state) {
     auto doc = *Vantu::Keyfall::SaveBinarySongDataSystem::ParseDocument(FiveThousandTiles());
-    for (auto _ : state) benchmark::DoNotOptimize(Vantu::Keyfall::SaveBinarySongDataSystem::WriteDocument(doc));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Vantu::Keyfall::SaveBinarySongDataSystem::WriteDocument(doc));
 }
 BENCHMARK(BM_WriteTileDocument)->Unit(benchmark::kMillisecond);
 

@@ -92,6 +92,8 @@ TEST(TileDocument, TextThatIsNotATileDocumentGivesNoListAndAReason) {
         "{\"songDataModel\":{\"speedTable\":[\"x\"]}}",
         "{\"titledata\":[{\"notes\":[{\"nodeID\":1e300}]}]}",
         "{\"titledata\":[{\"durationInTicks\":-3e12}]}",
+        "{\"BPM\":12888888888888880}",
+        "{\"songDataModel\":{\"version\":4294967297}}",
     };
     for (const char* text : cases) {
         std::string error;

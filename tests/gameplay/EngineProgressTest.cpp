@@ -45,7 +45,8 @@ protected:
 
 TEST_F(StarSteps, ThreeStarsInTheFirstPassAndACrownInEachOfTheNextTwo) {
     for (int i = 0; i < 900; ++i) Touch();
-    EXPECT_EQ(steps, (std::vector<std::pair<int, int>>{{1, 100}, {2, 200}, {3, 300}, {4, 400}, {5, 600}, {6, 900}}));
+    EXPECT_EQ(steps,
+              (std::vector<std::pair<int, int>>{{1, 100}, {2, 200}, {3, 300}, {4, 400}, {5, 600}, {6, 900}}));
     EXPECT_EQ(Counter::GetQuantity(Counter::KeyStar), 6);
     EXPECT_EQ(engine.currentNumStar, 6);
     EXPECT_EQ(Score(), 1800);  // each touch counts twice
@@ -143,7 +144,8 @@ TEST_F(Speed, InvalidStepArgumentsAreLoggedAndChangeNothing) {
     engine.IncreaseGameSpeed(1, 5000, 0.05f, 0.1f);
     engine.IncreaseGameSpeed(1, 5000, -1.0f, -2.0f);
     EXPECT_EQ(engine.currentRunSpeed, before);
-    EXPECT_TRUE(log.Contains("Invalid arguments when trying to increase game speed. Duration: 3, TimeStep: 0"));
+    EXPECT_TRUE(
+        log.Contains("Invalid arguments when trying to increase game speed. Duration: 3, TimeStep: 0"));
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 3);
 }
 
@@ -203,7 +205,7 @@ TEST_F(RunScore, AStreakOfBestTimingsEarnsTwiceTheBonus) {
     struct Step {
         G grade;
         int score;
-    } steps[] = {{G::Shandar, 0},  {G::Shandar, 0}, {G::Shandar, 10}, {G::Sabash, 10}, {G::Shandar, 10},
+    } steps[] = {{G::Shandar, 0},  {G::Shandar, 0}, {G::Shandar, 10}, {G::Sabash, 10},  {G::Shandar, 10},
                  {G::Shandar, 10}, {G::Ghazab, 10}, {G::Shandar, 10}, {G::Shandar, 10}, {G::Shandar, 20}};
     for (auto s : steps) {
         engine.UpdateSyncLine(s.grade);
@@ -240,11 +242,10 @@ TEST_F(GiftPlan, OneGiftBetweenTheFirstTwoStarsOneAfterTheThirdAndOneAfterTheSec
     for (int seed : {1, 2, 3, 4}) {
         Platform::Random::InitState(seed);
         Load(TileDocumentBuilder().Normals(300));
-        engine.PrepareNewGame();
-        std::vector<int> at;
-        int token = engine.OnGiftPlaced.Add([&](int n, Platform::Vector3, int) { at.push_back(n); });
+        Prepare();
         while (engine.numTileGenerated < 1200) engine.GenerateNextTile();
-        engine.OnGiftPlaced.Remove(token);
+        std::vector<int> at;
+        for (auto& g : gifts) at.push_back(g.generated);
         const int d = engine.tileDifferenceForGift;
         ASSERT_GE(d, 1);
         ASSERT_LE(d, 98);
@@ -253,11 +254,11 @@ TEST_F(GiftPlan, OneGiftBetweenTheFirstTwoStarsOneAfterTheThirdAndOneAfterTheSec
         EXPECT_EQ(at[1], std::max(300 + d, 302));
         EXPECT_EQ(at[2], std::max(600 + d, 602));
         for (size_t i = 0; i < 3; ++i) {
-            const auto& gift = field.gifts[i];
-            const auto& tile = field.notes[at[i] - 1];
+            const auto& gift = gifts[i];
+            const auto& tile = placed[static_cast<size_t>(at[i] - 1)];
             EXPECT_NE(gift.column, tile.column);
-            EXPECT_GE(gift.spawn.y, tile.spawn.y + 50);
-            EXPECT_LE(gift.spawn.y, tile.spawn.y + 100);
+            EXPECT_GE(gift.spawn.y, tile.y + 50);
+            EXPECT_LE(gift.spawn.y, tile.y + 100);
         }
     }
 }
@@ -267,7 +268,7 @@ TEST_F(GiftPlan, NoGiftInListenMode) {
     engine.PrepareNewGame();
     engine.isListenThisSong = true;
     while (engine.numTileGenerated < 300) engine.GenerateNextTile();
-    EXPECT_TRUE(field.gifts.empty());
+    EXPECT_TRUE(gifts.empty());
 }
 
 }  // namespace

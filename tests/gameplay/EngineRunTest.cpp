@@ -14,14 +14,14 @@ protected:
         TileDocumentBuilder b;
         b.Normal().Dual().Dual().Normals(17);
         Load(b);
-        engine.PrepareNewGame();
+        Prepare();
         engine.StartGame();
         while (engine.numTileGenerated < upTo) engine.GenerateNextTile();
     }
     std::vector<int> DiamondTilesPlaced() const {
         std::vector<int> at;
-        for (auto& n : field.notes)
-            if (n.diamond) at.push_back(n.tileIndex);
+        for (auto& p : placed)
+            if (p.diamond) at.push_back(p.tile);
         return at;
     }
     void SetUp() override {
@@ -34,6 +34,7 @@ TEST_F(DiamondTiles, NoneInTheFirstPassNoneBesideADualAndNoneOverTheLimit) {
     Play(60);
     EXPECT_EQ(DiamondTilesPlaced(), (std::vector<int>{23, 24}));
     EXPECT_EQ(engine.diamondDropped, 2);
+    EXPECT_EQ(field.listBonusTiles.size(), 2u);  // the note field puts them beside their tiles
 }
 
 TEST_F(DiamondTiles, TheScoreSpeedAndChanceThresholdsHoldThemBack) {
@@ -54,7 +55,7 @@ TEST_F(DiamondTiles, TheScoreSpeedAndChanceThresholdsHoldThemBack) {
 TEST_F(DiamondTiles, NoneBeforePlayStarts) {
     TileDocumentBuilder b;
     Load(b.Normals(3));
-    engine.PrepareNewGame();
+    Prepare();
     while (engine.numTileGenerated < 30) engine.GenerateNextTile();
     EXPECT_TRUE(DiamondTilesPlaced().empty());
 }
@@ -161,12 +162,14 @@ TEST_F(RunReset, StepsRunInOrder) {
     engine.StartGame();
     view.calls.clear();
     engine.ResetGame();
-    EXPECT_EQ(view.calls, (std::vector<std::string>{
-                              "SetUpPreviewPanel", "TogglePreviewPanel 0", "EnergeticText 0", "StopAutoPlay 0",
-                              "ShowCrownRecord 0 1", "ShowStarRecord 0 1", "PlayScoreAnimation", "ScoreDisplay 0",
-                              "ScoreText 0", "ProgressUpdate 0 1", "Trigger Reset", "Bubble 0", "Snow 0",
-                              "SetSongInfo song 0", "TilesContainer 1", "ProgressReset"}));
-    EXPECT_EQ(field.resets, 1);
+    EXPECT_EQ(view.calls,
+              (std::vector<std::string>{"SetUpPreviewPanel", "TogglePreviewPanel 0", "EnergeticText 0",
+                                        "StopAutoPlay 0", "ShowCrownRecord 0 1", "ShowStarRecord 0 1",
+                                        "PlayScoreAnimation", "ScoreDisplay 0", "ScoreText 0",
+                                        "ProgressUpdate 0 1", "Trigger Reset", "Bubble 0", "Snow 0",
+                                        "SetSongInfo song 0", "TilesContainer 1", "ProgressReset"}));
+    EXPECT_TRUE(field.listNoteActive.empty());
+    EXPECT_FALSE(field.gameStarted);
     EXPECT_EQ(engine.currentState, GameState::Initialized);
     EXPECT_EQ(engine.speedRatio, 1.0f);
 }
@@ -198,7 +201,7 @@ TEST_F(RunReset, AReplayStartsWithNoStarNoScoreAFreshGiftPlanAndTheStartSpeed) {
     EXPECT_TRUE(engine.isGiftSpawnedafter3Star);
     EXPECT_TRUE(engine.isGiftSpawnedafter2ndCrown);
     EXPECT_EQ(engine.spawnGiftafterTiles, 100 + engine.tileDifferenceForGift);
-    EXPECT_EQ(field.notes.size(), 12u);
+    EXPECT_EQ(field.listNoteActive.size(), 12u);
 }
 
 TEST_F(RunReset, TheStartTileLoadsForHalfASecond) {
@@ -214,26 +217,31 @@ TEST_F(RunReset, TheStartTileLoadsForHalfASecond) {
 
 class FrameUpdate : public MuvraTest::EngineTest {};
 
-TEST_F(FrameUpdate, TouchesAreReadEveryFrameAndTheBoardScrollsOnlyInPlay) {
+TEST_F(FrameUpdate, TheBoardScrollsOnlyInPlayAtTheCurrentSpeed) {
     Load(TileDocumentBuilder().Normals(30));
     engine.PrepareNewGame();
     host.Step(3);
-    EXPECT_EQ(field.inputReads, 3);
-    EXPECT_TRUE(field.speeds.empty());
+    EXPECT_EQ(CameraY(), 0);
     engine.StartGame();
-    host.Step(2);
-    EXPECT_EQ(field.speeds, (std::vector<float>{2.0f, 2.0f}));  // the start speed until the first step
+    host.Step();
+    EXPECT_NEAR(CameraY(), 2.0f / 60, 1e-3);  // the start speed until the first step
     host.StepSeconds(0.15);
-    EXPECT_EQ(field.speeds.back(), 960.0f);
-    field.speeds.clear();
-    field.inputReads = 0;
-    for (auto state : {GameState::AutoPlay, GameState::Resting, GameState::Continue, GameState::GameOver,
-                       GameState::Paused, GameState::Waiting}) {
+    const float before = CameraY();
+    host.Step();
+    EXPECT_NEAR(CameraY() - before, 960.0f / 60, 1e-2);
+    for (auto state : {GameState::AutoPlay, GameState::Resting}) {
         engine.currentState = state;
+        const float y = CameraY();
         host.Step();
+        EXPECT_GT(CameraY(), y);
     }
-    EXPECT_EQ(field.speeds.size(), 2u);
-    EXPECT_EQ(field.inputReads, 6);
+    for (auto state : {GameState::Continue, GameState::GameOver, GameState::Paused, GameState::Waiting,
+                       GameState::Initialized}) {
+        engine.currentState = state;
+        const float y = CameraY();
+        host.Step();
+        EXPECT_EQ(CameraY(), y);
+    }
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ struct KeyfallRunConfig {
     int32_t perfectTileBonus = 0;
 
     static KeyfallRunConfig From(const GameConfigModel& c) {
-        return {c.defaultSpeedTable,   c.maxDiamondPerGame,       c.diamondChance,
-                c.speedToDropDiamond,  c.scoreToDropDiamond,      c.maxContinuePerGame,
-                c.startingPriceToContinue, c.perfectTileCount,    c.perfectTileBonus};
+        return {c.defaultSpeedTable,       c.maxDiamondPerGame,  c.diamondChance,
+                c.speedToDropDiamond,      c.scoreToDropDiamond, c.maxContinuePerGame,
+                c.startingPriceToContinue, c.perfectTileCount,   c.perfectTileBonus};
     }
 };
 
