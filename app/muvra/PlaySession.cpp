@@ -9,6 +9,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Label.h"
 
 namespace MuvraApp {
 
@@ -21,18 +23,29 @@ PlaySession& PlaySession::Start(Platform::World& world, Vantu::Keyfall::SongTile
     session.board = board;
     session.tiles_ = std::move(tiles);
     session.autoPlay_ = autoPlay;
-    session.services_.isPlayAuto = false;
 
-    auto& audio = world.Service<Platform::AudioSystem>();
-    auto& source = board.root->AddChild("music").AddComponent<Platform::AudioSource>();
-    source.SetClip(std::move(clip));
-    source.SetVolume(0.7f);
-    source.priority = 1;
-    source.SetOutputAudioMixerGroup(&audio.MusicGroup());
-    session.music = &source;
+    session.follower = &MusicFollower::Attach(board, std::move(clip));
+    session.music = session.follower->music;
+
+    auto& view = session.view_;
+    view.progressBar = board.progressBar;
+    view.recordviewStars = board.recordviewStars;
+    view.recordviewCrowns = board.recordviewCrowns;
+    view.energeticText = board.energeticText;
+    view.infoTile = board.infoTile;
+    view.noteStart = board.noteStart;
+    view.tilesContainer = board.tilesContainer;
+    // The score sits over the board, big, where a thumb never covers it.
+    auto& scoreObj = board.uiCamera->gameObject()
+                         .AddChild("lbScore")
+                         .At({0, BoardScene::FIELD_VIEW_HEIGHT / 2 - 190, 0})
+                         .OnLayer(BoardScene::UI_LAYER);
+    session.score = &scoreObj.AddComponent<Platform::Label>("Bold", 150, Platform::Color::FromRGB(0xff4d6d), "0");
+    session.score->sortingOrder = 130;
 
     auto& engine = *board.gameplay;
     engine.services = &session.services_;
+    engine.view = &view;
     engine.Initialize();
     Vantu::Keyfall::LevelDataModel level;
     level.songData = session.tiles_.songDataModel;
@@ -42,22 +55,12 @@ PlaySession& PlaySession::Start(Platform::World& world, Vantu::Keyfall::SongTile
     engine.SetLevelData(level);
     engine.SetTilesData(&session.tiles_);
     session.gameOverToken_ = engine.OnGameOver.Add([&session] { session.StartCoroutine(session.C_AfterLoss()); });
-    session.pauseToken_ = world.Service<Platform::AppEvents>().SubscribePause([&session](bool paused) {
-        // Going to the background: the music pauses, and the run waits for a touch to go on.
-        if (paused && session.music->isPlaying()) {
-            session.music->Pause();
-            session.isBackgroundMusicPaused = true;
-        }
-        auto state = session.board.gameplay->currentState;
-        if (state == GameState::Playing) session.board.gameplay->OnApplicationPause(paused);
-    });
     session.NewRun();
     return session;
 }
 
 void PlaySession::OnDestroy() {
     if (board.gameplay) board.gameplay->OnGameOver.Remove(gameOverToken_);
-    world().Service<Platform::AppEvents>().UnsubscribePause(pauseToken_);
 }
 
 void PlaySession::NewRun() {
@@ -67,8 +70,7 @@ void PlaySession::NewRun() {
     engine.PrepareNewGame();
     board.noteField->gameStarted = true;
     if (music->clip()) engine.setMusicLength(music->clip()->length());
-    music->Stop();
-    isBackgroundMusicPaused = false;
+    follower->Stop();
     Platform::Log::Info("Run " + std::to_string(runs) + " of " + tiles_.songDataModel.name + ": touch the start tile");
 }
 
@@ -76,7 +78,7 @@ Platform::Routine PlaySession::C_AfterLoss() {
     if (restarting_) co_return;
     restarting_ = true;
     board.noteField->gameStarted = false;
-    music->Stop();
+    follower->Stop();
     Platform::Log::Info("Run lost with score " + std::to_string(Counter::GetQuantity(Counter::KeyScore)));
     co_await Platform::WaitForSeconds(1.5f);
     restarting_ = false;
@@ -87,39 +89,9 @@ void PlaySession::Update() {
     auto& engine = *board.gameplay;
     if (autoPlay_ && engine.currentState == GameState::Initialized && board.noteStart->IsClickable())
         board.noteField->PlayAutoGame();
-    FollowMusic();
-}
-
-void PlaySession::FollowMusic() {
-    auto& engine = *board.gameplay;
-    if (!music->clip()) return;
-    const float rate = engine.currentRunSpeedMp3;
-    const bool wanted = board.noteField->gameMusicStarted;
-    const bool playing = music->isPlaying();
-    if (wanted && playing) {
-        if (rate != currentSpeed) {
-            currentSpeed = rate;
-            music->SetPitch(rate);
-            world().Service<Platform::AudioSystem>().GameMixer().SetFloat("bgPitch", 1.0f / rate);
-        }
-    } else if (wanted) {
-        if (!isBackgroundMusicPaused) {
-            if (!engine.isSessionFinished) {
-                music->Stop();
-                music->Play();
-            }
-        } else if (engine.currentState == GameState::Playing) {
-            music->UnPause();
-            isBackgroundMusicPaused = false;
-        }
-    } else if (playing) {
-        if (engine.currentState == GameState::AutoPlay || engine.currentState == GameState::Initialized) {
-            music->Stop();
-            isBackgroundMusicPaused = false;
-        } else {
-            music->Pause();
-            isBackgroundMusicPaused = true;
-        }
+    if (view_.scoreDisplay != shownScore_) {
+        shownScore_ = view_.scoreDisplay;
+        score->SetText(std::to_string(shownScore_));
     }
 }
 

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "MusicFollower.h"
 #include "content/tiles/SongTileData.h"
+#include "gameplay/sim/BoardRunView.h"
 #include "gameplay/sim/SimRunServices.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
@@ -13,6 +15,7 @@
 
 namespace Platform {
 class AudioSource;
+class Label;
 class World;
 }  // namespace Platform
 
@@ -26,9 +29,9 @@ public:
 
     BoardSceneRefs board;
     Platform::AudioSource* music = nullptr;
+    Platform::Label* score = nullptr;
+    MusicFollower* follower = nullptr;
     int runs = 0;
-    bool isBackgroundMusicPaused = false;
-    float currentSpeed = 1;
 
 protected:
     void Update() override;
@@ -36,15 +39,15 @@ protected:
 
 private:
     void NewRun();
-    void FollowMusic();
     Platform::Routine C_AfterLoss();
 
     Vantu::Keyfall::SongTileData tiles_;
     Vantu::Keyfall::SimRunServices services_;
+    Vantu::Keyfall::BoardRunView view_;
+    int shownScore_ = 0;
     bool autoPlay_ = false;
     bool restarting_ = false;
     int gameOverToken_ = 0;
-    int pauseToken_ = 0;
 };
 
 }  // namespace MuvraApp

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "BotRun.h"
 #include "DemoSong.h"
 #include "PlaySession.h"
 #include "backends/headless/HeadlessAudio.h"
@@ -18,7 +19,9 @@
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/input/Input.h"
 #include "platform/audio/AudioSystem.h"
 
 using namespace Platform;
@@ -29,6 +32,7 @@ struct Options {
     std::string tiles;
     std::string audio;
     bool autoPlay = false;
+    bool bot = false;
     bool fullScreen = false;
     bool vsync = true;
     bool headless = false;
@@ -38,8 +42,9 @@ struct Options {
 
 void Usage() {
     std::printf(
-        "usage: muvra [--play TILES.json [--audio FILE]] [--auto] [--fullscreen] [--no-vsync]\n"
+        "usage: muvra [--play TILES.json [--audio FILE]] [--auto | --bot] [--fullscreen] [--no-vsync]\n"
         "             [--headless] [--seconds N] [--screenshot FILE.png]\n"
+        "  --auto: the song plays itself (listen mode); --bot: a simulated player plays it\n"
         "  keys: D F J K touch the four columns, Escape is back, F11 full screen\n");
 }
 
@@ -56,6 +61,8 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!next(o.tiles)) return false;
         } else if (a == "--audio") {
             if (!next(o.audio)) return false;
+        } else if (a == "--bot") {
+            o.bot = true;
         } else if (a == "--auto") {
             o.autoPlay = true;
         } else if (a == "--fullscreen") {
@@ -94,17 +101,57 @@ bool LoadTiles(const std::string& path, Vantu::Keyfall::SongTileData& out) {
     return true;
 }
 
-int RunHeadless(const Options& o, Vantu::Keyfall::SongTileData tiles, std::shared_ptr<AudioClip> music) {
+// The simulator's player on the headless host.
+class HeadlessTouches : public Vantu::Keyfall::RunTouchHost {
+public:
+    explicit HeadlessTouches(HeadlessHost& host) : host_(host) {}
+    World& world() override { return host_.world(); }
+    void Press(Vector2 p, int finger) override { host_.Press(p, finger); }
+    void Release(int finger) override { host_.Release(finger); }
+    void StepFrame() override { host_.Step(); }
+    double frameSeconds() const override { return host_.frameSeconds(); }
+
+private:
+    HeadlessHost& host_;
+};
+
+// The simulator's player in the window: its touches go in as the window's would.
+class WindowTouches : public Vantu::Keyfall::RunTouchHost {
+public:
+    explicit WindowTouches(SdlHost& host) : host_(host) {}
+    World& world() override { return host_.world(); }
+    void Press(Vector2 p, int finger) override {
+        last_[finger & 15] = p;
+        host_.world().input().TouchDown(finger, p);
+    }
+    void Release(int finger) override { host_.world().input().TouchUp(finger, last_[finger & 15]); }
+    void StepFrame() override {
+        // Once the window is closed the run is wound up quickly, out of sight.
+        if (closed_ || !host_.RunFrame()) {
+            closed_ = true;
+            host_.world().input().BeginFrame();
+            host_.world().Tick(1.0 / 3);
+        }
+    }
+    double frameSeconds() const override { return 1.0 / 60; }
+
+private:
+    SdlHost& host_;
+    Vector2 last_[16];
+    bool closed_ = false;
+};
+
+void PrintSummary(const Vantu::Keyfall::RunSummary& s) {
+    std::printf("%s\n", Json::Dump(s.ToJson()).c_str());
+}
+
+int RunHeadless(const Options& o, const Vantu::Keyfall::SongTileData& tiles, std::shared_ptr<AudioClip> music) {
     HeadlessHost host(540, 960, 60);
     HeadlessAudio::Install(host.world());
-    auto& session = MuvraApp::PlaySession::Start(host.world(), std::move(tiles), std::move(music), true);
-    double seconds = o.seconds > 0 ? o.seconds : 20;
-    for (double t = 0; t < seconds; t += 2) {
-        host.StepSeconds(2);
-        std::printf("%5.1f s  score %d  music %.2f s  speed %.2f\n", t + 2,
-                    Counter::GetQuantity(Counter::KeyScore), session.music->time(),
-                    session.board.gameplay->currentRunSpeedMp3);
-    }
+    HeadlessTouches touches(host);
+    std::printf("muvra: a simulated player plays \"%s\" on the headless board\n", tiles.songDataModel.name.c_str());
+    auto summary = MuvraApp::BotRun::Play(touches, tiles, std::move(music), o.seconds > 0 ? o.seconds : 30);
+    PrintSummary(summary);
     if (!o.screenshot.empty() && SaveScreenshot(host.world(), o.screenshot, 540, 960))
         std::printf("screenshot: %s\n", o.screenshot.c_str());
     return 0;
@@ -147,7 +194,13 @@ int main(int argc, char** argv) {
     }
     if (!host) {
         std::printf("muvra: no display (%s); running the headless demo\n", o.headless ? "asked for" : error.c_str());
-        return RunHeadless(o, std::move(tiles), std::move(music));
+        return RunHeadless(o, tiles, std::move(music));
+    }
+    if (o.bot) {
+        WindowTouches touches(*host);
+        PrintSummary(MuvraApp::BotRun::Play(touches, tiles, std::move(music), o.seconds > 0 ? o.seconds : 0));
+        if (!o.screenshot.empty()) host->SaveWindowPng(o.screenshot);
+        return 0;
     }
 
     auto& session = MuvraApp::PlaySession::Start(host->world(), std::move(tiles), std::move(music), o.autoPlay);
