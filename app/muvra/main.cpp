@@ -198,7 +198,10 @@ int main(int argc, char** argv) {
     }
     if (o.bot) {
         WindowTouches touches(*host);
+        const Uint64 began = SDL_GetTicks64();
         PrintSummary(MuvraApp::BotRun::Play(touches, tiles, std::move(music), o.seconds > 0 ? o.seconds : 0));
+        std::printf("muvra: %llu frames in %.1f s of wall time\n",
+                    static_cast<unsigned long long>(host->world().time().frameCount), (SDL_GetTicks64() - began) / 1000.0);
         if (!o.screenshot.empty()) host->SaveWindowPng(o.screenshot);
         return 0;
     }
