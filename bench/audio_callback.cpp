@@ -35,7 +35,8 @@ void BM_AudioCallback(benchmark::State& state) {
         fx.Play();
     }
     std::vector<float> out(SdlAudio::BUFFER_FRAMES * 2);
-    for (int i = 0; i < 50; ++i) audio->RenderOffline(out.data(), SdlAudio::BUFFER_FRAMES);  // warm the stretcher
+    for (int i = 0; i < 50; ++i)
+        audio->RenderOffline(out.data(), SdlAudio::BUFFER_FRAMES);  // warm the stretcher
     for (auto _ : state) {
         audio->RenderOffline(out.data(), SdlAudio::BUFFER_FRAMES);
         benchmark::DoNotOptimize(out.data());
@@ -43,7 +44,12 @@ void BM_AudioCallback(benchmark::State& state) {
     const double period = double(SdlAudio::BUFFER_FRAMES) / SdlAudio::SAMPLE_RATE;
     state.counters["period_ms"] = period * 1000;
 }
-BENCHMARK(BM_AudioCallback)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AudioCallback)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

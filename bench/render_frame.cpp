@@ -73,7 +73,13 @@ void BM_BoardFrame(benchmark::State& state) {
     state.counters["runState"] = static_cast<double>(engine.currentState);
     state.counters["tilesOnBoard"] = board.noteField->GetCountNoteActive();
 }
-BENCHMARK(BM_BoardFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoardFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -33,7 +33,8 @@ private:
 
 }  // namespace
 
-Vantu::Keyfall::RunSummary BotRun::Play(Vantu::Keyfall::RunTouchHost& host, const Vantu::Keyfall::SongTileData& tiles,
+Vantu::Keyfall::RunSummary BotRun::Play(Vantu::Keyfall::RunTouchHost& host,
+                                        const Vantu::Keyfall::SongTileData& tiles,
                                         std::shared_ptr<Platform::AudioClip> music, double maxSeconds) {
     using namespace Vantu::Keyfall;
     BoardSceneRefs refs = BoardScene::Build(host.world());
@@ -54,7 +55,8 @@ Vantu::Keyfall::RunSummary BotRun::Play(Vantu::Keyfall::RunTouchHost& host, cons
                          .AddChild("lbScore")
                          .At({0, BoardScene::FIELD_VIEW_HEIGHT / 2 - 190, 0})
                          .OnLayer(BoardScene::UI_LAYER);
-    keep.label = &scoreObj.AddComponent<Platform::Label>("Bold", 150, Platform::Color::FromRGB(0xff4d6d), "0");
+    keep.label =
+        &scoreObj.AddComponent<Platform::Label>("Bold", 150, Platform::Color::FromRGB(0xff4d6d), "0");
     keep.label->sortingOrder = 130;
 
     LevelDataModel level;
@@ -65,7 +67,8 @@ Vantu::Keyfall::RunSummary BotRun::Play(Vantu::Keyfall::RunTouchHost& host, cons
     RunOptions options;
     options.passes = 1;
     options.maxSeconds = maxSeconds;
-    RunDriver driver(host, {refs.gameplay, refs.noteField, refs.fieldCamera, refs.lineRoot, refs.noteStart}, options);
+    RunDriver driver(host, {refs.gameplay, refs.noteField, refs.fieldCamera, refs.lineRoot, refs.noteStart},
+                     options);
     return driver.Run(level, tiles);
 }
 

@@ -12,7 +12,8 @@ namespace MuvraApp {
 
 class BotRun {
 public:
-    static Vantu::Keyfall::RunSummary Play(Vantu::Keyfall::RunTouchHost& host, const Vantu::Keyfall::SongTileData& tiles,
+    static Vantu::Keyfall::RunSummary Play(Vantu::Keyfall::RunTouchHost& host,
+                                           const Vantu::Keyfall::SongTileData& tiles,
                                            std::shared_ptr<Platform::AudioClip> music, double maxSeconds);
 };
 

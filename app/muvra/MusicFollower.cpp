@@ -21,20 +21,24 @@ MusicFollower& MusicFollower::Attach(const BoardSceneRefs& board, std::shared_pt
     source.priority = 1;
     source.SetOutputAudioMixerGroup(&audio.MusicGroup());
     follower.music = &source;
-    follower.pauseToken_ = follower.world().Service<Platform::AppEvents>().SubscribePause([&follower](bool paused) {
-        // Going to the background: the music pauses and the run waits; coming back, a touch goes on.
-        if (paused && follower.music->isPlaying()) {
-            follower.music->Pause();
-            follower.isBackgroundMusicPaused = true;
-        }
-        auto& engine = *follower.board_.gameplay;
-        if (engine.currentState == GameState::Playing || (!paused && engine.currentState == GameState::Paused))
-            engine.OnApplicationPause(paused);
-    });
+    follower.pauseToken_ =
+        follower.world().Service<Platform::AppEvents>().SubscribePause([&follower](bool paused) {
+            // Going to the background: the music pauses and the run waits; coming back, a touch goes on.
+            if (paused && follower.music->isPlaying()) {
+                follower.music->Pause();
+                follower.isBackgroundMusicPaused = true;
+            }
+            auto& engine = *follower.board_.gameplay;
+            if (engine.currentState == GameState::Playing ||
+                (!paused && engine.currentState == GameState::Paused))
+                engine.OnApplicationPause(paused);
+        });
     return follower;
 }
 
-void MusicFollower::OnDestroy() { world().Service<Platform::AppEvents>().UnsubscribePause(pauseToken_); }
+void MusicFollower::OnDestroy() {
+    world().Service<Platform::AppEvents>().UnsubscribePause(pauseToken_);
+}
 
 void MusicFollower::Stop() {
     music->Stop();

@@ -40,7 +40,8 @@ PlaySession& PlaySession::Start(Platform::World& world, Vantu::Keyfall::SongTile
                          .AddChild("lbScore")
                          .At({0, BoardScene::FIELD_VIEW_HEIGHT / 2 - 190, 0})
                          .OnLayer(BoardScene::UI_LAYER);
-    session.score = &scoreObj.AddComponent<Platform::Label>("Bold", 150, Platform::Color::FromRGB(0xff4d6d), "0");
+    session.score =
+        &scoreObj.AddComponent<Platform::Label>("Bold", 150, Platform::Color::FromRGB(0xff4d6d), "0");
     session.score->sortingOrder = 130;
 
     auto& engine = *board.gameplay;
@@ -54,7 +55,8 @@ PlaySession& PlaySession::Start(Platform::World& world, Vantu::Keyfall::SongTile
     level.denominator = session.tiles_.denominator;
     engine.SetLevelData(level);
     engine.SetTilesData(&session.tiles_);
-    session.gameOverToken_ = engine.OnGameOver.Add([&session] { session.StartCoroutine(session.C_AfterLoss()); });
+    session.gameOverToken_ =
+        engine.OnGameOver.Add([&session] { session.StartCoroutine(session.C_AfterLoss()); });
     session.NewRun();
     return session;
 }
@@ -71,7 +73,8 @@ void PlaySession::NewRun() {
     board.noteField->gameStarted = true;
     if (music->clip()) engine.setMusicLength(music->clip()->length());
     follower->Stop();
-    Platform::Log::Info("Run " + std::to_string(runs) + " of " + tiles_.songDataModel.name + ": touch the start tile");
+    Platform::Log::Info("Run " + std::to_string(runs) + " of " + tiles_.songDataModel.name +
+                        ": touch the start tile");
 }
 
 Platform::Routine PlaySession::C_AfterLoss() {

@@ -18,11 +18,11 @@
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
-#include "platform/input/Input.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/input/Input.h"
 
 using namespace Platform;
 
@@ -36,7 +36,7 @@ struct Options {
     bool fullScreen = false;
     bool vsync = true;
     bool headless = false;
-    double seconds = 0;  // 0: until the window closes
+    double seconds = 0;      // 0: until the window closes
     std::string screenshot;  // saved at the end
 };
 
@@ -145,11 +145,13 @@ void PrintSummary(const Vantu::Keyfall::RunSummary& s) {
     std::printf("%s\n", Json::Dump(s.ToJson()).c_str());
 }
 
-int RunHeadless(const Options& o, const Vantu::Keyfall::SongTileData& tiles, std::shared_ptr<AudioClip> music) {
+int RunHeadless(const Options& o, const Vantu::Keyfall::SongTileData& tiles,
+                std::shared_ptr<AudioClip> music) {
     HeadlessHost host(540, 960, 60);
     HeadlessAudio::Install(host.world());
     HeadlessTouches touches(host);
-    std::printf("muvra: a simulated player plays \"%s\" on the headless board\n", tiles.songDataModel.name.c_str());
+    std::printf("muvra: a simulated player plays \"%s\" on the headless board\n",
+                tiles.songDataModel.name.c_str());
     auto summary = MuvraApp::BotRun::Play(touches, tiles, std::move(music), o.seconds > 0 ? o.seconds : 30);
     PrintSummary(summary);
     if (!o.screenshot.empty() && SaveScreenshot(host.world(), o.screenshot, 540, 960))
@@ -177,7 +179,9 @@ int main(int argc, char** argv) {
         std::string error;
         music = loader.LoadFile(o.audio, error);
         // The run works without its music: only the sound is missing.
-        if (!music) std::fprintf(stderr, "muvra: music %s not loaded (%s); playing without it\n", o.audio.c_str(), error.c_str());
+        if (!music)
+            std::fprintf(stderr, "muvra: music %s not loaded (%s); playing without it\n", o.audio.c_str(),
+                         error.c_str());
     } else if (o.tiles.empty()) {
         music = MuvraApp::DemoSong::Music(tiles);
     }
@@ -193,7 +197,8 @@ int main(int argc, char** argv) {
         host = SdlHost::Create(w, error);
     }
     if (!host) {
-        std::printf("muvra: no display (%s); running the headless demo\n", o.headless ? "asked for" : error.c_str());
+        std::printf("muvra: no display (%s); running the headless demo\n",
+                    o.headless ? "asked for" : error.c_str());
         return RunHeadless(o, tiles, std::move(music));
     }
     if (o.bot) {
@@ -201,12 +206,14 @@ int main(int argc, char** argv) {
         const Uint64 began = SDL_GetTicks64();
         PrintSummary(MuvraApp::BotRun::Play(touches, tiles, std::move(music), o.seconds > 0 ? o.seconds : 0));
         std::printf("muvra: %llu frames in %.1f s of wall time\n",
-                    static_cast<unsigned long long>(host->world().time().frameCount), (SDL_GetTicks64() - began) / 1000.0);
+                    static_cast<unsigned long long>(host->world().time().frameCount),
+                    (SDL_GetTicks64() - began) / 1000.0);
         if (!o.screenshot.empty()) host->SaveWindowPng(o.screenshot);
         return 0;
     }
 
-    auto& session = MuvraApp::PlaySession::Start(host->world(), std::move(tiles), std::move(music), o.autoPlay);
+    auto& session =
+        MuvraApp::PlaySession::Start(host->world(), std::move(tiles), std::move(music), o.autoPlay);
     const Uint64 started = SDL_GetTicks64();
     host->Run([&] { return o.seconds <= 0 || (SDL_GetTicks64() - started) / 1000.0 < o.seconds; });
     if (!o.screenshot.empty()) {

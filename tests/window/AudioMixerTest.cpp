@@ -68,7 +68,9 @@ struct StretchCase {
     double hertz;
 };
 
-void PrintTo(const StretchCase& c, std::ostream* os) { *os << "rate " << c.rate << ", bgPitch " << c.bgPitch; }
+void PrintTo(const StretchCase& c, std::ostream* os) {
+    *os << "rate " << c.rate << ", bgPitch " << c.bgPitch;
+}
 
 class MusicStretch : public MuvraTest::HeadlessTest, public testing::WithParamInterface<StretchCase> {};
 
@@ -102,7 +104,9 @@ struct OutputCase {
     std::function<void(World&, double)> pass;  // lets `seconds` of sound go by
 };
 
-void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OutputCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VoiceBehaviour : public MuvraTest::HeadlessTest, public testing::WithParamInterface<OutputCase> {};
 
@@ -161,21 +165,21 @@ TEST_P(VoiceBehaviour, ScenesBuiltBeforeTheOutputArrivesStillPlay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, VoiceBehaviour,
-    testing::Values(
-        OutputCase{"Headless", [](World& w) { HeadlessAudio::Install(w); },
-                   [](World& w, double s) {
-                       // Frames of the World carry the voices along.
-                       for (int i = 0; i < int(std::lround(s * 100)); ++i) {
-                           w.input().BeginFrame();
-                           w.Tick(0.01);
-                       }
-                   }},
-        OutputCase{"Mixer", [](World& w) { w.Service<AudioSystem>().SetBackend(SdlAudio::Offline()); },
-                   [](World& w, double s) {
-                       auto* audio = static_cast<SdlAudio*>(w.Service<AudioSystem>().backend());
-                       std::vector<float> out(size_t(std::lround(s * kRate)) * 2);
-                       audio->RenderOffline(out.data(), int(out.size() / 2));
-                   }}),
+    testing::Values(OutputCase{"Headless", [](World& w) { HeadlessAudio::Install(w); },
+                               [](World& w, double s) {
+                                   // Frames of the World carry the voices along.
+                                   for (int i = 0; i < int(std::lround(s * 100)); ++i) {
+                                       w.input().BeginFrame();
+                                       w.Tick(0.01);
+                                   }
+                               }},
+                    OutputCase{"Mixer",
+                               [](World& w) { w.Service<AudioSystem>().SetBackend(SdlAudio::Offline()); },
+                               [](World& w, double s) {
+                                   auto* audio = static_cast<SdlAudio*>(w.Service<AudioSystem>().backend());
+                                   std::vector<float> out(size_t(std::lround(s * kRate)) * 2);
+                                   audio->RenderOffline(out.data(), int(out.size() / 2));
+                               }}),
     [](const testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
 
 TEST(AudioMixer, OnlyExposedParametersAreSettable) {
@@ -201,7 +205,9 @@ struct FormatCase {
     int format;
 };
 
-void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.extension; }
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.extension;
+}
 
 class ClipDecoding : public testing::TestWithParam<FormatCase> {};
 

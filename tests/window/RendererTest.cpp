@@ -34,7 +34,9 @@ SpriteRenderer& AddSprite(World& world, const std::string& look, Vector3 at, Vec
     return s;
 }
 
-float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+float Luma(Color c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
 
 class Renderer : public MuvraTest::HeadlessTest {
 protected:

@@ -43,7 +43,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(const Options& options, std::string& er
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(host->sdl_, &info);
     host->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    Log::Info(std::string("Window renderer: ") + info.name + (host->vsync_ ? " with vsync" : " (frames paced by the clock)"));
+    Log::Info(std::string("Window renderer: ") + info.name +
+              (host->vsync_ ? " with vsync" : " (frames paced by the clock)"));
     host->renderer_ = std::make_unique<SdlRenderer>(host->sdl_);
 
     AudioSystem& audio = host->world_.Service<AudioSystem>();
@@ -100,8 +101,8 @@ bool SdlHost::RunFrame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (!events_.Handle(e, world_)) quit_ = true;
-        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                          e.window.event == SDL_WINDOWEVENT_RESIZED))
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             UpdateGeometry();
     }
     if (events_.fullScreenRequested()) ToggleFullScreen();

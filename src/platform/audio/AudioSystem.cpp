@@ -42,8 +42,12 @@ AudioMixer& AudioSystem::GameMixer() {
     return m;
 }
 
-AudioMixerGroup& AudioSystem::MusicGroup() { return *GameMixer().FindGroup("Music"); }
-AudioMixerGroup& AudioSystem::EffectsGroup() { return *GameMixer().FindGroup("Effects"); }
+AudioMixerGroup& AudioSystem::MusicGroup() {
+    return *GameMixer().FindGroup("Music");
+}
+AudioMixerGroup& AudioSystem::EffectsGroup() {
+    return *GameMixer().FindGroup("Effects");
+}
 
 std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& path) {
     if (!loader_) {
@@ -62,6 +66,8 @@ void AudioSystem::Register(AudioSource* source) {
     source->Bind(backend_.get());
 }
 
-void AudioSystem::Unregister(AudioSource* source) { std::erase(sources_, source); }
+void AudioSystem::Unregister(AudioSource* source) {
+    std::erase(sources_, source);
+}
 
 }  // namespace Platform

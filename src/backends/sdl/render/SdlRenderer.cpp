@@ -14,7 +14,9 @@
 
 namespace Platform {
 namespace {
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255));
+}
 constexpr size_t kMaxTextTextures = 512;
 
 bool Opaque(SDL_Surface* s) {
@@ -94,7 +96,8 @@ const SdlRenderer::LookTexture& SdlRenderer::Look(std::string_view name) {
     if (auto it = looks_.find(name); it != looks_.end()) return it->second;
     LookTexture look;
     LookArt art = Looks::Paint(name, fonts_);
-    if (!art.surface && !name.empty()) Log::Warning("No look named \"" + std::string(name) + "\"; drawn as a plain box");
+    if (!art.surface && !name.empty())
+        Log::Warning("No look named \"" + std::string(name) + "\"; drawn as a plain box");
     if (!art.surface) art = Looks::Paint("white", fonts_);
     if (art.surface) {
         look.texture = SDL_CreateTextureFromSurface(renderer_, art.surface);
@@ -112,8 +115,8 @@ const SdlRenderer::LookTexture& SdlRenderer::Look(std::string_view name) {
     return looks_.emplace(std::string(name), look).first->second;
 }
 
-SDL_Texture* SdlRenderer::TextTexture(std::string_view text, std::string_view font, int pixelSize, int outline,
-                                      int& w, int& h) {
+SDL_Texture* SdlRenderer::TextTexture(std::string_view text, std::string_view font, int pixelSize,
+                                      int outline, int& w, int& h) {
     auto key = std::make_tuple(std::string(text), std::string(font), pixelSize, outline);
     auto it = texts_.find(key);
     if (it == texts_.end()) {
@@ -184,14 +187,17 @@ void SdlRenderer::DrawNineSlice(const LookTexture& look, SDL_FRect dst, float bo
     const float srcX[4] = {0, s, look.width - s, static_cast<float>(look.width)};
     const float srcY[4] = {0, s, look.height - s, static_cast<float>(look.height)};
     // Whole pixels, so that neighbouring pieces meet without a seam.
-    float dstX[4] = {std::round(dst.x), std::round(dst.x + bx), std::round(dst.x + dst.w - bx), std::round(dst.x + dst.w)};
-    float dstY[4] = {std::round(dst.y), std::round(dst.y + by), std::round(dst.y + dst.h - by), std::round(dst.y + dst.h)};
+    float dstX[4] = {std::round(dst.x), std::round(dst.x + bx), std::round(dst.x + dst.w - bx),
+                     std::round(dst.x + dst.w)};
+    float dstY[4] = {std::round(dst.y), std::round(dst.y + by), std::round(dst.y + dst.h - by),
+                     std::round(dst.y + dst.h)};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             int si = flip & SDL_FLIP_HORIZONTAL ? 2 - i : i;
             int sj = flip & SDL_FLIP_VERTICAL ? 2 - j : j;
             SDL_Rect src{static_cast<int>(srcX[si]), static_cast<int>(srcY[sj]),
-                         static_cast<int>(srcX[si + 1] - srcX[si]), static_cast<int>(srcY[sj + 1] - srcY[sj])};
+                         static_cast<int>(srcX[si + 1] - srcX[si]),
+                         static_cast<int>(srcY[sj + 1] - srcY[sj])};
             SDL_FRect d{dstX[i], dstY[j], dstX[i + 1] - dstX[i], dstY[j + 1] - dstY[j]};
             if (d.w <= 0 || d.h <= 0 || src.w <= 0 || src.h <= 0) continue;
             SDL_FPoint c{center.x - (d.x - dst.x), center.y - (d.y - dst.y)};
@@ -225,7 +231,8 @@ void SdlRenderer::DrawSprite(const Camera& camera, const SpriteDraw& sprite) {
     };
     if (software_ && angle == 0 && flip == 0) {
         int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
-        int w = static_cast<int>(std::lround(dst.x + dst.w)) - x0, h = static_cast<int>(std::lround(dst.y + dst.h)) - y0;
+        int w = static_cast<int>(std::lround(dst.x + dst.w)) - x0,
+            h = static_cast<int>(std::lround(dst.y + dst.h)) - y0;
         if (w <= 0 || h <= 0) return;
         if (SDL_Texture* t = Exact(look, w, h, static_cast<int>(std::lround(border)))) {
             tint(t);
@@ -249,12 +256,15 @@ void SdlRenderer::DrawText(const Camera& camera, const TextDraw& text) {
     float ppu = PixelsPerUnit(camera);
     // A face's line is about 1.36 of its pixel size: the label's size is its line height.
     int pixelSize = std::max(6, static_cast<int>(std::lround(text.size * ppu / 1.36f)));
-    int outline = text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * area_.w / 1080.0f))) : 0;
+    int outline =
+        text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * area_.w / 1080.0f))) : 0;
     int w = 0, h = 0;
     SDL_Texture* t = TextTexture(text.text, text.font, pixelSize, outline, w, h);
     if (!t) return;
     SDL_FPoint at = ToOutput(camera, text.anchorWorld);
-    float x = text.align == TextAlign::Left ? at.x : text.align == TextAlign::Right ? at.x - w : at.x - w / 2.0f;
+    float x = text.align == TextAlign::Left    ? at.x
+              : text.align == TextAlign::Right ? at.x - w
+                                               : at.x - w / 2.0f;
     SDL_FRect dst{x, at.y - h / 2.0f, static_cast<float>(w), static_cast<float>(h)};
     SDL_FPoint center{at.x - dst.x, at.y - dst.y};
     SDL_SetTextureColorMod(t, Byte(text.color.r), Byte(text.color.g), Byte(text.color.b));
@@ -346,7 +356,9 @@ void SdlRenderer::DrawLabel(const Camera& camera, const Label& label, const Draw
     t.align = label.alignment == TextAlignment::Left    ? TextAlign::Left
               : label.alignment == TextAlignment::Right ? TextAlign::Right
                                                         : TextAlign::Center;
-    float x = t.align == TextAlign::Left ? r.x : t.align == TextAlign::Right ? r.x + r.width : r.x + r.width / 2;
+    float x = t.align == TextAlign::Left    ? r.x
+              : t.align == TextAlign::Right ? r.x + r.width
+                                            : r.x + r.width / 2;
     for (size_t i = 0; i < lines_.size(); ++i) {
         t.text = lines_[i];
         t.anchorWorld = {x, blockTop - line * (static_cast<float>(i) + 0.5f)};
