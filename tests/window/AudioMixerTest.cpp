@@ -14,7 +14,9 @@
 #include "backends/sdl/audio/SndfileClipLoader.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/resources/Resources.h"
 #include "support/HeadlessFixture.h"
+#include "support/TempDirectory.h"
 
 using namespace Platform;
 
@@ -261,6 +263,37 @@ TEST(ClipDecoding, GarbageIsRefusedWithAReason) {
     EXPECT_EQ(loader.LoadBytes(junk, "junk", error), nullptr);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(loader.LoadFile("/nonexistent/song.ogg", error), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClipDecoding, BuiltInSongsAreFoundByTheirResourcePath) {
+    MuvraTest::TempDirectory assets;
+    std::filesystem::create_directories(assets.path() / "songs" / "wav");
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    auto tone = AudioClip::Tone("t", 440, 0.25f);
+    SNDFILE* f = sf_open((assets.path() / "songs" / "wav" / "abc.wav").string().c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr);
+    sf_writef_float(f, tone->data().data(), tone->samples());
+    sf_close(f);
+    Resources::SetRoot(assets.path());
+    MuvraTest::LogCapture log;
+    World world;
+    auto& audio = world.Service<AudioSystem>();
+    EXPECT_EQ(audio.LoadResourceClip("songs/wav/abc"), nullptr) << "no loader installed yet";
+    audio.SetLoader(std::make_shared<SndfileClipLoader>());
+    auto clip = audio.LoadResourceClip("songs/wav/abc");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->length(), 0.25, 0.001);
+    EXPECT_EQ(audio.LoadResourceClip("songs/wav/missing"), nullptr);
+    EXPECT_EQ(audio.LoadResourceClip("../songs/wav/abc"), nullptr);
+    EXPECT_TRUE(log.Contains("No audio resource songs/wav/missing"));
+    Resources::ResetRoot();
 }
 
 }  // namespace

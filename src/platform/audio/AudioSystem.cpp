@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/resources/Resources.h"
 
 namespace Platform {
 
@@ -58,6 +59,15 @@ std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& path) {
     auto clip = loader_->LoadFile(path, error);
     if (!clip) Log::Warning("Audio clip " + path + " not loaded: " + error);
     return clip;
+}
+
+std::shared_ptr<AudioClip> AudioSystem::LoadResourceClip(std::string_view resourcePath) {
+    AudioClipHandle handle = Resources::LoadAudioClip(resourcePath);
+    if (!handle.valid()) {
+        Log::Warning("No audio resource " + std::string(resourcePath));
+        return nullptr;
+    }
+    return LoadClip(handle.file.string());
 }
 
 void AudioSystem::Register(AudioSource* source) {

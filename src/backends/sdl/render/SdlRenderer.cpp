@@ -4,12 +4,15 @@
 #include <cmath>
 #include <vector>
 
+#include <SDL2/SDL_image.h>
+
 #include "backends/sdl/render/Looks.h"
 #include "platform/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderList.h"
+#include "platform/resources/Resources.h"
 #include "platform/ui/Label.h"
 
 namespace Platform {
@@ -18,6 +21,20 @@ Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255));
 }
 constexpr size_t kMaxTextTextures = 512;
+
+// A picture among the resources ("posters/abc" → assets/posters/abc.png), as a look.
+LookArt LoadPicture(std::string_view name) {
+    ImageHandle image = Resources::LoadImage(name);
+    if (!image.valid()) return {};
+    SDL_Surface* loaded = IMG_Load(image.file.string().c_str());
+    if (!loaded) {
+        Log::Warning("Picture " + image.file.string() + " not read: " + IMG_GetError());
+        return {};
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return {argb, 0, 1, true};
+}
 
 bool Opaque(SDL_Surface* s) {
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
@@ -96,6 +113,7 @@ const SdlRenderer::LookTexture& SdlRenderer::Look(std::string_view name) {
     if (auto it = looks_.find(name); it != looks_.end()) return it->second;
     LookTexture look;
     LookArt art = Looks::Paint(name, fonts_);
+    if (!art.surface && !name.empty()) art = LoadPicture(name);
     if (!art.surface && !name.empty())
         Log::Warning("No look named \"" + std::string(name) + "\"; drawn as a plain box");
     if (!art.surface) art = Looks::Paint("white", fonts_);
