@@ -15,9 +15,9 @@
 #include "backends/sdl/render/Offscreen.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "core/game/GameConfigModel.h"
-#include "gameplay/sim/BoardRunView.h"
 #include "gameplay/sim/RunDriver.h"
 #include "gameplay/sim/SimRunServices.h"
+#include "scenes/BoardRunView.h"
 #include "scenes/BoardScene.h"
 
 namespace MuvraSim {
@@ -150,16 +150,9 @@ int Run(const std::vector<std::string>& args) {
     const int height = static_cast<int>(std::lround(width * aspectH / aspectW));
     Platform::HeadlessHost host(width, height, fps, seed);
     BoardSceneRefs refs = BoardScene::Build(host.world());
-    SimRunServices services(KeyfallRunConfig::From(config));
+    SimRunServices services(config);
     refs.gameplay->services = &services;
-    BoardRunView view;
-    view.progressBar = refs.progressBar;
-    view.recordviewStars = refs.recordviewStars;
-    view.recordviewCrowns = refs.recordviewCrowns;
-    view.energeticText = refs.energeticText;
-    view.infoTile = refs.infoTile;
-    view.noteStart = refs.noteStart;
-    view.tilesContainer = refs.tilesContainer;
+    ::BoardRunView view(refs);
     refs.gameplay->view = &view;
 
     LevelDataModel level;

@@ -141,6 +141,25 @@ TEST_F(TileStore, PathsExistenceAndDeletion) {
     EXPECT_FALSE(SaveBinarySongDataSystem::IsTileDataExist("x"));
 }
 
+TEST_F(TileStore, NamesThatAreNotPlainFileNamesNeverReachTheDisk) {
+    std::filesystem::create_directories(dir.path() / "inner" / "songs");
+    SaveBinarySongDataSystem::SetWritableDirectory((dir.path() / "inner").string());
+    SaveBinarySongDataSystem::SetResourceDirectory((dir.path() / "inner").string());
+    std::ofstream(dir.path() / "outside.bytes") << TileDocumentBuilder().Normals(2).Text();
+    const std::vector<std::string> names{"../outside", "../../outside",       "..", ".", "a/b",
+                                         "a\\b",       std::string("a\0b", 3)};
+    for (const std::string& name : names) {
+        EXPECT_FALSE(SaveBinarySongDataSystem::SaveTileData(TileDocumentBuilder().Build(), name)) << name;
+        EXPECT_FALSE(SaveBinarySongDataSystem::IsTileDataExist(name)) << name;
+        EXPECT_FALSE(SaveBinarySongDataSystem::LoadTileData(name)) << name;
+        EXPECT_TRUE(SaveBinarySongDataSystem::DeleteTileData(name)) << name;
+        EXPECT_FALSE(SaveBinarySongDataSystem::LoadTileDataFromResource(name)) << name;
+    }
+    SaveBinarySongDataSystem::SetResourceDirectory("assets");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "outside.bytes"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "inner"), {}), 1);
+}
+
 TEST_F(TileStore, AFileThatDoesNotParseIsLoggedAndGivesNothing) {
     WriteFile("broken", "{\"titledata\":[{\"type\":");
     EXPECT_FALSE(SaveBinarySongDataSystem::LoadTileData("broken"));

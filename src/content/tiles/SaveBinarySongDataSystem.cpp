@@ -42,6 +42,13 @@ bool NumbersInRange(const Platform::Json::Value& root) {
     return true;
 }
 
+// Names come from the catalogue, i.e. from the server: only a plain file name may reach the disk, never a
+// path that leads out of the directory.
+bool IsPlainName(std::string_view name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
 bool ReadWholeFile(const fs::path& path, std::string& text, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -80,12 +87,16 @@ std::string SaveBinarySongDataSystem::GetSavePath(std::string_view name) {
 }
 
 bool SaveBinarySongDataSystem::IsTileDataExist(std::string_view name) {
-    if (name.empty()) return false;
+    if (!IsPlainName(name)) return false;
     std::error_code ec;
     return fs::is_regular_file(GetSavePath(name), ec);
 }
 
 bool SaveBinarySongDataSystem::SaveTileData(const SongTileData& saveGame, std::string_view name) {
+    if (!IsPlainName(name)) {
+        Platform::Log::Warning("not a tile data name: " + std::string(name));
+        return false;
+    }
     const std::string path = GetSavePath(name);
     const std::string temp = path + ".tmp";
     const std::string text = WriteDocument(saveGame);
@@ -133,7 +144,7 @@ std::optional<SongTileData> SaveBinarySongDataSystem::LoadTileDataFromResource(s
     for (const char* ext : {"", ".bytes", ".json", ".txt"}) {
         fs::path candidate = base;
         candidate += ext;
-        if (storeID.empty() || !fs::is_regular_file(candidate, ec)) continue;
+        if (!IsPlainName(storeID) || !fs::is_regular_file(candidate, ec)) continue;
         std::string text, error;
         if (!ReadWholeFile(candidate, text, error)) break;
         auto data = ParseDocument(text, &error);
@@ -158,7 +169,7 @@ std::vector<uint8_t> SaveBinarySongDataSystem::ReadFully(std::istream& input) {
 
 bool SaveBinarySongDataSystem::DeleteTileData(std::string_view name) {
     std::error_code ec;
-    fs::remove(GetSavePath(name), ec);
+    if (IsPlainName(name)) fs::remove(GetSavePath(name), ec);
     return true;
 }
 
