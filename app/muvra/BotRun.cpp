@@ -2,33 +2,21 @@
 
 #include "MusicFollower.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
-#include "gameplay/sim/BoardRunView.h"
 #include "gameplay/sim/RunDriver.h"
 #include "gameplay/sim/SimRunServices.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Label.h"
+#include "scenes/BoardRunView.h"
 #include "scenes/BoardScene.h"
 
 namespace MuvraApp {
 namespace {
 
-// What the run's board keeps for as long as it lives: the engine's view and services, and the score
-// shown over the board as the run goes.
+// What the run's board keeps for as long as it lives: the engine's view and services.
 class BotBoard : public Platform::Behaviour {
 public:
-    Vantu::Keyfall::BoardRunView view;
+    std::unique_ptr<BoardRunView> view;
     Vantu::Keyfall::SimRunServices services;
-    Platform::Label* label = nullptr;
-
-protected:
-    void LateUpdate() override {
-        if (view.scoreDisplay == shown_) return;
-        shown_ = view.scoreDisplay;
-        label->SetText(std::to_string(shown_));
-    }
-
-private:
-    int shown_ = 0;
 };
 
 }  // namespace
@@ -40,14 +28,8 @@ Vantu::Keyfall::RunSummary BotRun::Play(Vantu::Keyfall::RunTouchHost& host,
     BoardSceneRefs refs = BoardScene::Build(host.world());
     auto& keep = refs.root->AddComponent<BotBoard>();
     refs.gameplay->services = &keep.services;
-    BoardRunView& view = keep.view;
-    view.progressBar = refs.progressBar;
-    view.recordviewStars = refs.recordviewStars;
-    view.recordviewCrowns = refs.recordviewCrowns;
-    view.energeticText = refs.energeticText;
-    view.infoTile = refs.infoTile;
-    view.noteStart = refs.noteStart;
-    view.tilesContainer = refs.tilesContainer;
+    keep.view = std::make_unique<BoardRunView>(refs);
+    BoardRunView& view = *keep.view;
     refs.gameplay->view = &view;
     if (music) MusicFollower::Attach(refs, std::move(music));
 
@@ -55,9 +37,9 @@ Vantu::Keyfall::RunSummary BotRun::Play(Vantu::Keyfall::RunTouchHost& host,
                          .AddChild("lbScore")
                          .At({0, BoardScene::FIELD_VIEW_HEIGHT / 2 - 190, 0})
                          .OnLayer(BoardScene::UI_LAYER);
-    keep.label =
+    view.lbScoreDisplay =
         &scoreObj.AddComponent<Platform::Label>("Bold", 150, Platform::Color::FromRGB(0xff4d6d), "0");
-    keep.label->sortingOrder = 130;
+    view.lbScoreDisplay->sortingOrder = 130;
 
     LevelDataModel level;
     level.songData = tiles.songDataModel;

@@ -27,14 +27,8 @@ PlaySession& PlaySession::Start(Platform::World& world, Vantu::Keyfall::SongTile
     session.follower = &MusicFollower::Attach(board, std::move(clip));
     session.music = session.follower->music;
 
-    auto& view = session.view_;
-    view.progressBar = board.progressBar;
-    view.recordviewStars = board.recordviewStars;
-    view.recordviewCrowns = board.recordviewCrowns;
-    view.energeticText = board.energeticText;
-    view.infoTile = board.infoTile;
-    view.noteStart = board.noteStart;
-    view.tilesContainer = board.tilesContainer;
+    session.view_ = std::make_unique<BoardRunView>(board);
+    auto& view = *session.view_;
     // The score sits over the board, big, where a thumb never covers it.
     auto& scoreObj = board.uiCamera->gameObject()
                          .AddChild("lbScore")
@@ -92,10 +86,6 @@ void PlaySession::Update() {
     auto& engine = *board.gameplay;
     if (autoPlay_ && engine.currentState == GameState::Initialized && board.noteStart->IsClickable())
         board.noteField->PlayAutoGame();
-    if (view_.scoreDisplay != shownScore_) {
-        shownScore_ = view_.scoreDisplay;
-        score->SetText(std::to_string(shownScore_));
-    }
 }
 
 }  // namespace MuvraApp

@@ -7,10 +7,10 @@
 
 #include "MusicFollower.h"
 #include "content/tiles/SongTileData.h"
-#include "gameplay/sim/BoardRunView.h"
 #include "gameplay/sim/SimRunServices.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
+#include "scenes/BoardRunView.h"
 #include "scenes/BoardScene.h"
 
 namespace Platform {
@@ -43,8 +43,7 @@ private:
 
     Vantu::Keyfall::SongTileData tiles_;
     Vantu::Keyfall::SimRunServices services_;
-    Vantu::Keyfall::BoardRunView view_;
-    int shownScore_ = 0;
+    std::unique_ptr<BoardRunView> view_;
     bool autoPlay_ = false;
     bool restarting_ = false;
     int gameOverToken_ = 0;
