@@ -241,7 +241,8 @@ BoardSceneRefs BoardScene::Build(Platform::World& world) {
     for (int i = 1; i < 4; ++i)
         Look(backdrop.AddChild("columnLine" + std::to_string(i)).At({(kColumn * i - kBoardWidth / 2) * boardScale, 0, 0}),
              "column_line", {3, FIELD_VIEW_HEIGHT}, {0.5f, 0.5f}, -99);
-    auto& bottomRight = cameraObj.AddChild("bottomRightLocation").At({viewWidth / 2, -FIELD_VIEW_HEIGHT / 2, 0});
+    auto& bottomRight =
+        cameraObj.AddChild("bottomRightLocation").At({viewWidth / 2, -FIELD_VIEW_HEIGHT / 2, 0});
     refs.bottomRightLocation = &bottomRight.transform();
     auto& screenTouchPos = root.AddChild("screenTouchPos");
 

@@ -21,7 +21,9 @@ SdlAudio::SdlAudio() : core_(SAMPLE_RATE, BUFFER_FRAMES) {
     applying_.reserve(256);
 }
 
-std::shared_ptr<SdlAudio> SdlAudio::Offline() { return std::make_shared<SdlAudio>(); }
+std::shared_ptr<SdlAudio> SdlAudio::Offline() {
+    return std::make_shared<SdlAudio>();
+}
 
 std::shared_ptr<SdlAudio> SdlAudio::OpenDevice() {
     auto audio = std::make_shared<SdlAudio>();
