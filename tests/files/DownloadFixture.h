@@ -86,8 +86,8 @@ inline std::string Wav(uint32_t frames) {
     put(36 + data, 4);
     w += "WAVEfmt ";
     put(16, 4);
-    put(1, 2);     // PCM
-    put(1, 2);     // mono
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
     put(8000, 4);
     put(16000, 4);
     put(2, 2);

@@ -15,7 +15,9 @@ namespace MuvraTest {
 namespace {
 using Vantu::Utils::FileUtilities;
 
-std::span<const uint8_t> Bytes(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+std::span<const uint8_t> Bytes(std::string_view s) {
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
 
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -8,7 +8,9 @@
 namespace Vantu::Keyfall {
 using Utils::AssetDownloader;
 
-void LevelLoader::OnDestroy() { *alive_ = false; }
+void LevelLoader::OnDestroy() {
+    *alive_ = false;
+}
 
 void LevelLoader::DownLoadAndCacheSongData(const SongDataModel& songData) {
     m_levelData = std::make_shared<LevelDataModel>();
@@ -39,7 +41,8 @@ void LevelLoader::DownLoadAndCacheSongData(const SongDataModel& songData) {
         true, DOWNLOAD_TIMEOUT);
 }
 
-void LevelLoader::OnSongDataArrived(Platform::AudioClipPtr clip, const std::string& text, const std::string& storeID) {
+void LevelLoader::OnSongDataArrived(Platform::AudioClipPtr clip, const std::string& text,
+                                    const std::string& storeID) {
     if (currentLevelSource)
         if (auto current = currentLevelSource()) m_levelData = std::move(current);
     std::string error;
