@@ -42,6 +42,9 @@ ContentServer::ContentServer(std::string root) : state_(std::make_unique<State>(
     fs::path canonical = fs::weakly_canonical(fs::absolute(root, ec), ec);
     state_->root = canonical.string();
     auto& server = state_->server;
+    // One request per connection: a stop never waits on a client's idle connection, and on loopback
+    // a new connection costs nothing.
+    server.set_keep_alive_max_count(1);
     server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         if (state_->log)
             state_->log(req.method + " " + req.path + " " + std::to_string(res.status) + " " +
