@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/curl/CurlWebClient.h"
+#include "backends/curl/NetworkServices.h"
 #include "backends/sdl/audio/SndfileClipLoader.h"
 #include "content/files/AssetDownloader.h"
 #include "platform/audio/AudioSystem.h"
@@ -45,14 +45,10 @@ protected:
         std::filesystem::create_directories(writable);
         Platform::Storage::SetWritablePath(writable);
         Vantu::Utils::AssetDownloader::Reload();
-        world().AddSystem(&client);
-        Platform::WebClient::SetCurrent(&client);
         world().Service<Platform::AudioSystem>().SetLoader(std::make_shared<Platform::SndfileClipLoader>());
     }
     ~DownloadTest() override {
         server.Stop();
-        Platform::WebClient::SetCurrent(nullptr);
-        world().RemoveSystem(&client);
         Vantu::Utils::AssetDownloader::Reload();
     }
 
@@ -71,7 +67,8 @@ protected:
 
     TemporaryFolder root;
     std::string writable;
-    Backends::CurlWebClient client;
+    Backends::NetworkServices network{world(), false};
+    Backends::CurlWebClient& client = network.client();
     LoopbackServer server;
 };
 
