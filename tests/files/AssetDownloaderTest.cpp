@@ -45,6 +45,22 @@ TEST_F(CachedDownload, ASecondDownloadOfTheSameVersionMakesNoRequestButReportsPr
     EXPECT_EQ(second.progress, std::vector<float>{1.0f});
 }
 
+TEST_F(CachedDownload, TheDownloaderIsOneObjectThatKeepsDownloadingAcrossScreenChanges) {
+    server.AddFile("store.csv", "rows");
+    server.StallAt("store.csv", {0.5f});
+    Outcome o;
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, o.Fail(), o.Finished(), true, 15);
+    ASSERT_TRUE(Pump([&] { return server.RequestCount("store.csv") == 1; }));
+    world().UnloadScene();
+    host.Step(1);
+    server.Release();
+    ASSERT_TRUE(Pump([&] { return o.Ended(); }));
+    EXPECT_EQ(o.file.text(), "rows");
+    Platform::GameObject* object = world().Find("AssetDownloader");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetComponent<AssetDownloader>(), &downloader());
+}
+
 TEST_F(CachedDownload, AVersionChangeDeletesTheOldFileBeforeFetching) {
     server.AddFile("LocalizationData.csv", "old");
     Outcome first;
