@@ -64,7 +64,7 @@ SpriteRenderer& Look(GameObject& o, const char* look, Vector2 size, Vector2 pivo
 GameObject& BuildNoteSimple(GameObject& parent) {
     auto& o = parent.AddChild("simple_").OnLayer(BoardScene::TILE_LAYER);
     auto& note = o.AddComponent<NoteSimple>();
-    note.sprite = &Look(o, "tile_black", {kColumn, kRow}, kBottomLeft, kTileOrder, kTileBlack);
+    note.sprite = &Look(o, "tile_black", {kColumn, kRow}, kBottomLeft, kTileOrder);
     o.AddComponent<BoxCollider2D>(Vector2{NoteSimple::BASE_COLLIDER_WIDTH, kRow}, kNormalColliderOffset);
     note.colliderOffset = kNormalColliderOffset;
     return o;
@@ -234,6 +234,12 @@ BoardSceneRefs BoardScene::Build(Platform::World& world) {
     camera.backgroundColor = Color::white();
     camera.gameObject().SetTag("MainCamera");
     refs.fieldCamera = &camera;
+    // The pale board and its column lines ride with the camera, behind every tile.
+    auto& backdrop = cameraObj.AddChild("boardBackground");
+    Look(backdrop, "board_background", {viewWidth, FIELD_VIEW_HEIGHT}, {0.5f, 0.5f}, -100);
+    for (int i = 1; i < 4; ++i)
+        Look(backdrop.AddChild("columnLine" + std::to_string(i)).At({(kColumn * i - kBoardWidth / 2) * boardScale, 0, 0}),
+             "column_line", {3, FIELD_VIEW_HEIGHT}, {0.5f, 0.5f}, -99);
     auto& bottomRight = cameraObj.AddChild("bottomRightLocation").At({viewWidth / 2, -FIELD_VIEW_HEIGHT / 2, 0});
     refs.bottomRightLocation = &bottomRight.transform();
     auto& screenTouchPos = root.AddChild("screenTouchPos");

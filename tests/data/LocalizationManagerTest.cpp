@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/localization/LocalizationManager.h"
+#include "TempFolder.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "support/HeadlessFixture.h"
 
 using Vantu::Utils::LocalizationManager;
@@ -71,7 +73,18 @@ protected:
         LocalizationManager::SetSavedLanguage("english");
     }
     void TearDown() override { LocalizationManager::Reset(); }
+    MuvraTest::TempFolder folder;
 };
+
+TEST_F(LocalizationTable, TheSavedLanguageDefaultsToEnglishAndIsTakenWhenATableLoads) {
+    Platform::PlayerPrefs::DeleteAll();
+    EXPECT_EQ(LocalizationManager::SavedLanguage(), "english");
+    Platform::PlayerPrefs::SetString("lan", "french");
+    LocalizationManager::LoadLocalizationData("ID,english,french\nk,yes,oui\n");
+    EXPECT_EQ(LocalizationManager::currentLanguage, "french");
+    EXPECT_EQ(LocalizationManager::GetTranslation("k"), "oui");
+    EXPECT_TRUE(log.Contains("detectedLanguage "));
+}
 
 TEST_F(LocalizationTable, QuotedWordIsFoundWithoutItsQuotes) {
     LocalizationManager::LoadLocalizationData("ID,english\nbtn_ok,\"OK\"\n");
@@ -129,6 +142,7 @@ TEST_F(LocalizationTable, ChangeLanguageTakesOnlyAColumnOfTheFirstRowInLowerCase
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(LocalizationManager::currentLanguage, "french");
     EXPECT_EQ(LocalizationManager::SavedLanguage(), "french");
+    EXPECT_EQ(Platform::PlayerPrefs::GetString("lan"), "french");
     EXPECT_EQ(LocalizationManager::GetTranslation("k"), "oui");
     LocalizationManager::OnLanguageChange.Disconnect(&owner);
 }

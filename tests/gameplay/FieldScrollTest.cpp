@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "BoardFixture.h"
+#include "gameplay/field/SetLongTileTouchBar.h"
+#include "gameplay/ports/GameSwitches.h"
 
 using namespace BoardTest;
 
@@ -207,4 +209,36 @@ TEST_F(TallBoard, MissMovesTheViewBack504TimesTheScale) {
     field().ProcessUpdate(0);
     host.StepSeconds(1.0);
     EXPECT_FLOAT_EQ(camera().transform().localPosition().y, -503.99997f * 1.21875f);
+}
+
+TEST_F(FieldTimeline, AfterAContinueTheMissedTileCanBeTouchedAgain) {
+    Play();
+    NoteSimple* missed = AddTile(TileType::Normal, 2, -600);
+    field().ProcessUpdate(0);
+    host.StepSeconds(1.5);
+    ASSERT_EQ(engine().currentState, GameState::GameOver);
+    engine().ContinueGame(false);
+    host.StepSeconds(0.6);
+    ASSERT_EQ(engine().currentState, GameState::Continue);
+    // The view came back by the pass distance: the tile stands above the bottom line again.
+    EXPECT_GT(missed->GetTopHeightForPass(), field().GetBottomPosition().y);
+    Touch(272 * 2 + 136, -400);
+    EXPECT_EQ(engine().currentState, GameState::Playing);
+    EXPECT_TRUE(missed->GetFinish());
+}
+
+TEST_F(BoardFixture, TimingLineMarksTheLastJudgedTouchWhenSwitchedOn) {
+    Play();
+    GameplayPorts::StaticDataManager::syncLineEnable = true;
+    Platform::GameObject* line = board.touchBar->_touchBar;
+    EXPECT_FALSE(line->activeSelf());
+    AddTile(TileType::Normal, 1, 100);
+    host.Press(ScreenOfField(408, 250));
+    host.Step();
+    EXPECT_TRUE(line->activeSelf());
+    EXPECT_NEAR(line->transform().position().y, board.lineRoot->TransformPoint({0, 250, 0}).y, 0.01);
+    EXPECT_EQ(GameplayPorts::StaticDataManager::syncPos.xy(), ScreenOfField(408, 250));
+    Vantu::Keyfall::KeyfallGamePlay::ResetSyncTile.Raise();
+    EXPECT_FALSE(line->activeSelf());
+    GameplayPorts::StaticDataManager::syncLineEnable = false;
 }

@@ -5,7 +5,9 @@
 #include <charconv>
 #include <limits>
 
+#include "core/localization/SystemLanguage.h"
 #include "platform/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 namespace Vantu::Utils {
 
@@ -204,13 +206,19 @@ void LocalizationManager::Reset() {
 
 namespace Vantu::Utils {
 
-std::string LocalizationManager::SavedLanguage() { return savedLanguage_; }
+std::string LocalizationManager::SavedLanguage() {
+    return Platform::PlayerPrefs::GetString(LANGUAGE_KEY, DEFAULT_LANGUAGE);
+}
 
 void LocalizationManager::SetSavedLanguage(const std::string& value) {
     currentLanguage = value;
-    savedLanguage_ = value;
+    Platform::PlayerPrefs::SetString(LANGUAGE_KEY, value);
+    Platform::PlayerPrefs::Save();
 }
 
-void LocalizationManager::LoadLanguage() { currentLanguage = SavedLanguage(); }
+void LocalizationManager::LoadLanguage() {
+    currentLanguage = SavedLanguage();
+    Platform::Log::Info("detectedLanguage " + SystemLanguage::Get());
+}
 
 }  // namespace Vantu::Utils

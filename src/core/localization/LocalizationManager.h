@@ -36,6 +36,8 @@ public:
     static constexpr std::string_view SPLIT_RE = R"(,(?=(?:[^"]*"[^"]*")*(?![^"]*")))";
     static constexpr std::string_view LINE_SPLIT_RE = R"(\r\n|\n\r|\n|\r)";
     static constexpr char TRIM_CHARS[] = {'"'};
+    static constexpr const char* LANGUAGE_KEY = "lan";
+    static constexpr const char* DEFAULT_LANGUAGE = "english";
 
     static const std::vector<LocalizationRow>& LoadLocalizationData(std::string_view text);
     static void LoadLanguage();
@@ -54,9 +56,6 @@ public:
 
     // Forgets the table and the language (a new launch).
     static void Reset();
-
-private:
-    static inline std::string savedLanguage_ = "english";
 };
 
 }  // namespace Vantu::Utils
