@@ -2,6 +2,7 @@
 
 #include "content/files/AssetDownloader.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
+#include "core/game/GameManager.h"
 #include "platform/Log.h"
 #include "platform/storage/ContentSettings.h"
 
@@ -43,8 +44,9 @@ void LevelLoader::DownLoadAndCacheSongData(const SongDataModel& songData) {
 
 void LevelLoader::OnSongDataArrived(Platform::AudioClipPtr clip, const std::string& text,
                                     const std::string& storeID) {
-    if (currentLevelSource)
-        if (auto current = currentLevelSource()) m_levelData = std::move(current);
+    // The run plays the session's level; without one (no game manager yet) the level made here.
+    if (auto* manager = GameManager::InstanceOrNull(); manager && manager->sessionData)
+        if (manager->sessionData->currentLevel) m_levelData = manager->sessionData->currentLevel;
     std::string error;
     auto document = SaveBinarySongDataSystem::ParseDocument(text, &error);
     if (!document) {
