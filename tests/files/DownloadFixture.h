@@ -49,6 +49,7 @@ protected:
     }
     ~DownloadTest() override {
         server.Stop();
+        Platform::Storage::SetWritablePath(previousWritable);
         Vantu::Utils::AssetDownloader::Reload();
     }
 
@@ -65,6 +66,7 @@ protected:
         return true;
     }
 
+    std::string previousWritable = Platform::Storage::WritablePath();
     TemporaryFolder root;
     std::string writable;
     Backends::NetworkServices network{world(), false};

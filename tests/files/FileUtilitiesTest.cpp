@@ -30,7 +30,11 @@ protected:
         Platform::Storage::SetWritablePath(folder.path);
         Platform::PasswordCipher::SetCurrent(&cipher);
     }
-    ~FileUtilitiesTest() override { Platform::PasswordCipher::SetCurrent(nullptr); }
+    ~FileUtilitiesTest() override {
+        Platform::PasswordCipher::SetCurrent(nullptr);
+        Platform::Storage::SetWritablePath(previousWritable);
+    }
+    std::string previousWritable = Platform::Storage::WritablePath();
     TemporaryFolder folder;
     Backends::OpenSslPasswordCipher cipher;
     LogCapture log;
