@@ -37,10 +37,11 @@ public:
                                FinishedCallback finished, bool hideRealFileName, float timeout);
     // `tileDataPath` is the song's storeID: the tile data lies next to the audio as storeID + ".bytes".
     void DownloadAndCacheLevelData(std::string songPath, std::string tileDataPath, int version,
-                                   ProgressCallback progress, FailCallback fail, LevelFinishedCallback finished,
-                                   Callback songDownloadFinished, bool hideRealFileName, float timeout);
-    void DownloadAsset(std::string url, ProgressCallback progress, FailCallback fail, FinishedCallback finished,
-                       float timeout);
+                                   ProgressCallback progress, FailCallback fail,
+                                   LevelFinishedCallback finished, Callback songDownloadFinished,
+                                   bool hideRealFileName, float timeout);
+    void DownloadAsset(std::string url, ProgressCallback progress, FailCallback fail,
+                       FinishedCallback finished, float timeout);
 
     // Drops a cached entry and its files (a cached file that turned out unusable).
     static void Forget(const std::string& key);
@@ -58,12 +59,13 @@ private:
 
     Platform::Routine C_Watch(std::string url, ProgressCallback progress, float timeout, WatchOutcome* out);
     Platform::Routine C_DownloadAndCacheAsset(std::string url, int version, ProgressCallback progress,
-                                              FailCallback fail, FinishedCallback finished, bool hideRealFileName,
-                                              float timeout);
+                                              FailCallback fail, FinishedCallback finished,
+                                              bool hideRealFileName, float timeout);
     Platform::Routine C_DownloadAndCacheLevelData(std::string songPath, std::string storeID, int version,
                                                   ProgressCallback progress, FailCallback fail,
-                                                  LevelFinishedCallback finished, Callback songDownloadFinished,
-                                                  bool hideRealFileName, float timeout);
+                                                  LevelFinishedCallback finished,
+                                                  Callback songDownloadFinished, bool hideRealFileName,
+                                                  float timeout);
     Platform::Routine C_DownloadAsset(std::string url, ProgressCallback progress, FailCallback fail,
                                       FinishedCallback finished, float timeout);
 
