@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/ContentSettings.h"
+#include "platform/ui/UIInput.h"
 
 namespace Vantu::Keyfall {
 
@@ -34,6 +35,8 @@ void GameManager::Awake() {
     ComputeWritePaths();
     StartCoroutine(C_LoadLocalizationData());
 }
+
+void GameManager::Update() { world().Service<Platform::UIInput>(); }
 
 void GameManager::OnDestroy() {
     Subscribe(false);
