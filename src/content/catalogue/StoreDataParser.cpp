@@ -1,5 +1,6 @@
 #include "content/catalogue/StoreDataParser.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <unordered_map>
@@ -84,7 +85,8 @@ StoreDataParser::Result StoreDataParser::Parse(std::string_view csv, StoreDataMo
     std::vector<SongDataModel> all;
     std::vector<SongDataModel> hot;
     std::vector<SongDataModel> fresh;
-    all.reserve(100);
+    // At least the usual room; a big table gets its size up front instead of growing step by step.
+    all.reserve(std::max<size_t>(100, size_t(std::count(csv.begin(), csv.end(), '\n'))));
     hot.reserve(10);
     fresh.reserve(10);
     std::array<int, kColumns.size()> position;
