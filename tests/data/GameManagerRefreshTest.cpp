@@ -82,7 +82,8 @@ TEST_F(VersionRefresh, AFailedDownloadIsAnErrorOnlyWhenNothingIsHeld) {
     server.FailWith("version.txt", 500);
     auto first = Refresh();
     ASSERT_EQ(first.errors.size(), 1u);
-    EXPECT_EQ(first.errors[0].rfind("Error trying to download game versions data \n ", 0), 0u) << first.errors[0];
+    EXPECT_EQ(first.errors[0].rfind("Error trying to download game versions data \n ", 0), 0u)
+        << first.errors[0];
     EXPECT_GT(first.errors[0].size(), std::string("Error trying to download game versions data \n ").size());
 
     HoldVersions(7);
@@ -102,7 +103,8 @@ TEST_F(VersionRefresh, AnUnreadableVersionFileIsAnErrorOnlyWhenNothingIsHeld) {
     HoldVersions(7);
     auto later = Refresh();
     EXPECT_EQ(later.completes.size(), 1u);
-    EXPECT_TRUE(log.Contains("Failed to download game version data from the Internet, using local game version"));
+    EXPECT_TRUE(
+        log.Contains("Failed to download game version data from the Internet, using local game version"));
     EXPECT_EQ(manager().VersionsData()->store, 7);
 }
 

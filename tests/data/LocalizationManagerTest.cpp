@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/localization/LocalizationManager.h"
 #include "TempFolder.h"
+#include "core/localization/LocalizationManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/HeadlessFixture.h"
 
@@ -14,7 +14,9 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-Strings ToStrings(const std::vector<std::string_view>& parts) { return Strings(parts.begin(), parts.end()); }
+Strings ToStrings(const std::vector<std::string_view>& parts) {
+    return Strings(parts.begin(), parts.end());
+}
 
 struct SplitCase {
     std::string text;
@@ -41,8 +43,8 @@ TEST_P(LineSplit, SeparatorsTriedAsCrLfLfCrLfCr) {
 INSTANTIATE_TEST_SUITE_P(Cases, LineSplit,
                          testing::Values(SplitCase{"a\r\nb\n\rc\nd\re", {"a", "b", "c", "d", "e"}},
                                          SplitCase{"a\n\r\nb", {"a", "", "b"}},
-                                         SplitCase{"a\r\r\nb", {"a", "", "b"}},
-                                         SplitCase{"a\n", {"a", ""}}, SplitCase{"", {""}}));
+                                         SplitCase{"a\r\r\nb", {"a", "", "b"}}, SplitCase{"a\n", {"a", ""}},
+                                         SplitCase{"", {""}}));
 
 struct ValueCase {
     std::string field;
@@ -63,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"2147483648", 2147483648.0f, "2147483648"}, ValueCase{"1e3", 1000.0f, "1000"},
                     ValueCase{".5", 0.5f, "0.5"}, ValueCase{R"(a\b\)", std::string("ab"), "ab"},
                     ValueCase{R"("say ""hi""")", std::string(R"(say ""hi)"), R"(say ""hi)"},
-                    ValueCase{R"(\"x")", std::string(R"("x)"), R"("x)"}, ValueCase{"1.2.3", std::string("1.2.3"), "1.2.3"},
-                    ValueCase{"", std::string(), ""}));
+                    ValueCase{R"(\"x")", std::string(R"("x)"), R"("x)"},
+                    ValueCase{"1.2.3", std::string("1.2.3"), "1.2.3"}, ValueCase{"", std::string(), ""}));
 
 class LocalizationTable : public MuvraTest::HeadlessTest {
 protected:

@@ -22,7 +22,8 @@ struct FormatCase {
 };
 class CompositeFormat : public testing::TestWithParam<FormatCase> {};
 TEST_P(CompositeFormat, FillsNumberedItemsAndRefusesWhatItCannotFill) {
-    EXPECT_EQ(LocalizedText::Format(GetParam().format, GetParam().args), GetParam().expected) << GetParam().format;
+    EXPECT_EQ(LocalizedText::Format(GetParam().format, GetParam().args), GetParam().expected)
+        << GetParam().format;
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompositeFormat,
@@ -89,7 +90,8 @@ class RecordingEngineAnalytics : public Platform::EngineAnalyticsService {
 public:
     void CustomEvent(std::string_view name, const Platform::AnalyticsParameters& parameters) override {
         std::string line(name);
-        for (const auto& e : parameters.entries()) line += " " + e.name + "=" + AnalyticsHelper::ToText(e.value);
+        for (const auto& e : parameters.entries())
+            line += " " + e.name + "=" + AnalyticsHelper::ToText(e.value);
         events.push_back(line);
     }
     std::vector<std::string> events;
@@ -99,8 +101,10 @@ class LanguagePopup : public MuvraTest::GameManagerTest {
 protected:
     LanguagePopup() {
         std::ofstream(folder.path() / "cjk.ttc") << "cjk";
-        WriteResource("Fonts/fontJapanese.json", R"({"file":")" + (folder.path() / "cjk.ttc").string() + R"("})");
-        Platform::TextTable::Shared().Load(std::string_view("KEY,English,Japanese,Korean\nbtn_ok,OK,OK,확인\n"));
+        WriteResource("Fonts/fontJapanese.json",
+                      R"({"file":")" + (folder.path() / "cjk.ttc").string() + R"("})");
+        Platform::TextTable::Shared().Load(
+            std::string_view("KEY,English,Japanese,Korean\nbtn_ok,OK,OK,확인\n"));
         Platform::TextTable::Shared().ReloadLanguage();
         LocalizationManager::SetSavedLanguage("english");
         LocalizationManager::LoadLocalizationData("ID,english,japanese\nk,yes,はい\n");

@@ -71,7 +71,8 @@ bool ReadDecimal(std::string_view text, float& out) {
     if (s.empty()) return false;
     // Only plain decimals: from_chars would also take "inf", "nan" and hex digits after "0x".
     for (char c : s)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+')) return false;
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+'))
+            return false;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
     return ec == std::errc() && end == s.data() + s.size();
 }
@@ -124,10 +125,16 @@ StoreDataParser::Result StoreDataParser::Parse(std::string_view csv, StoreDataMo
             float f = 0;
             bool ok = true;
             switch (column.kind) {
-                case Kind::Unused: continue;
-                case Kind::Text: break;
-                case Kind::Integer: ok = ReadInteger(cell, n); break;
-                case Kind::Decimal: ok = ReadDecimal(cell, f); break;
+                case Kind::Unused:
+                    continue;
+                case Kind::Text:
+                    break;
+                case Kind::Integer:
+                    ok = ReadInteger(cell, n);
+                    break;
+                case Kind::Decimal:
+                    ok = ReadDecimal(cell, f);
+                    break;
             }
             if (!ok) {
                 failure = "record " + std::to_string(index) + ", column \"" + column.name + "\": \"" + cell +

@@ -36,7 +36,9 @@ void GameManager::Awake() {
     StartCoroutine(C_LoadLocalizationData());
 }
 
-void GameManager::Update() { world().Service<Platform::UIInput>(); }
+void GameManager::Update() {
+    world().Service<Platform::UIInput>();
+}
 
 void GameManager::OnDestroy() {
     Subscribe(false);
@@ -91,7 +93,8 @@ const std::string& GameManager::DeviceID() {
 // ---- local files ----
 
 void GameManager::LoadLocalGameData() {
-    auto read = FileUtilities::DeserializeObjectFromFile<GameDataModel>(gamestateWritePath, ENCRYPTION_KEY, true);
+    auto read =
+        FileUtilities::DeserializeObjectFromFile<GameDataModel>(gamestateWritePath, ENCRYPTION_KEY, true);
     if (read) {
         gameData = std::make_shared<GameDataModel>(std::move(*read));
     } else {
@@ -106,8 +109,8 @@ void GameManager::SaveGameData() {
 }
 
 void GameManager::LoadLocalGameVersions() {
-    auto read =
-        FileUtilities::DeserializeObjectFromFile<GameVersionModel>(gameversionWritePath, ENCRYPTION_KEY, true);
+    auto read = FileUtilities::DeserializeObjectFromFile<GameVersionModel>(gameversionWritePath,
+                                                                           ENCRYPTION_KEY, true);
     if (read) versionsData = std::make_shared<GameVersionModel>(std::move(*read));
 }
 
@@ -117,7 +120,8 @@ void GameManager::SaveGameVersionsData() {
 }
 
 void GameManager::LoadStoreDataFromLocal() {
-    auto read = FileUtilities::DeserializeObjectFromFile<StoreDataModel>(storedataWritePath, ENCRYPTION_KEY, true);
+    auto read =
+        FileUtilities::DeserializeObjectFromFile<StoreDataModel>(storedataWritePath, ENCRYPTION_KEY, true);
     storeData = read ? std::make_shared<StoreDataModel>(std::move(*read)) : nullptr;
     MessageBus::Annouce(MSG_STORE_DATA_DOWNLOADED);
     Log::Info(" Load Store Data from Local");
@@ -154,7 +158,8 @@ void GameManager::SaveUserData(bool /*alsoSaveToParse*/) {
 
 void GameManager::LoadLocalAchievementData() {
     rawPropertiesData =
-        FileUtilities::LoadFileWithPassword(achievementPropertiesWritePath, ENCRYPTION_KEY, true).value_or("");
+        FileUtilities::LoadFileWithPassword(achievementPropertiesWritePath, ENCRYPTION_KEY, true)
+            .value_or("");
     rawAchievementData =
         FileUtilities::LoadFileWithPassword(achievementDataWritePath, ENCRYPTION_KEY, true).value_or("");
     LoadLocalAchievementValue();
@@ -162,16 +167,19 @@ void GameManager::LoadLocalAchievementData() {
 
 void GameManager::LoadLocalAchievementValue() {
     rawPropertyDump =
-        FileUtilities::LoadFileWithPassword(achievementPropertiesDumpWritePath, ENCRYPTION_KEY, true).value_or("");
+        FileUtilities::LoadFileWithPassword(achievementPropertiesDumpWritePath, ENCRYPTION_KEY, true)
+            .value_or("");
     rawAchievementDump =
         FileUtilities::LoadFileWithPassword(achievementDataDumpWritePath, ENCRYPTION_KEY, true).value_or("");
 }
 
 void GameManager::SaveAchievementData() {
     if (!rawPropertiesData.empty())
-        FileUtilities::SaveFileWithPassword(rawPropertiesData, achievementPropertiesWritePath, ENCRYPTION_KEY, true);
+        FileUtilities::SaveFileWithPassword(rawPropertiesData, achievementPropertiesWritePath, ENCRYPTION_KEY,
+                                            true);
     if (!rawAchievementData.empty())
-        FileUtilities::SaveFileWithPassword(rawAchievementData, achievementDataWritePath, ENCRYPTION_KEY, true);
+        FileUtilities::SaveFileWithPassword(rawAchievementData, achievementDataWritePath, ENCRYPTION_KEY,
+                                            true);
 }
 
 // ---- refreshes ----
@@ -212,7 +220,8 @@ void GameManager::RefreshGameVersionsData(Callback onComplete, ErrorCallback onE
                 if (needDownload) {
                     fail("Error trying to parse game version data \n ");
                 } else {
-                    Log::Warning("Failed to download game version data from the Internet, using local game version");
+                    Log::Warning(
+                        "Failed to download game version data from the Internet, using local game version");
                     complete();
                 }
                 return;
@@ -347,14 +356,17 @@ void GameManager::RefreshAchievementData(Callback onComplete, ErrorCallback /*on
 void GameManager::StoreLastPlayLevel() {
     if (!sessionData) return;
     sessionData->lastLevel = sessionData->currentLevel;
-    if (gameData && sessionData->currentLevel) gameData->lastPlaySongID = sessionData->currentLevel->songData.storeID;
+    if (gameData && sessionData->currentLevel)
+        gameData->lastPlaySongID = sessionData->currentLevel->songData.storeID;
     MessageBus::Annouce(msgGameDataChanged);
 }
 
 // ---- fonts ----
 
 void GameManager::SetupGameFont(std::string_view language) {
-    auto contains = [language](std::string_view part) { return language.find(part) != std::string_view::npos; };
+    auto contains = [language](std::string_view part) {
+        return language.find(part) != std::string_view::npos;
+    };
     std::shared_ptr<GameFont>* slot = nullptr;
     const char* resource = nullptr;
     const char* error = nullptr;
@@ -402,24 +414,31 @@ void GameManager::OnApplicationPause(bool /*paused*/) {
     }
 }
 
-void GameManager::OnUserDataChanged(const Utils::Message&) { SaveUserData(false); }
+void GameManager::OnUserDataChanged(const Utils::Message&) {
+    SaveUserData(false);
+}
 
 void GameManager::OnUserDataConflictSolved(const Utils::Message&) {
     if (!services_) return;
     std::string properties = services_->AchievementPropertiesCSV();
     std::string achievements = services_->AchievementUnlockedAndClaimedCSV();
     if (properties.empty() || achievements.empty()) {
-        Log::Warning("Achievement data is null or empty when trying to solve user data conflict. Skipping...");
+        Log::Warning(
+            "Achievement data is null or empty when trying to solve user data conflict. Skipping...");
         return;
     }
     rawPropertyDump = properties;
     rawAchievementDump = achievements;
-    FileUtilities::SaveFileWithPassword(rawPropertyDump, achievementPropertiesDumpWritePath, ENCRYPTION_KEY, true);
-    FileUtilities::SaveFileWithPassword(rawAchievementDump, achievementDataDumpWritePath, ENCRYPTION_KEY, true);
+    FileUtilities::SaveFileWithPassword(rawPropertyDump, achievementPropertiesDumpWritePath, ENCRYPTION_KEY,
+                                        true);
+    FileUtilities::SaveFileWithPassword(rawAchievementDump, achievementDataDumpWritePath, ENCRYPTION_KEY,
+                                        true);
     services_->RestoreAchievementDataFromDump(rawPropertyDump, rawAchievementDump);
 }
 
-void GameManager::OnGameDataChanged(const Utils::Message&) { SaveGameData(); }
+void GameManager::OnGameDataChanged(const Utils::Message&) {
+    SaveGameData();
+}
 
 void GameManager::OnUserDataInitialized(const Utils::Message&) {}
 

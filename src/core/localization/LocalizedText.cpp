@@ -14,7 +14,9 @@ void LocalizedText::OnEnable() {
     UpdateText();
 }
 
-void LocalizedText::OnDisable() { LocalizationManager::OnLanguageChange.Disconnect(this); }
+void LocalizedText::OnDisable() {
+    LocalizationManager::OnLanguageChange.Disconnect(this);
+}
 
 void LocalizedText::UpdateText() {
     std::string text = LocalizationManager::GetTranslation(languageKey) + " " + suffix;
@@ -33,7 +35,8 @@ void LocalizedText::UpdateText() {
     if (_nGuiText) _nGuiText->SetText(text);
 }
 
-std::optional<std::string> LocalizedText::Format(std::string_view format, const std::vector<std::string>& args) {
+std::optional<std::string> LocalizedText::Format(std::string_view format,
+                                                 const std::vector<std::string>& args) {
     std::string out;
     out.reserve(format.size());
     for (size_t i = 0; i < format.size(); ++i) {
