@@ -101,14 +101,15 @@ StoreDataParser::Result StoreDataParser::Parse(std::string_view csv, StoreDataMo
             std::unordered_map<std::string_view, int> seen;
             for (size_t i = 0; i < line.size(); ++i) {
                 if (!seen.emplace(line[i], int(i)).second) {
-                    failure = "column \"" + line[i] + "\" is named twice in the header";
+                    failure = "record 0, column \"" + line[i] + "\": named twice in the header";
                     return;
                 }
             }
             for (size_t c = 0; c < kColumns.size(); ++c) {
                 auto it = seen.find(kColumns[c].name);
                 if (it == seen.end()) {
-                    failure = std::string("column \"") + kColumns[c].name + "\" is missing from the header";
+                    failure =
+                        std::string("record 0, column \"") + kColumns[c].name + "\": missing from the header";
                     return;
                 }
                 position[c] = it->second;
