@@ -64,7 +64,11 @@ void GameManager::Initialize() {
 }
 
 void GameManager::Subscribe(bool on) {
-    if (on == subscribed_ || !MessageBus::HasInstance()) return;
+    if (on == subscribed_) return;
+    if (!on && !MessageBus::HasInstance()) {  // the bus went first
+        subscribed_ = false;
+        return;
+    }
     auto& bus = MessageBus::Instance();
     if (on) {
         bus.Subscribe(MessageBusType::UserDataChanged, this, &GameManager::OnUserDataChanged);
