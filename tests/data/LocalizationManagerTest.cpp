@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,28 @@ TEST_F(LocalizationTable, ChangeLanguageTakesOnlyAColumnOfTheFirstRowInLowerCase
     EXPECT_EQ(Platform::PlayerPrefs::GetString("lan"), "french");
     EXPECT_EQ(LocalizationManager::GetTranslation("k"), "oui");
     LocalizationManager::OnLanguageChange.Disconnect(&owner);
+}
+
+}  // namespace
+
+namespace {
+
+// The table the content server ships: every row has a text in every language, and the formats the
+// screens fill take their argument.
+TEST_F(LocalizationTable, TheServedTableHasEveryKeyInEveryLanguage) {
+    std::ifstream in(std::string(MUVRA_SOURCE_DIR) + "/cdn/LocalizationData.csv", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto& rows = LocalizationManager::LoadLocalizationData(text);
+    ASSERT_GE(rows.size(), 10u);
+    const std::vector<std::string> languages{"english", "vietnamese", "japanese", "korean", "russian"};
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), languages.size() + 1) << std::get<std::string>(row.at("ID"));
+        for (const auto& language : languages) EXPECT_TRUE(row.count(language)) << language;
+    }
+    LocalizationManager::ChangeLanguage("Russian");
+    EXPECT_EQ(LocalizationManager::GetTranslation("pu_rate_star4"), "Рады, что вам нравится!");
+    EXPECT_NE(LocalizationManager::GetTranslation("more_star_to_unlock").find("{0}"), std::string::npos);
 }
 
 }  // namespace
