@@ -254,19 +254,15 @@ void GameManager::RefreshStoreData(ChangedCallback onComplete, ErrorCallback onE
     auto fail = [onError](const std::string& message) {
         if (onError) onError(message);
     };
-    // Without the version record there is nothing to compare with and no version to fetch.
-    if (!versionsData) {
-        fail("Version data is null");
-        return;
-    }
-    RefreshLocalizationData(versionsData->tid);
+    // Without a version record (no version file ever read) the catalogue can be neither compared nor
+    // fetched at a version: what is held is used, and nothing is fetched.
+    if (versionsData) RefreshLocalizationData(versionsData->tid);
     if (!configs) {
         fail("Config is null");
         return;
     }
     const bool needDownload = !storeData || storeData->listAllSongs.empty();
-    const int32_t keptVersion = versionsData->store + STORE_VERSION_OFFSET;
-    if (!needDownload && storeData->version == keptVersion) {
+    if (!needDownload && versionsData && storeData->version == versionsData->store + STORE_VERSION_OFFSET) {
         Log::Info("No changes to store data, skipping updates...");
         complete(false);
         return;
@@ -280,6 +276,16 @@ void GameManager::RefreshStoreData(ChangedCallback onComplete, ErrorCallback onE
         }
         return;
     }
+    if (!versionsData) {
+        if (needDownload) {
+            fail("Version data is null");
+        } else {
+            Log::Warning("No version data, using local game store data");
+            complete(false);
+        }
+        return;
+    }
+    const int32_t keptVersion = versionsData->store + STORE_VERSION_OFFSET;
     storeURL = ContentUrl(STORE_FILE_NAME);
     AssetDownloader::Instance().DownloadAndCacheAsset(
         storeURL, versionsData->store, nullptr,
