@@ -87,7 +87,7 @@ TEST_F(TileDataEngine, LoadTileDataAppliesTheBuiltInDocumentWithoutTheCount) {
     TileDocumentBuilder b("built", 2);
     b.Timing(100, 192, 2).Normals(5);
     std::ofstream(dir.path() / "songs" / "built") << b.Text();
-    SaveBinarySongDataSystem::SetResourceDirectory(dir.str());
+    SaveBinarySongDataSystem::SetResourceDirectory(dir.path().string());
     engine.SetLevelData(b.Level());
     engine.LoadTileData();
     SaveBinarySongDataSystem::SetResourceDirectory("assets");

@@ -23,7 +23,7 @@ std::vector<std::string> Keys(const Platform::Json::Value& object) {
 
 class TileStore : public MuvraTest::HeadlessTest {
 protected:
-    void SetUp() override { SaveBinarySongDataSystem::SetWritableDirectory(dir.str()); }
+    void SetUp() override { SaveBinarySongDataSystem::SetWritableDirectory(dir.path().string()); }
     void TearDown() override { SaveBinarySongDataSystem::SetWritableDirectory("."); }
     void WriteFile(const std::string& name, const std::string& bytes) {
         std::ofstream(SaveBinarySongDataSystem::GetSavePath(name), std::ios::binary) << bytes;
@@ -92,6 +92,8 @@ TEST(TileDocument, TextThatIsNotATileDocumentGivesNoListAndAReason) {
         "{\"songDataModel\":{\"speedTable\":[\"x\"]}}",
         "{\"titledata\":[{\"notes\":[{\"nodeID\":1e300}]}]}",
         "{\"titledata\":[{\"durationInTicks\":-3e12}]}",
+        "{\"BPM\":12888888888888880}",
+        "{\"songDataModel\":{\"version\":4294967297}}",
     };
     for (const char* text : cases) {
         std::string error;
@@ -128,7 +130,7 @@ TEST_F(TileStore, SavedDocumentReadsBackWholeAndStaysSevenBit) {
 }
 
 TEST_F(TileStore, PathsExistenceAndDeletion) {
-    EXPECT_EQ(SaveBinarySongDataSystem::GetSavePath("abc"), dir.str() + "/abc.bytes");
+    EXPECT_EQ(SaveBinarySongDataSystem::GetSavePath("abc"), dir.path().string() + "/abc.bytes");
     EXPECT_FALSE(SaveBinarySongDataSystem::IsTileDataExist(""));
     EXPECT_FALSE(SaveBinarySongDataSystem::IsTileDataExist("missing"));
     EXPECT_FALSE(SaveBinarySongDataSystem::LoadTileData("missing"));
@@ -154,7 +156,7 @@ TEST_F(TileStore, SavingIntoAMissingDirectoryFailsWithAWarning) {
 TEST_F(TileStore, BuiltInDocumentsAreFoundByStoreID) {
     std::filesystem::create_directories(dir.path() / "songs");
     std::ofstream(dir.path() / "songs" / "hymn.bytes") << TileDocumentBuilder("hymn", 2).Normals(3).Text();
-    SaveBinarySongDataSystem::SetResourceDirectory(dir.str());
+    SaveBinarySongDataSystem::SetResourceDirectory(dir.path().string());
     auto doc = SaveBinarySongDataSystem::LoadTileDataFromResource("hymn");
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->titledata.size(), 3u);

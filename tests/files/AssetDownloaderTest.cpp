@@ -88,7 +88,9 @@ TEST_F(CachedDownload, HiddenNamesAreOnlyDigitsAndMinusSigns) {
     std::string name = FileName(AssetDownloader::db.assets.at(server.Url("store.csv")).localPath);
     EXPECT_TRUE(std::regex_match(name, std::regex("[0-9-]+"))) << name;
     EXPECT_EQ(name, CacheFileNames::HiddenName(server.Url("store.csv"), "/store.csv"));
-    EXPECT_EQ(root.Names("data"), (std::vector<std::string>{name, AssetDownloader::DATABASE_FILE}));
+    std::vector<std::string> expected{name, AssetDownloader::DATABASE_FILE};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(root.Names("data"), expected);
 }
 
 TEST_F(CachedDownload, WithoutAFinishedHandlerNothingIsCached) {
@@ -148,7 +150,7 @@ TEST_F(CachedDownload, AnAddressEndingInDotDotIsCachedInsideTheWritableFolder) {
 class SongDownload : public DownloadTest {
 protected:
     void Serve(const std::string& folder, const std::string& storeID) {
-        server.AddFile("songs/" + folder + "track.mp3", "AUDIO-" + storeID);
+        server.AddFile("songs/" + folder + "track.wav", Wav(800));
         server.AddFile("songs/" + folder + storeID + ".bytes", "{\"BPM\":120}");
     }
     // Until the first failure, or with `untilFinished` until finished (a failed audio goes on).
@@ -164,47 +166,47 @@ protected:
 
 TEST_F(SongDownload, TheTileDataOfASongInASubfolderLiesInThatSubfolder) {
     Serve("pop/", "S7");
-    Outcome o = Download("pop/track.mp3", "S7", 2);
-    EXPECT_EQ(server.RequestCount("songs/pop/track.mp3"), 1);
+    Outcome o = Download("pop/track.wav", "S7", 2);
+    EXPECT_EQ(server.RequestCount("songs/pop/track.wav"), 1);
     EXPECT_EQ(server.RequestCount("songs/pop/S7.bytes"), 1);
     EXPECT_EQ(o.events, (std::vector<std::string>{"songDownloadFinished", "finished"}));
     ASSERT_TRUE(o.clip);
-    EXPECT_EQ(o.clip->text(), "AUDIO-S7");
+    EXPECT_EQ(o.clip->samples(), 800);
+    EXPECT_EQ(o.clip->frequency(), 8000);
     EXPECT_EQ(o.tileText, "{\"BPM\":120}");
     auto& item = AssetDownloader::db.assets.at("S7");
-    EXPECT_EQ(item.url, server.Url("songs/pop/track.mp3"));
-    EXPECT_EQ(item.localPath, writable + "/track.mp3");
+    EXPECT_EQ(item.url, server.Url("songs/pop/track.wav"));
+    EXPECT_EQ(item.localPath, writable + "/track.wav");
     EXPECT_EQ(FileName(item.localPathTileData),
-              CacheFileNames::HiddenName(server.Url("songs/pop/S7.bytes"), "/track.mp3"));
-    EXPECT_EQ(AssetDownloader::TileDataAddress("http://h/songs/pop/track.mp3", "S7"), "http://h/songs/pop/S7.bytes");
+              CacheFileNames::HiddenName(server.Url("songs/pop/S7.bytes"), "/track.wav"));
+    EXPECT_EQ(AssetDownloader::TileDataAddress("http://h/songs/pop/track.wav", "S7"), "http://h/songs/pop/S7.bytes");
 }
 
 TEST_F(SongDownload, ACachedSongOfTheSameVersionMakesNoRequest) {
     Serve("", "S1");
-    Download("track.mp3", "S1", 4);
+    Download("track.wav", "S1", 4);
     AssetDownloader::Reload();
-    Outcome o = Download("track.mp3", "S1", 4);
+    Outcome o = Download("track.wav", "S1", 4);
     EXPECT_EQ(server.TotalRequests(), 2);
     EXPECT_FALSE(o.progress.empty());
     EXPECT_EQ(o.events, (std::vector<std::string>{"songDownloadFinished", "finished"}));
     ASSERT_TRUE(o.clip);
-    EXPECT_TRUE(o.clip->fromCache);
-    EXPECT_EQ(o.clip->text(), "AUDIO-S1");
+    EXPECT_EQ(o.clip->samples(), 800);
     EXPECT_EQ(o.tileText, "{\"BPM\":120}");
 }
 
 TEST_F(SongDownload, AVersionChangeDeletesBothOldFilesBeforeFetching) {
     Serve("", "S1");
-    Download("track.mp3", "S1", 1, false);
+    Download("track.wav", "S1", 1, false);
     auto old = AssetDownloader::db.assets.at("S1");
     ASSERT_TRUE(std::filesystem::exists(old.localPath) && std::filesystem::exists(old.localPathTileData));
     EXPECT_EQ(old.localPathTileData, writable + "/S1.bytes");
 
-    server.StallAt("songs/track.mp3", {0.0f});
+    server.StallAt("songs/track.wav", {0.0f});
     Outcome o;
-    downloader().DownloadAndCacheLevelData(server.Url("songs/track.mp3"), "S1", 2, nullptr, o.Fail(),
+    downloader().DownloadAndCacheLevelData(server.Url("songs/track.wav"), "S1", 2, nullptr, o.Fail(),
                                            o.LevelFinished(), nullptr, false, 15);
-    ASSERT_TRUE(Pump([&] { return server.RequestCount("songs/track.mp3") == 2; }));
+    ASSERT_TRUE(Pump([&] { return server.RequestCount("songs/track.wav") == 2; }));
     EXPECT_FALSE(std::filesystem::exists(old.localPath));
     EXPECT_FALSE(std::filesystem::exists(old.localPathTileData));
     server.Release();
@@ -215,7 +217,7 @@ TEST_F(SongDownload, AVersionChangeDeletesBothOldFilesBeforeFetching) {
 
 TEST_F(SongDownload, FailedAudioStillFetchesTheTileDataAndCachesNothing) {
     server.AddFile("songs/S3.bytes", "{}");
-    Outcome o = Download("gone.mp3", "S3", 1, true, true);
+    Outcome o = Download("gone.wav", "S3", 1, true, true);
     EXPECT_EQ(o.failures, std::vector<std::string>{"HTTP/1.1 404 Not Found"});
     EXPECT_EQ(o.events, (std::vector<std::string>{"songDownloadFinished", "finished"}));
     EXPECT_FALSE(o.clip);
@@ -224,8 +226,8 @@ TEST_F(SongDownload, FailedAudioStillFetchesTheTileDataAndCachesNothing) {
 }
 
 TEST_F(SongDownload, MissingTileDataFailsAndEndsTheDownload) {
-    server.AddFile("songs/track.mp3", "AUDIO");
-    Outcome o = Download("track.mp3", "S4", 1);
+    server.AddFile("songs/track.wav", Wav(10));
+    Outcome o = Download("track.wav", "S4", 1);
     EXPECT_EQ(o.failures, std::vector<std::string>{"HTTP/1.1 404 Not Found"});
     EXPECT_EQ(o.events, std::vector<std::string>{"songDownloadFinished"});
     EXPECT_TRUE(log.Contains("Download error: HTTP/1.1 404 Not Found"));

@@ -39,11 +39,11 @@ TEST_F(StallClock, AStallAtFortyPercentTimesOutAfterFifteenSecondsHoweverLongItR
 }
 
 TEST_F(StallClock, TheSongsTileDataGetsAFreshClockAndATimeOutEndsTheDownload) {
-    server.AddFile("songs/a.mp3", std::string(5000, 'a'));
+    server.AddFile("songs/a.wav", Wav(100));
     server.AddFile("songs/S1.bytes", std::string(5000, 't'));
     server.StallAt("songs/S1.bytes", {0.4f});
     Outcome o;
-    downloader().DownloadAndCacheLevelData(server.Url("songs/a.mp3"), "S1", 1, o.Progress(), o.Fail(),
+    downloader().DownloadAndCacheLevelData(server.Url("songs/a.wav"), "S1", 1, o.Progress(), o.Fail(),
                                            o.LevelFinished(), o.SongDownloadFinished(), true, 15);
     ASSERT_TRUE(Pump([&] { return o.events.size() == 1 && Reached(o, 0.4f); }));
     host.StepSeconds(15.2);

@@ -64,7 +64,7 @@ uint64_t RunScene(uint64_t seed) {
     MuvraTest::AddPixelCamera(world);
     auto& board = world.CreateObject("board");
     for (int i = 0; i < 40; ++i) {
-        auto& o = board.AddChild("w" + std::to_string(i))
+        auto& o = board.AddChild(MuvraTest::Numbered("w", i))
                       .At({Random::Range(-400.0f, 400.0f), Random::Range(-800.0f, 800.0f)});
         o.AddComponent<SpriteRenderer>(Sprite("tile"), Vector2{60, 60}, Color::FromRGB(0x202020), i % 3);
         auto& a = o.AddComponent<Animator>();

@@ -79,8 +79,8 @@ TEST_F(LifecycleTest, DestroyHappensAtEndOfFrameChildrenFirst) {
     EXPECT_TRUE(events.empty());
     EXPECT_NE(world().Find("c"), nullptr);
     host.Step();
-    EXPECT_EQ(events, (std::vector<std::string>{"p:Start", "c:Start", "c:OnDisable", "c:OnDestroy", "p:OnDisable",
-                                              "p:OnDestroy"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"p:Start", "c:Start", "c:OnDisable", "c:OnDestroy",
+                                                "p:OnDisable", "p:OnDestroy"}));
     EXPECT_EQ(world().Find("p"), nullptr);
 }
 

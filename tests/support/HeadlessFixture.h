@@ -18,8 +18,9 @@ struct LogLine {
 class LogCapture {
 public:
     LogCapture() {
-        token_ = Platform::Log::AddTap(
-            [this](Platform::LogLevel l, std::string_view t) { lines.push_back({l, std::string(t)}); });
+        token_ = Platform::Log::AddTap([this](Platform::LogLevel l, std::string_view t) {
+            lines.push_back({l, std::string(t)});
+        });
     }
     ~LogCapture() { Platform::Log::RemoveTap(token_); }
     bool Contains(std::string_view text) const {

@@ -17,6 +17,13 @@ inline Platform::Camera& AddPixelCamera(Platform::World& world, const std::strin
     return cam;
 }
 
+// "row" + 3 → "row3" (appending: GCC 12 warns wrongly about the literal + string form).
+inline std::string Numbered(const char* prefix, long long n) {
+    std::string s = prefix;
+    s += std::to_string(n);
+    return s;
+}
+
 // The screen pixel of a world point seen through a pixel camera at the origin.
 inline Platform::Vector2 PixelOf(const Platform::World& world, Platform::Vector2 p) {
     return {p.x + world.screenWidth() / 2.0f, p.y + world.screenHeight() / 2.0f};

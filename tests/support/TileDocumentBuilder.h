@@ -66,7 +66,9 @@ public:
     TileDocumentBuilder& Dual(float start = -1) {
         return Tile(TileType::Normal, TileType::Dual, 0.5f, doc_.songDataModel.tickPerTile, start);
     }
-    TileDocumentBuilder& Long(int ticks, float start = -1) { return Tile(TileType::LongNote, TileType::Normal, 1.0f, ticks, start); }
+    TileDocumentBuilder& Long(int ticks, float start = -1) {
+        return Tile(TileType::LongNote, TileType::Normal, 1.0f, ticks, start);
+    }
     TileDocumentBuilder& Normals(int count) {
         for (int i = 0; i < count; ++i) Normal();
         return *this;

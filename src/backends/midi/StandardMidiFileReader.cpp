@@ -123,8 +123,8 @@ bool StandardMidiFileReader::Read(std::span<const uint8_t> bytes, MidiFile& out,
         return false;
     };
     Cursor in(bytes.data(), bytes.size());
-    uint32_t headerLength;
-    uint16_t format, trackCount, division;
+    uint32_t headerLength = 0;
+    uint16_t format = 0, trackCount = 0, division = 0;
     if (in.left() < 4 || std::memcmp(in.here(), "MThd", 4) != 0) return fail("not a standard MIDI file");
     in.Skip(4);
     if (!in.U32(headerLength) || headerLength < 6 || headerLength > in.left())
@@ -143,7 +143,7 @@ bool StandardMidiFileReader::Read(std::span<const uint8_t> bytes, MidiFile& out,
     while (in.left() >= 8 && out.tracks.size() < trackCount) {
         bool isTrack = std::memcmp(in.here(), "MTrk", 4) == 0;
         in.Skip(4);
-        uint32_t length;
+        uint32_t length = 0;
         in.U32(length);
         if (length > in.left()) {
             if (!isTrack) break;

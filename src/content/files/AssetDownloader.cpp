@@ -5,7 +5,9 @@
 #include "content/files/CacheFileNames.h"
 #include "content/files/FileUtilities.h"
 #include "platform/Log.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/net/WebClient.h"
 
 namespace Vantu::Utils {
@@ -56,6 +58,19 @@ std::string AssetDownloader::CachePathFor(const std::string& name, const std::st
     // Two addresses with the same file name (a poster and its vinyl) must not share one cached file.
     if (taken(path)) path = FileUtilities::GetWritablePath(std::to_string(CacheFileNames::Hash(url)) + "-" + name);
     return path;
+}
+
+Platform::AudioClipPtr AssetDownloader::DecodeClip(const std::vector<uint8_t>* bytes, const std::string& path,
+                                                   const std::string& name) {
+    auto* loader = world().Service<Platform::AudioSystem>().loader();
+    if (!loader) {
+        Log::Warning("No audio clip loader for " + name);
+        return nullptr;
+    }
+    std::string error;
+    auto clip = bytes ? loader->LoadBytes(*bytes, name, error) : loader->LoadFile(path, error);
+    if (!clip) Log::Warning("Cannot decode the audio of " + name + ": " + error);
+    return clip;
 }
 
 void AssetDownloader::Forget(const std::string& key) {
@@ -188,23 +203,21 @@ Routine AssetDownloader::C_DownloadAndCacheLevelData(std::string songPath, std::
     std::string tileDataUrl = TileDataAddress(songPath, storeID);
     if (auto it = db.assets.find(storeID); it != db.assets.end()) {
         DownloadedAssetItem item = it->second;
-        std::optional<std::vector<uint8_t>> audio, tiles;
+        std::optional<std::vector<uint8_t>> tiles;
+        bool audioThere = false;
         if (item.version == version) {
-            audio = FileUtilities::LoadFile(item.localPath, true);
+            audioThere = FileUtilities::IsFileExist(item.localPath, true);
             tiles = FileUtilities::LoadFile(item.localPathTileData, true);
         } else {
             FileUtilities::DeleteFile(item.localPath, true);
             FileUtilities::DeleteFile(item.localPathTileData, true);
         }
-        if (audio && tiles) {
+        if (audioThere && tiles) {
             co_await Platform::NextFrame();
             if (progress) progress(1.0f);
             if (songDownloadFinished) songDownloadFinished();
-            if (finished) {
-                auto clip = std::make_shared<DownloadedFile>(
-                    DownloadedFile{item.url, item.localPath, std::move(*audio), 0, true});
-                finished(std::move(clip), std::string(tiles->begin(), tiles->end()));
-            }
+            if (finished)
+                finished(DecodeClip(nullptr, item.localPath, storeID), std::string(tiles->begin(), tiles->end()));
             co_return;
         }
         db.assets.erase(storeID);
@@ -217,13 +230,14 @@ Routine AssetDownloader::C_DownloadAndCacheLevelData(std::string songPath, std::
         if (fail) fail("Request timed out");
         co_return;
     }
-    std::shared_ptr<DownloadedFile> clip;
+    std::optional<std::vector<uint8_t>> audioBytes;
+    Platform::AudioClipPtr clip;
     if (!audioWatch.error.empty()) {
         Log::Error("Download error: " + audioWatch.error);
         if (fail) fail(audioWatch.error);
     } else {
-        clip = std::make_shared<DownloadedFile>(
-            DownloadedFile{songPath, {}, audioWatch.request->data(), audioWatch.request->statusCode(), false});
+        audioBytes = audioWatch.request->data();
+        clip = DecodeClip(&*audioBytes, {}, storeID);
     }
     audioWatch.request.reset();
     if (songDownloadFinished) songDownloadFinished();
@@ -241,7 +255,7 @@ Routine AssetDownloader::C_DownloadAndCacheLevelData(std::string songPath, std::
     }
     std::string tileText = tileWatch.request->text();
     if (!finished) co_return;
-    if (clip) {
+    if (audioBytes) {
         std::string audioPath = CachePathFor(CacheFileNames::ForAddress(songPath, false), songPath, storeID);
         std::string tileName =
             hideRealFileName
@@ -251,10 +265,9 @@ Routine AssetDownloader::C_DownloadAndCacheLevelData(std::string songPath, std::
                       tileDataUrl)
                 : CacheFileNames::ForAddress(tileDataUrl, false);
         std::string tilePath = CachePathFor(tileName, tileDataUrl, storeID);
-        bool saved = !FileUtilities::SaveFile(clip->bytes, audioPath, true).empty() &&
+        bool saved = !FileUtilities::SaveFile(*audioBytes, audioPath, true).empty() &&
                      !FileUtilities::SaveFile(tileWatch.request->data(), tilePath, true).empty();
         if (saved) {
-            clip->localPath = audioPath;
             db.assets[storeID] = DownloadedAssetItem{songPath, audioPath, tilePath, version, NowUtc()};
             SaveDatabase();
         }

@@ -8,6 +8,7 @@
 
 #include "content/files/DownloadedAssetDatabase.h"
 #include "content/files/DownloadedFile.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/MonoSingleton.h"
 #include "platform/net/WebRequest.h"
 
@@ -18,8 +19,8 @@ public:
     using ProgressCallback = std::function<void(float)>;
     using FailCallback = std::function<void(const std::string&)>;
     using FinishedCallback = std::function<void(const DownloadedFile&)>;
-    // The audio (null when its request failed) and the tile-data text.
-    using LevelFinishedCallback = std::function<void(std::shared_ptr<const DownloadedFile>, const std::string&)>;
+    // The decoded audio (null when its request failed or it did not decode) and the tile-data text.
+    using LevelFinishedCallback = std::function<void(Platform::AudioClipPtr, const std::string&)>;
     using Callback = std::function<void()>;
 
     static constexpr const char* DATABASE_FILE = "4823754324275785482736";
@@ -69,6 +70,9 @@ private:
     // A cache file path for `name` that no other entry uses and that is not the database itself.
     static std::string CachePathFor(const std::string& name, const std::string& url, const std::string& key);
     static void SaveDatabase();
+    // Through the World's clip loader; null (and a warning) without one or when it does not decode.
+    Platform::AudioClipPtr DecodeClip(const std::vector<uint8_t>* bytes, const std::string& path,
+                                      const std::string& name);
     static std::string NowUtc();
 };
 

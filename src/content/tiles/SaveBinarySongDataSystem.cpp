@@ -22,16 +22,19 @@ std::string& ResourceDir() {
     return dir;
 }
 
-// Every number of a document fits a 32-bit field; a larger fraction would not convert to one.
+// No value of a tile document comes near a billion (seconds, ticks, tempo, ids). Larger numbers are
+// refused rather than wrapped into an int or rounded into a float that no longer reads back the same.
 // Walked without recursion: outside text may nest arbitrarily deep.
+constexpr double LARGEST_NUMBER = 1e9;
+
 bool NumbersInRange(const Platform::Json::Value& root) {
     std::vector<const Platform::Json::Value*> pending{&root};
     while (!pending.empty()) {
         const Platform::Json::Value* value = pending.back();
         pending.pop_back();
-        if (value->is_number_float()) {
+        if (value->is_number()) {
             double v = value->get<double>();
-            if (!std::isfinite(v) || v < -2147483648.0 || v > 2147483647.0) return false;
+            if (!std::isfinite(v) || v < -LARGEST_NUMBER || v > LARGEST_NUMBER) return false;
         } else if (value->is_structured()) {
             for (const auto& item : *value) pending.push_back(&item);
         }
@@ -55,10 +58,18 @@ bool ReadWholeFile(const fs::path& path, std::string& text, std::string& error) 
 }
 }  // namespace
 
-void SaveBinarySongDataSystem::SetWritableDirectory(std::string directory) { WritableDir() = std::move(directory); }
-const std::string& SaveBinarySongDataSystem::WritableDirectory() { return WritableDir(); }
-void SaveBinarySongDataSystem::SetResourceDirectory(std::string directory) { ResourceDir() = std::move(directory); }
-const std::string& SaveBinarySongDataSystem::ResourceDirectory() { return ResourceDir(); }
+void SaveBinarySongDataSystem::SetWritableDirectory(std::string directory) {
+    WritableDir() = std::move(directory);
+}
+const std::string& SaveBinarySongDataSystem::WritableDirectory() {
+    return WritableDir();
+}
+void SaveBinarySongDataSystem::SetResourceDirectory(std::string directory) {
+    ResourceDir() = std::move(directory);
+}
+const std::string& SaveBinarySongDataSystem::ResourceDirectory() {
+    return ResourceDir();
+}
 
 std::string SaveBinarySongDataSystem::GetSavePath(std::string_view name) {
     std::string path = WritableDir();
@@ -151,7 +162,8 @@ bool SaveBinarySongDataSystem::DeleteTileData(std::string_view name) {
     return true;
 }
 
-std::optional<SongTileData> SaveBinarySongDataSystem::ParseDocument(std::string_view text, std::string* error) {
+std::optional<SongTileData> SaveBinarySongDataSystem::ParseDocument(std::string_view text,
+                                                                    std::string* error) {
     auto value = Platform::Json::Parse(text, error);
     if (!value) return std::nullopt;
     if (!NumbersInRange(*value)) {

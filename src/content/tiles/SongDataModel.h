@@ -17,7 +17,7 @@ public:
     std::string songURL;    // relative to the content server's "songs/"; empty for built-in songs
     std::string posterURL;  // poster key: file name without extension
     std::string storeID;
-    int32_t version = 0;    // tile data and cached files are used only at this version
+    int32_t version = 0;  // tile data and cached files are used only at this version
     int32_t pricePrimary = 0;
     int32_t starsToUnlock = 0;
     float maxBPM = 0;

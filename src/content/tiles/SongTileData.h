@@ -15,7 +15,7 @@ public:
     std::vector<TileData> titledata;
     float BPM = 0;
     int32_t tickPerQuarterNote = 0;
-    int32_t denominator = 0;      // time-signature denominator exponent
+    int32_t denominator = 0;  // time-signature denominator exponent
 
     MUVRA_RECORD(SongTileData, songDataModel, titledata, BPM, tickPerQuarterNote, denominator)
 };

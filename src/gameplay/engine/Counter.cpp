@@ -24,4 +24,6 @@ void Counter::Remove(std::string_view key) {
     if (auto it = t.find(key); it != t.end()) t.erase(it);
 }
 
-void Counter::Clear() { Tallies().clear(); }
+void Counter::Clear() {
+    Tallies().clear();
+}

@@ -10,6 +10,7 @@
 #include "platform/Random.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "reporting/analytics/AnalyticsHelper.h"
 
 namespace Vantu::Keyfall {
 
@@ -43,7 +44,9 @@ constexpr float NEW_PASS_DISTANCE = 7500;
 
 }  // namespace
 
-KeyfallGamePlay::KeyfallGamePlay() { speedTableNotes.reserve(6); }
+KeyfallGamePlay::KeyfallGamePlay() {
+    speedTableNotes.reserve(6);
+}
 
 const KeyfallRunConfig& KeyfallGamePlay::Configs() const {
     return services ? services->Configs() : defaultConfigs_;
@@ -143,10 +146,11 @@ void KeyfallGamePlay::ResetGame() {
     const int q = n / 3;
     // The last entry is a sentinel no run reaches; it is kept within an int for very long lists.
     const long long sentinel = 100000LL * n;
-    starRecords = {q, 2 * q, n, 4 * q, 2 * n, 3 * n, sentinel > INT_MAX ? INT_MAX : static_cast<int>(sentinel)};
+    starRecords = {
+        q, 2 * q, n, 4 * q, 2 * n, 3 * n, sentinel > INT_MAX ? INT_MAX : static_cast<int>(sentinel)};
     Platform::Log::Error("Current bpm >>> " + Text(song.maxBPM));
-    Platform::Log::Info(std::to_string(starRecords[0]) + " " + std::to_string(starRecords[1]) + "  tile count " +
-                        std::to_string(n));
+    Platform::Log::Info(std::to_string(starRecords[0]) + " " + std::to_string(starRecords[1]) +
+                        "  tile count " + std::to_string(n));
 
     const int span = starRecords[1] - starRecords[0];
     tileDifferenceForGift = span <= 1 ? 1 : Platform::Random::Range(1, span);
@@ -192,10 +196,9 @@ void KeyfallGamePlay::ResetGame() {
 }
 
 void KeyfallGamePlay::ComputeBaseSpeed() {
-    const float tilesPerSecond = (currentLevelData.BPM / 60.0f) *
-                                 static_cast<float>(currentLevelData.tickPerQuarterNote) * 4.0f /
-                                 std::pow(2.0f, static_cast<float>(denominator)) /
-                                 static_cast<float>(ticksPerTile);
+    const float tilesPerSecond =
+        (currentLevelData.BPM / 60.0f) * static_cast<float>(currentLevelData.tickPerQuarterNote) * 4.0f /
+        std::pow(2.0f, static_cast<float>(denominator)) / static_cast<float>(ticksPerTile);
     baseRunSpeed = speedModifier * tileLengthInUnit * tilesPerSecond;
     baseLocalRunSpeed = speedModifier * tilesPerSecond * static_cast<float>(tileRowHeight);
     targetSpeed = baseRunSpeed * speedTableNotes[0];
@@ -215,7 +218,7 @@ void KeyfallGamePlay::PrepareSpeedTableNotes() {
     if (!song.speedTable.empty()) {
         speedTableNotes = song.speedTable;
         if (speedTableNotes[0] == 0.0f) {
-            if (services) services->LogSpeedTableError();
+            Vantu::Utils::AnalyticsHelper::Instance().LogSpeedTableError();
             speedTableNotes = DefaultSpeedTable();
         }
     } else if (!cfg.defaultSpeedTable.empty()) {
@@ -244,7 +247,9 @@ void KeyfallGamePlay::StartGame() {
     }
 }
 
-void KeyfallGamePlay::PauseGame() { currentState = GameState::Paused; }
+void KeyfallGamePlay::PauseGame() {
+    currentState = GameState::Paused;
+}
 
 void KeyfallGamePlay::ContinueGame(bool afterPausing) {
     if (!afterPausing) numContinue += 1;
@@ -270,8 +275,8 @@ bool KeyfallGamePlay::CanContinue() const {
 }
 
 int KeyfallGamePlay::GetPriceForContinuePlaying() const {
-    const float price = std::pow(static_cast<float>(Configs().startingPriceToContinue),
-                                 static_cast<float>(numContinue + 1));
+    const float price =
+        std::pow(static_cast<float>(Configs().startingPriceToContinue), static_cast<float>(numContinue + 1));
     // Truncated toward zero; a price beyond an int stays at the largest one.
     if (!(price < 2147483648.0f)) return price > 0 ? INT_MAX : INT_MIN;
     if (price <= -2147483648.0f) return INT_MIN;
@@ -283,7 +288,9 @@ int KeyfallGamePlay::GetNumTileTillNextStar(int currentStar) const {
     return starRecords[currentStar] - numTileConsumed;
 }
 
-int KeyfallGamePlay::GetTotalTitles() const { return static_cast<int>(listTilesData.size()); }
+int KeyfallGamePlay::GetTotalTitles() const {
+    return static_cast<int>(listTilesData.size());
+}
 
 // ---------------------------------------------------------------- tiles
 
@@ -294,7 +301,11 @@ void KeyfallGamePlay::GenerateNextTile() {
     const int index = numTileGenerated % n;
     if (numTileGenerated > 0 && index == 0) {
         zz_rest_distance = currentRunSpeedMp3 * NEW_PASS_DISTANCE;
-        Platform::Log::Info("Current run speed is " + Text(currentRunSpeedMp3));
+        // Written without a heap string: this runs in the middle of play.
+        char line[64] = "Current run speed is ";
+        constexpr size_t prefix = sizeof("Current run speed is ") - 1;
+        auto end = std::to_chars(line + prefix, line + sizeof line, currentRunSpeedMp3).ptr;
+        Platform::Log::Info(std::string_view(line, static_cast<size_t>(end - line)));
     } else {
         zz_rest_distance = 0;
     }
@@ -365,10 +376,11 @@ void KeyfallGamePlay::GenerateNextTile() {
 
     const Platform::Vector3 spawn{0, y, 0};
     if (noteField)
-        noteField->CreateNewNote(&data, spawn, numTileGenerated, column, height, withDiamond, BonusType::Diamond);
+        noteField->CreateNewNote(&data, spawn, numTileGenerated, column, height, withDiamond,
+                                 BonusType::Diamond);
     lastPlaced_ = {&data, height, y + FIX_START_HEIGHT};
-    OnTilePlaced.Raise(
-        TilePlacement{numTileGenerated, index, column, y, height, data.score, data.type, data.subType, withDiamond});
+    OnTilePlaced.Raise(TilePlacement{numTileGenerated, index, column, y, height, data.score, data.type,
+                                     data.subType, withDiamond});
     numTileGenerated += 1;
 
     if (numTileGenerated >= spawnGiftafterTiles && !isListenThisSong && !isGiftSpawned) {
@@ -396,7 +408,9 @@ void KeyfallGamePlay::GenerateNextTile() {
     }
 }
 
-void KeyfallGamePlay::TileFinished() { numTileConsumed += 1; }
+void KeyfallGamePlay::TileFinished() {
+    numTileConsumed += 1;
+}
 
 // ---------------------------------------------------------------- score, stars, speed
 
@@ -428,7 +442,8 @@ void KeyfallGamePlay::TryIncreaseSpeed() {
                 OnSpeedStep.Raise(numTileConsumed, targetSpeed, currentRunSpeedMp3);
                 IncreaseGameSpeed(currentRunSpeed, targetSpeed, 3.0f, 0.1f);
             } else {
-                Platform::Log::Warning("the speed table has no factor for step " + std::to_string(currentNumStar));
+                Platform::Log::Warning("the speed table has no factor for step " +
+                                       std::to_string(currentNumStar));
             }
         }
     }
@@ -447,7 +462,8 @@ void KeyfallGamePlay::ShowRecordProgress(int stars) {
         if (stars == 3) StartCoroutine(C_HideEndlessLabel());
         return;
     }
-    const bool autoPlay = currentState == GameState::AutoPlay || (services && services->IsPlayAuto());
+    const bool autoPlay =
+        currentState == GameState::AutoPlay || (services ? services->IsPlayAuto() : GameConsts::isPlayAuto);
     if (!autoPlay) view->ProgressShowStar(stars - 1);
     if (stars == 2) {
         view->SetBubbleMaxParticles(10);
@@ -475,8 +491,8 @@ Platform::Routine KeyfallGamePlay::C_HideEndlessLabel() {
 
 void KeyfallGamePlay::IncreaseGameSpeed(float startSpeed, float target, float duration, float timeStep) {
     if (timeStep > duration || timeStep <= 0 || duration < 0) {
-        Platform::Log::Warning("Invalid arguments when trying to increase game speed. Duration: " + Text(duration) +
-                               ", TimeStep: " + Text(timeStep));
+        Platform::Log::Warning("Invalid arguments when trying to increase game speed. Duration: " +
+                               Text(duration) + ", TimeStep: " + Text(timeStep));
         return;
     }
     if (isIncreasingSpeed) StopCoroutine(speedRoutine_);
@@ -567,7 +583,9 @@ void KeyfallGamePlay::ProcessBonusTile(BonusType bonusType) {
         services->AddLives(1);
 }
 
-void KeyfallGamePlay::OnSongFinished() { isSessionFinished = true; }
+void KeyfallGamePlay::OnSongFinished() {
+    isSessionFinished = true;
+}
 
 // ---------------------------------------------------------------- frame
 

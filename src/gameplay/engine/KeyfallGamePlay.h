@@ -167,7 +167,7 @@ public:
         int tile = 0;   // generation number in the run
         int index = 0;  // position in the tile list
         int column = 0;
-        float y = 0;    // spawn height
+        float y = 0;  // spawn height
         int height = 0;
         int score = 0;
         TileType type = TileType::Empty;

@@ -30,8 +30,8 @@ public:
     // False (and the note field's warning) when the board holds no tile.
     virtual bool GetLastNoteGenerate(GeneratedTileInfo& out) = 0;
     // data points into the engine's tile list and stays valid for the run.
-    virtual void CreateNewNote(TileData* data, Platform::Vector3 spawnPos, int tileIndex, int column, int height,
-                               bool withBonusTile, BonusType bonusType) = 0;
+    virtual void CreateNewNote(TileData* data, Platform::Vector3 spawnPos, int tileIndex, int column,
+                               int height, bool withBonusTile, BonusType bonusType) = 0;
     virtual void CreateNewGift(Platform::Vector3 spawnPos, int column) = 0;
     virtual void OnProcessInputControl() = 0;
     virtual void ProcessUpdate(float speed) = 0;

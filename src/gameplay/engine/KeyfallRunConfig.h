@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/game/GameConfigModel.h"
+
 namespace Vantu::Keyfall {
 
 struct KeyfallRunConfig {
@@ -16,6 +18,12 @@ struct KeyfallRunConfig {
     int32_t startingPriceToContinue = 0;
     int32_t perfectTileCount = 0;
     int32_t perfectTileBonus = 0;
+
+    static KeyfallRunConfig From(const GameConfigModel& c) {
+        return {c.defaultSpeedTable,       c.maxDiamondPerGame,  c.diamondChance,
+                c.speedToDropDiamond,      c.scoreToDropDiamond, c.maxContinuePerGame,
+                c.startingPriceToContinue, c.perfectTileCount,   c.perfectTileBonus};
+    }
 };
 
 }  // namespace Vantu::Keyfall

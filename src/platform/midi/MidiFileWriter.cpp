@@ -1,5 +1,7 @@
 #include "platform/midi/MidiFileWriter.h"
 
+#include <initializer_list>
+
 namespace Platform {
 namespace {
 
@@ -23,6 +25,10 @@ void Put16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(uint8_t(v));
 }
 
+void PutBytes(std::vector<uint8_t>& out, std::initializer_list<uint8_t> bytes) {
+    for (uint8_t b : bytes) out.push_back(b);
+}
+
 int DataBytesOf(uint8_t status) {
     uint8_t kind = status & 0xF0;
     return (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
@@ -32,7 +38,7 @@ int DataBytesOf(uint8_t status) {
 
 std::vector<uint8_t> MidiFileWriter::Write(const MidiFile& file) {
     std::vector<uint8_t> out;
-    out.insert(out.end(), {'M', 'T', 'h', 'd'});
+    PutBytes(out, {'M', 'T', 'h', 'd'});
     Put32(out, 6);
     Put16(out, uint32_t(file.format));
     Put16(out, uint32_t(file.tracks.size()));
@@ -60,8 +66,8 @@ std::vector<uint8_t> MidiFileWriter::Write(const MidiFile& file) {
                 body.insert(body.end(), e.payload.begin(), e.payload.end());
             }
         }
-        if (!ended) body.insert(body.end(), {0x00, 0xFF, MidiEvent::META_END_OF_TRACK, 0x00});
-        out.insert(out.end(), {'M', 'T', 'r', 'k'});
+        if (!ended) PutBytes(body, {0x00, 0xFF, MidiEvent::META_END_OF_TRACK, 0x00});
+        PutBytes(out, {'M', 'T', 'r', 'k'});
         Put32(out, uint32_t(body.size()));
         out.insert(out.end(), body.begin(), body.end());
     }

@@ -45,6 +45,20 @@ const CameraPass* RenderList::PassOf(const Camera* camera) const {
     return nullptr;
 }
 
+RenderList::Role RenderList::RoleOf(const Behaviour& b) {
+    const std::type_info& type = typeid(b);
+    for (const TypeRole& r : roles_)
+        if (r.type == &type) return r.role;
+    for (const TypeRole& r : roles_)
+        if (*r.type == type) return r.role;  // the same type seen through another library's type_info
+    Role role = dynamic_cast<const Drawable*>(&b)  ? Role::Drawable
+                : dynamic_cast<const Camera*>(&b)  ? Role::Camera
+                : dynamic_cast<const Clipper*>(&b) ? Role::Clipper
+                                                   : Role::None;
+    roles_.push_back({&type, role});
+    return role;
+}
+
 void RenderList::Collect(const GameObject& object, bool clipped, Rect clip) {
     if (!object.activeInHierarchy() || object.isDestroyed()) return;
     bool childClipped = clipped;
@@ -52,10 +66,12 @@ void RenderList::Collect(const GameObject& object, bool clipped, Rect clip) {
     for (const auto& c : object.components()) {
         const Behaviour* b = c.get();
         if (!b->enabled()) continue;
-        if (auto* d = dynamic_cast<const Drawable*>(b)) {
-            candidates_.push_back({d, nextOrder_++, clipped, clip});
-        } else if (auto* cam = dynamic_cast<const Camera*>(b)) {
-            cameras_.push_back({cam, nextOrder_++});
+        Role role = RoleOf(*b);
+        if (role == Role::None) continue;
+        if (role == Role::Drawable) {
+            candidates_.push_back({static_cast<const Drawable*>(b), nextOrder_++, clipped, clip});
+        } else if (role == Role::Camera) {
+            cameras_.push_back({static_cast<const Camera*>(b), nextOrder_++});
         } else if (auto* clipper = dynamic_cast<const Clipper*>(b)) {
             Rect r = clipper->ClipRectWorld();
             childClip = childClipped ? Intersect(childClip, r) : r;
@@ -63,6 +79,21 @@ void RenderList::Collect(const GameObject& object, bool clipped, Rect clip) {
         }
     }
     for (const auto& child : object.children()) Collect(*child, childClipped, childClip);
+}
+
+void RenderList::AppendSorted() {
+    // The pass's items arrived in hierarchy order; sort small keys and copy each item once.
+    auto byOrder = [](const DrawItem& a, const DrawItem& b) { return a.sortingOrder < b.sortingOrder; };
+    if (std::is_sorted(scratch_.begin(), scratch_.end(), byOrder)) {
+        items_.insert(items_.end(), scratch_.begin(), scratch_.end());
+        return;
+    }
+    keys_.clear();
+    for (uint32_t i = 0; i < scratch_.size(); ++i) keys_.push_back({scratch_[i].sortingOrder, i});
+    std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.index < b.index;
+    });
+    for (const SortKey& k : keys_) items_.push_back(scratch_[k.index]);
 }
 
 void RenderList::Build(World& world) {
@@ -81,6 +112,7 @@ void RenderList::Build(World& world) {
         const Camera& cam = *ce.camera;
         Vector2 vmin = cam.ViewMin(), vmax = cam.ViewMax();
         CameraPass pass{&cam, static_cast<uint32_t>(items_.size()), 0};
+        scratch_.clear();
         for (const Candidate& c : candidates_) {
             const Drawable& d = *c.drawable;
             int layer = d.gameObject().layer();
@@ -112,13 +144,10 @@ void RenderList::Build(World& world) {
             if (c.clipped &&
                 !Overlaps(bounds, {c.clip.x, c.clip.y}, {c.clip.x + c.clip.width, c.clip.y + c.clip.height}))
                 continue;
-            items_.push_back(item);
+            scratch_.push_back(item);
         }
+        AppendSorted();
         pass.count = static_cast<uint32_t>(items_.size()) - pass.first;
-        std::sort(items_.begin() + pass.first, items_.end(), [](const DrawItem& a, const DrawItem& b) {
-            return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
-                                                    : a.hierarchyOrder < b.hierarchyOrder;
-        });
         passes_.push_back(pass);
     }
 }

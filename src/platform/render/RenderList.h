@@ -5,6 +5,7 @@
 // Rebuilding reuses its storage: no allocation once warm.
 #include <cstdint>
 #include <span>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -57,6 +58,22 @@ private:
         uint32_t order;
     };
     void Collect(const GameObject& object, bool clipped, Rect clip);
+    enum class Role : uint8_t { None, Drawable, Camera, Clipper };
+    // What a component's type is to the list, found once per type (a dynamic_cast per component per
+    // frame would cost more than the rest of the build).
+    Role RoleOf(const Behaviour& b);
+    struct TypeRole {
+        const std::type_info* type;
+        Role role;
+    };
+    std::vector<TypeRole> roles_;
+    struct SortKey {
+        int sortingOrder;
+        uint32_t index;
+    };
+    void AppendSorted();
+    std::vector<SortKey> keys_;
+    std::vector<DrawItem> scratch_;  // the pass being built, before sorting
 
     std::vector<Candidate> candidates_;
     std::vector<CameraEntry> cameras_;

@@ -72,8 +72,9 @@ void Crown(Canvas& c, bool earned) {
     float cx = c.width() / 2.0f, cy = c.height() / 2.0f + 4, s = c.width() * 0.9f;
     auto crown = Canvas::Polygon(CrownShape(cx, cy, s));
     if (!earned) {
-        c.Fill(crown, P::WHITE.WithAlpha(0.18f));
-        c.Stroke(crown, 2.5f, P::WHITE.WithAlpha(0.55f));
+        // Slate, so that it reads on the pale board and on dark panels alike.
+        c.Fill(crown, P::SLATE.WithAlpha(0.35f));
+        c.Stroke(crown, 3, P::SLATE.WithAlpha(0.9f));
         return;
     }
     c.Glow(crown, 10, P::GOLD.WithAlpha(0.6f));
@@ -88,8 +89,8 @@ void StarLook(Canvas& c, bool earned) {
     float cx = c.width() / 2.0f, cy = c.height() / 2.0f + c.height() * 0.03f, r = c.width() * 0.46f;
     auto star = Canvas::Star(cx, cy, r, r * 0.48f);
     if (!earned) {
-        c.Fill(star, P::WHITE.WithAlpha(0.16f));
-        c.Stroke(star, 2.5f, P::WHITE.WithAlpha(0.6f));
+        c.Fill(star, P::SLATE.WithAlpha(0.35f));
+        c.Stroke(star, 3, P::SLATE.WithAlpha(0.9f));
         return;
     }
     c.Glow(star, r * 0.25f, P::GOLD.WithAlpha(0.6f));
@@ -178,14 +179,11 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
           }}},
         {"tile_start",
          {kTileW, kTileH, 0,
-          [](Canvas& c, FontBook& f) {
+          [](Canvas& c, FontBook&) {
               InkTile(c, P::START_TOP, P::START_BOTTOM);
-              c.Fill(Canvas::Circle(kTileW / 2.0f, kTileH * 0.40f, 30), P::WHITE.WithAlpha(0.18f));
-              c.Fill(Canvas::Polygon({{kTileW / 2.0f - 9, kTileH * 0.40f - 14},
-                                      {kTileW / 2.0f + 15, kTileH * 0.40f},
-                                      {kTileW / 2.0f - 9, kTileH * 0.40f + 14}}),
-                     P::WHITE);
-              Text(c, f, "START", 24, kTileW / 2.0f, kTileH * 0.64f, P::WHITE);
+              // The words come from the scene's own text object; the tile only shines.
+              c.Fill(Canvas::Circle(kTileW / 2.0f, kTileH / 2.0f, 58),
+                     Canvas::Radial(kTileW / 2.0f, kTileH / 2.0f, 58, P::WHITE.WithAlpha(0.22f), P::WHITE.WithAlpha(0)));
           }}},
         {"tile_start_loading",
          {kTileW, kTileH, 0,
@@ -262,6 +260,26 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
         {"grade_shandar", {256, 80, 0, [](Canvas& c, FontBook& f) { GradeRibbon(c, f, P::GRADE_SHANDAR, "SHANDAR!"); }, 1}},
         {"grade_sabash", {256, 80, 0, [](Canvas& c, FontBook& f) { GradeRibbon(c, f, P::GRADE_SABASH, "SABASH!"); }, 1}},
         {"grade_ghazab", {256, 80, 0, [](Canvas& c, FontBook& f) { GradeRibbon(c, f, P::GRADE_GHAZAB, "GHAZAB!"); }, 1}},
+        {"tile_long_bg",
+         {kTileW, kTileH, kSlice,
+          [](Canvas& c, FontBook&) { InkTile(c, Color::FromRGB(0x1d2030), Color::FromRGB(0x090a10)); }}},
+        {"tile_long_blink",
+         {kTileW, kTileH, kSlice,
+          [](Canvas& c, FontBook&) {
+              auto body = Canvas::RoundRect(3, 2, kTileW - 6, kTileH - 4, kRadius);
+              c.Fill(body, P::WHITE.WithAlpha(0.10f));
+              c.Stroke(body, 3, P::CYAN.WithAlpha(0.9f));
+          }}},
+        {"text_start",
+         {100, 40, 0, [](Canvas& c, FontBook& f) { Text(c, f, "START", 26, 50, 20, P::WHITE); }}},
+        {"progress_vfx",
+         {256, 20, 0,
+          [](Canvas& c, FontBook&) {
+              c.Fill(Canvas::RoundRect(0, 0, 256, 20, 10), [](float x, float y) {
+                  float fx = 1 - std::fabs(x - 128) / 128, fy = 1 - std::fabs(y - 10) / 10;
+                  return P::WHITE.WithAlpha(0.5f * fx * fy * fy);
+              });
+          }, 1}},
         {"panel",
          {64, 64, 24,
           [](Canvas& c, FontBook&) {
@@ -278,9 +296,32 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
     return recipes;
 }
 
+// Names the scenes use for looks painted under another name.
+const std::map<std::string, std::string, std::less<>>& Aliases() {
+    static const std::map<std::string, std::string, std::less<>> aliases = {
+        {"loading", "spinner"},       {"star_full", "star"},          {"crown_full", "crown"},
+        {"record_star", "star"},      {"record_crown", "crown"},      {"shandar", "grade_shandar"},
+        {"sabash", "grade_sabash"},   {"ghazab", "grade_ghazab"},     {"bonus", "tile_diamond"},
+        {"tile_start_text", "text_start"},
+    };
+    return aliases;
+}
+
+// "<c>_score": one character of a long tile's score, white with a dark edge.
+bool IsScoreGlyph(std::string_view name) { return name.size() == 7 && name.substr(1) == "_score"; }
+
+LookArt ScoreGlyph(char ch, FontBook& fonts) {
+    Canvas c(40, 60);
+    char text[2] = {ch, 0};
+    Text(c, fonts, text, 44, 20, 30, P::WHITE, 2);
+    return {c.ToSurface(), 0, 1};
+}
+
 }  // namespace
 
 LookArt Looks::Paint(std::string_view name, FontBook& fonts) {
+    if (IsScoreGlyph(name)) return ScoreGlyph(name[0], fonts);
+    if (auto a = Aliases().find(name); a != Aliases().end()) name = a->second;
     auto it = Recipes().find(name);
     if (it == Recipes().end()) return {};
     const Recipe& r = it->second;
@@ -289,7 +330,9 @@ LookArt Looks::Paint(std::string_view name, FontBook& fonts) {
     return {canvas.ToSurface(), r.slice, r.texelWorld};
 }
 
-bool Looks::Knows(std::string_view name) { return Recipes().count(name) > 0; }
+bool Looks::Knows(std::string_view name) {
+    return IsScoreGlyph(name) || Aliases().count(name) > 0 || Recipes().count(name) > 0;
+}
 
 std::vector<std::string> Looks::Names() {
     std::vector<std::string> names;

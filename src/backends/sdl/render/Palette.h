@@ -27,6 +27,7 @@ constexpr Color GRADE_SHANDAR = Color::FromRGB(0xffb020);
 constexpr Color GRADE_SABASH = Color::FromRGB(0x2fcf7a);
 constexpr Color GRADE_GHAZAB = Color::FromRGB(0x4b8dff);
 constexpr Color SCORE = Color::FromRGB(0xff4d6d);
+constexpr Color SLATE = Color::FromRGB(0x7d88a6);
 constexpr Color TEXT_DARK = Color::FromRGB(0x1a1c26);
 constexpr Color WHITE = Color::white();
 

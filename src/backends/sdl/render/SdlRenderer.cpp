@@ -8,7 +8,9 @@
 #include "platform/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderList.h"
+#include "platform/ui/Label.h"
 
 namespace Platform {
 namespace {
@@ -156,7 +158,8 @@ void SdlRenderer::DrawSprite(const Camera& camera, const SpriteDraw& sprite) {
 void SdlRenderer::DrawText(const Camera& camera, const TextDraw& text) {
     if (text.text.empty() || text.color.a <= 0.002f) return;
     float ppu = PixelsPerUnit(camera);
-    int pixelSize = std::max(6, static_cast<int>(std::lround(text.size * ppu)));
+    // A face's line is about 1.36 of its pixel size: the label's size is its line height.
+    int pixelSize = std::max(6, static_cast<int>(std::lround(text.size * ppu / 1.36f)));
     int outline = text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * area_.w / 1080.0f))) : 0;
     int w = 0, h = 0;
     SDL_Texture* t = TextTexture(text.text, text.font, pixelSize, outline, w, h);
@@ -190,6 +193,14 @@ void SdlRenderer::RenderWorld(World& world) {
 }
 
 void SdlRenderer::DrawItemOf(const Camera& camera, const DrawItem& item) {
+    if (item.clipped) {
+        SDL_FRect c = ToOutput(camera, item.clip);
+        SDL_Rect px{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+                    static_cast<int>(std::ceil(c.w)), static_cast<int>(std::ceil(c.h))};
+        SDL_Rect inside;
+        if (!SDL_IntersectRect(&px, &area_, &inside)) return;
+        SDL_RenderSetClipRect(renderer_, &inside);
+    }
     switch (item.kind) {
         case DrawKind::Sprite:
         case DrawKind::Image: {
@@ -204,7 +215,49 @@ void SdlRenderer::DrawItemOf(const Camera& camera, const DrawItem& item) {
             DrawSprite(camera, s);
             break;
         }
-        default: break;
+        case DrawKind::Label:
+            if (auto* label = dynamic_cast<const Label*>(item.drawable)) DrawLabel(camera, *label, item);
+            break;
+        case DrawKind::Particles:
+            if (auto* effect = dynamic_cast<const ParticleEffect*>(item.drawable)) {
+                SpriteDraw s;
+                s.look = effect->sprite.name.empty() ? std::string_view("touch_glow")
+                                                     : std::string_view(effect->sprite.name);
+                for (const Particle& p : effect->particles()) {
+                    Vector2 at = effect->WorldPosition(p);
+                    float half = p.size / 2;
+                    s.rect = {at.x - half, at.y - half, p.size, p.size};
+                    s.pivotWorld = at;
+                    s.color = {p.color.r * item.color.r, p.color.g * item.color.g, p.color.b * item.color.b,
+                               p.color.a * item.color.a};
+                    DrawSprite(camera, s);
+                }
+            }
+            break;
+    }
+    if (item.clipped) SDL_RenderSetClipRect(renderer_, &area_);
+}
+
+void SdlRenderer::DrawLabel(const Camera& camera, const Label& label, const DrawItem& item) {
+    label.BreakLines(lines_);
+    if (lines_.empty()) return;
+    const Rect& r = item.rect;
+    const float line = label.fontSize;
+    // Lines stack from the top of the block, the block centred in the box.
+    float blockTop = r.y + r.height / 2 + line * static_cast<float>(lines_.size()) / 2;
+    TextDraw t;
+    t.font = label.font;
+    t.size = line;
+    t.color = item.color;
+    t.rotation = item.rotation;
+    t.align = label.alignment == TextAlignment::Left    ? TextAlign::Left
+              : label.alignment == TextAlignment::Right ? TextAlign::Right
+                                                        : TextAlign::Center;
+    float x = t.align == TextAlign::Left ? r.x : t.align == TextAlign::Right ? r.x + r.width : r.x + r.width / 2;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        t.text = lines_[i];
+        t.anchorWorld = {x, blockTop - line * (static_cast<float>(i) + 0.5f)};
+        DrawText(camera, t);
     }
 }
 

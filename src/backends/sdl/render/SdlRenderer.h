@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "backends/sdl/render/FontBook.h"
 #include "platform/core/Math.h"
@@ -17,6 +18,7 @@ namespace Platform {
 class Camera;
 class World;
 struct DrawItem;
+class Label;
 
 // A box of a look in world units: lower-left corner and size before rotation, turned about a pivot.
 struct SpriteDraw {
@@ -63,6 +65,7 @@ public:
     void DrawSprite(const Camera& camera, const SpriteDraw& sprite);
     void DrawText(const Camera& camera, const TextDraw& text);
     void DrawItemOf(const Camera& camera, const DrawItem& item);
+    void DrawLabel(const Camera& camera, const Label& label, const DrawItem& item);
 
     // Frames drawn, items drawn in the last frame, and looks asked for that we do not paint.
     int itemsLastFrame() const { return itemsLastFrame_; }
@@ -86,6 +89,7 @@ private:
     SDL_Rect area_{0, 0, 540, 960};
     std::map<std::string, LookTexture, std::less<>> looks_;
     std::map<std::tuple<std::string, std::string, int, int>, LookTexture> texts_;
+    std::vector<std::string> lines_;
     int itemsLastFrame_ = 0;
     int worldScreenW_ = 540, worldScreenH_ = 960;
 };

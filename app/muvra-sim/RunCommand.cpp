@@ -1,0 +1,153 @@
+// muvra-sim run: one run of a tile-data document on the headless board with a simulated player.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Command.h"
+#include "HeadlessRunHost.h"
+#include "backends/headless/HeadlessHost.h"
+#include "content/tiles/SaveBinarySongDataSystem.h"
+#include "core/game/GameConfigModel.h"
+#include "gameplay/sim/BoardRunView.h"
+#include "gameplay/sim/RunDriver.h"
+#include "gameplay/sim/SimRunServices.h"
+#include "scenes/BoardScene.h"
+
+namespace MuvraSim {
+namespace {
+
+using namespace Vantu::Keyfall;
+
+constexpr const char* USAGE =
+    "run --tiles FILE [--bot perfect|auto|miss-after=N|wrong-after=N] [--passes P] [--continues C] [--seed "
+    "S] "
+    "[--fps F] [--aspect W:H] [--config FILE] [--trace FILE]";
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "muvra-sim run: %s\n", message.c_str());
+    return 2;
+}
+
+template <class T>
+bool Number(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    auto bytes = SaveBinarySongDataSystem::ReadFully(in);
+    if (in.bad()) return false;
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+int Run(const std::vector<std::string>& args) {
+    std::string tilesPath, configPath, tracePath;
+    SimBot bot;
+    RunOptions options;
+    uint64_t seed = 1;
+    double fps = 60;
+    double aspectW = 9, aspectH = 16;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& flag = args[i];
+        if (flag.rfind("--", 0) != 0) return Fail("unexpected argument '" + flag + "'");
+        if (i + 1 >= args.size()) return Fail(flag + " needs a value");
+        const std::string& value = args[++i];
+        if (flag == "--tiles") {
+            tilesPath = value;
+        } else if (flag == "--config") {
+            configPath = value;
+        } else if (flag == "--trace") {
+            tracePath = value;
+        } else if (flag == "--bot") {
+            auto parsed = SimBot::Parse(value);
+            if (!parsed)
+                return Fail("unknown bot '" + value + "' (perfect, auto, miss-after=N, wrong-after=N)");
+            bot = *parsed;
+        } else if (flag == "--passes") {
+            if (!Number(value, options.passes) || options.passes < 1)
+                return Fail("--passes needs a whole number ≥ 1");
+        } else if (flag == "--continues") {
+            if (!Number(value, options.continues) || options.continues < 0)
+                return Fail("--continues needs a whole number ≥ 0");
+        } else if (flag == "--seed") {
+            if (!Number(value, seed)) return Fail("--seed needs a whole number");
+        } else if (flag == "--fps") {
+            if (!Number(value, fps) || !(fps >= 1 && fps <= 1000))
+                return Fail("--fps needs a number from 1 to 1000");
+        } else if (flag == "--aspect") {
+            auto colon = value.find(':');
+            if (colon == std::string::npos || !Number(value.substr(0, colon), aspectW) ||
+                !Number(value.substr(colon + 1), aspectH) ||
+                !(aspectW >= 1 && aspectH >= 1 && aspectW <= 100 && aspectH <= 100 &&
+                  aspectH / aspectW <= 10))
+                return Fail("--aspect needs W:H, e.g. 9:16");
+        } else {
+            return Fail("unknown option " + flag);
+        }
+    }
+    if (tilesPath.empty()) return Fail("--tiles FILE is required");
+    options.bot = bot;
+
+    std::string text, error;
+    if (!ReadFile(tilesPath, text)) return Fail("cannot read " + tilesPath);
+    auto tiles = SaveBinarySongDataSystem::ParseDocument(text, &error);
+    if (!tiles) return Fail(tilesPath + " is not a tile-data document: " + error);
+
+    GameConfigModel config;
+    if (!configPath.empty()) {
+        std::string configText;
+        if (!ReadFile(configPath, configText)) return Fail("cannot read " + configPath);
+        if (!Platform::Json::FromText(configText, config, &error))
+            return Fail(configPath + " is not a game configuration: " + error);
+    }
+
+    std::ofstream trace;
+    if (!tracePath.empty()) {
+        trace.open(tracePath, std::ios::binary | std::ios::trunc);
+        if (!trace) return Fail("cannot write " + tracePath);
+    }
+
+    const int width = 1080;
+    const int height = static_cast<int>(std::lround(width * aspectH / aspectW));
+    Platform::HeadlessHost host(width, height, fps, seed);
+    BoardSceneRefs refs = BoardScene::Build(host.world());
+    SimRunServices services(KeyfallRunConfig::From(config));
+    refs.gameplay->services = &services;
+    BoardRunView view;
+    view.progressBar = refs.progressBar;
+    view.recordviewStars = refs.recordviewStars;
+    view.recordviewCrowns = refs.recordviewCrowns;
+    view.energeticText = refs.energeticText;
+    view.infoTile = refs.infoTile;
+    view.noteStart = refs.noteStart;
+    view.tilesContainer = refs.tilesContainer;
+    refs.gameplay->view = &view;
+
+    LevelDataModel level;
+    level.songData = tiles->songDataModel;
+    level.denominator = tiles->denominator;
+
+    HeadlessRunHost runHost(host);
+    RunDriver driver(
+        runHost, {refs.gameplay, refs.noteField, refs.fieldCamera, refs.lineRoot, refs.noteStart}, options);
+    if (trace.is_open())
+        driver.trace = [&trace](const Platform::Json::Value& line) {
+            trace << Platform::Json::Dump(line) << '\n';
+        };
+    RunSummary summary = driver.Run(level, *tiles);
+    std::printf("%s\n", Platform::Json::Dump(summary.ToJson()).c_str());
+    return 0;
+}
+
+const bool registered = RegisterCommand({"run", USAGE, Run});
+
+}  // namespace
+}  // namespace MuvraSim

@@ -1,0 +1,140 @@
+#include "backends/sdl/SdlHost.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "backends/sdl/audio/SdlAudio.h"
+#include "backends/sdl/audio/SndfileClipLoader.h"
+#include "backends/sdl/services/SdlHaptics.h"
+#include "backends/sdl/services/SdlUrlOpener.h"
+#include "platform/Log.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/input/Input.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/UrlOpener.h"
+
+namespace Platform {
+
+std::unique_ptr<SdlHost> SdlHost::Create(const Options& options, std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<SdlHost> host(new SdlHost());
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    host->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     options.width, options.height, flags);
+    if (!host->window_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(host->window_, 270, 480);
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    host->sdl_ = SDL_CreateRenderer(host->window_, -1, rflags);
+    if (!host->sdl_) host->sdl_ = SDL_CreateRenderer(host->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!host->sdl_) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(host->sdl_, &info);
+    host->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::Info(std::string("Window renderer: ") + info.name + (host->vsync_ ? " with vsync" : " (frames paced by the clock)"));
+    host->renderer_ = std::make_unique<SdlRenderer>(host->sdl_);
+
+    AudioSystem& audio = host->world_.Service<AudioSystem>();
+    audio.SetLoader(std::make_shared<SndfileClipLoader>());
+    host->audio_ = options.audio ? SdlAudio::OpenDevice() : SdlAudio::Offline();
+    audio.SetBackend(host->audio_);
+    UrlOpener::Install(std::make_shared<SdlUrlOpener>());
+    Haptics::Install(std::make_shared<SdlHaptics>());
+
+    SdlRenderer* r = host->renderer_.get();
+    host->world_.SetRenderer([r](World& w) { r->RenderWorld(w); });
+    host->UpdateGeometry();
+    host->lastCounter_ = SDL_GetPerformanceCounter();
+    return host;
+}
+
+SdlHost::~SdlHost() {
+    world_.SetRenderer({});
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    world_.Service<AudioSystem>().SetBackend(nullptr);
+    audio_.reset();
+}
+
+void SdlHost::UpdateGeometry() {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    // The largest 9:16 rectangle in the middle of the output; bars fill the rest.
+    int w = ow, h = ow * 16 / 9;
+    if (h > oh) {
+        h = oh;
+        w = oh * 9 / 16;
+    }
+    SDL_Rect area{(ow - w) / 2, (oh - h) / 2, std::max(1, w), std::max(1, h)};
+    renderer_->SetArea(area);
+    world_.SetScreenSize(area.w, area.h);
+    events_.SetGeometry(area, ow, oh, ww > 0 ? static_cast<float>(ow) / ww : 1.0f);
+}
+
+void SdlHost::ToggleFullScreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    UpdateGeometry();
+}
+
+bool SdlHost::RunFrame() {
+    world_.MakeCurrent();
+    world_.input().BeginFrame();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (!events_.Handle(e, world_)) quit_ = true;
+        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                          e.window.event == SDL_WINDOWEVENT_RESIZED))
+            UpdateGeometry();
+    }
+    if (events_.fullScreenRequested()) ToggleFullScreen();
+    if (quit_) return false;
+
+    Uint64 now = SDL_GetPerformanceCounter();
+    double seconds = static_cast<double>(now - lastCounter_) / SDL_GetPerformanceFrequency();
+    lastCounter_ = now;
+    world_.Tick(seconds);
+    SDL_RenderPresent(sdl_);
+    if (!vsync_) {
+        // Without vsync keep to about 60 frames a second rather than spinning.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / SDL_GetPerformanceFrequency();
+        if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+    }
+    return !quit_;
+}
+
+void SdlHost::Run(const std::function<bool()>& keepGoing) {
+    while (RunFrame())
+        if (keepGoing && !keepGoing()) break;
+}
+
+bool SdlHost::SaveWindowPng(const std::string& path) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    renderer_->RenderWorld(world_);
+    bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+    std::string temp = path + ".tmp";
+    ok = ok && IMG_SavePNG(s, temp.c_str()) == 0;
+    SDL_FreeSurface(s);
+    std::error_code ec;
+    if (ok) std::filesystem::rename(temp, path, ec);
+    return ok && !ec;
+}
+
+}  // namespace Platform

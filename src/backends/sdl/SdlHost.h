@@ -1,0 +1,63 @@
+#pragma once
+// The game in a window: a portrait 9:16 SDL window (resizable, letterboxed, F11 for full screen),
+// vsync, our mixer on the audio device, and the frame loop on SDL's main thread:
+// events → World tick (which renders) → present.
+#include <SDL2/SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "backends/sdl/SdlEvents.h"
+#include "backends/sdl/render/SdlRenderer.h"
+#include "platform/core/World.h"
+
+namespace Platform {
+
+class SdlAudio;
+
+class SdlHost {
+public:
+    struct Options {
+        std::string title = "Muvra";
+        int width = 540;
+        int height = 960;
+        bool fullScreen = false;
+        bool vsync = true;
+        bool audio = true;
+    };
+
+    // Null when there is no display (the reason in `error`).
+    static std::unique_ptr<SdlHost> Create(const Options& options, std::string& error);
+    ~SdlHost();
+
+    World& world() { return world_; }
+    SdlRenderer& renderer() { return *renderer_; }
+    SdlAudio* audio() const { return audio_.get(); }
+    SDL_Window* window() const { return window_; }
+
+    // One frame; false once the player closed the window (or Quit was asked for).
+    bool RunFrame();
+    // Frames until the window closes or `keepGoing` says stop.
+    void Run(const std::function<bool()>& keepGoing = {});
+    void Quit() { quit_ = true; }
+    // Renders the current frame again and saves it (the window's own pixels).
+    bool SaveWindowPng(const std::string& path);
+
+private:
+    SdlHost() = default;
+    void UpdateGeometry();
+    void ToggleFullScreen();
+
+    World world_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdl_ = nullptr;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::shared_ptr<SdlAudio> audio_;
+    SdlEvents events_;
+    Uint64 lastCounter_ = 0;
+    bool vsync_ = true;
+    bool quit_ = false;
+};
+
+}  // namespace Platform

@@ -1,0 +1,28 @@
+#pragma once
+// The run's progress: six step marks and a bar, each step one sixth of it.
+#include <vector>
+
+#include "platform/core/Behaviour.h"
+
+namespace Platform {
+class GameObject;
+}
+
+namespace Vantu::Keyfall {
+
+class ProgressBar : public Platform::Behaviour {
+public:
+    std::vector<Platform::GameObject*> inactiveStars;
+    std::vector<Platform::GameObject*> activeStars;
+    Platform::GameObject* progressBar = nullptr;
+    float progressPortion = 0;
+    float prevProgression = 0;
+
+    void Reset();
+    // `starRec` holds the tile counts of the steps (at least `nextStar` entries).
+    void updateProgressBar(int currentClickedTiles, int maxTiles, int nextStar, int maxStar,
+                           const int* starRec);
+    void ShowStar(int count);
+};
+
+}  // namespace Vantu::Keyfall

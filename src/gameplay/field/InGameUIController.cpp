@@ -1,0 +1,575 @@
+#include "gameplay/field/InGameUIController.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "content/tiles/TileData.h"
+#include "core/events/MessageBus.h"
+#include "gameplay/display/Collectible.h"
+#include "gameplay/engine/KeyfallGamePlay.h"
+#include "gameplay/field/TouchCover.h"
+#include "gameplay/notes/NoteDie.h"
+#include "gameplay/notes/NoteMulti.h"
+#include "gameplay/notes/NoteStart.h"
+#include "gameplay/notes/NoteTouchEffect.h"
+#include "gameplay/notes/NoteTouchEffectManagement.h"
+#include "gameplay/ports/BoardTweens.h"
+#include "gameplay/ports/GameSwitches.h"
+#include "gameplay/ports/GameplayPorts.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/Camera.h"
+#include "reporting/analytics/AnalyticsHelper.h"
+
+using Platform::GameObject;
+using Platform::Routine;
+using Platform::Vector3;
+using Platform::WaitForSeconds;
+using Vantu::Keyfall::KeyfallGamePlay;
+using GameState = Vantu::Keyfall::KeyfallGamePlay::GameState;
+using GameplayPorts::Ports;
+
+namespace {
+constexpr int kTileLayer = 11;
+constexpr int kNeutralLayer = 12;
+constexpr size_t kBoardRoom = 200;
+constexpr size_t kBonusRoom = 8;
+// Only the lowest rows can be the row of a wrong touch.
+constexpr size_t kRowsCheckedForWrongTouch = 6;
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+}  // namespace
+
+InGameUIController::InGameUIController() {
+    listNoteActive.reserve(kBoardRoom);
+    listBonusTiles.reserve(kBonusRoom);
+    recycled_.reserve(kBoardRoom);
+}
+
+InGameUIController::~InGameUIController() = default;
+
+void InGameUIController::Awake() {
+    MonoSingleton::Awake();
+    const auto& w = world();
+    if (w.screenHeight() > 0) {
+        screenRatioCurrent = static_cast<float>(w.screenWidth()) / static_cast<float>(w.screenHeight());
+        scale = screenRatioDefault / screenRatioCurrent;
+    }
+}
+
+void InGameUIController::Start() {
+    if (SpeedTableDebug && GameplayPorts::GameConsts::speedTableDebug) SpeedTableDebug->SetActive(true);
+    const auto& w = world();
+    screenRatioCurrent = static_cast<float>(w.screenWidth()) / static_cast<float>(w.screenHeight());
+    scale = screenRatioDefault / screenRatioCurrent;
+    EnsureTouchEffectPool();
+}
+
+void InGameUIController::OnDestroy() {
+    MonoSingleton::OnDestroy();
+}
+
+void InGameUIController::EnsureTouchEffectPool() {
+    if (noteTouchEffect) return;
+    NoteTouchEffect* base = touchEffect ? touchEffect->GetComponent<NoteTouchEffect>() : nullptr;
+    NoteTouchEffectManagement::CopyEffect copy;
+    if (touchEffectTemplate) {
+        copy = [make = touchEffectTemplate](GameObject& parent) -> NoteTouchEffect& {
+            return *make(parent).GetComponent<NoteTouchEffect>();
+        };
+    }
+    noteTouchEffect = std::make_unique<NoteTouchEffectManagement>(noteCamera, base, std::move(copy));
+    for (NoteSimple* n : poolNoteMulti) static_cast<NoteMulti*>(n)->touchKeepEffect = noteTouchEffect.get();
+    for (NoteSimple* n : listNoteActive)
+        if (n->isLongNote) static_cast<NoteMulti*>(n)->touchKeepEffect = noteTouchEffect.get();
+}
+
+bool InGameUIController::IsAutoPlay() const {
+    if (!gameplay) return false;
+    return gameplay->isListenThisSong || (gameplay->services && gameplay->services->IsPlayAuto());
+}
+
+NoteStart* InGameUIController::StartTile() const {
+    return startObj ? startObj->GetComponent<NoteStart>() : nullptr;
+}
+
+void InGameUIController::Setup(KeyfallGamePlay* _gameplay) {
+    gameplay = _gameplay;
+    EnsureTouchEffectPool();
+    for (int i = 0; i < maxCacheDefault; ++i)
+        if (auto* n = MakeTile(noteSimpleTemplate, "simple_" + std::to_string(i), false))
+            poolNoteSimple.push_back(n);
+    for (int i = 0; i < maxCacheDefault; ++i)
+        if (auto* n = MakeTile(noteMultiTemplate, "multi_" + std::to_string(i), true))
+            poolNoteMulti.push_back(static_cast<NoteMulti*>(n));
+    if (startObj && lineRoot) {
+        int c = Platform::Random::Range(0, 4);
+        startObj->SetParent(&lineRoot->gameObject(), false);
+        startObj->transform().SetLocalScale(Vector3::one());
+        startObj->transform().SetLocalPosition({static_cast<float>(tileWidth * c), 0, 0});
+    }
+}
+
+NoteSimple* InGameUIController::MakeTile(const Template& make, const std::string& name, bool isLongNote) {
+    if (!make || !poolRoot) return nullptr;
+    GameObject& obj = make(poolRoot->gameObject());
+    auto* note = obj.GetComponent<NoteSimple>();
+    if (!note) {
+        Platform::Log::Error("Tile template without a tile: " + name);
+        world().DestroyImmediate(&obj);
+        return nullptr;
+    }
+    note->isLongNote = isLongNote;
+    if (isLongNote) {
+        EnsureTouchEffectPool();
+        static_cast<NoteMulti*>(note)->touchKeepEffect = noteTouchEffect.get();
+    }
+    note->SetupInPool(poolRoot);
+    obj.SetName(name);
+    return note;
+}
+
+NoteSimple* InGameUIController::PopSimple(const std::string& name) {
+    if (poolNoteSimple.empty())
+        if (auto* n = MakeTile(noteSimpleTemplate, name, false)) poolNoteSimple.push_back(n);
+    if (poolNoteSimple.empty()) return nullptr;
+    NoteSimple* n = poolNoteSimple.front();
+    poolNoteSimple.pop_front();
+    return n;
+}
+
+NoteMulti* InGameUIController::PopMulti(const std::string& name) {
+    if (poolNoteMulti.empty())
+        if (auto* n = MakeTile(noteMultiTemplate, name, true))
+            poolNoteMulti.push_back(static_cast<NoteMulti*>(n));
+    if (poolNoteMulti.empty()) return nullptr;
+    NoteMulti* n = poolNoteMulti.front();
+    poolNoteMulti.pop_front();
+    return n;
+}
+
+void InGameUIController::PushToPool(NoteSimple* objNote) {
+    if (!objNote) return;
+    objNote->Reset();
+    if (objNote->isLongNote)
+        poolNoteMulti.push_back(static_cast<NoteMulti*>(objNote));
+    else
+        poolNoteSimple.push_back(objNote);
+}
+
+void InGameUIController::CreateNewNote(Vantu::Keyfall::TileData* data, Vector3 spawnPos, int tileIndex,
+                                       int column, int height, bool withBonusTile,
+                                       Vantu::Keyfall::BonusType bonusType) {
+    if (!data) return;
+    NoteSimple* note = nullptr;
+    if (data->type == Vantu::Keyfall::TileType::LongNote) {
+        NoteMulti* multi = PopMulti("multi_buffer");
+        if (multi) multi->Setup(data, spawnPos, tileIndex, column, height);
+        note = multi;
+    } else {
+        note = PopSimple("simple_buffer");
+        if (note) note->Setup(data, spawnPos, tileIndex, column, height);
+    }
+    if (note) {
+        std::erase(listNoteActive, note);
+        listNoteActive.push_back(note);
+    }
+    if (withBonusTile) {
+        if (auto* bonus = CreateBonusTile(bonusType)) {
+            bonus->Setup(data, spawnPos, tileIndex, column - 2 >= 0 ? column - 2 : column + 2, height);
+            listBonusTiles.push_back(bonus);
+        }
+    }
+}
+
+Vantu::Keyfall::NoteBonus* InGameUIController::CreateBonusTile(Vantu::Keyfall::BonusType type) {
+    if (!noteBonusTemplate || !lineRoot) return nullptr;
+    GameObject& obj = noteBonusTemplate(lineRoot->gameObject());
+    obj.SetName("bonus");
+    auto* bonus = obj.GetComponent<Vantu::Keyfall::NoteBonus>();
+    if (!bonus) return nullptr;
+    bonus->isLongNote = false;
+    bonus->bonusType = type;
+    return bonus;
+}
+
+void InGameUIController::CreateNewGift(Vector3 spawnPos, int column) {
+    if (!giftTemplate || !lineRoot) return;
+    GameObject& obj = giftTemplate(lineRoot->gameObject());
+    obj.SetName("gift");
+    if (auto* gift = obj.GetComponent<Vantu::Keyfall::Collectible::Collectible>())
+        gift->Setup(spawnPos, column);
+}
+
+void InGameUIController::ResetForNewGame() {
+    if (noteCamera) noteCamera->transform().SetLocalPosition(Vector3::zero());
+    if (auto* start = StartTile()) start->ResetForNewGame();
+    for (NoteSimple* n : listNoteActive) PushToPool(n);
+    for (auto* bonus : listBonusTiles) world().Destroy(&bonus->gameObject());
+    gameStarted = false;
+    listBonusTiles.clear();
+    listNoteActive.clear();
+    dicTouchCover.clear();
+    // A finger still down across a reset must not fill a tile of the next run.
+    dicTouch.clear();
+    EnsureTouchEffectPool();
+    noteTouchEffect->OnGameReset();
+    if (progressBarPanel) progressBarPanel->SetActive(true);
+    if (progressBarVfx) progressBarVfx->SetActive(true);
+    OnResetGameplay.Raise();
+}
+
+Vector3 InGameUIController::GetBottomPosition() {
+    if (!screenTouchPos || !bottomRightLocation)
+        return bottomRightLocation ? bottomRightLocation->position() : Vector3{};
+    screenTouchPos->SetLocalPosition(bottomRightLocation->position());
+    return screenTouchPos->position();
+}
+
+Vector3 InGameUIController::GetRootPositionHit(TouchCover* touch) {
+    Vector3 p = noteCamera ? noteCamera->ScreenToWorldPoint(touch->position) : touch->position;
+    if (screenTouchPos) screenTouchPos->SetPosition(p);
+    return p;
+}
+
+void InGameUIController::ProcessUpdate(float speed) {
+    if (!noteCamera) return;
+    auto& cam = noteCamera->transform();
+    oldPos = cam.localPosition();
+    cam.Translate({0, speed * Platform::Time::smoothDeltaTime(), 0});
+    newPos = cam.localPosition();
+    cacheDeltaMove = newPos - oldPos;
+    float bottom = GetBottomPosition().y;
+
+    for (NoteSimple* note : listNoteActive) {
+        if (note->GetFinish()) continue;
+        if (note->GetTopHeightForPass() >= bottom) break;
+        if (IsAutoPlay()) {
+            auto it = dicTouchCover.find(0);
+            note->Press(it != dicTouchCover.end() ? it->second.get() : nullptr);
+            if (note->isLongNote) static_cast<NoteMulti*>(note)->OnShowUIWhenPress(Vector3::zero());
+            continue;
+        }
+        if (gameplay) gameplay->ChangeStatusToGameOver();
+        StartCoroutine(C_GameOverByMiss(note));
+        return;
+    }
+
+    recycled_.clear();
+    for (NoteSimple* note : listNoteActive) {
+        if (!note->GetFinish()) continue;
+        if (note->GetTopHeightForReset() >= bottom) break;
+        recycled_.push_back(note);
+    }
+    for (NoteSimple* note : recycled_) {
+        std::erase(listNoteActive, note);
+        PushToPool(note);
+        if (gameplay) gameplay->GenerateNextTile();
+    }
+}
+
+void InGameUIController::OnProcessInputControl() {
+    if (!canTouch) return;
+    const auto& touches = Platform::Input::touches();
+    for (const auto& t : touches) {
+        auto& slot = dicTouchCover[t.fingerId];
+        if (!slot) slot = std::make_unique<TouchCover>(t.fingerId);
+        TouchCover* record = slot.get();
+        record->position = {t.position.x, t.position.y, 0};
+        record->phase = t.phase;
+        ProcessControlTouch(record);
+    }
+    if (touches.empty() && !dicTouchCover.contains(0)) dicTouchCover[0] = std::make_unique<TouchCover>(0);
+    ProcessColumnKeys();
+}
+
+void InGameUIController::ProcessColumnKeys() {
+    using Platform::Input;
+    using Platform::KeyCode;
+    using Platform::TouchPhase;
+    static constexpr KeyCode kColumnKeys[4] = {KeyCode::D, KeyCode::F, KeyCode::J, KeyCode::K};
+    if (!noteCamera || !lineRoot) return;
+    for (int c = 0; c < 4; ++c) {
+        TouchPhase phase;
+        if (Input::GetKeyDown(kColumnKeys[c]))
+            phase = TouchPhase::Began;
+        else if (Input::GetKeyUp(kColumnKeys[c]))
+            phase = TouchPhase::Ended;
+        else if (Input::GetKey(kColumnKeys[c]))
+            phase = TouchPhase::Stationary;
+        else
+            continue;
+        int finger = KEY_FINGER_BASE + c;
+        auto& slot = dicTouchCover[finger];
+        if (!slot) slot = std::make_unique<TouchCover>(finger);
+        float x = lineRoot->TransformPoint({tileWidth * (c + 0.5f), 0, 0}).x;
+        float y = GetBottomPosition().y + KEY_TOUCH_HEIGHT * lineRoot->lossyScale().y;
+        slot->position = noteCamera->WorldToScreenPoint({x, y, 0});
+        slot->position.z = 0;
+        slot->phase = phase;
+        ProcessControlTouch(slot.get());
+    }
+}
+
+void InGameUIController::ProcessControlTouch(TouchCover* touch) {
+    if (!touch || !gameStarted || !gameplay) return;
+    using Platform::TouchPhase;
+    switch (touch->phase) {
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary:
+            OnHoldTouch(touch);
+            return;
+        case TouchPhase::Ended:
+        case TouchPhase::Canceled:
+            ResetTouch(touch);
+            return;
+        case TouchPhase::Began:
+            break;
+    }
+    Vector3 hit = GetRootPositionHit(touch);
+    Platform::BoxCollider2D* collider =
+        Platform::Physics2D::OverlapPoint(hit.xy(), Platform::Physics2D::LayerBit(kTileLayer));
+    GameState state = gameplay->currentState;
+    if (!collider) {
+        if (Platform::Physics2D::OverlapPoint(hit.xy(), Platform::Physics2D::LayerBit(kNeutralLayer))) return;
+        if (state == GameState::AutoPlay || state == GameState::Playing) {
+            Platform::Log::Info("checking for background touch");
+            if (CheckGameOver(touch)) GameOverByPressWrong(touch);
+        } else if (state == GameState::Continue) {
+            gameplay->StartGame();
+        }
+        return;
+    }
+
+    GameObject& target = collider->gameObject();
+    std::string name = Lower(target.name());
+    bool startPressed = false;
+    if (state != GameState::Playing && state != GameState::Waiting &&
+        name.find("start") != std::string::npos) {
+        if (auto* start = target.GetComponent<NoteStart>()) start->Press(touch);
+        startPressed = true;
+        state = gameplay->currentState;
+    }
+    int idx = -1;
+    bool judge = state == GameState::Playing || state == GameState::AutoPlay;
+    if (state == GameState::Continue) {
+        gameplay->StartGame();
+        judge = true;
+    }
+    if (judge) {
+        if (name.find("simple_") != std::string::npos) {
+            if (auto* note = target.GetComponent<NoteSimple>()) {
+                if (CanTouchNote(note)) {
+                    note->Press(touch);
+                    note->ShowUIWhenPress(GetRootPositionHit(touch));
+                }
+                idx = note->tileIndex;
+            }
+        } else if (name.find("multi_") != std::string::npos) {
+            if (auto* multi = target.GetComponent<NoteMulti>()) {
+                if (CanTouchNote(multi)) {
+                    multi->Press(touch);
+                    multi->OnShowUIWhenPress(GetRootPositionHit(touch));
+                }
+                idx = multi->tileIndex;
+            }
+        } else if (name.find("bonus") != std::string::npos) {
+            if (auto* bonus = target.GetComponent<Vantu::Keyfall::NoteBonus>()) bonus->Press(nullptr);
+        } else if (name.find("gift") != std::string::npos) {
+            if (auto* gift = target.GetComponent<Vantu::Keyfall::Collectible::Collectible>()) gift->Press();
+        }
+    }
+    if (startPressed) return;
+    int total = gameplay->totalTileCount;
+    if (total != 0 && idx % total == 0) gameplay->isSessionFinished = false;
+    gameMusicStarted = true;
+}
+
+bool InGameUIController::CanTouchNote(const NoteSimple* note) const {
+    size_t n = listNoteActive.size();
+    size_t i = 0;
+    while (i < n && !listNoteActive[i]->IsClickable()) ++i;
+    if (i == n) return false;
+    const NoteSimple* first = listNoteActive[i];
+    if (note == first) return true;
+    if (!first->data || first->data->subType != Vantu::Keyfall::TileType::Dual) return false;
+    if (i == 0) return n > 1 && note == listNoteActive[1];
+    if (i == n - 1) return note == listNoteActive[i - 1];
+    return note == listNoteActive[i - 1] || note == listNoteActive[i + 1];
+}
+
+bool InGameUIController::CheckGameOver(TouchCover* touch) {
+    Vector3 p = GetRootPositionHit(touch);
+    if (startObj && p.y <= startObj->transform().localPosition().y + 480) return false;
+    size_t rows = std::min(listNoteActive.size(), kRowsCheckedForWrongTouch);
+    for (size_t i = 0; i < rows; ++i) {
+        Vector3 w = listNoteActive[i]->transform().position();
+        if (p.y < w.y || p.y > w.y + static_cast<float>(listNoteActive[i]->height)) continue;
+        return p.x < w.x || p.x > w.x + tileWidth;
+    }
+    return false;
+}
+
+void InGameUIController::GameOverByPressWrong(TouchCover* touch) {
+    if (!gameplay || gameplay->currentState == GameState::AutoPlay) return;
+    Ports::LogAchievement("totalMiss", 1);
+    gameplay->ChangeStatusToGameOver();
+    StartCoroutine(C_GameOverByWrongTouch(*touch));
+}
+
+void InGameUIController::OnHoldTouch(TouchCover* touch) {
+    auto it = dicTouch.find(touch->fingerId);
+    if (it == dicTouch.end()) return;
+    NoteMulti* multi = it->second;
+    if (multi->IsMoveCompleted()) ResetTouch(touch);  // `touch` is gone after this
+    multi->OnKeepTouch();
+    multi->IncreaseActiveHeight(cacheDeltaMove.y);
+}
+
+void InGameUIController::ResetTouch(TouchCover* touch) {
+    int finger = touch->fingerId;
+    if (auto it = dicTouch.find(finger); it != dicTouch.end()) {
+        NoteMulti* multi = it->second;
+        dicTouch.erase(it);
+        multi->OnKeepTouchEnd();
+    }
+    dicTouchCover.erase(finger);
+}
+
+void InGameUIController::CacheTouchForNote(TouchCover* touch, NoteMulti* multi) {
+    if (touch) dicTouch[touch->fingerId] = multi;
+}
+
+void InGameUIController::ClearCacheTouchForNote(TouchCover* touch, NoteMulti* multi) {
+    if (!touch) return;
+    auto it = dicTouch.find(touch->fingerId);
+    if (it != dicTouch.end() && it->second == multi) dicTouch.erase(it);
+}
+
+void InGameUIController::PlayAutoGame() {
+    if (!gameplay) return;
+    gameplay->isListenThisSong = true;
+    Vantu::Utils::AnalyticsHelper::Instance().LogClickItem("Auto Play");
+    if (progressBarPanel) progressBarPanel->SetActive(false);
+    if (startObj) startObj->SetActive(false);
+    gameplay->StartGame();
+}
+
+NoteSimple* InGameUIController::GetLastNoteGenerate() const {
+    if (listNoteActive.empty()) {
+        Platform::Log::Warning("Could return last generated note, returning null");
+        return nullptr;
+    }
+    return listNoteActive.back();
+}
+
+bool InGameUIController::GetLastNoteGenerate(Vantu::Keyfall::GeneratedTileInfo& out) {
+    NoteSimple* last = GetLastNoteGenerate();
+    if (!last) return false;
+    out.data = last->data;
+    out.height = last->height;
+    out.y = last->transform().localPosition().y;
+    return true;
+}
+
+NoteSimple* InGameUIController::GetLastNoteCanTouch() const {
+    for (NoteSimple* n : listNoteActive)
+        if (n->IsClickable()) return n;
+    return nullptr;
+}
+
+NoteSimple* InGameUIController::getFirstNote() const {
+    NoteSimple* lowest = nullptr;
+    for (NoteSimple* n : listNoteActive)
+        if (n->IsClickable() && (!lowest || n->transform().position().y < lowest->transform().position().y))
+            lowest = n;
+    if (lowest) return lowest;
+    return listNoteActive.empty() ? nullptr : listNoteActive.front();
+}
+
+void InGameUIController::checkForSongStartTrigger(bool startedNewSession) {
+    if (startedNewSession && gameplay) gameplay->isSessionFinished = false;
+    gameMusicStarted = true;
+}
+
+void InGameUIController::OnlineGameOver() {
+    static const Vantu::Utils::Message dieOnline(Vantu::Utils::MessageBusType::OnMeDieOnline);
+    Vantu::Utils::MessageBus::Annouce(dieOnline);
+    if (gameplay) gameplay->currentState = GameState::GameOver;
+}
+
+void InGameUIController::GenerateNoteDie(TouchCover* touch) {
+    Vector3 p = GetRootPositionHit(touch);
+    NoteSimple* row = nullptr;
+    for (NoteSimple* n : listNoteActive) {
+        float y = n->transform().localPosition().y;
+        if (y <= p.y && p.y <= y + static_cast<float>(n->height)) row = n;
+    }
+    if (!noteDieTemplate || !lineRoot) return;
+    GameObject& marker = noteDieTemplate(lineRoot->gameObject());
+    float c = std::trunc(p.x / tileWidth);
+    marker.transform().SetLocalScale(Vector3::one());
+    if (row) {
+        Vector3 r = row->transform().localPosition();
+        marker.transform().SetLocalPosition({tileWidth * c, r.y, r.z});
+        if (auto* die = marker.GetComponent<NoteDie>()) die->Setup(static_cast<float>(row->height));
+    } else {
+        marker.transform().SetLocalPosition({tileWidth * c, p.y, p.z});
+    }
+    world().Destroy(&marker, 2.0f);
+}
+
+void InGameUIController::MoveCameraDown(float distance, float duration) {
+    if (!noteCamera) return;
+    auto& cam = noteCamera->transform();
+    BoardTweens::MoveLocalYOutQuad(&cam, cam.localPosition().y - distance, duration);
+}
+
+Routine InGameUIController::C_GameOverByWrongTouch(TouchCover touch) {
+    GenerateNoteDie(&touch);
+    if (Ports::midiPlayer) Ports::midiPlayer->PlayPianoNote(PIANO_NOTE_GAME_OVER, -1);
+    if (Ports::audioManager) Ports::audioManager->PlaySfx(1, -1);
+    co_await WaitForSeconds(0.4f);
+    if (listNoteActive.size() >= 2) {
+        NoteSimple* first = GetLastNoteCanTouch();
+        if (!first) first = listNoteActive.front();
+        float bottom = GetBottomPosition().y;
+        float y = first->transform().localPosition().y;
+        float d = bottom >= y ? bottom - y : 0;
+        first->ResetClickable();
+        MoveCameraDown(d * scale, 0.5f);
+    }
+    co_await WaitForSeconds(0.8f);
+    if (gameplay) gameplay->ProcessGameOverEvent();
+}
+
+Routine InGameUIController::C_GameOverByMiss(NoteSimple* note) {
+    if (Ports::midiPlayer) Ports::midiPlayer->PlayPianoNote(PIANO_NOTE_GAME_OVER, -1);
+    if (Ports::audioManager) Ports::audioManager->PlaySfx(1, -1);
+    co_await WaitForSeconds(0.4f);
+    MoveCameraDown(note->GetDistanceAcceptPass() * scale, 0.5f);
+    co_await WaitForSeconds(0.4f);
+    StartCoroutine(C_Blink(&note->gameObject()));
+    co_await WaitForSeconds(0.5f);
+    note->ResetClickable();
+    if (gameplay) gameplay->ProcessGameOverEvent();
+}
+
+Routine InGameUIController::C_Blink(GameObject* object) {
+    for (int step = 0; step < 8; ++step) {
+        object->SetActive(step % 2 == 0);
+        co_await WaitForSeconds(0.1f);
+    }
+    object->SetActive(true);
+}

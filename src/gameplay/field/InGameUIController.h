@@ -1,0 +1,143 @@
+#pragma once
+// The note field: holds the tiles of the board in pools and in creation order, moves the field camera
+// up through the board, reads every finger, sends each touch to the tile it hits, notices wrong
+// touches and missed tiles, plays the two loss sequences, and recycles finished tiles, asking the run
+// engine for one new tile for each. One instance for the game screen, reachable from anywhere.
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "gameplay/engine/KeyfallNoteField.h"
+#include "gameplay/notes/NoteBonus.h"
+#include "gameplay/ports/GameplayEvent.h"
+#include "platform/core/Math.h"
+#include "platform/core/MonoSingleton.h"
+#include "platform/core/Routine.h"
+
+namespace Platform {
+class Camera;
+class GameObject;
+class Transform;
+}  // namespace Platform
+namespace Vantu::Keyfall {
+class TileData;
+class KeyfallGamePlay;
+}  // namespace Vantu::Keyfall
+class NoteSimple;
+class NoteMulti;
+class NoteStart;
+class NoteTouchEffect;
+class NoteTouchEffectManagement;
+class TouchCover;
+
+class InGameUIController : public Platform::MonoSingleton<InGameUIController>,
+                           public Vantu::Keyfall::KeyfallNoteField {
+public:
+    // A template builds one object tree under the given parent and returns its root.
+    using Template = std::function<Platform::GameObject&(Platform::GameObject& parent)>;
+
+    static constexpr int PIANO_NOTE_GAME_OVER = 36;
+    static constexpr int tileWidth = 272;
+    // A desktop player's keys D F J K touch the four columns this far (field units) above the
+    // bottom line, each as a finger of its own.
+    static constexpr int KEY_FINGER_BASE = 101;
+    static constexpr float KEY_TOUCH_HEIGHT = 160;
+    // Field distance → camera movement: 1 on a 9:16 screen, larger on taller ones.
+    static inline float scale = 1;
+    // Raised at the end of every reset.
+    static inline GameplayPorts::GameplayEvent OnResetGameplay;
+
+    // Scene references.
+    Platform::Camera* noteCamera = nullptr;
+    Platform::GameObject* touchEffect = nullptr;
+    Template touchEffectTemplate;
+    Template noteSimpleTemplate;
+    Template noteMultiTemplate;
+    Template noteBonusTemplate;
+    Template giftTemplate;
+    Template noteDieTemplate;
+    Platform::Transform* poolRoot = nullptr;
+    Platform::Transform* lineRoot = nullptr;
+    Platform::Transform* screenTouchPos = nullptr;
+    Platform::Transform* bottomRightLocation = nullptr;
+    Platform::GameObject* startObj = nullptr;
+    Platform::GameObject* progressBarPanel = nullptr;
+    Platform::GameObject* progressBarVfx = nullptr;
+    Platform::GameObject* SpeedTableDebug = nullptr;
+
+    Vantu::Keyfall::KeyfallGamePlay* gameplay = nullptr;
+    bool canTouch = true;
+    int maxCacheDefault = 12;
+    std::deque<NoteSimple*> poolNoteSimple;
+    std::deque<NoteMulti*> poolNoteMulti;
+    std::vector<NoteSimple*> listNoteActive;
+    std::vector<Vantu::Keyfall::NoteBonus*> listBonusTiles;
+    std::unique_ptr<NoteTouchEffectManagement> noteTouchEffect;
+    std::map<int, std::unique_ptr<TouchCover>> dicTouchCover;
+    std::map<int, NoteMulti*> dicTouch;
+    Platform::Vector3 cacheDeltaMove;
+    Platform::Vector3 oldPos, newPos;
+    int fixStartHeight = 1140;
+    float screenRatioDefault = 0.5625f;
+    float screenRatioCurrent = 0.5625f;
+
+    InGameUIController();
+    ~InGameUIController() override;
+
+    void Setup(Vantu::Keyfall::KeyfallGamePlay* _gameplay) override;
+    void ResetForNewGame() override;
+    void CreateNewNote(Vantu::Keyfall::TileData* data, Platform::Vector3 spawnPos, int tileIndex, int column,
+                       int height, bool withBonusTile, Vantu::Keyfall::BonusType bonusType) override;
+    void CreateNewGift(Platform::Vector3 spawnPos, int column) override;
+    Vantu::Keyfall::NoteBonus* CreateBonusTile(Vantu::Keyfall::BonusType type);
+    NoteSimple* PopSimple(const std::string& name);
+    NoteMulti* PopMulti(const std::string& name);
+    void PushToPool(NoteSimple* objNote);
+
+    void ProcessUpdate(float speed) override;
+    void OnProcessInputControl() override;
+    void ProcessControlTouch(TouchCover* touch);
+    bool CanTouchNote(const NoteSimple* note) const;
+    bool CheckGameOver(TouchCover* touch);
+    void GameOverByPressWrong(TouchCover* touch);
+    void OnHoldTouch(TouchCover* touch);
+    void ResetTouch(TouchCover* touch);
+    void CacheTouchForNote(TouchCover* touch, NoteMulti* multi);
+    void ClearCacheTouchForNote(TouchCover* touch, NoteMulti* multi);
+
+    Platform::Vector3 GetBottomPosition();
+    Platform::Vector3 GetRootPositionHit(TouchCover* touch);
+
+    void PlayAutoGame();
+    NoteSimple* GetLastNoteGenerate() const;
+    bool GetLastNoteGenerate(Vantu::Keyfall::GeneratedTileInfo& out) override;
+    int GetCountNoteActive() const { return static_cast<int>(listNoteActive.size()); }
+    NoteSimple* GetLastNoteCanTouch() const;
+    NoteSimple* getFirstNote() const;
+    void checkForSongStartTrigger(bool startedNewSession);
+    void OnlineGameOver();
+
+    // The start tile's component (nullptr without a start tile).
+    NoteStart* StartTile() const;
+    // Automatic play: the debug switch or the engine's listen mode.
+    bool IsAutoPlay() const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    Platform::Routine C_GameOverByWrongTouch(TouchCover touch);
+    Platform::Routine C_GameOverByMiss(NoteSimple* note);
+    Platform::Routine C_Blink(Platform::GameObject* object);
+    void GenerateNoteDie(TouchCover* touch);
+    void ProcessColumnKeys();
+    void MoveCameraDown(float distance, float duration);
+    NoteSimple* MakeTile(const Template& make, const std::string& name, bool isLongNote);
+    void EnsureTouchEffectPool();
+
+    std::vector<NoteSimple*> recycled_;  // tiles past the bottom line this frame
+};

@@ -1,0 +1,174 @@
+#include "gameplay/notes/NoteMulti.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include "content/tiles/TileData.h"
+#include "gameplay/engine/Counter.h"
+#include "gameplay/engine/KeyfallGamePlay.h"
+#include "gameplay/field/InGameUIController.h"
+#include "gameplay/field/TouchCover.h"
+#include "gameplay/notes/NoteTouchEffectManagement.h"
+#include "gameplay/notes/NumericSprite.h"
+#include "gameplay/ports/BoardTweens.h"
+#include "gameplay/ports/GameplayPorts.h"
+#include "platform/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Animator.h"
+#include "platform/render/SpriteRenderer.h"
+
+using Platform::Vector3;
+
+namespace {
+// Pixel densities of the body and tail looks: drawn height per field unit.
+constexpr float kBodyHeightDivisor = 132.45f;
+constexpr float kTailHeightDivisor = 87;
+
+std::string Format(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+std::string Format(Vector3 v) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", v.x, v.y, v.z);
+    return text;
+}
+}  // namespace
+
+std::map<int, std::string>& NoteMulti::listScoreText() {
+    static std::map<int, std::string> texts;
+    return texts;
+}
+
+const std::string& NoteMulti::GetScoreText(int score) {
+    auto& texts = listScoreText();
+    auto it = texts.find(score);
+    if (it == texts.end()) it = texts.emplace(score, "+" + std::to_string(score)).first;
+    return it->second;
+}
+
+void NoteMulti::Setup(Vantu::Keyfall::TileData* _data, Vector3 _spawnPos, int _tileIndex, int _column,
+                      int _height) {
+    NoteSimple::Setup(_data, _spawnPos, _tileIndex, _column, _height);
+    tileIndex = _tileIndex;
+    if (lbScoreLabel) {
+        lbScoreLabel->SetText(GetScoreText(data ? data->score : 0));
+        lbScoreLabel->SetColor(lbScoreLabel->color().WithAlpha(1));
+        lbScoreLabel->gameObject().SetActive(false);
+    }
+    height = _height;
+    SizeTouchArea(700, 100);
+    if (sprite) sprite->size.y = static_cast<float>(height) / kBodyHeightDivisor;
+    // The background is drawn with the body's density, so it spans the same height.
+    if (bgSprite && sprite) bgSprite->size.y = sprite->size.y;
+    if (lbScoreLabel) lbScoreLabel->transform().SetLocalPosition({40, static_cast<float>(height), 0});
+    if (objActive) objActive->SetActive(false);
+    if (headSprite && !spriteHead.empty()) headSprite->sprite = spriteHead[0];
+    cacheYHeight = 0;
+    isClickable = true;
+    isFinish = isMoveComplete = _isReleasedTile = isActiveAuto = false;
+    if (sprite) BoardTweens::KillTweensOf(&sprite->gameObject());
+    if (bgSprite) bgSprite->gameObject().SetActive(true);
+    if (sprite) sprite->color = Platform::Color::white();
+}
+
+void NoteMulti::Reset() {
+    NoteSimple::Reset();
+}
+
+void NoteMulti::ShowBlink(bool show) {
+    if (!blinkEffect) return;
+    blinkEffect->gameObject().SetActive(show);
+    blinkEffect->SetEnabled(show);
+}
+
+void NoteMulti::Press(TouchCover* _touchCover) {
+    touchCover = _touchCover;
+    if (!isClickable) return;
+    isClickable = false;
+    isFinish = true;
+    isMoveComplete = false;
+    _isReleasedTile = false;
+    auto& field = InGameUIController::Instance();
+    if (_touchCover) field.CacheTouchForNote(_touchCover, this);
+    PlayNotes();
+    auto* engine = Engine();
+    if (engine) {
+        engine->TileFinished();
+        engine->IncreaseAndShowScore(1);
+    }
+    Counter::Count(Counter::KeyBigTile, 1);
+    GameplayPorts::Ports::LogAchievement("totalNoteHit", 1);
+    if (field.IsAutoPlay()) isActiveAuto = true;
+    ShowBlink(true);
+    bool listening = engine && engine->isListenThisSong;
+    if (!listening && touchKeepEffect && _touchCover)
+        touchKeepEffect->OnTouchDown(&gameObject(), _touchCover);
+    if (GameplayPorts::Ports::HapticOn()) GameplayPorts::Ports::Vibrate();
+}
+
+void NoteMulti::OnShowUIWhenPress(Vector3 posTouch) {
+    Platform::Log::Info("OnShowUIWhenPress touch position " + Format(posTouch));
+    float d = posTouch.y + InGameUIController::scale * 240 - Tf().position().y;
+    cacheYHeight = InGameUIController::Instance().IsAutoPlay() ? 320 : d;
+    Platform::Log::Info("cacheYHeight " + Format(cacheYHeight) + ", and height " + std::to_string(height));
+    SetupActiveHeight();
+    if (objActive) objActive->SetActive(true);
+    UpdateSyncLine(d);
+}
+
+void NoteMulti::SetupActiveHeight() {
+    float h = std::min(cacheYHeight, static_cast<float>(height));
+    float headDrawn = 0;
+    if (headSprite) {
+        auto& head = headSprite->transform();
+        Vector3 p = head.localPosition();
+        head.SetLocalPosition({p.x, h + 20, p.z});
+        headDrawn = headSprite->size.y * head.localScale().y;
+    }
+    if (tailSprite) {
+        float tailY = tailSprite->transform().localPosition().y;
+        tailSprite->size.y = (h + 20 - headDrawn - tailY) / kTailHeightDivisor;
+    }
+}
+
+void NoteMulti::IncreaseActiveHeight(float addY) {
+    cacheYHeight += InGameUIController::scale * addY;
+    if (cacheYHeight < static_cast<float>(height)) {
+        SetupActiveHeight();
+        return;
+    }
+    if (headSprite && spriteHead.size() > 1) headSprite->sprite = spriteHead[1];
+    SetupActiveHeight();
+    OnReleaseTouch();
+}
+
+void NoteMulti::Update() {
+    if (!isActiveAuto || isMoveComplete) return;
+    if (auto* field = InGameUIController::InstanceOrNull()) IncreaseActiveHeight(field->cacheDeltaMove.y);
+}
+
+void NoteMulti::OnReleaseTouch() {
+    if (isMoveComplete) return;
+    isMoveComplete = true;
+    if (lbScoreLabel) lbScoreLabel->gameObject().SetActive(true);
+    if (auto* engine = Engine()) engine->IncreaseAndShowScore((data ? data->score : 1) - 1);
+    EffectWhenFinish();
+    ShowBlink(false);
+}
+
+void NoteMulti::OnKeepTouchEnd() {
+    ShowBlink(false);
+    if (touchKeepEffect) touchKeepEffect->OnTouchUp(&gameObject());
+}
+
+void NoteMulti::EffectWhenFinish() {
+    if (bgSprite) bgSprite->gameObject().SetActive(false);
+    if (objActive) objActive->SetActive(false);
+    if (sprite) BoardTweens::FadeAlpha(sprite, 0.25f, 0.1f);
+    if (lbScoreLabel)
+        for (auto* glyph : lbScoreLabel->spriteObjects) BoardTweens::FadeAlpha(glyph, 0.1f, 0.5f);
+}

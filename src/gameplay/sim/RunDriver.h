@@ -1,0 +1,88 @@
+#pragma once
+// Plays one run of a song on a built board with a simulated player, through the real note field and
+// its touches: the start tile, then every tile as its bottom edge reaches the bottom line (long tiles
+// held to their end, dual pairs in order), continues after losses, until a loss is final or the given
+// number of passes has been touched. Everything the run does is reported as it happens (trace lines)
+// and summed up at the end.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/tiles/LevelDataModel.h"
+#include "content/tiles/SongTileData.h"
+#include "gameplay/engine/KeyfallGamePlay.h"
+#include "gameplay/sim/RunSummary.h"
+#include "gameplay/sim/RunTouchHost.h"
+#include "gameplay/sim/SimBot.h"
+#include "platform/Json.h"
+
+class InGameUIController;
+class NoteSimple;
+class NoteStart;
+namespace Platform {
+class Camera;
+class Transform;
+}  // namespace Platform
+
+namespace Vantu::Keyfall {
+
+struct RunOptions {
+    SimBot bot;
+    int passes = 3;         // the run ends (as a loss) once passes × tile count tiles are touched
+    int continues = 0;      // continues accepted after losses
+    double maxSeconds = 0;  // 0: long enough for the passes at the song's slowest pace
+};
+
+// The pieces of the board the driver plays on.
+struct RunBoard {
+    KeyfallGamePlay* gameplay = nullptr;
+    InGameUIController* noteField = nullptr;
+    Platform::Camera* fieldCamera = nullptr;
+    Platform::Transform* lineRoot = nullptr;
+    NoteStart* noteStart = nullptr;
+};
+
+class RunDriver {
+public:
+    RunDriver(RunTouchHost& host, RunBoard board, RunOptions options);
+
+    // One JSON object per generated tile and per star step, speed change, gift and loss.
+    std::function<void(const Platform::Json::Value&)> trace;
+
+    RunSummary Run(const LevelDataModel& level, const SongTileData& tiles);
+
+    static const char* StateName(KeyfallGamePlay::GameState state);
+
+private:
+    struct Hold {
+        int finger;
+        NoteSimple* note;
+    };
+    void Subscribe();
+    void Unsubscribe();
+    void Play();
+    void Touch(NoteSimple& note, Platform::Vector2 screen);
+    bool TouchEmptyCell(const NoteSimple& row);
+    void ReleaseCompletedHolds();
+    int NextFinger();
+    Platform::Vector2 ScreenOf(Platform::Vector3 world) const;
+    void Emit(Platform::Json::Value line) {
+        if (trace) trace(line);
+    }
+
+    RunTouchHost& host_;
+    RunBoard board_;
+    RunOptions options_;
+    RunSummary summary_;
+    std::vector<Hold> holds_;
+    std::vector<NoteSimple*> pressed_;  // pressed this frame: the note field sees it next frame
+    int nextFinger_ = 1;
+    int touchedSinceStart_ = 0;  // tiles the bot touched since the start or the last continue
+    bool mistakeMade_ = false;
+    bool lossPending_ = false;
+    std::string lossReason_;
+    std::vector<std::pair<RunEvent<>*, int>> plainTokens_;
+    int tokens_[5] = {};
+};
+
+}  // namespace Vantu::Keyfall

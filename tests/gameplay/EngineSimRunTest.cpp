@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "backends/headless/HeadlessHost.h"
+#include "gameplay/display/ProgressBar.h"
+#include "gameplay/engine/Counter.h"
+#include "gameplay/sim/BoardRunView.h"
+#include "gameplay/sim/RunDriver.h"
+#include "gameplay/sim/SimRunServices.h"
+#include "scenes/BoardScene.h"
+#include "support/TileDocumentBuilder.h"
+
+using namespace Vantu::Keyfall;
+using MuvraTest::TileDocumentBuilder;
+
+namespace {
+
+class HostAdapter : public RunTouchHost {
+public:
+    explicit HostAdapter(Platform::HeadlessHost& h) : host(h) {}
+    Platform::World& world() override { return host.world(); }
+    void Press(Platform::Vector2 p, int f) override { host.Press(p, f); }
+    void Release(int f) override { host.Release(f); }
+    void StepFrame() override { host.Step(); }
+    double frameSeconds() const override { return host.frameSeconds(); }
+    Platform::HeadlessHost& host;
+};
+
+struct SimRun {
+    explicit SimRun(KeyfallRunConfig config = {}, int width = 1080, int height = 1920)
+        : host(width, height, 60, 3), refs(BoardScene::Build(host.world())), services(std::move(config)) {
+        refs.gameplay->services = &services;
+        view.progressBar = refs.progressBar;
+        view.recordviewStars = refs.recordviewStars;
+        view.recordviewCrowns = refs.recordviewCrowns;
+        view.energeticText = refs.energeticText;
+        view.infoTile = refs.infoTile;
+        view.noteStart = refs.noteStart;
+        view.tilesContainer = refs.tilesContainer;
+        refs.gameplay->view = &view;
+    }
+    RunSummary Play(const TileDocumentBuilder& b, RunOptions options) {
+        RunDriver driver(adapter,
+                         {refs.gameplay, refs.noteField, refs.fieldCamera, refs.lineRoot, refs.noteStart},
+                         options);
+        driver.trace = [this](const Platform::Json::Value& line) {
+            if (line.contains("event")) events.push_back(line);
+        };
+        return driver.Run(b.Level(), b.Build());
+    }
+    Platform::HeadlessHost host;
+    HostAdapter adapter{host};
+    BoardSceneRefs refs;
+    SimRunServices services;
+    BoardRunView view;
+    std::vector<Platform::Json::Value> events;
+};
+
+RunOptions Bot(const char* bot, int passes = 3, int continues = 0) {
+    RunOptions o;
+    o.bot = *SimBot::Parse(bot);
+    o.passes = passes;
+    o.continues = continues;
+    return o;
+}
+
+TEST(SimulatedRun, APerfectPlayerEarnsEveryStepOfThreePassesOfThreeHundredTiles) {
+    SimRun run;
+    RunSummary s = run.Play(TileDocumentBuilder().Normals(300), Bot("perfect"));
+    EXPECT_EQ(s.starAt, (std::vector<int>{100, 200, 300, 400, 600, 900}));
+    EXPECT_EQ(s.starSteps, 6);
+    EXPECT_EQ(s.tilesConsumed, 900);
+    EXPECT_EQ(s.smallTiles, 900);
+    EXPECT_EQ(s.score, 1800);
+    EXPECT_EQ(s.grades[0], 900);  // every touch at the bottom edge is best timed
+    EXPECT_EQ(s.endReason, "passes");
+    EXPECT_EQ(s.state, "GameOver");
+    EXPECT_EQ(s.giftsPlaced, 3);
+    ASSERT_EQ(s.speeds.size(), 5u);
+    EXPECT_EQ(s.speeds[1].consumed, 300);
+    EXPECT_EQ(s.speeds[1].currentRunSpeedMp3, 1.2f);
+    EXPECT_EQ(s.speeds[4].targetSpeed, 960.0f * 1.5f);
+    // The board's display followed: the labels show the tally, all six marks are lit.
+    EXPECT_EQ(run.view.scoreText, 1800);
+    for (auto* mark : run.refs.progressBar->activeStars) EXPECT_TRUE(mark->activeSelf());
+    EXPECT_FALSE(run.refs.tilesContainer->activeSelf());
+}
+
+TEST(SimulatedRun, StreakBonusesLongTilesAndDualPairsAddUpToTheRules) {
+    KeyfallRunConfig config;
+    config.perfectTileCount = 10;
+    config.perfectTileBonus = 3;
+    SimRun run(config);
+    TileDocumentBuilder b;
+    for (int i = 0; i < 10; ++i) b.Normal().Long(192).Dual().Dual().Normal().Long(144);
+    RunSummary s = run.Play(b, Bot("perfect", 2));
+    // Per pass 40 normal tiles (2 each) and 20 long tiles of score 2 (2 on the press, 2 at the end);
+    // a streak bonus of 2 × 3 for every tenth best-timed touch. The run ends on the press of the last
+    // long tile, before its end.
+    EXPECT_EQ(s.tilesConsumed, 120);
+    EXPECT_EQ(s.bigTiles, 40);
+    EXPECT_EQ(s.smallTiles, 80);
+    EXPECT_EQ(s.grades[0], 120);
+    EXPECT_EQ(s.score, 2 * (2 * 40 + 4 * 20) + 12 * 6 - 2);
+    EXPECT_EQ(s.endReason, "passes");
+}
+
+TEST(SimulatedRun, ListenModeCountsTilesButNoScore) {
+    SimRun run;
+    RunSummary s = run.Play(TileDocumentBuilder().Normals(40), Bot("auto", 2));
+    EXPECT_EQ(s.tilesConsumed, 80);
+    EXPECT_EQ(s.score, 0);
+    EXPECT_EQ(s.starSteps, 0);
+    EXPECT_EQ(s.giftsPlaced, 0);
+    EXPECT_EQ(s.state, "GameOver");
+}
+
+TEST(SimulatedRun, MistakesLoseTheRunAndContinuesResumeIt) {
+    struct Case {
+        const char* bot;
+        const char* reason;
+    } cases[] = {{"miss-after=25", "miss"}, {"wrong-after=25", "wrong"}};
+    for (auto c : cases) {
+        KeyfallRunConfig config;
+        config.maxContinuePerGame = 5;
+        SimRun run(config);
+        RunSummary s = run.Play(TileDocumentBuilder().Normals(300), Bot(c.bot, 3, 2));
+        EXPECT_EQ(s.continues, 2) << c.bot;
+        EXPECT_EQ(s.tilesConsumed, 75) << c.bot;
+        EXPECT_EQ(s.endReason, c.reason) << c.bot;
+        EXPECT_EQ(s.state, "GameOver") << c.bot;
+        int losses = 0;
+        for (auto& e : run.events) losses += e["event"] == "loss";
+        EXPECT_EQ(losses, 3) << c.bot;
+    }
+}
+
+TEST(SimulatedRun, ATallScreenPlaysTheSame) {
+    SimRun run({}, 1080, 2340);
+    RunSummary s = run.Play(TileDocumentBuilder().Normals(60), Bot("perfect"));
+    EXPECT_EQ(s.starAt, (std::vector<int>{20, 40, 60, 80, 120, 180}));
+    EXPECT_EQ(s.score, 360);
+}
+
+}  // namespace
