@@ -257,6 +257,12 @@ TEST_F(Device, TheDesktopIdentifierIsMadeOnceAndKept) {
     EXPECT_EQ(DeviceIdentifier::Fetch(), first);  // a later launch
     EXPECT_NE(DeviceIdentifier::MakeRandom(), first);
 
+    std::ofstream(std::filesystem::path(writable) / DeviceIdentifier::FILE_NAME) << "not an identifier";
+    const std::string remade = DeviceIdentifier::Fetch();
+    EXPECT_EQ(remade.size(), 32u);
+    EXPECT_NE(remade, first);
+    EXPECT_EQ(ReadWritable(DeviceIdentifier::FILE_NAME), remade);
+
     DeviceIdentifier::SetProvider([] { return std::string("android-1234"); });
     EXPECT_EQ(DeviceIdentifier::Fetch(), "android-1234");
     DeviceIdentifier::SetProvider(nullptr);

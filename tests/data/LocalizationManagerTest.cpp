@@ -6,6 +6,7 @@
 
 #include "TempFolder.h"
 #include "core/localization/LocalizationManager.h"
+#include "core/localization/SystemLanguage.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/HeadlessFixture.h"
 
@@ -170,6 +171,22 @@ TEST_F(LocalizationTable, TheServedTableHasEveryKeyInEveryLanguage) {
     LocalizationManager::ChangeLanguage("Russian");
     EXPECT_EQ(LocalizationManager::GetTranslation("pu_rate_star4"), "Рады, что вам нравится!");
     EXPECT_NE(LocalizationManager::GetTranslation("more_star_to_unlock").find("{0}"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SystemLanguage, NamesTheLanguageOfALocale) {
+    using Vantu::Utils::SystemLanguage;
+    EXPECT_EQ(SystemLanguage::FromLocale("ja_JP.UTF-8"), "Japanese");
+    EXPECT_EQ(SystemLanguage::FromLocale("vi_VN"), "Vietnamese");
+    EXPECT_EQ(SystemLanguage::FromLocale("ko"), "Korean");
+    EXPECT_EQ(SystemLanguage::FromLocale("C.UTF-8"), "Unknown");
+    EXPECT_EQ(SystemLanguage::FromLocale(""), "Unknown");
+    SystemLanguage::SetProvider([] { return std::string("Russian"); });
+    EXPECT_EQ(SystemLanguage::Get(), "Russian");
+    SystemLanguage::SetProvider(nullptr);
 }
 
 }  // namespace
