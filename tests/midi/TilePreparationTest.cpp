@@ -4,14 +4,13 @@
 
 #include "content/midi/TilePreparation.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
+#include "gameplay/engine/KeyfallGamePlay.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
 
 using namespace Vantu::Keyfall;
 
 namespace {
-
-class Engine : public Platform::Behaviour {};
 
 constexpr double SECONDS_PER_TICK = 0.5 / 96;  // 120 beats a minute, 96 ticks a beat
 
@@ -30,11 +29,19 @@ class TilePreparationTest : public MuvraTest::HeadlessTest {
 protected:
     void SetUp() override {
         SaveBinarySongDataSystem::SetWritableDirectory(directory.str());
-        level.songData.storeID = "song_a";
-        level.songData.version = 3;
+        LevelDataModel initial;
+        initial.songData.storeID = "song_a";
+        initial.songData.version = 3;
+        initial.songData.tickPerTile = 96;
+        engine.SetLevelData(initial);
+        ASSERT_EQ(engine.minTickPerTile, 84);
+        ASSERT_EQ(engine.maxTickPerTile, 108);
     }
 
-    TilePreparationTarget Target() { return {84, 108, &level, &list}; }
+    // The preparation works on the run engine's own fields.
+    TilePreparationTarget Target() {
+        return {engine.minTickPerTile, engine.maxTickPerTile, &engine.currentLevelData, &engine.listTilesData};
+    }
 
     // Starts the routine and steps frames until it completes; the number of steps it took.
     int Prepare(std::vector<NoteData> notes, std::vector<NoteData> playback) {
@@ -56,9 +63,9 @@ protected:
     }
 
     MuvraTest::TempDirectory directory;
-    Engine& engine = world().CreateObject("engine").AddComponent<Engine>();
-    LevelDataModel level;
-    std::vector<TileData> list;
+    KeyfallGamePlay& engine = world().CreateObject("KeyfallGamePlay").AddComponent<KeyfallGamePlay>();
+    LevelDataModel& level = engine.currentLevelData;
+    std::vector<TileData>& list = engine.listTilesData;
     std::vector<float> progress;
     int completed = 0;
 };
