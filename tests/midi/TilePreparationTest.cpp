@@ -40,7 +40,8 @@ protected:
 
     // The preparation works on the run engine's own fields.
     TilePreparationTarget Target() {
-        return {engine.minTickPerTile, engine.maxTickPerTile, &engine.currentLevelData, &engine.listTilesData};
+        return {engine.minTickPerTile, engine.maxTickPerTile, &engine.currentLevelData,
+                &engine.listTilesData};
     }
 
     // Starts the routine and steps frames until it completes; the number of steps it took.
