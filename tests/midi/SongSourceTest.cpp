@@ -71,6 +71,7 @@ TEST(SongSource, RefusesMistakesWithTheirLine) {
         {"melody:\nc4\ntempo: 90\n", "line 8: headers come before the voices"},
         {"c4 d4\n", "line 6: 'c4 d4' is neither a header nor in a voice"},
         {"accompaniment:\nc3:1\n", "line 7: no melody"},
+        {"time: 5/3\nmelody:\nc4\n", "line 6: time must be like 4/4 or 6/8"},
     };
     for (const Case& c : cases) {
         SongSource song;

@@ -195,13 +195,13 @@ bool SongSource::Parse(std::string_view text, SongSource& out, std::string* erro
             if (auto bad = number(song.tileNote, 1, 32)) return bad;
             if (TICKS_PER_WHOLE % song.tileNote) return std::string("tile must divide a whole note");
         } else if (key == "time") {
-            size_t slash = value.find('/');
-            auto n = Number(value.substr(0, slash));
-            auto d = slash == std::string_view::npos ? std::nullopt : Number(value.substr(slash + 1));
-            if (!n || !d || *n < 1 || *n > 32 || (*d != 1 && *d != 2 && *d != 4 && *d != 8 && *d != 16))
+            const size_t slash = value.find('/');
+            const int n = slash == std::string_view::npos ? 0 : Number(value.substr(0, slash)).value_or(0);
+            const int d = slash == std::string_view::npos ? 0 : Number(value.substr(slash + 1)).value_or(0);
+            if (n < 1 || n > 32 || (d != 1 && d != 2 && d != 4 && d != 8 && d != 16))
                 return std::string("time must be like 4/4 or 6/8");
-            song.numerator = *n;
-            song.denominator = *d;
+            song.numerator = n;
+            song.denominator = d;
         }
         return std::nullopt;
     };
