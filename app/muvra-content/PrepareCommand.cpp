@@ -31,6 +31,7 @@ int RunPrepare(const std::vector<std::string>& args) {
     std::string input, out;
     Vantu::Keyfall::SongDataModel song;
     song.version = 1;
+    song.speedModifier = 1;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& into) {
