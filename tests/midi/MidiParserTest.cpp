@@ -158,6 +158,16 @@ TEST_F(MidiParserTest, RefusesBytesThatAreNotAMidiFileAndLeavesTheDataAlone) {
     EXPECT_TRUE(log.Contains("MIDI file not read: not a standard MIDI file"));
 }
 
+TEST_F(MidiParserTest, WithoutAnInstalledReaderNothingIsRead) {
+    const Platform::MidiFileReader* installed = Platform::MidiFileReader::Installed();
+    Platform::MidiFileReader::Install(nullptr);
+    MidiData data;
+    int result = MidiParser::ParseNotesData(MidiFileWriter::Write(MidiFile{0, 96, {{}}}), data);
+    Platform::MidiFileReader::Install(installed);
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(log.Contains("MIDI file not read: no MIDI reader installed"));
+}
+
 TEST_F(MidiParserTest, LevelNotesComeFromTrackOneAndTrackZeroInStartOrder) {
     MidiFile file{1, 96, {{}, {}}};
     auto& playback = file.tracks[0].events;  // a held bass note ends after the melody note above it
