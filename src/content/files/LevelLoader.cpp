@@ -25,8 +25,10 @@ void LevelLoader::DownLoadAndCacheSongData(const SongDataModel& songData) {
         return a && *a;
     };
     std::string storeID = songData.storeID;
+    // A player's own song carries the address of its file on the device.
+    const bool absolute = songData.songURL.find("://") != std::string::npos;
     AssetDownloader::Instance().DownloadAndCacheLevelData(
-        hostUrl + songData.songURL, storeID, songData.version,
+        absolute ? songData.songURL : hostUrl + songData.songURL, storeID, songData.version,
         [this, live](float p) {
             if (live()) OnDownloadSongProgress.Dispatch(p);
         },
