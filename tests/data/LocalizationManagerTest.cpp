@@ -163,13 +163,13 @@ TEST_F(LocalizationTable, TheServedTableHasEveryKeyInEveryLanguage) {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto& rows = LocalizationManager::LoadLocalizationData(text);
     ASSERT_GE(rows.size(), 10u);
-    const std::vector<std::string> languages{"english", "vietnamese", "japanese", "korean", "russian"};
+    const std::vector<std::string> languages{"english", "japanese", "vietnamese"};
     for (const auto& row : rows) {
         ASSERT_EQ(row.size(), languages.size() + 1) << std::get<std::string>(row.at("ID"));
         for (const auto& language : languages) EXPECT_TRUE(row.count(language)) << language;
     }
-    LocalizationManager::ChangeLanguage("Russian");
-    EXPECT_EQ(LocalizationManager::GetTranslation("pu_rate_star4"), "Рады, что вам нравится!");
+    LocalizationManager::ChangeLanguage("Vietnamese");
+    EXPECT_EQ(LocalizationManager::GetTranslation("ok"), "Đồng ý");
     EXPECT_NE(LocalizationManager::GetTranslation("more_star_to_unlock").find("{0}"), std::string::npos);
 }
 
