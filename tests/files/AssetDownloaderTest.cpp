@@ -249,6 +249,15 @@ TEST_F(SongDownload, FailedAudioStillFetchesTheTileDataAndCachesNothing) {
     EXPECT_TRUE(AssetDownloader::db.assets.empty());
 }
 
+TEST_F(SongDownload, AudioThatDoesNotDecodeGivesNoClipAndSaysWhy) {
+    server.AddFile("songs/track.wav", "not a sound");
+    server.AddFile("songs/S5.bytes", "{}");
+    Outcome o = Download("track.wav", "S5", 1);
+    EXPECT_TRUE(o.finished);
+    EXPECT_FALSE(o.clip);
+    EXPECT_TRUE(log.Contains("Cannot decode the audio of S5"));
+}
+
 TEST_F(SongDownload, MissingTileDataFailsAndEndsTheDownload) {
     server.AddFile("songs/track.wav", Wav(10));
     Outcome o = Download("track.wav", "S4", 1);

@@ -1,6 +1,8 @@
 #include "content/files/AssetDownloader.h"
 
+#include <chrono>
 #include <ctime>
+#include <future>
 
 #include "content/files/CacheFileNames.h"
 #include "content/files/FileUtilities.h"
@@ -64,17 +66,29 @@ std::string AssetDownloader::CachePathFor(const std::string& name, const std::st
     return path;
 }
 
-Platform::AudioClipPtr AssetDownloader::DecodeClip(const std::vector<uint8_t>* bytes, const std::string& path,
-                                                   const std::string& name) {
+Routine AssetDownloader::C_DecodeClip(std::vector<uint8_t> bytes, std::string path, std::string name,
+                                      Platform::AudioClipPtr* out) {
     auto* loader = world().Service<Platform::AudioSystem>().loader();
     if (!loader) {
         Log::Warning("No audio clip loader for " + name);
-        return nullptr;
+        co_return;
     }
-    std::string error;
-    auto clip = bytes ? loader->LoadBytes(*bytes, name, error) : loader->LoadFile(path, error);
-    if (!clip) Log::Warning("Cannot decode the audio of " + name + ": " + error);
-    return clip;
+    struct Decoded {
+        std::shared_ptr<Platform::AudioClip> clip;
+        std::string error;
+    };
+    // The routine waits for the thread before it ends, and routines end before the World's services
+    // go, so the loader outlives the decoding.
+    std::future<Decoded> decoding = std::async(std::launch::async, [loader, &bytes, &path, &name] {
+        Decoded d;
+        d.clip = path.empty() ? loader->LoadBytes(bytes, name, d.error) : loader->LoadFile(path, d.error);
+        return d;
+    });
+    co_await Platform::WaitUntil(
+        [&decoding] { return decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    Decoded decoded = decoding.get();
+    if (!decoded.clip) Log::Warning("Cannot decode the audio of " + name + ": " + decoded.error);
+    *out = std::move(decoded.clip);
 }
 
 void AssetDownloader::Forget(const std::string& key) {
@@ -222,11 +236,11 @@ Routine AssetDownloader::C_DownloadAndCacheLevelData(std::string songPath, std::
         }
         if (audioThere && tiles) {
             co_await Platform::NextFrame();
+            Platform::AudioClipPtr clip;
+            if (finished) co_await C_DecodeClip({}, item.localPath, storeID, &clip);
             if (progress) progress(1.0f);
             if (songDownloadFinished) songDownloadFinished();
-            if (finished)
-                finished(DecodeClip(nullptr, item.localPath, storeID),
-                         std::string(tiles->begin(), tiles->end()));
+            if (finished) finished(std::move(clip), std::string(tiles->begin(), tiles->end()));
             co_return;
         }
         db.assets.erase(storeID);
@@ -246,7 +260,7 @@ Routine AssetDownloader::C_DownloadAndCacheLevelData(std::string songPath, std::
         if (fail) fail(audioWatch.error);
     } else {
         audioBytes = audioWatch.request->data();
-        clip = DecodeClip(&*audioBytes, {}, storeID);
+        if (finished) co_await C_DecodeClip(*audioBytes, {}, storeID, &clip);
     }
     audioWatch.request.reset();
     if (songDownloadFinished) songDownloadFinished();

@@ -72,9 +72,10 @@ private:
     // A cache file path for `name` that no other entry uses and that is not the database itself.
     static std::string CachePathFor(const std::string& name, const std::string& url, const std::string& key);
     static void SaveDatabase();
-    // Through the World's clip loader; null (and a warning) without one or when it does not decode.
-    Platform::AudioClipPtr DecodeClip(const std::vector<uint8_t>* bytes, const std::string& path,
-                                      const std::string& name);
+    // Decodes through the World's clip loader on a thread of its own, so a long song never holds up
+    // a frame; *out is null (and a warning logged) without a loader or when the audio does not decode.
+    Platform::Routine C_DecodeClip(std::vector<uint8_t> bytes, std::string path, std::string name,
+                                   Platform::AudioClipPtr* out);
     static std::string NowUtc();
 };
 
