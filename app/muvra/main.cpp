@@ -8,6 +8,7 @@
 
 #include "BotRun.h"
 #include "DemoSong.h"
+#include "DesktopPorts.h"
 #include "PlaySession.h"
 #include "backends/headless/HeadlessAudio.h"
 #include "backends/headless/HeadlessHost.h"
@@ -202,6 +203,7 @@ int main(int argc, char** argv) {
         return RunHeadless(o, tiles, std::move(music));
     }
     if (o.bot) {
+        MuvraApp::DesktopPorts ports(host->world());
         WindowTouches touches(*host);
         const Uint64 began = SDL_GetTicks64();
         PrintSummary(MuvraApp::BotRun::Play(touches, tiles, std::move(music), o.seconds > 0 ? o.seconds : 0));

@@ -209,7 +209,7 @@ void BuildTimingFeedback(GameObject& uiRoot, float viewHeight, BoardSceneRefs& r
     helper.ghazab = grade("ghazab");
     helper.sabash = grade("sabash");
     auto& counter = o.AddChild("energeticTextunui").At({0, -90, 0}).Active(false);
-    helper.energeticTextunui = &counter.AddComponent<Platform::Label>(kFont, 64.0f, Color::white());
+    helper.energeticTextunui = &counter.AddComponent<Platform::Label>(kFont, 64.0f, Color::FromRGB(0x5b6580));
     refs.energeticText = &helper;
 }
 }  // namespace

@@ -297,3 +297,28 @@ TEST(ClipDecoding, BuiltInSongsAreFoundByTheirResourcePath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AudioMixer, AClipLetGoIsFreedOnTheGameThreadOnlyAfterTheMixerLetGo) {
+    auto audio = SdlAudio::Offline();
+    AudioVoiceId voice = audio->CreateVoice();
+    std::weak_ptr<const AudioClip> first;
+    {
+        auto clip = AudioClip::Tone("first", 220, 1.0f, 48000);
+        first = clip;
+        audio->SetClip(voice, clip);
+    }
+    audio->Play(voice);
+    std::vector<float> out(512 * 2);
+    audio->RenderOffline(out.data(), 512);
+    audio->SetClip(voice, AudioClip::Tone("second", 330, 1.0f, 48000));
+    // The mixer has not seen the change yet: the first clip must still be there for it.
+    EXPECT_FALSE(first.expired());
+    audio->RenderOffline(out.data(), 512);
+    EXPECT_FALSE(first.expired()) << "freed with no command from the game thread in between";
+    audio->SetVolume(voice, 0.5f);  // any later command collects what the mixer has let go of
+    EXPECT_TRUE(first.expired());
+}
+
+}  // namespace

@@ -24,6 +24,11 @@ void MixerCore::Publish(int i, uint64_t sequence) {
 
 void MixerCore::Apply(const MixerCommand& c) {
     using K = MixerCommand::Kind;
+    struct Applied {
+        std::atomic<uint64_t>& to;
+        uint64_t sequence;
+        ~Applied() { to.store(sequence, std::memory_order_release); }
+    } applied{applied_, c.sequence};
     if (c.kind == K::GroupPitch || c.kind == K::GroupVolume) {
         if (c.target < 0 || c.target >= MAX_GROUPS) return;
         Group& g = groups_[c.target];
