@@ -49,7 +49,8 @@ bool ToolExists(const std::string& name) {
 namespace {
 
 // The tool writes a temporary file; only a complete one is renamed into place.
-bool Finish(const fs::path& partial, const std::string& target, int code, const char* tool, std::string* error) {
+bool Finish(const fs::path& partial, const std::string& target, int code, const char* tool,
+            std::string* error) {
     std::error_code ec;
     if (code != 0 || !fs::is_regular_file(partial, ec) || fs::file_size(partial, ec) == 0) {
         if (error) *error = std::string(tool) + (code < 0 ? " could not be started" : " failed");
@@ -63,16 +64,18 @@ bool Finish(const fs::path& partial, const std::string& target, int code, const 
 
 }  // namespace
 
-bool RenderWav(const std::string& midi, const std::string& wav, const std::string& soundFont, std::string* error) {
+bool RenderWav(const std::string& midi, const std::string& wav, const std::string& soundFont,
+               std::string* error) {
     fs::path partial = wav + ".part.wav";
-    int code = RunTool({"fluidsynth", "-ni", "-q", "-g", "0.7", "-F", partial.string(), "-T", "wav", "-r", "44100",
-                        soundFont, midi});
+    int code = RunTool({"fluidsynth", "-ni", "-q", "-g", "0.7", "-F", partial.string(), "-T", "wav", "-r",
+                        "44100", soundFont, midi});
     return Finish(partial, wav, code, "fluidsynth", error);
 }
 
 bool EncodeOgg(const std::string& wav, const std::string& ogg, unsigned serial, std::string* error) {
     fs::path partial = ogg + ".part.ogg";
-    int code = RunTool({"oggenc", "-Q", "-q", "4", "--serial", std::to_string(serial), "-o", partial.string(), wav});
+    int code =
+        RunTool({"oggenc", "-Q", "-q", "4", "--serial", std::to_string(serial), "-o", partial.string(), wav});
     return Finish(partial, ogg, code, "oggenc", error);
 }
 

@@ -12,7 +12,8 @@ int RunTool(const std::vector<std::string>& argv);
 bool ToolExists(const std::string& name);
 
 // Writes `wav` (44.1 kHz) from `midi`; false with the reason in *error.
-bool RenderWav(const std::string& midi, const std::string& wav, const std::string& soundFont, std::string* error);
+bool RenderWav(const std::string& midi, const std::string& wav, const std::string& soundFont,
+               std::string* error);
 // Writes `ogg` from `wav` with a fixed stream serial, so the same input gives the same bytes.
 bool EncodeOgg(const std::string& wav, const std::string& ogg, unsigned serial, std::string* error);
 

@@ -39,7 +39,9 @@ unsigned SerialOf(const std::string& id) {
     return h & 0x7FFFFFFF;
 }
 
-std::string Bytes(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string Bytes(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 double WavSeconds(const fs::path& wav) {
     std::error_code ec;
@@ -111,7 +113,8 @@ int RunBuild(const std::vector<std::string>& args) {
         text << in.rdbuf();
         SongSource song;
         std::string error;
-        if (!in || !SongSource::Parse(text.str(), song, &error)) return Fail(path.filename().string() + ": " + error);
+        if (!in || !SongSource::Parse(text.str(), song, &error))
+            return Fail(path.filename().string() + ": " + error);
         if (!ids.insert(song.storeID).second) return Fail(path.filename().string() + ": id used twice");
 
         const std::string midi = (fs::path(outDir) / "midi" / (song.storeID + ".mid")).string();
@@ -128,11 +131,14 @@ int RunBuild(const std::vector<std::string>& args) {
         record.author = song.composer;
         record.version = version;
         record.tickPerTile = song.TicksPerTile();
+    record.speedModifier = 1;
         PreparedSong prepared;
-        if (!PrepareSong(bytes, record, prepared, &error)) return Fail(path.filename().string() + ": " + error);
+        if (!PrepareSong(bytes, record, prepared, &error))
+            return Fail(path.filename().string() + ": " + error);
         prepared.document.songDataModel.maxBPM = prepared.document.BPM;
         if (!WriteWholeFile(base.string() + ".bytes",
-                            Vantu::Keyfall::SaveBinarySongDataSystem::WriteDocument(prepared.document), &error))
+                            Vantu::Keyfall::SaveBinarySongDataSystem::WriteDocument(prepared.document),
+                            &error))
             return Fail(error);
 
         double seconds = double(song.LengthInTicks()) / SongSource::TICKS_PER_QUARTER * 60.0 / song.tempo;
@@ -140,16 +146,19 @@ int RunBuild(const std::vector<std::string>& args) {
             if (!RenderWav(playback, base.string() + ".wav", soundFont, &error))
                 return Fail(song.storeID + ": " + error);
             seconds = WavSeconds(base.string() + ".wav");
-            if (ogg && !EncodeOgg(base.string() + ".wav", base.string() + ".ogg", SerialOf(song.storeID), &error))
+            if (ogg &&
+                !EncodeOgg(base.string() + ".wav", base.string() + ".ogg", SerialOf(song.storeID), &error))
                 return Fail(song.storeID + ": " + error);
         }
         const double tilesPerSecond = song.tempo / 60.0 * song.tileNote / 4.0;
         char line[256];
         std::snprintf(line, sizeof line, "%zu,%d,%g,%.2f,%.1f,%d", prepared.document.titledata.size(),
                       song.TicksPerTile(), prepared.document.BPM, tilesPerSecond, seconds, version);
-        manifest << Csv(song.storeID) << ',' << Csv(song.title) << ',' << Csv(song.composer) << ',' << line << '\n';
+        manifest << Csv(song.storeID) << ',' << Csv(song.title) << ',' << Csv(song.composer) << ',' << line
+                 << '\n';
         std::printf("%-28s %4zu tiles  %.2f tiles/s  %5.1f s  %s\n", song.storeID.c_str(),
-                    prepared.document.titledata.size(), tilesPerSecond, seconds, prepared.shortestTile.c_str());
+                    prepared.document.titledata.size(), tilesPerSecond, seconds,
+                    prepared.shortestTile.c_str());
     }
     if (!WriteWholeFile((fs::path(outDir) / "songs.csv").string(), manifest.str(), nullptr))
         return Fail("cannot write songs.csv");

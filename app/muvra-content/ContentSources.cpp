@@ -19,18 +19,6 @@ bool ReadFile(const std::string& path, std::string& text) {
     return true;
 }
 
-class TextRow {
-public:
-    std::string ID, english, japanese, vietnamese;
-    MUVRA_RECORD(TextRow, ID, english, japanese, vietnamese)
-};
-
-class TextSource {
-public:
-    std::vector<TextRow> rows;
-    MUVRA_RECORD(TextSource, rows)
-};
-
 }  // namespace
 
 bool CatalogueSource::Load(const std::string& cataloguePath, const std::string& songsDir,
@@ -112,33 +100,45 @@ int CatalogueSource::BuiltInCount() const {
 }
 
 bool BuildTextTable(const std::string& sourcePath, std::string& csv, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        *error = sourcePath + ": " + why;
+        return false;
+    };
     std::string text;
-    TextSource source;
-    if (!ReadFile(sourcePath, text)) {
-        *error = "cannot read " + sourcePath;
-        return false;
+    if (!ReadFile(sourcePath, text)) return fail("cannot read");
+    auto source = Platform::Json::Parse(text, error);
+    if (!source) return fail(*error);
+    const auto& languages = (*source)["languages"];
+    const auto& rows = (*source)["rows"];
+    if (!languages.is_array() || languages.empty() || !rows.is_array())
+        return fail("needs \"languages\" and \"rows\" lists");
+    csv = "ID";
+    for (const auto& language : languages) {
+        if (!language.is_string()) return fail("a language is a name");
+        csv += "," + language.get<std::string>();
     }
-    if (!Platform::Json::FromText(text, source, error)) {
-        *error = sourcePath + ": " + *error;
-        return false;
-    }
+    csv += "\n";
     std::set<std::string> ids;
-    csv = "ID,english,japanese,vietnamese\n";
-    for (const TextRow& row : source.rows) {
+    for (const auto& row : rows) {
+        const std::string id = row.is_object() && row.contains("ID") && row["ID"].is_string()
+                                   ? row["ID"].get<std::string>()
+                                   : "";
         // A key that reads as a number is never found by the game's lookup.
-        const bool numeric = row.ID.find_first_not_of("0123456789.-") == std::string::npos;
-        if (numeric || row.ID.find_first_of(",\"\\ ") != std::string::npos || !ids.insert(row.ID).second) {
-            *error = sourcePath + ": the key '" + row.ID + "' is empty, listed twice or not a plain word";
-            return false;
-        }
-        csv += row.ID;
-        for (const std::string* t : {&row.english, &row.japanese, &row.vietnamese}) {
-            if (t->empty() || t->find_first_of("\"\\\r\n") != std::string::npos) {
-                *error =
-                    sourcePath + ": " + row.ID + " needs three texts without quotes, backslashes or breaks";
-                return false;
-            }
-            csv += ",\"" + *t + "\"";
+        const bool numeric = id.find_first_not_of("0123456789.-") == std::string::npos;
+        if (numeric || id.find_first_of(",\"\\ ") != std::string::npos || !ids.insert(id).second)
+            return fail("the key '" + id + "' is empty, a number, listed twice or not a plain word");
+        csv += id;
+        for (const auto& language : languages) {
+            const std::string name = language.get<std::string>();
+            const auto found = row.find(name);
+            if (found == row.end() || !found->is_string() || found->get<std::string>().empty())
+                return fail(id + " has no " + name + " text");
+            const std::string t = found->get<std::string>();
+            if (t.find_first_of("\"\\\r\n") != std::string::npos)
+                return fail(
+                    id +
+                    ": a text holds no quotes, backslashes or line breaks (the game's reader drops them)");
+            csv += ",\"" + t + "\"";
         }
         csv += "\n";
     }

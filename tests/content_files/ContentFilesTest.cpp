@@ -75,7 +75,7 @@ protected:
     fs::path prefs_;
 };
 
-TEST_F(ContentFiles, EveryKeyOfTheGamesOwnTableHasEnglishJapaneseAndVietnamese) {
+TEST_F(ContentFiles, EveryKeyOfTheGamesOwnTableHasATextInEveryLanguage) {
     std::set<std::string> keys(Vantu::Utils::TextKeys::GAME_TABLE.begin(),
                                Vantu::Utils::TextKeys::GAME_TABLE.end());
     for (const std::string& tip : ShippedConfig().tipsKey) keys.insert(tip);
@@ -86,7 +86,11 @@ TEST_F(ContentFiles, EveryKeyOfTheGamesOwnTableHasEnglishJapaneseAndVietnamese) 
     ASSERT_FALSE(csv.empty()) << "cdn/LocalizationData.csv is missing";
     LocalizationManager::LoadLocalizationData(csv);
     ASSERT_FALSE(LocalizationManager::list.empty());
-    for (const char* language : {"english", "japanese", "vietnamese"}) {
+    std::set<std::string> languages;
+    for (const auto& [column, value] : LocalizationManager::list.front())
+        if (column != "ID") languages.insert(column);
+    for (const char* required : {"english", "japanese", "vietnamese"}) EXPECT_TRUE(languages.count(required));
+    for (const std::string& language : languages) {
         LocalizationManager::currentLanguage = language;
         for (const std::string& key : keys)
             EXPECT_FALSE(LocalizationManager::GetTranslation(key).empty())

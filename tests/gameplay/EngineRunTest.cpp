@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/game/GameManager.h"
 #include "gameplay/EngineFixture.h"
 
 using namespace Vantu::Keyfall;
@@ -102,6 +103,19 @@ TEST_F(Continues, AContinueResumesAtTheNextTouchHalfASecondLater) {
     engine.ContinueGame(false);
     EXPECT_FALSE(engine.CanContinue());
     EXPECT_EQ(engine.NumberOfContinueClicked(), 2);
+}
+
+TEST_F(Continues, WithoutServicesTheGameManagersConfigurationHolds) {
+    engine.services = nullptr;
+    EXPECT_FALSE(engine.CanContinue());  // no game manager: a new record allows none
+    auto configs = std::make_shared<GameConfigModel>();
+    configs->maxContinuePerGame = 1;
+    configs->startingPriceToContinue = 5;
+    GameManager::Instance().configs = configs;
+    EXPECT_TRUE(engine.CanContinue());
+    engine.numContinue = 2;
+    EXPECT_EQ(engine.GetPriceForContinuePlaying(), 125);
+    world().DestroyImmediate(&GameManager::Instance().gameObject());
 }
 
 TEST_F(Continues, ComingBackFromTheBackgroundIsNotCounted) {

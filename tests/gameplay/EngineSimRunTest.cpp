@@ -3,9 +3,9 @@
 #include "backends/headless/HeadlessHost.h"
 #include "gameplay/display/ProgressBar.h"
 #include "gameplay/engine/Counter.h"
-#include "gameplay/sim/BoardRunView.h"
 #include "gameplay/sim/RunDriver.h"
 #include "gameplay/sim/SimRunServices.h"
+#include "scenes/BoardRunView.h"
 #include "scenes/BoardScene.h"
 #include "support/TileDocumentBuilder.h"
 
@@ -26,16 +26,9 @@ public:
 };
 
 struct SimRun {
-    explicit SimRun(KeyfallRunConfig config = {}, int width = 1080, int height = 1920)
+    explicit SimRun(GameConfigModel config = {}, int width = 1080, int height = 1920)
         : host(width, height, 60, 3), refs(BoardScene::Build(host.world())), services(std::move(config)) {
         refs.gameplay->services = &services;
-        view.progressBar = refs.progressBar;
-        view.recordviewStars = refs.recordviewStars;
-        view.recordviewCrowns = refs.recordviewCrowns;
-        view.energeticText = refs.energeticText;
-        view.infoTile = refs.infoTile;
-        view.noteStart = refs.noteStart;
-        view.tilesContainer = refs.tilesContainer;
         refs.gameplay->view = &view;
     }
     RunSummary Play(const TileDocumentBuilder& b, RunOptions options) {
@@ -51,7 +44,7 @@ struct SimRun {
     HostAdapter adapter{host};
     BoardSceneRefs refs;
     SimRunServices services;
-    BoardRunView view;
+    ::BoardRunView view{refs};
     std::vector<Platform::Json::Value> events;
 };
 
@@ -79,14 +72,13 @@ TEST(SimulatedRun, APerfectPlayerEarnsEveryStepOfThreePassesOfThreeHundredTiles)
     EXPECT_EQ(s.speeds[1].consumed, 300);
     EXPECT_EQ(s.speeds[1].currentRunSpeedMp3, 1.2f);
     EXPECT_EQ(s.speeds[4].targetSpeed, 960.0f * 1.5f);
-    // The board's display followed: the labels show the tally, all six marks are lit.
-    EXPECT_EQ(run.view.scoreText, 1800);
+    // The board's display followed: all six marks are lit, the waiting container is gone.
     for (auto* mark : run.refs.progressBar->activeStars) EXPECT_TRUE(mark->activeSelf());
     EXPECT_FALSE(run.refs.tilesContainer->activeSelf());
 }
 
 TEST(SimulatedRun, StreakBonusesLongTilesAndDualPairsAddUpToTheRules) {
-    KeyfallRunConfig config;
+    GameConfigModel config;
     config.perfectTileCount = 10;
     config.perfectTileBonus = 3;
     SimRun run(config);
@@ -120,7 +112,7 @@ TEST(SimulatedRun, MistakesLoseTheRunAndContinuesResumeIt) {
         const char* reason;
     } cases[] = {{"miss-after=25", "miss"}, {"wrong-after=25", "wrong"}};
     for (auto c : cases) {
-        KeyfallRunConfig config;
+        GameConfigModel config;
         config.maxContinuePerGame = 5;
         SimRun run(config);
         RunSummary s = run.Play(TileDocumentBuilder().Normals(300), Bot(c.bot, 3, 2));

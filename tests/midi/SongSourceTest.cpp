@@ -10,10 +10,10 @@
 #include "content/midi/MidiParser.h"
 #include "content/midi/SongSource.h"
 #include "content/midi/TilePreparation.h"
+#include "content/tiles/SaveBinarySongDataSystem.h"
 #include "platform/midi/MidiFileWriter.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
-#include "content/tiles/SaveBinarySongDataSystem.h"
 
 using namespace Vantu::Keyfall;
 
@@ -41,8 +41,14 @@ TEST(SongSource, ReadsPitchesLengthsDotsChordsTiesAndRests) {
         "accompaniment:\n"
         "v:50 g9:12 e3 e3 # three triplet eighths, then a comment\n");
     using T = std::tuple<int, int, int>;
-    EXPECT_EQ(Notes(song.melody), (std::vector<T>{{0, 96, 60}, {96, 96, 61}, {192, 72, 58}, {264, 24, 59},
-                                                   {288, 192, 60}, {288, 192, 64}, {528, 144, 69}, {672, 384, 0}}));
+    EXPECT_EQ(Notes(song.melody), (std::vector<T>{{0, 96, 60},
+                                                  {96, 96, 61},
+                                                  {192, 72, 58},
+                                                  {264, 24, 59},
+                                                  {288, 192, 60},
+                                                  {288, 192, 64},
+                                                  {528, 144, 69},
+                                                  {672, 384, 0}}));
     ASSERT_EQ(song.accompaniment.size(), 1u);
     EXPECT_EQ(Notes(song.accompaniment[0]), (std::vector<T>{{0, 32, 127}, {32, 32, 52}, {64, 32, 52}}));
     EXPECT_EQ(song.accompaniment[0][0].velocity, 50);
@@ -65,6 +71,7 @@ TEST(SongSource, RefusesMistakesWithTheirLine) {
         {"melody:\nc4\ntempo: 90\n", "line 8: headers come before the voices"},
         {"c4 d4\n", "line 6: 'c4 d4' is neither a header nor in a voice"},
         {"accompaniment:\nc3:1\n", "line 7: no melody"},
+        {"time: 5/3\nmelody:\nc4\n", "line 6: time must be like 4/4 or 6/8"},
     };
     for (const Case& c : cases) {
         SongSource song;
@@ -79,12 +86,12 @@ TEST(SongSource, TheNoteTrackKeepsTimeAndLeavesOutOnsetsCloserThanATile) {
     SongSource song = Parsed("melody:\ne5:4 r:8 f5:16 e5 d5 c5 <c5 a5>:8 b4:16 c5 d5:2\n");
     using T = std::tuple<int, int, int>;
     EXPECT_EQ(Notes(song.NoteTrack()), (std::vector<T>{{0, 144, 76},   // the rest belongs to its tile
-                                                        {144, 48, 77},  // f5 and d5 kept
-                                                        {192, 48, 74},
-                                                        {240, 48, 81},  // a chord: both notes, highest first
-                                                        {240, 48, 72},
-                                                        {288, 48, 71},
-                                                        {336, 192, 74}}));  // the last lasts its own length
+                                                       {144, 48, 77},  // f5 and d5 kept
+                                                       {192, 48, 74},
+                                                       {240, 48, 81},  // a chord: both notes, highest first
+                                                       {240, 48, 72},
+                                                       {288, 48, 71},
+                                                       {336, 192, 74}}));  // the last lasts its own length
 }
 
 TEST(SongSource, MakesAFileWithThePlaybackTrackFirstAndTheNoteTrackSecond) {
@@ -140,8 +147,8 @@ TEST_F(SongSources, EverySongPreparesToTilesStartingWithItsFirstNote) {
         std::vector<TileData> list;
         bool done = false;
         engine.StartCoroutine(TilePreparation::PrepareTileData(
-            {int(0.875 * tile), int(std::ceil(1.125 * tile)), &level, &list}, level.noteData, level.playbackData,
-            0, nullptr, [&] { done = true; }, nullptr));
+            {int(0.875 * tile), int(std::ceil(1.125 * tile)), &level, &list}, level.noteData,
+            level.playbackData, 0, nullptr, [&] { done = true; }, nullptr));
         for (int frames = 0; !done && frames < 5000; ++frames) host.Step();
         ASSERT_TRUE(done);
         ASSERT_FALSE(list.empty());

@@ -2,13 +2,16 @@
 
 #include "content/files/AssetDownloader.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
+#include "core/game/GameManager.h"
 #include "platform/Log.h"
 #include "platform/storage/ContentSettings.h"
 
 namespace Vantu::Keyfall {
 using Utils::AssetDownloader;
 
-void LevelLoader::OnDestroy() { *alive_ = false; }
+void LevelLoader::OnDestroy() {
+    *alive_ = false;
+}
 
 void LevelLoader::DownLoadAndCacheSongData(const SongDataModel& songData) {
     m_levelData = std::make_shared<LevelDataModel>();
@@ -41,9 +44,11 @@ void LevelLoader::DownLoadAndCacheSongData(const SongDataModel& songData) {
         true, DOWNLOAD_TIMEOUT);
 }
 
-void LevelLoader::OnSongDataArrived(Platform::AudioClipPtr clip, const std::string& text, const std::string& storeID) {
-    if (currentLevelSource)
-        if (auto current = currentLevelSource()) m_levelData = std::move(current);
+void LevelLoader::OnSongDataArrived(Platform::AudioClipPtr clip, const std::string& text,
+                                    const std::string& storeID) {
+    // The run plays the session's level; without one (no game manager yet) the level made here.
+    if (auto* manager = GameManager::InstanceOrNull(); manager && manager->sessionData)
+        if (manager->sessionData->currentLevel) m_levelData = manager->sessionData->currentLevel;
     std::string error;
     auto document = SaveBinarySongDataSystem::ParseDocument(text, &error);
     if (!document) {

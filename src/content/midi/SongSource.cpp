@@ -36,7 +36,8 @@ std::optional<int> Pitch(std::string_view s) {
     if (!s.empty() && s[0] == '#') {
         ++pitch;
         s.remove_prefix(1);
-    } else if (s.size() >= 2 && s[0] == 'b' && (std::isdigit(static_cast<unsigned char>(s[1])) || s[1] == '-')) {
+    } else if (s.size() >= 2 && s[0] == 'b' &&
+               (std::isdigit(static_cast<unsigned char>(s[1])) || s[1] == '-')) {
         --pitch;
         s.remove_prefix(1);
     }
@@ -83,8 +84,8 @@ struct VoiceReader {
             if (firstBar < 0) {
                 firstBar = tick;
             } else if ((tick - firstBar) % barLength != 0) {
-                return "bar " + std::to_string(bars + 1) + " is " + std::to_string((tick - firstBar) % barLength) +
-                       " ticks off the bar length";
+                return "bar " + std::to_string(bars + 1) + " is " +
+                       std::to_string((tick - firstBar) % barLength) + " ticks off the bar length";
             }
             ++bars;
             return {};
@@ -178,28 +179,34 @@ bool SongSource::Parse(std::string_view text, SongSource& out, std::string* erro
             into = *v;
             return std::nullopt;
         };
-        if (key == "title") song.title = value;
-        else if (key == "composer") song.composer = value;
-        else if (key == "id") song.storeID = value;
-        else if (key == "tempo") return number(song.tempo, 20, 400);
-        else if (key == "melody-program") return number(song.melodyProgram, 0, 127);
-        else if (key == "accompaniment-program") return number(song.accompanimentProgram, 0, 127);
+        if (key == "title")
+            song.title = value;
+        else if (key == "composer")
+            song.composer = value;
+        else if (key == "id")
+            song.storeID = value;
+        else if (key == "tempo")
+            return number(song.tempo, 20, 400);
+        else if (key == "melody-program")
+            return number(song.melodyProgram, 0, 127);
+        else if (key == "accompaniment-program")
+            return number(song.accompanimentProgram, 0, 127);
         else if (key == "tile") {
             if (auto bad = number(song.tileNote, 1, 32)) return bad;
             if (TICKS_PER_WHOLE % song.tileNote) return std::string("tile must divide a whole note");
         } else if (key == "time") {
-            size_t slash = value.find('/');
-            auto n = Number(value.substr(0, slash));
-            auto d = slash == std::string_view::npos ? std::nullopt : Number(value.substr(slash + 1));
-            if (!n || !d || *n < 1 || *n > 32 || (*d != 1 && *d != 2 && *d != 4 && *d != 8 && *d != 16))
+            const size_t slash = value.find('/');
+            const int n = slash == std::string_view::npos ? 0 : Number(value.substr(0, slash)).value_or(0);
+            const int d = slash == std::string_view::npos ? 0 : Number(value.substr(slash + 1)).value_or(0);
+            if (n < 1 || n > 32 || (d != 1 && d != 2 && d != 4 && d != 8 && d != 16))
                 return std::string("time must be like 4/4 or 6/8");
-            song.numerator = *n;
-            song.denominator = *d;
+            song.numerator = n;
+            song.denominator = d;
         }
         return std::nullopt;
     };
-    static const std::string_view headers[] = {"title", "composer", "id", "tempo", "time", "tile",
-                                               "melody-program", "accompaniment-program"};
+    static const std::string_view headers[] = {
+        "title", "composer", "id", "tempo", "time", "tile", "melody-program", "accompaniment-program"};
 
     size_t at = 0;
     while (at <= text.size()) {
@@ -219,7 +226,8 @@ bool SongSource::Parse(std::string_view text, SongSource& out, std::string* erro
         lastLine = lineNumber;
 
         size_t colon = line.find(':');
-        std::string_view key = colon == std::string_view::npos ? std::string_view{} : Trim(line.substr(0, colon));
+        std::string_view key =
+            colon == std::string_view::npos ? std::string_view{} : Trim(line.substr(0, colon));
         if (key == "melody" || key == "accompaniment") {
             if (!Trim(line.substr(colon + 1)).empty()) return fail("notes of a voice start on the next line");
             if (voice.notes && !voice.tied.empty()) return fail("a tie runs off the end of the voice");
@@ -286,7 +294,8 @@ std::vector<SongNote> SongSource::NoteTrack() const {
     std::vector<std::pair<int, std::vector<SongNote>>> kept;
     for (auto& [tick, notes] : onsets) {
         if (!kept.empty() && tick - kept.back().first < least) continue;
-        std::sort(notes.begin(), notes.end(), [](const SongNote& a, const SongNote& b) { return a.pitch > b.pitch; });
+        std::sort(notes.begin(), notes.end(),
+                  [](const SongNote& a, const SongNote& b) { return a.pitch > b.pitch; });
         if (notes.size() > 2) notes.resize(2);
         kept.emplace_back(tick, notes);
     }
@@ -318,11 +327,14 @@ void AddNotes(std::vector<Platform::MidiEvent>& events, const std::vector<SongNo
 }
 
 void Order(std::vector<Platform::MidiEvent>& events) {
-    std::stable_sort(events.begin(), events.end(), [](const Platform::MidiEvent& a, const Platform::MidiEvent& b) {
-        if (a.tick != b.tick) return a.tick < b.tick;
-        auto rank = [](const Platform::MidiEvent& e) { return e.IsMeta() ? 0 : e.IsNoteOff() ? 2 : e.IsNoteOn() ? 3 : 1; };
-        return rank(a) < rank(b);
-    });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Platform::MidiEvent& a, const Platform::MidiEvent& b) {
+                         if (a.tick != b.tick) return a.tick < b.tick;
+                         auto rank = [](const Platform::MidiEvent& e) {
+                             return e.IsMeta() ? 0 : e.IsNoteOff() ? 2 : e.IsNoteOn() ? 3 : 1;
+                         };
+                         return rank(a) < rank(b);
+                     });
 }
 
 }  // namespace

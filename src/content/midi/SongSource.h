@@ -26,11 +26,11 @@ public:
     std::string title;
     std::string composer;
     std::string storeID;
-    int tempo = 120;              // quarter notes per minute
-    int numerator = 4;            // time signature
+    int tempo = 120;    // quarter notes per minute
+    int numerator = 4;  // time signature
     int denominator = 4;
-    int tileNote = 8;             // one normal tile is this note value (8: an eighth)
-    int melodyProgram = 0;        // General MIDI programs
+    int tileNote = 8;       // one normal tile is this note value (8: an eighth)
+    int melodyProgram = 0;  // General MIDI programs
     int accompanimentProgram = 0;
     std::vector<SongNote> melody;
     std::vector<std::vector<SongNote>> accompaniment;

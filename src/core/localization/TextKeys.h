@@ -32,6 +32,8 @@ inline constexpr const char* MORE_STAR_TO_UNLOCK = "more_star_to_unlock";
 inline constexpr const char* MORE_CROWN_TO_UNLOCK = "more_crown_to_unlock";
 inline constexpr const char* GAIN_CROWN_UNLOCK = "gain_crown_unlock";
 inline constexpr const char* SUPPORTIVE_MSG_1 = "supportive_msg_1";
+inline constexpr const char* ENCOURAGE_MSG_1 = "encourage_msg_1";  // a lost run: tiles short of the star
+inline constexpr const char* ENCOURAGE_MSG_2 = "encourage_msg_2";  // a lost run: its score
 inline constexpr const char* BONUS = "bonus";
 inline constexpr const char* PU_RATE_STAR = "pu_rate_star";  // followed by the stars given, 1 to 5
 inline constexpr const char* EXIT_ONLINE = "exit_online";
@@ -58,6 +60,8 @@ inline constexpr std::array GAME_TABLE{OK,
                                        MORE_CROWN_TO_UNLOCK,
                                        GAIN_CROWN_UNLOCK,
                                        SUPPORTIVE_MSG_1,
+                                       ENCOURAGE_MSG_1,
+                                       ENCOURAGE_MSG_2,
                                        BONUS,
                                        "pu_rate_star1",
                                        "pu_rate_star2",

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/tiles/SaveBinarySongDataSystem.h"
+#include "core/game/GameManager.h"
 #include "gameplay/engine/Counter.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -48,8 +49,11 @@ KeyfallGamePlay::KeyfallGamePlay() {
     speedTableNotes.reserve(6);
 }
 
-const KeyfallRunConfig& KeyfallGamePlay::Configs() const {
-    return services ? services->Configs() : defaultConfigs_;
+const GameConfigModel& KeyfallGamePlay::Configs() const {
+    if (services) return services->Configs();
+    if (const GameManager* manager = GameManager::InstanceOrNull())
+        if (const GameConfigModel* configs = manager->GameConfigs()) return *configs;
+    return defaultConfigs_;
 }
 
 // ---------------------------------------------------------------- tile data of the level
@@ -214,7 +218,7 @@ void KeyfallGamePlay::ComputeBaseSpeed() {
 
 void KeyfallGamePlay::PrepareSpeedTableNotes() {
     SongDataModel& song = currentLevelData.songData;
-    const KeyfallRunConfig& cfg = Configs();
+    const GameConfigModel& cfg = Configs();
     if (!song.speedTable.empty()) {
         speedTableNotes = song.speedTable;
         if (speedTableNotes[0] == 0.0f) {
@@ -364,7 +368,7 @@ void KeyfallGamePlay::GenerateNextTile() {
         data.score = 1;
     }
 
-    const KeyfallRunConfig& cfg = Configs();
+    const GameConfigModel& cfg = Configs();
     bool withDiamond = false;
     if (currentState == GameState::Playing && numTileGenerated > n && data.subType != TileType::Dual &&
         diamondDropped < cfg.maxDiamondPerGame && currentRunSpeed >= cfg.speedToDropDiamond &&

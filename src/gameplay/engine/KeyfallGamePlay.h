@@ -159,8 +159,8 @@ public:
     void ProcessBonusTile(BonusType bonusType);
     void OnSongFinished();
 
-    // The configuration in effect (the services' or a new record's).
-    const KeyfallRunConfig& Configs() const;
+    // The configuration in effect: the services', else the game manager's, else a new record's.
+    const GameConfigModel& Configs() const;
 
     // Where a generated tile went, for tools that follow a run (the simulator's trace).
     struct TilePlacement {
@@ -195,7 +195,7 @@ private:
     Platform::RoutineHandle speedRoutine_;
     double disableEnergeticTextAt_ = -1;  // scaled time of the pending DisableEnergeticText, −1 none
     GeneratedTileInfo lastPlaced_;        // what the engine itself last handed to the note field
-    KeyfallRunConfig defaultConfigs_;
+    GameConfigModel defaultConfigs_;
 };
 
 }  // namespace Vantu::Keyfall

@@ -11,14 +11,14 @@ namespace Vantu::Keyfall {
 class SimRunServices : public KeyfallRunServices {
 public:
     SimRunServices() = default;
-    explicit SimRunServices(KeyfallRunConfig config) : configs(std::move(config)) {}
+    explicit SimRunServices(GameConfigModel config) : configs(std::move(config)) {}
 
-    const KeyfallRunConfig& Configs() const override { return configs; }
+    const GameConfigModel& Configs() const override { return configs; }
     int GetHighScore(std::string_view) const override { return 0; }
     void AddDiamonds(int amount) override { diamonds += amount; }
     void AddLives(int amount) override { lives += amount; }
 
-    KeyfallRunConfig configs;
+    GameConfigModel configs;
     int diamonds = 0;
     int lives = 0;
 };
