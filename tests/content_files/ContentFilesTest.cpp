@@ -10,16 +10,17 @@
 #include <sstream>
 
 #include "backends/midi/StandardMidiFileReader.h"
-#include "content/audio/SoundResources.h"
+#include "backends/sdl/audio/SndfileClipLoader.h"
+#include "content/audio/BuiltInSounds.h"
 #include "content/catalogue/CSVReader.h"
 #include "content/catalogue/StoreDataParser.h"
-#include "content/midi/MidiParser.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "core/game/GameConfigModel.h"
 #include "core/game/GameVersionModel.h"
 #include "core/localization/LocalizationManager.h"
 #include "core/localization/TextKeys.h"
 #include "platform/Json.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/resources/Resources.h"
 #include "support/HeadlessFixture.h"
@@ -184,20 +185,25 @@ TEST_F(ContentFiles, ShippedConfigurationAndVersionRecordRead) {
     EXPECT_GT(versions.tid, 0);
 }
 
-TEST_F(ContentFiles, BuiltInSoundsAchievementTablesAndBackgroundMidiExist) {
-    for (const char* sfx : Vantu::Utils::SoundResources::SFX)
-        EXPECT_TRUE(Platform::Resources::Resolve(sfx, AUDIO)) << sfx;
-    EXPECT_TRUE(Platform::Resources::Resolve(Vantu::Utils::SoundResources::MENU_MUSIC, AUDIO));
+TEST_F(ContentFiles, BuiltInSoundsDecodeIntoTheirPlayersAndTheAchievementTablesExist) {
+    world().Service<Platform::AudioSystem>().SetLoader(std::make_shared<Platform::SndfileClipLoader>());
+    auto& audio = Vantu::Utils::AudioManager::Instance();
+    ASSERT_TRUE(Vantu::Utils::BuiltInSounds::LoadEffects(world(), audio));
+    ASSERT_EQ(audio.cachedSound.size(), 4u);
+    for (const auto& clip : audio.cachedSound) EXPECT_GT(clip->length(), 0.05f);
+    // The continue offer's countdown ticks through its eight seconds.
+    EXPECT_NEAR(audio.cachedSound[3]->length(), 8.0f, 0.01f);
+    auto music = Vantu::Utils::BuiltInSounds::LoadMenuMusic(world());
+    ASSERT_TRUE(music);
+    EXPECT_GT(music->length(), 10.0f);
+
+    Platform::StandardMidiFileReader::Install();
+    auto& player = Vantu::Utils::MidiPlayer::Instance();
+    ASSERT_TRUE(Vantu::Utils::BuiltInSounds::LoadBackgroundMidi(player));
+    EXPECT_FALSE(player.queueNoteData.empty());
+
     EXPECT_TRUE(Platform::Resources::LoadText("achievementProperties"));
     EXPECT_TRUE(Platform::Resources::LoadText("achievement"));
-
-    auto midi = Platform::Resources::LoadBytes(Vantu::Utils::SoundResources::BACKGROUND_MIDI);
-    ASSERT_TRUE(midi);
-    Platform::StandardMidiFileReader::Install();
-    MidiData data;
-    ASSERT_EQ(MidiParser::ParseNotesData(*midi, data), 0);
-    ASSERT_TRUE(data.notesData.count(0));
-    EXPECT_FALSE(data.notesData[0].empty());
 }
 
 }  // namespace
