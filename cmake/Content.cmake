@@ -5,6 +5,18 @@
 # Outputs depend on their sources only, not on the tool's binary, so a code change does not re-render
 # the audio; `cmake --build --preset debug --target content-clean` forces a fresh build.
 
+option(MUVRA_CONTENT "Make the game's content as part of every build" ON)
+find_program(MUVRA_FLUIDSYNTH fluidsynth)
+find_program(MUVRA_OGGENC oggenc)
+set(muvra_content_all ALL)
+if(NOT MUVRA_CONTENT)
+  set(muvra_content_all "")
+elseif(NOT MUVRA_FLUIDSYNTH OR NOT MUVRA_OGGENC)
+  message(WARNING "fluidsynth or oggenc missing (scripts/bootstrap installs them): the content is not made "
+                  "by the normal build, and the content tests will fail until it is")
+  set(muvra_content_all "")
+endif()
+
 set(MUVRA_CONTENT_WORK ${CMAKE_BINARY_DIR}/content)
 file(READ ${CMAKE_SOURCE_DIR}/tools/catalogue.json muvra_catalogue_json)
 string(JSON MUVRA_SONG_VERSION GET ${muvra_catalogue_json} songVersion)
@@ -50,7 +62,7 @@ add_custom_command(
   COMMENT "Sound effects, menu music and background MIDI"
   VERBATIM)
 
-add_custom_target(content ALL
+add_custom_target(content ${muvra_content_all}
   DEPENDS ${MUVRA_CONTENT_WORK}/catalogue.stamp ${MUVRA_CONTENT_WORK}/posters.stamp
           ${MUVRA_CONTENT_WORK}/sounds.stamp)
 add_custom_target(content-clean
