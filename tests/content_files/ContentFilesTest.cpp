@@ -2,6 +2,7 @@
 // files it names, the configuration, the version record and the built-in sounds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -163,6 +164,16 @@ TEST_F(ContentFiles, CatalogueReadsAndEverySongHasItsFilesAtItsVersion) {
         EXPECT_GT(song.speedTable[0], 0.0f) << "a first speed factor of 0 is refused by the run";
     }
     EXPECT_EQ(builtIn, 4);
+    // Every song that stars unlock can be reached with three stars on each song open before it.
+    std::vector<int32_t> thresholds;
+    for (const SongDataModel& song : store.listAllSongs)
+        if (song.starsToUnlock >= 0) thresholds.push_back(song.starsToUnlock);
+    std::sort(thresholds.begin(), thresholds.end());
+    int open = 0;
+    for (int32_t needed : thresholds) {
+        EXPECT_LE(needed, 3 * open) << "a song needs " << needed << " stars with only " << open << " songs open";
+        ++open;
+    }
     // The song list gives the last four entries crown prices: they are the ones stars never unlock.
     for (size_t i = store.listAllSongs.size() - 4; i < store.listAllSongs.size(); ++i)
         EXPECT_LT(store.listAllSongs[i].starsToUnlock, 0) << store.listAllSongs[i].storeID;
