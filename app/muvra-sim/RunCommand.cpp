@@ -11,6 +11,7 @@
 
 #include "Command.h"
 #include "HeadlessRunHost.h"
+#include "SongSource.h"
 #include "backends/headless/HeadlessHost.h"
 #include "backends/sdl/render/Offscreen.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
@@ -50,7 +51,7 @@ private:
 using namespace Vantu::Keyfall;
 
 constexpr const char* USAGE =
-    "run --tiles FILE [--bot perfect|auto|miss-after=N|wrong-after=N] [--passes P] [--continues C] [--seed "
+    "run --tiles FILE | --song STOREID --content URL [--data DIR] [--bot perfect|auto|miss-after=N|wrong-after=N] [--passes P] [--continues C] [--seed "
     "S] "
     "[--fps F] [--aspect W:H] [--config FILE] [--trace FILE] [--screenshots DIR [--every N]]";
 
@@ -77,6 +78,7 @@ bool ReadFile(const std::string& path, std::string& text) {
 int Run(const std::vector<std::string>& args) {
     std::string tilesPath, configPath, tracePath, screenshotDir;
     int every = 30;
+    SongRequest song;
     SimBot bot;
     RunOptions options;
     uint64_t seed = 1;
@@ -89,6 +91,12 @@ int Run(const std::vector<std::string>& args) {
         const std::string& value = args[++i];
         if (flag == "--tiles") {
             tilesPath = value;
+        } else if (flag == "--song") {
+            song.storeID = value;
+        } else if (flag == "--content") {
+            song.contentUrl = value;
+        } else if (flag == "--data") {
+            song.dataDir = value;
         } else if (flag == "--config") {
             configPath = value;
         } else if (flag == "--trace") {
@@ -124,13 +132,17 @@ int Run(const std::vector<std::string>& args) {
             return Fail("unknown option " + flag);
         }
     }
-    if (tilesPath.empty()) return Fail("--tiles FILE is required");
+    if (tilesPath.empty() == song.storeID.empty()) return Fail("--tiles FILE or --song STOREID is required");
+    if (!song.storeID.empty() && song.contentUrl.empty()) return Fail("--song needs --content URL");
     options.bot = bot;
 
     std::string text, error;
-    if (!ReadFile(tilesPath, text)) return Fail("cannot read " + tilesPath);
-    auto tiles = SaveBinarySongDataSystem::ParseDocument(text, &error);
-    if (!tiles) return Fail(tilesPath + " is not a tile-data document: " + error);
+    std::optional<SongTileData> tiles;
+    if (!tilesPath.empty()) {
+        if (!ReadFile(tilesPath, text)) return Fail("cannot read " + tilesPath);
+        tiles = SaveBinarySongDataSystem::ParseDocument(text, &error);
+        if (!tiles) return Fail(tilesPath + " is not a tile-data document: " + error);
+    }
 
     GameConfigModel config;
     if (!configPath.empty()) {
@@ -149,6 +161,13 @@ int Run(const std::vector<std::string>& args) {
     const int width = 1080;
     const int height = static_cast<int>(std::lround(width * aspectH / aspectW));
     Platform::HeadlessHost host(width, height, fps, seed);
+    if (!song.storeID.empty()) {
+        SongTileData fetched;
+        SongDataModel record;
+        if (!FetchSong(host, song, fetched, record, &error)) return Fail(error);
+        fetched.songDataModel = record;  // the catalogue's record: its speeds, not the document's copy
+        tiles = std::move(fetched);
+    }
     BoardSceneRefs refs = BoardScene::Build(host.world());
     SimRunServices services(config);
     refs.gameplay->services = &services;

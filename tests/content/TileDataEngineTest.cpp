@@ -90,7 +90,7 @@ TEST_F(TileDataEngine, LoadTileDataAppliesTheBuiltInDocumentWithoutTheCount) {
     SaveBinarySongDataSystem::SetResourceDirectory(dir.path().string());
     engine.SetLevelData(b.Level());
     engine.LoadTileData();
-    SaveBinarySongDataSystem::SetResourceDirectory("assets");
+    SaveBinarySongDataSystem::SetResourceDirectory("");
     EXPECT_EQ(engine.GetTotalTitles(), 5);
     EXPECT_EQ(engine.totalTileCount, 0);
     EXPECT_EQ(engine.currentLevelData.BPM, 100);

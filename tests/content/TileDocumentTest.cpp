@@ -6,6 +6,8 @@
 
 #include "content/tiles/LongNotePlayedData.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
+#include "platform/resources/Resources.h"
+#include "platform/storage/Storage.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
 #include "support/TileDocumentBuilder.h"
@@ -24,7 +26,7 @@ std::vector<std::string> Keys(const Platform::Json::Value& object) {
 class TileStore : public MuvraTest::HeadlessTest {
 protected:
     void SetUp() override { SaveBinarySongDataSystem::SetWritableDirectory(dir.path().string()); }
-    void TearDown() override { SaveBinarySongDataSystem::SetWritableDirectory("."); }
+    void TearDown() override { SaveBinarySongDataSystem::SetWritableDirectory(""); }
     void WriteFile(const std::string& name, const std::string& bytes) {
         std::ofstream(SaveBinarySongDataSystem::GetSavePath(name), std::ios::binary) << bytes;
     }
@@ -155,7 +157,7 @@ TEST_F(TileStore, NamesThatAreNotPlainFileNamesNeverReachTheDisk) {
         EXPECT_TRUE(SaveBinarySongDataSystem::DeleteTileData(name)) << name;
         EXPECT_FALSE(SaveBinarySongDataSystem::LoadTileDataFromResource(name)) << name;
     }
-    SaveBinarySongDataSystem::SetResourceDirectory("assets");
+    SaveBinarySongDataSystem::SetResourceDirectory("");
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "outside.bytes"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "inner"), {}), 1);
 }
@@ -166,10 +168,30 @@ TEST_F(TileStore, AFileThatDoesNotParseIsLoggedAndGivesNothing) {
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1);
 }
 
-TEST_F(TileStore, SavingIntoAMissingDirectoryFailsWithAWarning) {
-    SaveBinarySongDataSystem::SetWritableDirectory((dir.path() / "nowhere").string());
+TEST_F(TileStore, SavingWhereNoFolderCanBeMadeFailsWithAWarning) {
+    std::ofstream(dir.path() / "plain-file") << "x";
+    SaveBinarySongDataSystem::SetWritableDirectory((dir.path() / "plain-file" / "inner").string());
     EXPECT_FALSE(SaveBinarySongDataSystem::SaveTileData(TileDocumentBuilder().Normal().Build(), "s"));
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 1);
+}
+
+TEST_F(TileStore, WithoutAFolderOfItsOwnTheStoreUsesThePlatformsRoots) {
+    SaveBinarySongDataSystem::SetWritableDirectory("");
+    const std::string writable = Platform::Storage::WritablePath();
+    const auto resources = Platform::Resources::root();
+    Platform::Storage::SetWritablePath((dir.path() / "data").string());
+    Platform::Resources::SetRoot(dir.path() / "assets");
+    std::filesystem::create_directories(dir.path() / "assets" / "songs");
+    std::ofstream(dir.path() / "assets" / "songs" / "built.bytes")
+        << TileDocumentBuilder("built").Normals(4).Text();
+
+    EXPECT_TRUE(SaveBinarySongDataSystem::SaveTileData(TileDocumentBuilder().Normals(2).Build(), "mine"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "data" / "mine.bytes"));
+    auto builtIn = SaveBinarySongDataSystem::LoadTileDataFromResource("built");
+    Platform::Storage::SetWritablePath(writable);
+    Platform::Resources::SetRoot(resources);
+    ASSERT_TRUE(builtIn);
+    EXPECT_EQ(builtIn->titledata.size(), 4u);
 }
 
 TEST_F(TileStore, BuiltInDocumentsAreFoundByStoreID) {
@@ -182,7 +204,7 @@ TEST_F(TileStore, BuiltInDocumentsAreFoundByStoreID) {
     EXPECT_EQ(doc->songDataModel.version, 2);
     EXPECT_FALSE(SaveBinarySongDataSystem::LoadTileDataFromResource("other"));
     EXPECT_TRUE(log.Contains("NULLLL: other"));
-    SaveBinarySongDataSystem::SetResourceDirectory("assets");
+    SaveBinarySongDataSystem::SetResourceDirectory("");
 }
 
 TEST(TileStoreReadFully, ReadsEveryChunkToTheEnd) {

@@ -17,13 +17,15 @@ using Vantu::Utils::CacheFileNames;
 using Vantu::Utils::FileUtilities;
 using CachedDownload = DownloadTest;
 
-std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string FileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
 
 TEST_F(CachedDownload, ASecondDownloadOfTheSameVersionMakesNoRequestButReportsProgress) {
     server.AddFile("store.csv", "ID,name\n7,Song");
     Outcome first;
-    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 3, first.Progress(), first.Fail(), first.Finished(),
-                                       false, 15);
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 3, first.Progress(), first.Fail(),
+                                       first.Finished(), false, 15);
     ASSERT_TRUE(Pump([&] { return first.Ended(); }));
     ASSERT_TRUE(first.finished);
     auto& item = AssetDownloader::db.assets.at(server.Url("store.csv"));
@@ -41,6 +43,22 @@ TEST_F(CachedDownload, ASecondDownloadOfTheSameVersionMakesNoRequestButReportsPr
     EXPECT_TRUE(second.file.fromCache);
     EXPECT_EQ(second.file.text(), "ID,name\n7,Song");
     EXPECT_EQ(second.progress, std::vector<float>{1.0f});
+}
+
+TEST_F(CachedDownload, TheDownloaderIsOneObjectThatKeepsDownloadingAcrossScreenChanges) {
+    server.AddFile("store.csv", "rows");
+    server.StallAt("store.csv", {0.5f});
+    Outcome o;
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, o.Fail(), o.Finished(), true, 15);
+    ASSERT_TRUE(Pump([&] { return server.RequestCount("store.csv") == 1; }));
+    world().UnloadScene();
+    host.Step(1);
+    server.Release();
+    ASSERT_TRUE(Pump([&] { return o.Ended(); }));
+    EXPECT_EQ(o.file.text(), "rows");
+    Platform::GameObject* object = world().Find("AssetDownloader");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetComponent<AssetDownloader>(), &downloader());
 }
 
 TEST_F(CachedDownload, AVersionChangeDeletesTheOldFileBeforeFetching) {
@@ -69,11 +87,12 @@ TEST_F(CachedDownload, AVersionChangeDeletesTheOldFileBeforeFetching) {
 TEST_F(CachedDownload, AListedFileThatIsGoneIsFetchedAgain) {
     server.AddFile("store.csv", "a");
     Outcome first, second;
-    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, first.Fail(), first.Finished(), true, 15);
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, first.Fail(), first.Finished(),
+                                       true, 15);
     ASSERT_TRUE(Pump([&] { return first.Ended(); }));
     std::filesystem::remove(AssetDownloader::db.assets.at(server.Url("store.csv")).localPath);
-    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, second.Fail(), second.Finished(), true,
-                                       15);
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, second.Fail(), second.Finished(),
+                                       true, 15);
     ASSERT_TRUE(Pump([&] { return second.Ended(); }));
     EXPECT_EQ(server.RequestCount("store.csv"), 2);
     EXPECT_FALSE(second.file.fromCache);
@@ -97,8 +116,9 @@ TEST_F(CachedDownload, WithoutAFinishedHandlerNothingIsCached) {
     server.AddFile("store.csv", "x");
     Outcome o;
     downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, o.Progress(), o.Fail(), nullptr, true, 15);
-    ASSERT_TRUE(Pump([&] { return server.RequestCount("store.csv") == 1 && !o.progress.empty() &&
-                                  o.progress.back() == 1.0f; }));
+    ASSERT_TRUE(Pump([&] {
+        return server.RequestCount("store.csv") == 1 && !o.progress.empty() && o.progress.back() == 1.0f;
+    }));
     host.Step(2);
     EXPECT_TRUE(AssetDownloader::db.assets.empty());
 }
@@ -107,13 +127,14 @@ TEST_F(CachedDownload, APosterAndItsVinylWithTheSameFileNameKeepSeparateFiles) {
     server.AddFile("posters/k1.png", "poster");
     server.AddFile("vinylposters/k1.png", "vinyl");
     Outcome a, b;
-    downloader().DownloadAndCacheAsset(server.Url("posters/k1.png"), 0, nullptr, a.Fail(), a.Finished(), false, 15);
-    downloader().DownloadAndCacheAsset(server.Url("vinylposters/k1.png"), 0, nullptr, b.Fail(), b.Finished(), false,
-                                       15);
+    downloader().DownloadAndCacheAsset(server.Url("posters/k1.png"), 0, nullptr, a.Fail(), a.Finished(),
+                                       false, 15);
+    downloader().DownloadAndCacheAsset(server.Url("vinylposters/k1.png"), 0, nullptr, b.Fail(), b.Finished(),
+                                       false, 15);
     ASSERT_TRUE(Pump([&] { return a.Ended() && b.Ended(); }));
     Outcome again;
-    downloader().DownloadAndCacheAsset(server.Url("posters/k1.png"), 0, nullptr, again.Fail(), again.Finished(),
-                                       false, 15);
+    downloader().DownloadAndCacheAsset(server.Url("posters/k1.png"), 0, nullptr, again.Fail(),
+                                       again.Finished(), false, 15);
     ASSERT_TRUE(Pump([&] { return again.Ended(); }));
     EXPECT_TRUE(again.file.fromCache);
     EXPECT_EQ(again.file.text(), "poster");
@@ -125,7 +146,8 @@ TEST_F(CachedDownload, AnUnreadableDatabaseFileGivesAnEmptyDatabase) {
     EXPECT_TRUE(AssetDownloader::db.assets.empty());
     server.AddFile("store.csv", "fresh");
     Outcome o;
-    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, o.Fail(), o.Finished(), false, 15);
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, o.Fail(), o.Finished(), false,
+                                       15);
     ASSERT_TRUE(Pump([&] { return o.Ended(); }));
     EXPECT_EQ(o.file.text(), "fresh");
     EXPECT_EQ(AssetDownloader::db.assets.size(), 1u);
@@ -158,7 +180,8 @@ protected:
                      bool untilFinished = false) {
         Outcome o;
         downloader().DownloadAndCacheLevelData(server.Url("songs/" + songURL), storeID, version, o.Progress(),
-                                               o.Fail(), o.LevelFinished(), o.SongDownloadFinished(), hide, 15);
+                                               o.Fail(), o.LevelFinished(), o.SongDownloadFinished(), hide,
+                                               15);
         EXPECT_TRUE(Pump([&] { return untilFinished ? o.finished : o.Ended(); }));
         return o;
     }
@@ -179,7 +202,8 @@ TEST_F(SongDownload, TheTileDataOfASongInASubfolderLiesInThatSubfolder) {
     EXPECT_EQ(item.localPath, writable + "/track.wav");
     EXPECT_EQ(FileName(item.localPathTileData),
               CacheFileNames::HiddenName(server.Url("songs/pop/S7.bytes"), "/track.wav"));
-    EXPECT_EQ(AssetDownloader::TileDataAddress("http://h/songs/pop/track.wav", "S7"), "http://h/songs/pop/S7.bytes");
+    EXPECT_EQ(AssetDownloader::TileDataAddress("http://h/songs/pop/track.wav", "S7"),
+              "http://h/songs/pop/S7.bytes");
 }
 
 TEST_F(SongDownload, ACachedSongOfTheSameVersionMakesNoRequest) {
@@ -223,6 +247,15 @@ TEST_F(SongDownload, FailedAudioStillFetchesTheTileDataAndCachesNothing) {
     EXPECT_FALSE(o.clip);
     EXPECT_EQ(o.tileText, "{}");
     EXPECT_TRUE(AssetDownloader::db.assets.empty());
+}
+
+TEST_F(SongDownload, AudioThatDoesNotDecodeGivesNoClipAndSaysWhy) {
+    server.AddFile("songs/track.wav", "not a sound");
+    server.AddFile("songs/S5.bytes", "{}");
+    Outcome o = Download("track.wav", "S5", 1);
+    EXPECT_TRUE(o.finished);
+    EXPECT_FALSE(o.clip);
+    EXPECT_TRUE(log.Contains("Cannot decode the audio of S5"));
 }
 
 TEST_F(SongDownload, MissingTileDataFailsAndEndsTheDownload) {

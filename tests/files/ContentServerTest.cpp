@@ -50,8 +50,11 @@ TEST_F(ContentServerTest, ServesFilesUnderItsRootToTheGamesClientAndLogsEachRequ
     ASSERT_TRUE(Pump([&] { return o.Ended() && missing.Ended(); }));
     EXPECT_EQ(o.file.text(), "{\"store\":3}");
     EXPECT_EQ(missing.failures, std::vector<std::string>{"HTTP/1.1 404 Not Found"});
-    std::lock_guard lock(mutex);
-    EXPECT_NE(std::find(requests.begin(), requests.end(), "GET /version.txt 200 11 bytes"), requests.end());
+    // The line is written just after the answer is sent.
+    EXPECT_TRUE(Pump([&] {
+        std::lock_guard lock(mutex);
+        return std::find(requests.begin(), requests.end(), "GET /version.txt 200 11 bytes") != requests.end();
+    }));
 }
 
 TEST_F(ContentServerTest, RefusesPathsThatLeaveTheRoot) {

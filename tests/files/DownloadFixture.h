@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/curl/CurlWebClient.h"
+#include "backends/curl/NetworkServices.h"
 #include "backends/sdl/audio/SndfileClipLoader.h"
 #include "content/files/AssetDownloader.h"
 #include "platform/audio/AudioSystem.h"
@@ -45,14 +45,11 @@ protected:
         std::filesystem::create_directories(writable);
         Platform::Storage::SetWritablePath(writable);
         Vantu::Utils::AssetDownloader::Reload();
-        world().AddSystem(&client);
-        Platform::WebClient::SetCurrent(&client);
         world().Service<Platform::AudioSystem>().SetLoader(std::make_shared<Platform::SndfileClipLoader>());
     }
     ~DownloadTest() override {
         server.Stop();
-        Platform::WebClient::SetCurrent(nullptr);
-        world().RemoveSystem(&client);
+        Platform::Storage::SetWritablePath(previousWritable);
         Vantu::Utils::AssetDownloader::Reload();
     }
 
@@ -69,9 +66,11 @@ protected:
         return true;
     }
 
+    std::string previousWritable = Platform::Storage::WritablePath();
     TemporaryFolder root;
     std::string writable;
-    Backends::CurlWebClient client;
+    Backends::NetworkServices network{world(), false};
+    Backends::CurlWebClient& client = network.client();
     LoopbackServer server;
 };
 
@@ -86,8 +85,8 @@ inline std::string Wav(uint32_t frames) {
     put(36 + data, 4);
     w += "WAVEfmt ";
     put(16, 4);
-    put(1, 2);     // PCM
-    put(1, 2);     // mono
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
     put(8000, 4);
     put(16000, 4);
     put(2, 2);

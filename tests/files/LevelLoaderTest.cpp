@@ -1,6 +1,8 @@
 // The game screen's song download: four events, through the real client and a loopback server.
 #include "content/files/LevelLoader.h"
 
+#include "core/game/GameManager.h"
+
 #include <gtest/gtest.h>
 
 #include "files/DownloadFixture.h"
@@ -56,7 +58,6 @@ protected:
         screen.Listen(*loader);
     }
     ~LevelLoaderTest() override {
-        LevelLoader::currentLevelSource = nullptr;
         Platform::ContentSettings::SetBaseUrl(Platform::ContentSettings::FolderUrl(MUVRA_SOURCE_DIR "/cdn"));
     }
     void Serve(std::string tileText) {
@@ -89,7 +90,9 @@ TEST_F(LevelLoaderTest, ReportsProgressTheAudioAndThenTheParsedSong) {
 TEST_F(LevelLoaderTest, TheLevelReportedIsTheGameManagersCurrentOne) {
     auto current = std::make_shared<LevelDataModel>();
     current->songData.storeID = "chosen";
-    LevelLoader::currentLevelSource = [current] { return current; };
+    auto session = std::make_shared<Vantu::Keyfall::SessionDataModel>();
+    session->currentLevel = current;
+    world().CreateObject("GameManager").AddComponent<Vantu::Keyfall::GameManager>().SetSessionData(session);
     Serve(TileDocumentBuilder("S9", 3).Normals(2).Text());
     loader->DownLoadAndCacheSongData(song);
     ASSERT_TRUE(Pump([&] { return screen.level != nullptr || !screen.error.empty(); }));

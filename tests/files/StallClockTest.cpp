@@ -8,13 +8,16 @@ namespace {
 
 using StallClock = DownloadTest;
 
-bool Reached(const Outcome& o, float fraction) { return !o.progress.empty() && o.progress.back() >= fraction - 1e-4f; }
+bool Reached(const Outcome& o, float fraction) {
+    return !o.progress.empty() && o.progress.back() >= fraction - 1e-4f;
+}
 
 TEST_F(StallClock, AStallAtFortyPercentTimesOutAfterFifteenSecondsHoweverLongItRanBefore) {
     server.AddFile("store.csv", std::string(10000, 's'));
     server.StallAt("store.csv", {0.1f, 0.2f, 0.3f, 0.4f});
     Outcome o;
-    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, o.Progress(), o.Fail(), o.Finished(), true, 15);
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, o.Progress(), o.Fail(), o.Finished(), true,
+                                       15);
 
     // 40 s of slow but steady progress: every rise restarts the clock.
     for (float stop : {0.1f, 0.2f, 0.3f}) {

@@ -49,7 +49,7 @@ public:
 private:
     template <class... Ints>
     void Note(std::string name, Ints... values) {
-        ((name += " " + std::to_string(static_cast<int>(values))), ...);
+        ((name += ' ', name += std::to_string(static_cast<int>(values))), ...);
         calls.push_back(std::move(name));
     }
 };

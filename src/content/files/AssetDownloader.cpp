@@ -1,6 +1,8 @@
 #include "content/files/AssetDownloader.h"
 
+#include <chrono>
 #include <ctime>
+#include <future>
 
 #include "content/files/CacheFileNames.h"
 #include "content/files/FileUtilities.h"
@@ -17,8 +19,8 @@ using Platform::Routine;
 void AssetDownloader::Initialize() {
     if (isInitialized) return;
     isInitialized = true;
-    db = FileUtilities::DeserializeObjectFromFile<DownloadedAssetDatabase>(DATABASE_FILE, "").value_or(
-        DownloadedAssetDatabase{});
+    db = FileUtilities::DeserializeObjectFromFile<DownloadedAssetDatabase>(DATABASE_FILE, "")
+             .value_or(DownloadedAssetDatabase{});
 }
 
 void AssetDownloader::Reload() {
@@ -26,7 +28,9 @@ void AssetDownloader::Reload() {
     db = {};
 }
 
-void AssetDownloader::SaveDatabase() { FileUtilities::SerializeObjectToFile(db, DATABASE_FILE, ""); }
+void AssetDownloader::SaveDatabase() {
+    FileUtilities::SerializeObjectToFile(db, DATABASE_FILE, "");
+}
 
 std::string AssetDownloader::NowUtc() {
     std::time_t now = std::time(nullptr);
@@ -47,7 +51,8 @@ std::string AssetDownloader::TileDataAddress(std::string_view songPath, std::str
     return folder + std::string(storeID) + ".bytes";
 }
 
-std::string AssetDownloader::CachePathFor(const std::string& name, const std::string& url, const std::string& key) {
+std::string AssetDownloader::CachePathFor(const std::string& name, const std::string& url,
+                                          const std::string& key) {
     auto taken = [&](const std::string& path) {
         if (path == FileUtilities::GetWritablePath(DATABASE_FILE)) return true;
         for (auto& [k, item] : db.assets)
@@ -56,21 +61,34 @@ std::string AssetDownloader::CachePathFor(const std::string& name, const std::st
     };
     std::string path = FileUtilities::GetWritablePath(name);
     // Two addresses with the same file name (a poster and its vinyl) must not share one cached file.
-    if (taken(path)) path = FileUtilities::GetWritablePath(std::to_string(CacheFileNames::Hash(url)) + "-" + name);
+    if (taken(path))
+        path = FileUtilities::GetWritablePath(std::to_string(CacheFileNames::Hash(url)) + "-" + name);
     return path;
 }
 
-Platform::AudioClipPtr AssetDownloader::DecodeClip(const std::vector<uint8_t>* bytes, const std::string& path,
-                                                   const std::string& name) {
+Routine AssetDownloader::C_DecodeClip(std::vector<uint8_t> bytes, std::string path, std::string name,
+                                      Platform::AudioClipPtr* out) {
     auto* loader = world().Service<Platform::AudioSystem>().loader();
     if (!loader) {
         Log::Warning("No audio clip loader for " + name);
-        return nullptr;
+        co_return;
     }
-    std::string error;
-    auto clip = bytes ? loader->LoadBytes(*bytes, name, error) : loader->LoadFile(path, error);
-    if (!clip) Log::Warning("Cannot decode the audio of " + name + ": " + error);
-    return clip;
+    struct Decoded {
+        std::shared_ptr<Platform::AudioClip> clip;
+        std::string error;
+    };
+    // The routine waits for the thread before it ends, and routines end before the World's services
+    // go, so the loader outlives the decoding.
+    std::future<Decoded> decoding = std::async(std::launch::async, [loader, &bytes, &path, &name] {
+        Decoded d;
+        d.clip = path.empty() ? loader->LoadBytes(bytes, name, d.error) : loader->LoadFile(path, d.error);
+        return d;
+    });
+    co_await Platform::WaitUntil(
+        [&decoding] { return decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    Decoded decoded = decoding.get();
+    if (!decoded.clip) Log::Warning("Cannot decode the audio of " + name + ": " + decoded.error);
+    *out = std::move(decoded.clip);
 }
 
 void AssetDownloader::Forget(const std::string& key) {
@@ -83,7 +101,8 @@ void AssetDownloader::Forget(const std::string& key) {
     SaveDatabase();
 }
 
-Routine AssetDownloader::C_Watch(std::string url, ProgressCallback progress, float timeout, WatchOutcome* out) {
+Routine AssetDownloader::C_Watch(std::string url, ProgressCallback progress, float timeout,
+                                 WatchOutcome* out) {
     auto* client = Platform::WebClient::Current();
     if (!client) {
         out->error = "No web client";
@@ -112,8 +131,9 @@ Routine AssetDownloader::C_Watch(std::string url, ProgressCallback progress, flo
     out->error = request.error();
 }
 
-void AssetDownloader::DownloadAndCacheAsset(std::string url, int version, ProgressCallback progress, FailCallback fail,
-                                            FinishedCallback finished, bool hideRealFileName, float timeout) {
+void AssetDownloader::DownloadAndCacheAsset(std::string url, int version, ProgressCallback progress,
+                                            FailCallback fail, FinishedCallback finished,
+                                            bool hideRealFileName, float timeout) {
     StartCoroutine(C_DownloadAndCacheAsset(std::move(url), version, std::move(progress), std::move(fail),
                                            std::move(finished), hideRealFileName, timeout));
 }
@@ -129,7 +149,8 @@ void AssetDownloader::DownloadAndCacheLevelData(std::string songPath, std::strin
 
 void AssetDownloader::DownloadAsset(std::string url, ProgressCallback progress, FailCallback fail,
                                     FinishedCallback finished, float timeout) {
-    StartCoroutine(C_DownloadAsset(std::move(url), std::move(progress), std::move(fail), std::move(finished), timeout));
+    StartCoroutine(
+        C_DownloadAsset(std::move(url), std::move(progress), std::move(fail), std::move(finished), timeout));
 }
 
 Routine AssetDownloader::C_DownloadAsset(std::string url, ProgressCallback progress, FailCallback fail,
@@ -151,8 +172,8 @@ Routine AssetDownloader::C_DownloadAsset(std::string url, ProgressCallback progr
 }
 
 Routine AssetDownloader::C_DownloadAndCacheAsset(std::string url, int version, ProgressCallback progress,
-                                                 FailCallback fail, FinishedCallback finished, bool hideRealFileName,
-                                                 float timeout) {
+                                                 FailCallback fail, FinishedCallback finished,
+                                                 bool hideRealFileName, float timeout) {
     Initialize();
     if (auto it = db.assets.find(url); it != db.assets.end()) {
         DownloadedAssetItem item = it->second;
@@ -197,8 +218,9 @@ Routine AssetDownloader::C_DownloadAndCacheAsset(std::string url, int version, P
 
 Routine AssetDownloader::C_DownloadAndCacheLevelData(std::string songPath, std::string storeID, int version,
                                                      ProgressCallback progress, FailCallback fail,
-                                                     LevelFinishedCallback finished, Callback songDownloadFinished,
-                                                     bool hideRealFileName, float timeout) {
+                                                     LevelFinishedCallback finished,
+                                                     Callback songDownloadFinished, bool hideRealFileName,
+                                                     float timeout) {
     Initialize();
     std::string tileDataUrl = TileDataAddress(songPath, storeID);
     if (auto it = db.assets.find(storeID); it != db.assets.end()) {
@@ -214,10 +236,11 @@ Routine AssetDownloader::C_DownloadAndCacheLevelData(std::string songPath, std::
         }
         if (audioThere && tiles) {
             co_await Platform::NextFrame();
+            Platform::AudioClipPtr clip;
+            if (finished) co_await C_DecodeClip({}, item.localPath, storeID, &clip);
             if (progress) progress(1.0f);
             if (songDownloadFinished) songDownloadFinished();
-            if (finished)
-                finished(DecodeClip(nullptr, item.localPath, storeID), std::string(tiles->begin(), tiles->end()));
+            if (finished) finished(std::move(clip), std::string(tiles->begin(), tiles->end()));
             co_return;
         }
         db.assets.erase(storeID);
@@ -237,7 +260,7 @@ Routine AssetDownloader::C_DownloadAndCacheLevelData(std::string songPath, std::
         if (fail) fail(audioWatch.error);
     } else {
         audioBytes = audioWatch.request->data();
-        clip = DecodeClip(&*audioBytes, {}, storeID);
+        if (finished) co_await C_DecodeClip(*audioBytes, {}, storeID, &clip);
     }
     audioWatch.request.reset();
     if (songDownloadFinished) songDownloadFinished();
@@ -257,13 +280,12 @@ Routine AssetDownloader::C_DownloadAndCacheLevelData(std::string songPath, std::
     if (!finished) co_return;
     if (audioBytes) {
         std::string audioPath = CachePathFor(CacheFileNames::ForAddress(songPath, false), songPath, storeID);
-        std::string tileName =
-            hideRealFileName
-                ? CacheFileNames::SafeName(
-                      CacheFileNames::CleanFileName(CacheFileNames::HiddenName(
-                          tileDataUrl, CacheFileNames::ExtractFileNameFromURL(songPath))),
-                      tileDataUrl)
-                : CacheFileNames::ForAddress(tileDataUrl, false);
+        std::string tileName = hideRealFileName
+                                   ? CacheFileNames::SafeName(
+                                         CacheFileNames::CleanFileName(CacheFileNames::HiddenName(
+                                             tileDataUrl, CacheFileNames::ExtractFileNameFromURL(songPath))),
+                                         tileDataUrl)
+                                   : CacheFileNames::ForAddress(tileDataUrl, false);
         std::string tilePath = CachePathFor(tileName, tileDataUrl, storeID);
         bool saved = !FileUtilities::SaveFile(*audioBytes, audioPath, true).empty() &&
                      !FileUtilities::SaveFile(tileWatch.request->data(), tilePath, true).empty();

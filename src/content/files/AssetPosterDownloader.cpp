@@ -5,7 +5,8 @@
 namespace Vantu::Keyfall {
 
 void AssetPosterDownloader::DownloadAndCacheAsset(const std::string& url, int version, FailCallback fail,
-                                                  FinishedCallback finished, bool hideRealFileName, float timeout) {
+                                                  FinishedCallback finished, bool hideRealFileName,
+                                                  float timeout) {
     Utils::AssetDownloader::Instance().DownloadAndCacheAsset(
         url, version, nullptr, std::move(fail),
         finished ? Utils::AssetDownloader::FinishedCallback(

@@ -6,8 +6,8 @@ namespace Vantu::Keyfall {
 
 class AssetPosterDownloader : public PosterDownloader {
 public:
-    void DownloadAndCacheAsset(const std::string& url, int version, FailCallback fail, FinishedCallback finished,
-                               bool hideRealFileName, float timeout) override;
+    void DownloadAndCacheAsset(const std::string& url, int version, FailCallback fail,
+                               FinishedCallback finished, bool hideRealFileName, float timeout) override;
 };
 
 }  // namespace Vantu::Keyfall

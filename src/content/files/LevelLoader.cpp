@@ -2,13 +2,16 @@
 
 #include "content/files/AssetDownloader.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
+#include "core/game/GameManager.h"
 #include "platform/Log.h"
 #include "platform/storage/ContentSettings.h"
 
 namespace Vantu::Keyfall {
 using Utils::AssetDownloader;
 
-void LevelLoader::OnDestroy() { *alive_ = false; }
+void LevelLoader::OnDestroy() {
+    *alive_ = false;
+}
 
 void LevelLoader::DownLoadAndCacheSongData(const SongDataModel& songData) {
     m_levelData = std::make_shared<LevelDataModel>();
@@ -22,8 +25,10 @@ void LevelLoader::DownLoadAndCacheSongData(const SongDataModel& songData) {
         return a && *a;
     };
     std::string storeID = songData.storeID;
+    // A player's own song carries the address of its file on the device.
+    const bool absolute = songData.songURL.find("://") != std::string::npos;
     AssetDownloader::Instance().DownloadAndCacheLevelData(
-        hostUrl + songData.songURL, storeID, songData.version,
+        absolute ? songData.songURL : hostUrl + songData.songURL, storeID, songData.version,
         [this, live](float p) {
             if (live()) OnDownloadSongProgress.Dispatch(p);
         },
@@ -39,9 +44,11 @@ void LevelLoader::DownLoadAndCacheSongData(const SongDataModel& songData) {
         true, DOWNLOAD_TIMEOUT);
 }
 
-void LevelLoader::OnSongDataArrived(Platform::AudioClipPtr clip, const std::string& text, const std::string& storeID) {
-    if (currentLevelSource)
-        if (auto current = currentLevelSource()) m_levelData = std::move(current);
+void LevelLoader::OnSongDataArrived(Platform::AudioClipPtr clip, const std::string& text,
+                                    const std::string& storeID) {
+    // The run plays the session's level; without one (no game manager yet) the level made here.
+    if (auto* manager = GameManager::InstanceOrNull(); manager && manager->sessionData)
+        if (manager->sessionData->currentLevel) m_levelData = manager->sessionData->currentLevel;
     std::string error;
     auto document = SaveBinarySongDataSystem::ParseDocument(text, &error);
     if (!document) {

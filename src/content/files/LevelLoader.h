@@ -2,7 +2,6 @@
 // The song download of the game screen: audio and tile data of a catalogue record through the
 // downloader, reported through four events. A tile-data text that does not read as a document is
 // reported as a download error, and its cache entry dropped so that a retry fetches it again.
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,10 +20,6 @@ public:
     static inline std::string hostUrl;  // the content server's base URL + "songs/"
     static inline int NoteTrack = 1;
     static inline int PlaybackTrack = 0;
-    // The game manager's current level (sessionData.currentLevel); set by the game manager. Without
-    // it, or while it gives none, the level made for the download is reported.
-    static inline std::function<std::shared_ptr<LevelDataModel>()> currentLevelSource;
-
     std::shared_ptr<LevelDataModel> m_levelData;
 
     Framework::Events::Signal<std::string> OnDownloadSongError;

@@ -7,18 +7,21 @@
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/resources/Resources.h"
+#include "platform/storage/Storage.h"
 
 namespace Vantu::Keyfall {
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string& WritableDir() {
-    static std::string dir = ".";
+// Set only by tools and tests that keep documents elsewhere; otherwise the platform's roots hold.
+std::string& WritableOverride() {
+    static std::string dir;
     return dir;
 }
-std::string& ResourceDir() {
-    static std::string dir = "assets";
+std::string& ResourceOverride() {
+    static std::string dir;
     return dir;
 }
 
@@ -66,20 +69,20 @@ bool ReadWholeFile(const fs::path& path, std::string& text, std::string& error) 
 }  // namespace
 
 void SaveBinarySongDataSystem::SetWritableDirectory(std::string directory) {
-    WritableDir() = std::move(directory);
+    WritableOverride() = std::move(directory);
 }
-const std::string& SaveBinarySongDataSystem::WritableDirectory() {
-    return WritableDir();
+std::string SaveBinarySongDataSystem::WritableDirectory() {
+    return WritableOverride().empty() ? Platform::Storage::WritablePath() : WritableOverride();
 }
 void SaveBinarySongDataSystem::SetResourceDirectory(std::string directory) {
-    ResourceDir() = std::move(directory);
+    ResourceOverride() = std::move(directory);
 }
-const std::string& SaveBinarySongDataSystem::ResourceDirectory() {
-    return ResourceDir();
+std::string SaveBinarySongDataSystem::ResourceDirectory() {
+    return ResourceOverride().empty() ? Platform::Resources::root().string() : ResourceOverride();
 }
 
 std::string SaveBinarySongDataSystem::GetSavePath(std::string_view name) {
-    std::string path = WritableDir();
+    std::string path = WritableDirectory();
     path += static_cast<char>(fs::path::preferred_separator);
     path += name;
     path += ".bytes";
@@ -97,29 +100,9 @@ bool SaveBinarySongDataSystem::SaveTileData(const SongTileData& saveGame, std::s
         Platform::Log::Warning("not a tile data name: " + std::string(name));
         return false;
     }
-    const std::string path = GetSavePath(name);
-    const std::string temp = path + ".tmp";
-    const std::string text = WriteDocument(saveGame);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            Platform::Log::Warning("cannot create " + temp);
-            return false;
-        }
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            Platform::Log::Warning("cannot write " + temp);
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        Platform::Log::Warning(ec.message());
-        fs::remove(temp, ec);
+    std::string error;
+    if (!Platform::Storage::WriteFileAtomically(GetSavePath(name), WriteDocument(saveGame), &error)) {
+        Platform::Log::Warning(error);
         return false;
     }
     return true;
@@ -138,21 +121,32 @@ std::optional<SongTileData> SaveBinarySongDataSystem::LoadTileData(std::string_v
 }
 
 std::optional<SongTileData> SaveBinarySongDataSystem::LoadTileDataFromResource(std::string_view storeID) {
-    // A text resource is found by its name with or without one of the text extensions.
-    const fs::path base = fs::path(ResourceDir()) / "songs" / std::string(storeID);
-    std::error_code ec;
-    for (const char* ext : {"", ".bytes", ".json", ".txt"}) {
-        fs::path candidate = base;
-        candidate += ext;
-        if (!IsPlainName(storeID) || !fs::is_regular_file(candidate, ec)) continue;
-        std::string text, error;
-        if (!ReadWholeFile(candidate, text, error)) break;
-        auto data = ParseDocument(text, &error);
-        if (!data) Platform::Log::Error("tile data resource songs/" + std::string(storeID) + ": " + error);
-        return data;
+    std::optional<std::string> text;
+    if (IsPlainName(storeID)) {
+        const std::string path = "songs/" + std::string(storeID);
+        if (ResourceOverride().empty()) {
+            text = Platform::Resources::LoadText(path);
+        } else {
+            // A text resource is found by its name with or without one of the text extensions.
+            std::error_code ec;
+            for (const char* ext : {"", ".bytes", ".json", ".txt"}) {
+                const fs::path candidate = fs::path(ResourceOverride()) / (path + ext);
+                std::string read, error;
+                if (fs::is_regular_file(candidate, ec) && ReadWholeFile(candidate, read, error)) {
+                    text = std::move(read);
+                    break;
+                }
+            }
+        }
     }
-    Platform::Log::Info("NULLLL: " + std::string(storeID));
-    return std::nullopt;
+    if (!text) {
+        Platform::Log::Info("NULLLL: " + std::string(storeID));
+        return std::nullopt;
+    }
+    std::string error;
+    auto data = ParseDocument(*text, &error);
+    if (!data) Platform::Log::Error("tile data resource songs/" + std::string(storeID) + ": " + error);
+    return data;
 }
 
 std::vector<uint8_t> SaveBinarySongDataSystem::ReadFully(std::istream& input) {

@@ -17,11 +17,12 @@ class SaveBinarySongDataSystem {
 public:
     static constexpr size_t READ_CHUNK_SIZE = 153600;
 
-    // Where documents are kept and where the built-in resources are; set once at start-up.
+    // Where documents are kept and where the built-in ones are: the platform's writable and resource
+    // roots, unless a tool or test sets a folder of its own here (an empty text goes back to the roots).
     static void SetWritableDirectory(std::string directory);
-    static const std::string& WritableDirectory();
+    static std::string WritableDirectory();
     static void SetResourceDirectory(std::string directory);
-    static const std::string& ResourceDirectory();
+    static std::string ResourceDirectory();
 
     static std::string GetSavePath(std::string_view name);
     static bool IsTileDataExist(std::string_view name);

@@ -1,0 +1,205 @@
+// muvra-content import FILE.mid [--audio FILE] [--title T] [--author A] [--track N] [--data DIR]
+//                      [--soundfont SF2]
+// Adds a player's own MIDI file to the local catalogue of the game's writable directory (--data, else
+// the game's default), which the game puts in front of the server's catalogue:
+//   mysongs/<storeID>.bytes      the tile list, by the game's own preparation
+//   mysongs/<storeID>.ogg|.wav   the music: the given audio file, or the MIDI file rendered by FluidSynth
+//   mysongs/store.csv            one row per own song; importing the same title again replaces it and
+//                                raises its version so that cached copies are fetched again
+// The tiles follow track 1 when it has notes (the game's own layout: playback at 0, tiles at 1);
+// otherwise the track with the most notes, or the one given with --track.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BuildAudio.h"
+#include "Command.h"
+#include "PrepareSong.h"
+#include "backends/midi/StandardMidiFileReader.h"
+#include "content/catalogue/LocalCatalogue.h"
+#include "content/catalogue/StoreCsvWriter.h"
+#include "content/catalogue/StoreDataParser.h"
+#include "content/tiles/SaveBinarySongDataSystem.h"
+#include "platform/Log.h"
+#include "platform/midi/MidiFileWriter.h"
+#include "platform/storage/Storage.h"
+
+namespace MuvraContent {
+namespace {
+namespace fs = std::filesystem;
+using namespace Vantu::Keyfall;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "muvra-content import: %s\n", message.c_str());
+    return 2;
+}
+
+// A storeID from a title: lower-case letters, digits and '_' only, so it is safe as a file name.
+std::string Slug(const std::string& title) {
+    std::string out = "my_";
+    for (unsigned char c : title) {
+        if (std::isalnum(c)) out += char(std::tolower(c));
+        else if (out.back() != '_') out += '_';
+    }
+    while (out.size() > 3 && out.back() == '_') out.pop_back();
+    if (out.size() > 48) out.resize(48);
+    return out.size() > 3 ? out : "my_song";
+}
+
+size_t NoteCount(const Platform::MidiTrack& track) {
+    return size_t(std::count_if(track.events.begin(), track.events.end(), [](auto& e) { return e.IsNoteOn(); }));
+}
+
+// The game's layout: every track's music at position 0, the tile track at position 1.
+Platform::MidiFile TileLayout(const Platform::MidiFile& file, size_t tileTrack) {
+    Platform::MidiFile out;
+    out.format = 1;
+    out.ticksPerQuarterNote = file.ticksPerQuarterNote;
+    Platform::MidiTrack playback;
+    for (const auto& track : file.tracks)
+        for (const auto& e : track.events)
+            if (!(e.IsMeta() && e.metaType == Platform::MidiEvent::META_END_OF_TRACK)) playback.events.push_back(e);
+    std::stable_sort(playback.events.begin(), playback.events.end(),
+                     [](const auto& a, const auto& b) { return a.tick < b.tick; });
+    Platform::MidiTrack tiles;
+    for (const auto& e : file.tracks[tileTrack].events)
+        if (e.IsNoteOn() || e.IsNoteOff()) tiles.events.push_back(e);
+    out.tracks = {std::move(playback), std::move(tiles)};
+    return out;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int RunImport(const std::vector<std::string>& args) {
+    std::string midiPath, audioPath, title, author = "My song", dataDir;
+    std::string soundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+    int track = -1;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.rfind("--", 0) != 0) {
+            if (!midiPath.empty()) return Fail("one MIDI file at a time");
+            midiPath = a;
+            continue;
+        }
+        if (i + 1 >= args.size() || args[i + 1].empty()) return Fail(a + " needs a value");
+        const std::string& value = args[++i];
+        if (a == "--audio") audioPath = value;
+        else if (a == "--title") title = value;
+        else if (a == "--author") author = value;
+        else if (a == "--data") dataDir = value;
+        else if (a == "--soundfont") soundFont = value;
+        else if (a == "--track") {
+            track = std::atoi(value.c_str());
+            if (track < 0 || value.find_first_not_of("0123456789") != std::string::npos)
+                return Fail("--track needs a track number");
+        } else return Fail("unknown argument " + a);
+    }
+    if (midiPath.empty()) return Fail("which MIDI file? (import FILE.mid)");
+    if (title.empty()) title = fs::path(midiPath).stem().string();
+    if (!dataDir.empty()) Platform::Storage::SetWritablePath(dataDir);
+    Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);
+
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(midiPath, bytes)) return Fail("cannot read " + midiPath);
+    Platform::MidiFile file;
+    std::string error;
+    if (!Platform::StandardMidiFileReader().Read(bytes, file, &error)) return Fail(midiPath + ": " + error);
+    if (track < 0) {
+        if (file.tracks.size() > 1 && NoteCount(file.tracks[1]) > 0) {
+            track = 1;
+        } else {
+            track = 0;
+            for (size_t t = 0; t < file.tracks.size(); ++t)
+                if (NoteCount(file.tracks[t]) > NoteCount(file.tracks[size_t(track)])) track = int(t);
+        }
+    }
+    if (size_t(track) >= file.tracks.size() || NoteCount(file.tracks[size_t(track)]) == 0)
+        return Fail("track " + std::to_string(track) + " has no notes");
+    const bool gameLayout = track == 1;
+    const std::vector<uint8_t> prepared =
+        gameLayout ? bytes : Platform::MidiFileWriter::Write(TileLayout(file, size_t(track)));
+
+    const fs::path folder = fs::path(Platform::Storage::WritablePath()) / LocalCatalogue::FOLDER;
+    const fs::path table = fs::path(Platform::Storage::WritablePath()) / LocalCatalogue::TABLE_FILE;
+    StoreDataModel local;
+    if (fs::is_regular_file(table) &&
+        StoreDataParser::Parse(ReadText(table), local, &error) == StoreDataParser::Result::Malformed)
+        return Fail(table.string() + " does not read: " + error);
+
+    SongDataModel song;
+    song.storeID = Slug(title);
+    song.name = title;
+    song.author = author;
+    song.version = 1;
+    song.ID = LocalCatalogue::NextId(local);
+    auto same = std::find_if(local.listAllSongs.begin(), local.listAllSongs.end(),
+                             [&](const SongDataModel& s) { return s.storeID == song.storeID; });
+    if (same != local.listAllSongs.end()) {
+        song.ID = same->ID;
+        song.version = same->version + 1;
+    }
+
+    PreparedSong result;
+    if (!PrepareSong(prepared, song, result, &error)) return Fail(midiPath + ": " + error);
+
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return Fail("cannot create " + folder.string());
+    const std::string base = (folder / song.storeID).string();
+    if (!WriteWholeFile(base + ".bytes", SaveBinarySongDataSystem::WriteDocument(result.document), &error))
+        return Fail(error);
+
+    std::string audioName;
+    if (!audioPath.empty()) {
+        std::string ext = fs::path(audioPath).extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        if (ext != ".wav" && ext != ".ogg" && ext != ".mp3" && ext != ".flac")
+            return Fail("the audio must be .wav, .ogg, .mp3 or .flac");
+        std::vector<uint8_t> audio;
+        if (!ReadWholeFile(audioPath, audio)) return Fail("cannot read " + audioPath);
+        audioName = song.storeID + ext;
+        if (!WriteWholeFile((folder / audioName).string(), std::string(audio.begin(), audio.end()), &error))
+            return Fail(error);
+    } else {
+        if (!ToolExists("fluidsynth")) return Fail("fluidsynth is not installed; give the music with --audio");
+        if (!fs::is_regular_file(soundFont)) return Fail("no sound font at " + soundFont);
+        if (!RenderWav(midiPath, base + ".wav", soundFont, &error)) return Fail(error);
+        audioName = song.storeID + ".wav";
+        if (ToolExists("oggenc") && EncodeOgg(base + ".wav", base + ".ogg", 0x4D79, &error)) {
+            fs::remove(base + ".wav", ec);
+            audioName = song.storeID + ".ogg";
+        }
+    }
+
+    song.songURL = audioName;  // relative to mysongs/; the merge makes it an address on the device
+    song.maxBPM = result.document.BPM;
+    song.tickPerTile = result.document.songDataModel.tickPerTile;
+    song.speedModifier = 1.0f;
+    song.speedTable = {1.0f, 1.12f, 1.24f, 1.36f, 1.48f};
+    song.type = SongItemType::New;
+    if (same != local.listAllSongs.end()) *same = song;
+    else local.listAllSongs.push_back(song);
+    if (!WriteWholeFile(table.string(), StoreCsvWriter::Write(local.listAllSongs), &error)) return Fail(error);
+
+    std::printf("%s: %zu tiles, version %d, into %s\n", song.storeID.c_str(), result.document.titledata.size(),
+                song.version, folder.c_str());
+    return 0;
+}
+
+const bool registered = RegisterCommand(
+    {"import",
+     "import FILE.mid [--audio FILE] [--title T] [--author A] [--track N] [--data DIR] [--soundfont SF2]",
+     RunImport});
+
+}  // namespace
+}  // namespace MuvraContent
