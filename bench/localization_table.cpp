@@ -25,6 +25,7 @@ const std::string& Table() {
 }
 
 void BM_LoadLocalizationData2000Rows(benchmark::State& state) {
+    Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);
     for (auto _ : state) {
         const auto& rows = LocalizationManager::LoadLocalizationData(Table());
         if (rows.size() != 2000) state.SkipWithError("table did not load");

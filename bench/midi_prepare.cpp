@@ -64,9 +64,9 @@ void BM_ParseAndPrepare(benchmark::State& state) {
         level.songData.tickPerTile = 48;
         std::vector<TileData> list;
         bool done = false;
-        engine.StartCoroutine(TilePreparation::PrepareTileData({42, 54, &level, &list}, level.noteData,
-                                                               level.playbackData, 0, nullptr,
-                                                               [&] { done = true; }, nullptr));
+        engine.StartCoroutine(TilePreparation::PrepareTileData(
+            {42, 54, &level, &list}, level.noteData, level.playbackData, 0, nullptr, [&] { done = true; },
+            nullptr));
         frames = 0;
         while (!done) {
             host.Step();

@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "backends/midi/StandardMidiFileReader.h"
-#include "content/midi/MidiParser.h"
 #include "content/midi/MidiLevelNotes.h"
+#include "content/midi/MidiParser.h"
 #include "platform/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

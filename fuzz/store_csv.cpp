@@ -9,12 +9,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), data ? size : 0);
     size_t fields = 0;
-    Vantu::Utils::CSVReader::LoadFromString(text, [&](int, std::vector<std::string>& line) { fields += line.size(); });
+    Vantu::Utils::CSVReader::LoadFromString(
+        text, [&](int, std::vector<std::string>& line) { fields += line.size(); });
     Vantu::Keyfall::StoreDataModel store;
     std::string error;
     auto result = Vantu::Keyfall::StoreDataParser::Parse(text, store, &error);
     if (result == Vantu::Keyfall::StoreDataParser::Result::Parsed) {
-        if (store.listHotSongs.size() + store.listNewSongs.size() > store.listAllSongs.size()) __builtin_trap();
+        if (store.listHotSongs.size() + store.listNewSongs.size() > store.listAllSongs.size())
+            __builtin_trap();
         for (auto& song : store.listAllSongs)
             if (song.speedTable.size() != 5) __builtin_trap();
     } else if (result == Vantu::Keyfall::StoreDataParser::Result::Malformed && error.empty()) {

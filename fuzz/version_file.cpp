@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (Platform::Json::FromText(text, version, &error)) {
         Vantu::Keyfall::GameVersionModel again;
         if (!Platform::Json::FromText(Platform::Json::ToText(version), again)) __builtin_trap();
-        if (again.store != version.store || again.tid != version.tid || again.codeVersion != version.codeVersion)
+        if (again.store != version.store || again.tid != version.tid ||
+            again.codeVersion != version.codeVersion)
             __builtin_trap();
     }
     return 0;

@@ -31,6 +31,7 @@ int RunPrepare(const std::vector<std::string>& args) {
     std::string input, out;
     Vantu::Keyfall::SongDataModel song;
     song.version = 1;
+    song.speedModifier = 1;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& into) {
@@ -68,15 +69,18 @@ int RunPrepare(const std::vector<std::string>& args) {
     PreparedSong prepared;
     std::string error;
     if (!PrepareSong(bytes, song, prepared, &error)) return Fail(input + ": " + error);
-    if (!WriteWholeFile(out, Vantu::Keyfall::SaveBinarySongDataSystem::WriteDocument(prepared.document), &error))
+    if (!WriteWholeFile(out, Vantu::Keyfall::SaveBinarySongDataSystem::WriteDocument(prepared.document),
+                        &error))
         return Fail(error);
-    std::printf("%s: %zu tiles, %d ticks per tile, BPM %g; %s\n", out.c_str(), prepared.document.titledata.size(),
-                prepared.document.songDataModel.tickPerTile, prepared.document.BPM, prepared.shortestTile.c_str());
+    std::printf("%s: %zu tiles, %d ticks per tile, BPM %g; %s\n", out.c_str(),
+                prepared.document.titledata.size(), prepared.document.songDataModel.tickPerTile,
+                prepared.document.BPM, prepared.shortestTile.c_str());
     return 0;
 }
 
 const bool registered = RegisterCommand(
-    {"prepare", "prepare SONG.mid --store-id ID [--ticks-per-tile N] [--version V] [--name NAME] [--out FILE]",
+    {"prepare",
+     "prepare SONG.mid --store-id ID [--ticks-per-tile N] [--version V] [--name NAME] [--out FILE]",
      RunPrepare});
 
 }  // namespace

@@ -40,8 +40,8 @@ public:
         previous_ = SaveBinarySongDataSystem::WritableDirectory();
         std::error_code ec;
         for (int n = 0; n < 1000; ++n) {
-            path_ = fs::temp_directory_path(ec) / ("muvra-prepare-" + std::to_string(::getpid()) + "-" +
-                                                   std::to_string(n));
+            path_ = fs::temp_directory_path(ec) /
+                    ("muvra-prepare-" + std::to_string(::getpid()) + "-" + std::to_string(n));
             if (fs::create_directory(path_, ec)) break;
         }
         SaveBinarySongDataSystem::SetWritableDirectory(path_.string());
@@ -91,14 +91,16 @@ bool WriteWholeFile(const std::string& path, const std::string& text, std::strin
     return true;
 }
 
-bool PrepareSong(const std::vector<uint8_t>& midiBytes, SongDataModel song, PreparedSong& out, std::string* error) {
+bool PrepareSong(const std::vector<uint8_t>& midiBytes, SongDataModel song, PreparedSong& out,
+                 std::string* error) {
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
         return false;
     };
     Platform::MidiFile file;
     std::string why;
-    if (!Platform::StandardMidiFileReader().Read(midiBytes, file, &why)) return fail("not a MIDI file we read: " + why);
+    if (!Platform::StandardMidiFileReader().Read(midiBytes, file, &why))
+        return fail("not a MIDI file we read: " + why);
     MidiData midi;
     MidiParser::ParseNotesData(file, midi);
 
@@ -131,8 +133,8 @@ bool PrepareSong(const std::vector<uint8_t>& midiBytes, SongDataModel song, Prep
     auto stored = SaveBinarySongDataSystem::LoadTileData(song.storeID);
     if (!stored) return fail("the prepared list was not stored");
     if (stored->titledata.empty())
-        return fail("no tiles: the note track's notes are shorter than " + std::to_string(engine.minTickPerTile) +
-                    " ticks or sound in chords of three or more");
+        return fail("no tiles: the note track's notes are shorter than " +
+                    std::to_string(engine.minTickPerTile) + " ticks or sound in chords of three or more");
 
     int tap = Platform::Log::AddTap([&](Platform::LogLevel, std::string_view line) {
         if (line.starts_with("Min duration")) out.shortestTile = std::string(line);

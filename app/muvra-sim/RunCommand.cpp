@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "Command.h"
 #include "HeadlessRunHost.h"
 #include "backends/headless/HeadlessHost.h"
+#include "backends/sdl/render/Offscreen.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "core/game/GameConfigModel.h"
 #include "gameplay/sim/RunDriver.h"
@@ -21,12 +23,36 @@
 namespace MuvraSim {
 namespace {
 
+// Saves a picture of the board every `every` frames (half the run's screen size) when a folder is given.
+class ScreenshotRunHost : public HeadlessRunHost {
+public:
+    ScreenshotRunHost(Platform::HeadlessHost& host, std::string dir, int every)
+        : HeadlessRunHost(host), host_(host), dir_(std::move(dir)), every_(every) {}
+    void StepFrame() override {
+        HeadlessRunHost::StepFrame();
+        if (dir_.empty() || ++frames_ % every_ != 0) return;
+        if (!screen_)
+            screen_ = std::make_unique<Platform::Offscreen>(host_.world().screenWidth() / 2, host_.world().screenHeight() / 2);
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame_%06d.png", frames_);
+        screen_->Render(host_.world());
+        screen_->SavePng(dir_ + name);
+    }
+
+private:
+    Platform::HeadlessHost& host_;
+    std::string dir_;
+    int every_;
+    int frames_ = 0;
+    std::unique_ptr<Platform::Offscreen> screen_;
+};
+
 using namespace Vantu::Keyfall;
 
 constexpr const char* USAGE =
     "run --tiles FILE [--bot perfect|auto|miss-after=N|wrong-after=N] [--passes P] [--continues C] [--seed "
     "S] "
-    "[--fps F] [--aspect W:H] [--config FILE] [--trace FILE]";
+    "[--fps F] [--aspect W:H] [--config FILE] [--trace FILE] [--screenshots DIR [--every N]]";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "muvra-sim run: %s\n", message.c_str());
@@ -49,7 +75,8 @@ bool ReadFile(const std::string& path, std::string& text) {
 }
 
 int Run(const std::vector<std::string>& args) {
-    std::string tilesPath, configPath, tracePath;
+    std::string tilesPath, configPath, tracePath, screenshotDir;
+    int every = 30;
     SimBot bot;
     RunOptions options;
     uint64_t seed = 1;
@@ -66,6 +93,10 @@ int Run(const std::vector<std::string>& args) {
             configPath = value;
         } else if (flag == "--trace") {
             tracePath = value;
+        } else if (flag == "--screenshots") {
+            screenshotDir = value;
+        } else if (flag == "--every") {
+            if (!Number(value, every) || every < 1) return Fail("--every needs a whole number of frames ≥ 1");
         } else if (flag == "--bot") {
             auto parsed = SimBot::Parse(value);
             if (!parsed)
@@ -128,7 +159,7 @@ int Run(const std::vector<std::string>& args) {
     level.songData = tiles->songDataModel;
     level.denominator = tiles->denominator;
 
-    HeadlessRunHost runHost(host);
+    ScreenshotRunHost runHost(host, screenshotDir, every);
     RunDriver driver(
         runHost, {refs.gameplay, refs.noteField, refs.fieldCamera, refs.lineRoot, refs.noteStart}, options);
     if (trace.is_open())

@@ -28,7 +28,8 @@ void BoardRunView::ProgressReset() {
 void BoardRunView::ProgressUpdate(int currentClickedTiles, int maxTiles, int nextStar, int maxStar,
                                   const std::array<int, 7>& starRecords) {
     if (board_.progressBar)
-        board_.progressBar->updateProgressBar(currentClickedTiles, maxTiles, nextStar, maxStar, starRecords.data());
+        board_.progressBar->updateProgressBar(currentClickedTiles, maxTiles, nextStar, maxStar,
+                                              starRecords.data());
 }
 
 void BoardRunView::ProgressShowStar(int count) {
@@ -91,20 +92,30 @@ void BoardRunView::SetBackgroundTrigger(std::string_view trigger) {
     if (bgAnimator) bgAnimator->SetTrigger(trigger);
 }
 
-void BoardRunView::SetBubbleShown(bool shown) { ShowEffect(particleBubble, shown); }
+void BoardRunView::SetBubbleShown(bool shown) {
+    ShowEffect(particleBubble, shown);
+}
 
 void BoardRunView::SetBubbleMaxParticles(int count) {
     if (particleBubble) particleBubble->maxParticles = count;
 }
 
-void BoardRunView::SetSnowShown(bool shown) { ShowEffect(particleSnow, shown); }
+void BoardRunView::SetSnowShown(bool shown) {
+    ShowEffect(particleSnow, shown);
+}
 
 void BoardRunView::PlaySnow() {
     if (particleSnow) particleSnow->Play();
 }
 
-void BoardRunView::SetEndlessLabelShown(bool shown) { Show(endlessLabel, shown); }
+void BoardRunView::SetEndlessLabelShown(bool shown) {
+    Show(endlessLabel, shown);
+}
 
-void BoardRunView::SetStopAutoPlayShown(bool shown) { Show(btnStopAutoPlay, shown); }
+void BoardRunView::SetStopAutoPlayShown(bool shown) {
+    Show(btnStopAutoPlay, shown);
+}
 
-void BoardRunView::SetTilesContainerShown(bool shown) { Show(board_.tilesContainer, shown); }
+void BoardRunView::SetTilesContainerShown(bool shown) {
+    Show(board_.tilesContainer, shown);
+}

@@ -123,8 +123,8 @@ GameObject& BuildGift(GameObject& parent) {
 GameObject& BuildNoteDie(GameObject& parent) {
     auto& o = parent.AddChild("noteDie");
     auto& die = o.AddComponent<NoteDie>();
-    auto& look = o.AddChild("sprite");
-    // Drawn 4.8 high so that the row scale of 100 covers a 480 row.
+    // Drawn 4.8 high at a row scale of 100: one 480 row, also where a touch lies in no tile's row.
+    auto& look = o.AddChild("sprite").Scaled({1, 100, 1});
     die.sprite = &Look(look, "wrong_marker", {kColumn, kRow / 100}, kBottomLeft, kTileOrder + 6);
     return o;
 }
@@ -209,7 +209,7 @@ void BuildTimingFeedback(GameObject& uiRoot, float viewHeight, BoardSceneRefs& r
     helper.ghazab = grade("ghazab");
     helper.sabash = grade("sabash");
     auto& counter = o.AddChild("energeticTextunui").At({0, -90, 0}).Active(false);
-    helper.energeticTextunui = &counter.AddComponent<Platform::Label>(kFont, 64.0f, Color::white());
+    helper.energeticTextunui = &counter.AddComponent<Platform::Label>(kFont, 64.0f, Color::FromRGB(0x5b6580));
     refs.energeticText = &helper;
 }
 }  // namespace
@@ -225,7 +225,8 @@ BoardSceneRefs BoardScene::Build(Platform::World& world) {
     float boardScale = std::min(1.0f, viewWidth / FIELD_VIEW_WIDTH_169);
 
     // The field camera sits so that the bottom of its view is world y 0 and the board is centred.
-    auto& cameraRoot = root.AddChild("fieldCameraRoot").At({kBoardWidth / 2 * boardScale, FIELD_VIEW_HEIGHT / 2, 0});
+    auto& cameraRoot =
+        root.AddChild("fieldCameraRoot").At({kBoardWidth / 2 * boardScale, FIELD_VIEW_HEIGHT / 2, 0});
     auto& cameraObj = cameraRoot.AddChild("noteCamera");
     auto& camera = cameraObj.AddComponent<Platform::Camera>();
     camera.orthographicSize = FIELD_VIEW_HEIGHT / 2;
@@ -240,14 +241,16 @@ BoardSceneRefs BoardScene::Build(Platform::World& world) {
     for (int i = 1; i < 4; ++i)
         Look(backdrop.AddChild("columnLine" + std::to_string(i)).At({(kColumn * i - kBoardWidth / 2) * boardScale, 0, 0}),
              "column_line", {3, FIELD_VIEW_HEIGHT}, {0.5f, 0.5f}, -99);
-    auto& bottomRight = cameraObj.AddChild("bottomRightLocation").At({viewWidth / 2, -FIELD_VIEW_HEIGHT / 2, 0});
+    auto& bottomRight =
+        cameraObj.AddChild("bottomRightLocation").At({viewWidth / 2, -FIELD_VIEW_HEIGHT / 2, 0});
     refs.bottomRightLocation = &bottomRight.transform();
     auto& screenTouchPos = root.AddChild("screenTouchPos");
 
     auto& tileScaling = root.AddChild("TileScaling").Scaled({boardScale, boardScale, 1});
     refs.tileScaling = &tileScaling.transform();
     for (int i = 0; i < 2; ++i) {
-        auto& mark = tileScaling.AddChild("tileMark" + std::to_string(i)).At({0, kRow * static_cast<float>(1 - i), 0});
+        auto& mark =
+            tileScaling.AddChild("tileMark" + std::to_string(i)).At({0, kRow * static_cast<float>(1 - i), 0});
         refs.tileMarkArray.push_back(&mark.transform());
     }
     auto& lineRoot = tileScaling.AddChild("lineRoot");

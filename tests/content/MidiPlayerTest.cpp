@@ -8,6 +8,7 @@
 #include "content/audio/MidiPlayer.h"
 #include "platform/midi/MidiFileWriter.h"
 #include "support/HeadlessFixture.h"
+#include "support/TempDirectory.h"
 
 using Vantu::Utils::AudioManager;
 using Vantu::Utils::MidiPlayer;
@@ -47,7 +48,10 @@ TEST_F(MidiPlayerTest, FirstTrackNotesGroupIntoChordsInTimeOrder) {
     file.tracks.emplace_back().events = {MidiFileWriter::NoteOn(240, 1, 30, 100),
                                          MidiFileWriter::NoteOff(300, 1, 30)};
 
-    player.LoadSong(MidiFileWriter::Write(file));
+    MuvraTest::TempDirectory dir;
+    auto bytes = MidiFileWriter::Write(file);
+    auto path = dir.Write("background.mid", std::string(bytes.begin(), bytes.end()));
+    player.LoadSong(path.string(), true);
     ASSERT_TRUE(player.notesData.has_value());
     EXPECT_EQ(player.notesData->size(), 5u);
     EXPECT_EQ(player.queueNoteData, (std::deque<std::vector<int>>{{60, 48}, {64, 67}, {72}}));
@@ -58,6 +62,7 @@ TEST_F(MidiPlayerTest, EmptyOrUnreadableMidiLeavesNotesAndQueueAlone) {
     player.LoadSong(std::span<const uint8_t>{});
     const std::vector<uint8_t> garbage = {'M', 'T', 'h', 'd', 1, 2, 3};
     player.LoadSong(garbage);
+    player.LoadSong("no_such_file.mid", false);
     EXPECT_FALSE(player.notesData.has_value());
     EXPECT_EQ(player.queueNoteData, (std::deque<std::vector<int>>{{1}}));
 }

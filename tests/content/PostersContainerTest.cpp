@@ -7,7 +7,9 @@
 
 #include "content/posters/PostersContainer.h"
 #include "content/posters/VinylPostersContainer.h"
+#include "files/DownloadFixture.h"
 #include "platform/Random.h"
+#include "platform/storage/ContentSettings.h"
 #include "support/HeadlessFixture.h"
 #include "support/ScriptedPosterDownloader.h"
 
@@ -157,4 +159,40 @@ TEST_F(PostersContainerTest, RandomDrawNeverTakesTheLastEntryWhileOthersRemain) 
         EXPECT_EQ(KeyOf(all[2]), "c");
     }
     EXPECT_EQ(single, (std::set<std::string>{"a", "b"}));
+}
+
+// Through the game's own downloader, from a content server on loopback.
+class PostersFromTheServer : public MuvraTest::DownloadTest {
+protected:
+    void TearDown() override { Platform::ContentSettings::SetBaseUrl(contentBefore); }
+    const std::string contentBefore = Platform::ContentSettings::BaseUrl();
+};
+
+TEST_F(PostersFromTheServer, FetchedOnceWithVersionZeroThenServedFromTheDeviceCache) {
+    auto png = MuvraTest::Png(64, 32);
+    server.AddFile("posters/canon.png", std::string(png.begin(), png.end()));
+    server.AddFile("vinylposters/canon.png", std::string(png.begin(), png.end()));
+    Platform::ContentSettings::SetBaseUrl(server.BaseUrl());
+
+    PostersContainer posters;
+    VinylPostersContainer vinyls;
+    PosterImagePtr poster, vinyl;
+    posters.TryGetPoster(
+        "canon", [&](const PosterImagePtr& i) { poster = i; }, nullptr);
+    vinyls.TryGetPoster(
+        "canon", [&](const PosterImagePtr& i) { vinyl = i; }, nullptr);
+    ASSERT_TRUE(Pump([&] { return poster && vinyl; }));
+    EXPECT_EQ(poster->width, 64);
+    EXPECT_EQ(poster->height, 32);
+    EXPECT_EQ(Vantu::Utils::AssetDownloader::db.assets.at(server.Url("posters/canon.png")).version, 0);
+
+    // A new start of the app: memory is empty, the device cache answers.
+    PostersContainer afterRestart;
+    PosterImagePtr cached;
+    afterRestart.TryGetPoster(
+        "canon", [&](const PosterImagePtr& i) { cached = i; }, nullptr);
+    ASSERT_TRUE(Pump([&] { return cached != nullptr; }));
+    EXPECT_EQ(cached->width, 64);
+    EXPECT_EQ(server.RequestCount("posters/canon.png"), 1);
+    EXPECT_EQ(server.RequestCount("vinylposters/canon.png"), 1);
 }

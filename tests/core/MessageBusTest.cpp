@@ -248,3 +248,22 @@ INSTANTIATE_TEST_SUITE_P(
                     BudgetCase{"SlowerThanAFrame", 0.02, 1},  // over budget: still one per frame
                     BudgetCase{"Free", 0.0, 1000}),           // the clock never moves: all at once
     [](const testing::TestParamInfo<BudgetCase>& info) { return std::string(info.param.name); });
+
+namespace {
+struct Screen {
+    virtual ~Screen() = default;
+    int padding = 0;
+};
+struct MenuBar : Screen, Recorder {
+    explicit MenuBar(std::vector<std::string>* j) : Recorder{"menu", j} {}
+};
+}  // namespace
+
+TEST_F(MessageBusTest, HandlerOfABaseMethodIsTheSameThroughTheDerivedObjectOrItsBase) {
+    MenuBar menu(&journal);
+    bus.Subscribe(MessageBusType::DiamondChanged, &menu, &Recorder::OnMessage);
+    Recorder* asRecorder = &menu;  // a different address: Recorder is the second base
+    ASSERT_NE(static_cast<void*>(asRecorder), static_cast<void*>(&menu));
+    bus.Unsubscribe(MessageBusType::DiamondChanged, asRecorder, &Recorder::OnMessage);
+    EXPECT_EQ(bus.HandlerCount(MessageBusType::DiamondChanged), 0u);
+}

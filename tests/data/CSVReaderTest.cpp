@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
         DialectCase{"quoted line feed stays in the field", "\"l1\nl2\",z\n", {{"l1\nl2", "z"}}},
         DialectCase{"carriage returns dropped everywhere", "a\r,b\r\n\"x\ry\"\r\n", {{"a", "b"}, {"xy"}}},
         DialectCase{"CR between two quotes keeps them apart", "\"a\"\r\"b\"\n", {{"ab"}}},
-        DialectCase{"a line ending in a comma gets an empty last field", "a,b,\nc\n", {{"a", "b", ""}, {"c"}}},
+        DialectCase{
+            "a line ending in a comma gets an empty last field", "a,b,\nc\n", {{"a", "b", ""}, {"c"}}},
         DialectCase{"a comma ending the text adds no empty field", "a,b\nc,", {{"a", "b"}, {"c"}}},
         DialectCase{"a lone CR ends the last record: never delivered", "a,b\nc,d\r", {{"a", "b"}}},
         DialectCase{"empty lines are records of one empty field", "a\n\nb\n\n", {{"a"}, {""}, {"b"}, {""}}},
@@ -52,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         DialectCase{"comma inside quotes ends the text", "x\na,\"b,", {{"x"}}},
         DialectCase{"line feed inside quotes ends the text", "x\na,\"b\n", {{"x"}}},
         DialectCase{"doubled quote ends the text", "x\na,\"b\"\"", {{"x"}}},
-        DialectCase{"empty text", "", {}},
-        DialectCase{"only a line feed", "\n", {{""}}},
+        DialectCase{"empty text", "", {}}, DialectCase{"only a line feed", "\n", {{""}}},
         DialectCase{"only a CR", "\r", {}}));
 
 TEST(CSVReader, HandsTheSameListEmptiedAfterEveryRecord) {

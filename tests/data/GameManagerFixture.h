@@ -44,7 +44,9 @@ public:
     bool IsUserDataInitialized() const override { return userDataInitialized; }
     void IncreaseDataVersion() override { ++dataVersion; }
     std::string SerializedUserData() override { return userData; }
-    void DeserializeUserData(const std::optional<std::string>& text) override { deserialized.push_back(text); }
+    void DeserializeUserData(const std::optional<std::string>& text) override {
+        deserialized.push_back(text);
+    }
     void PushUserData(bool force) override { pushes.push_back(force); }
     void AddDiamonds(int amount) override { diamondsAdded += amount; }
     std::string AchievementPropertiesCSV() const override { return propertiesCsv; }

@@ -82,7 +82,8 @@ TEST_F(VersionRefresh, AFailedDownloadIsAnErrorOnlyWhenNothingIsHeld) {
     server.FailWith("version.txt", 500);
     auto first = Refresh();
     ASSERT_EQ(first.errors.size(), 1u);
-    EXPECT_EQ(first.errors[0].rfind("Error trying to download game versions data \n ", 0), 0u) << first.errors[0];
+    EXPECT_EQ(first.errors[0].rfind("Error trying to download game versions data \n ", 0), 0u)
+        << first.errors[0];
     EXPECT_GT(first.errors[0].size(), std::string("Error trying to download game versions data \n ").size());
 
     HoldVersions(7);
@@ -102,7 +103,8 @@ TEST_F(VersionRefresh, AnUnreadableVersionFileIsAnErrorOnlyWhenNothingIsHeld) {
     HoldVersions(7);
     auto later = Refresh();
     EXPECT_EQ(later.completes.size(), 1u);
-    EXPECT_TRUE(log.Contains("Failed to download game version data from the Internet, using local game version"));
+    EXPECT_TRUE(
+        log.Contains("Failed to download game version data from the Internet, using local game version"));
     EXPECT_EQ(manager().VersionsData()->store, 7);
 }
 
@@ -176,14 +178,38 @@ TEST_F(StoreRefresh, AHeldCatalogueOfAnotherVersionIsFetchedAgain) {
     EXPECT_EQ(manager().StoreData()->version, 9);
 }
 
-TEST_F(StoreRefresh, WithoutConfigurationOrVersionsItFails) {
+TEST_F(StoreRefresh, WithoutConfigurationItFails) {
     manager().versionsData = std::make_shared<GameVersionModel>();
-    auto noConfig = Refresh();
-    EXPECT_EQ(noConfig.errors, (std::vector<std::string>{"Config is null"}));
+    auto outcome = Refresh();
+    EXPECT_EQ(outcome.errors, (std::vector<std::string>{"Config is null"}));
+}
+
+TEST_F(StoreRefresh, WithoutVersionsTheHeldCatalogueIsUsedAndNothingFetched) {
     manager().LoadGameConfigDataFromLocal();
-    manager().versionsData.reset();
-    auto noVersions = Refresh();
-    EXPECT_EQ(noVersions.errors, (std::vector<std::string>{"Version data is null"}));
+    auto none = Refresh();
+    EXPECT_EQ(none.errors, (std::vector<std::string>{"Version data is null"}));
+    HoldCatalogue(9);
+    auto held = Refresh();
+    EXPECT_EQ(held.completes, (std::vector<bool>{false}));
+    EXPECT_EQ(server.RequestCount("store.csv"), 0);
+    ASSERT_TRUE(Pump([&] { return manager().localizationFileAvailable; }));
+    EXPECT_EQ(server.RequestCount("LocalizationData.csv"), 1);  // only the first-launch fetch
+}
+
+// The very first launch without a network: nothing kept, nothing fetched.
+TEST_F(StoreRefresh, AFirstLaunchWithoutNetworkEndsWithNoCatalogue) {
+    online = false;
+    RefreshOutcome versions;
+    manager().RefreshGameVersionsData(versions.Complete(), versions.Error());
+    EXPECT_EQ(versions.errors, (std::vector<std::string>{"Fail to initial game version file"}));
+    manager().LoadLocalGameVersions();
+    EXPECT_EQ(manager().VersionsData(), nullptr);
+    manager().LoadGameConfigDataFromLocal();
+    auto outcome = Refresh();
+    EXPECT_EQ(outcome.errors, (std::vector<std::string>{"Fail to load store data file"}));
+    manager().LoadStoreDataFromLocal();  // the start-up pipeline's fallback
+    EXPECT_EQ(manager().StoreData(), nullptr);
+    EXPECT_EQ(server.TotalRequests(), 0);
 }
 
 TEST_F(StoreRefresh, OfflineUsesAHeldCatalogueAndFailsWithoutOne) {

@@ -2,8 +2,8 @@
 #include "GameManagerFixture.h"
 #include "core/game/DeviceIdentifier.h"
 #include "core/game/UltilityExtensions.h"
-#include "platform/ui/TextTable.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/TextTable.h"
 
 using namespace Vantu::Keyfall;
 using Vantu::Utils::Message;
@@ -125,7 +125,8 @@ TEST_F(Handlers, PausingOrResumingSavesAndUploadsTheInitialisedPlayerData) {
     EXPECT_EQ(services.pushes, (std::vector<bool>{true, true}));
     EXPECT_EQ(ReadWritable("player"), services.userData);
     using Pair = std::pair<std::string, std::string>;
-    EXPECT_EQ(services.cloud, (std::vector<Pair>{{"profile", services.userData}, {"profile", services.userData}}));
+    EXPECT_EQ(services.cloud,
+              (std::vector<Pair>{{"profile", services.userData}, {"profile", services.userData}}));
     EXPECT_TRUE(log.Contains("uploading local user data"));
 
     services.userDataInitialized = false;
@@ -168,20 +169,18 @@ TEST_P(VideoReward, AddsTheConfiguredDiamondsOnlyForAWatchedVideo) {
     EXPECT_EQ(log.Contains("Null data in video reward event, skip processing"), GetParam().skipped);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, VideoReward,
-                         testing::Values(RewardCase{"watched", Message(MessageBusType::RewardVideoDiamond, true), 1, 15,
-                                                    false},
-                                         RewardCase{"skipped", Message(MessageBusType::RewardVideoDiamond, false), 1,
-                                                    0, false},
-                                         RewardCase{"no payload", Message(MessageBusType::RewardVideoDiamond), 0, 0,
-                                                    true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VideoReward,
+    testing::Values(RewardCase{"watched", Message(MessageBusType::RewardVideoDiamond, true), 1, 15, false},
+                    RewardCase{"skipped", Message(MessageBusType::RewardVideoDiamond, false), 1, 0, false},
+                    RewardCase{"no payload", Message(MessageBusType::RewardVideoDiamond), 0, 0, true}));
 
 TEST_F(Handlers, ASolvedConflictRestoresAchievementsFromTheProfileWhenBothDumpsAreThere) {
     manager().Initialize();
     services.propertiesCsv = "p1";
     MessageBus::AnnouceHighPriorityMessage(Message(MessageBusType::UserDataConflictSolved));
-    EXPECT_TRUE(
-        log.Contains("Achievement data is null or empty when trying to solve user data conflict. Skipping..."));
+    EXPECT_TRUE(log.Contains(
+        "Achievement data is null or empty when trying to solve user data conflict. Skipping..."));
     EXPECT_TRUE(services.restored.empty());
     services.achievementsCsv = "a1";
     MessageBus::AnnouceHighPriorityMessage(Message(MessageBusType::UserDataConflictSolved));
@@ -211,7 +210,8 @@ TEST_F(Fonts, TheLanguageChoosesTheFontByScript) {
     std::ofstream(folder.path() / "latin.ttf") << "latin";
     std::ofstream(folder.path() / "cjk.ttc") << "cjk";
     WriteResource("Fonts/fontLatin.json", R"({"file":")" + (folder.path() / "latin.ttf").string() + R"("})");
-    WriteResource("Fonts/fontKorean.json", R"({"file":")" + (folder.path() / "cjk.ttc").string() + R"(","face":1})");
+    WriteResource("Fonts/fontKorean.json",
+                  R"({"file":")" + (folder.path() / "cjk.ttc").string() + R"(","face":1})");
     auto& m = manager();
     int redirects = 0;
     m.referenceFontAtlas.onRedirect = [&](const GameFont&) { ++redirects; };
@@ -257,6 +257,12 @@ TEST_F(Device, TheDesktopIdentifierIsMadeOnceAndKept) {
     EXPECT_EQ(DeviceIdentifier::Fetch(), first);  // a later launch
     EXPECT_NE(DeviceIdentifier::MakeRandom(), first);
 
+    std::ofstream(std::filesystem::path(writable) / DeviceIdentifier::FILE_NAME) << "not an identifier";
+    const std::string remade = DeviceIdentifier::Fetch();
+    EXPECT_EQ(remade.size(), 32u);
+    EXPECT_NE(remade, first);
+    EXPECT_EQ(ReadWritable(DeviceIdentifier::FILE_NAME), remade);
+
     DeviceIdentifier::SetProvider([] { return std::string("android-1234"); });
     EXPECT_EQ(DeviceIdentifier::Fetch(), "android-1234");
     DeviceIdentifier::SetProvider(nullptr);
@@ -300,7 +306,8 @@ TEST(ShippedResources, ConfigurationAndUiTableRead) {
     ASSERT_TRUE(table.Load(*bytes));
     for (const char* language : {"English", "Vietnamese", "Japanese", "Korean", "Russian"}) {
         ASSERT_TRUE(table.SetLanguage(language)) << language;
-        for (const char* key : {"er_download_ach_failed", "er_download_userdata_failed", "er_download_localization_failed"})
+        for (const char* key :
+             {"er_download_ach_failed", "er_download_userdata_failed", "er_download_localization_failed"})
             EXPECT_NE(table.Get(key), key) << language << " " << key;
     }
 }

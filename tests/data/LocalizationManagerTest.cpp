@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include "core/localization/LocalizationManager.h"
 #include "TempFolder.h"
+#include "core/localization/LocalizationManager.h"
+#include "core/localization/SystemLanguage.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/HeadlessFixture.h"
 
@@ -14,7 +16,9 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-Strings ToStrings(const std::vector<std::string_view>& parts) { return Strings(parts.begin(), parts.end()); }
+Strings ToStrings(const std::vector<std::string_view>& parts) {
+    return Strings(parts.begin(), parts.end());
+}
 
 struct SplitCase {
     std::string text;
@@ -41,8 +45,8 @@ TEST_P(LineSplit, SeparatorsTriedAsCrLfLfCrLfCr) {
 INSTANTIATE_TEST_SUITE_P(Cases, LineSplit,
                          testing::Values(SplitCase{"a\r\nb\n\rc\nd\re", {"a", "b", "c", "d", "e"}},
                                          SplitCase{"a\n\r\nb", {"a", "", "b"}},
-                                         SplitCase{"a\r\r\nb", {"a", "", "b"}},
-                                         SplitCase{"a\n", {"a", ""}}, SplitCase{"", {""}}));
+                                         SplitCase{"a\r\r\nb", {"a", "", "b"}}, SplitCase{"a\n", {"a", ""}},
+                                         SplitCase{"", {""}}));
 
 struct ValueCase {
     std::string field;
@@ -63,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"2147483648", 2147483648.0f, "2147483648"}, ValueCase{"1e3", 1000.0f, "1000"},
                     ValueCase{".5", 0.5f, "0.5"}, ValueCase{R"(a\b\)", std::string("ab"), "ab"},
                     ValueCase{R"("say ""hi""")", std::string(R"(say ""hi)"), R"(say ""hi)"},
-                    ValueCase{R"(\"x")", std::string(R"("x)"), R"("x)"}, ValueCase{"1.2.3", std::string("1.2.3"), "1.2.3"},
-                    ValueCase{"", std::string(), ""}));
+                    ValueCase{R"(\"x")", std::string(R"("x)"), R"("x)"},
+                    ValueCase{"1.2.3", std::string("1.2.3"), "1.2.3"}, ValueCase{"", std::string(), ""}));
 
 class LocalizationTable : public MuvraTest::HeadlessTest {
 protected:
@@ -145,6 +149,44 @@ TEST_F(LocalizationTable, ChangeLanguageTakesOnlyAColumnOfTheFirstRowInLowerCase
     EXPECT_EQ(Platform::PlayerPrefs::GetString("lan"), "french");
     EXPECT_EQ(LocalizationManager::GetTranslation("k"), "oui");
     LocalizationManager::OnLanguageChange.Disconnect(&owner);
+}
+
+}  // namespace
+
+namespace {
+
+// The table the content server ships: every row has a text in every language, and the formats the
+// screens fill take their argument.
+TEST_F(LocalizationTable, TheServedTableHasEveryKeyInEveryLanguage) {
+    std::ifstream in(std::string(MUVRA_SOURCE_DIR) + "/cdn/LocalizationData.csv", std::ios::binary);
+    ASSERT_TRUE(in.good());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto& rows = LocalizationManager::LoadLocalizationData(text);
+    ASSERT_GE(rows.size(), 10u);
+    const std::vector<std::string> languages{"english", "japanese", "vietnamese"};
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), languages.size() + 1) << std::get<std::string>(row.at("ID"));
+        for (const auto& language : languages) EXPECT_TRUE(row.count(language)) << language;
+    }
+    LocalizationManager::ChangeLanguage("Vietnamese");
+    EXPECT_EQ(LocalizationManager::GetTranslation("ok"), "Đồng ý");
+    EXPECT_NE(LocalizationManager::GetTranslation("more_star_to_unlock").find("{0}"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SystemLanguage, NamesTheLanguageOfALocale) {
+    using Vantu::Utils::SystemLanguage;
+    EXPECT_EQ(SystemLanguage::FromLocale("ja_JP.UTF-8"), "Japanese");
+    EXPECT_EQ(SystemLanguage::FromLocale("vi_VN"), "Vietnamese");
+    EXPECT_EQ(SystemLanguage::FromLocale("ko"), "Korean");
+    EXPECT_EQ(SystemLanguage::FromLocale("C.UTF-8"), "Unknown");
+    EXPECT_EQ(SystemLanguage::FromLocale(""), "Unknown");
+    SystemLanguage::SetProvider([] { return std::string("Russian"); });
+    EXPECT_EQ(SystemLanguage::Get(), "Russian");
+    SystemLanguage::SetProvider(nullptr);
 }
 
 }  // namespace

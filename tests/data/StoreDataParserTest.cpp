@@ -53,9 +53,11 @@ TEST(StoreDataParser, EveryColumnLandsInItsField) {
 TEST(StoreDataParser, TypesFillTheHotAndNewListsInTableOrder) {
     StoreDataModel store;
     store.version = 42;
-    std::string csv = kHeader + Row(1, "a", 1) + Row(2, "b", 2) + Row(3, "c", 3) + Row(4, "d", 1) + Row(5, "e", 0);
+    std::string csv =
+        kHeader + Row(1, "a", 1) + Row(2, "b", 2) + Row(3, "c", 3) + Row(4, "d", 1) + Row(5, "e", 0);
     ASSERT_EQ(StoreDataParser::Parse(csv, store), Result::Parsed);
-    EXPECT_EQ(StoreIds(store.listAllSongs), (std::vector<std::string>{"song1", "song2", "song3", "song4", "song5"}));
+    EXPECT_EQ(StoreIds(store.listAllSongs),
+              (std::vector<std::string>{"song1", "song2", "song3", "song4", "song5"}));
     EXPECT_EQ(StoreIds(store.listHotSongs), (std::vector<std::string>{"song1", "song4"}));
     EXPECT_EQ(StoreIds(store.listNewSongs), (std::vector<std::string>{"song2"}));
     EXPECT_EQ(store.version, 42);
@@ -85,7 +87,8 @@ TEST(StoreDataParser, RecordsOfAnotherLengthAreSkippedAndLaterOnesRead) {
 
 TEST(StoreDataParser, QuotedNamesKeepCommasAndDoubledQuotes) {
     StoreDataModel store;
-    ASSERT_EQ(StoreDataParser::Parse(kHeader + Row(1, "\"Hey, you\"", 0) + Row(2, "\"The \"\"Best\"\"\"", 0), store),
+    ASSERT_EQ(StoreDataParser::Parse(kHeader + Row(1, "\"Hey, you\"", 0) + Row(2, "\"The \"\"Best\"\"\"", 0),
+                                     store),
               Result::Parsed);
     ASSERT_EQ(store.listAllSongs.size(), 2u);
     EXPECT_EQ(store.listAllSongs[0].name, "Hey, you");
@@ -94,7 +97,8 @@ TEST(StoreDataParser, QuotedNamesKeepCommasAndDoubledQuotes) {
 
 TEST(StoreDataParser, ColumnsMayComeInAnyOrder) {
     std::string csv =
-        "TryWithAds,type,speedPerStar,4crownSpeed,3crownSpeed,2crownSpeed,1crownSpeed,baseSpeed,speedModifier,"
+        "TryWithAds,type,speedPerStar,4crownSpeed,3crownSpeed,2crownSpeed,1crownSpeed,baseSpeed,"
+        "speedModifier,"
         "tickPerTile,maxBPM,starsToUnlock,price,storeID,fileVersion,posterUrl,songURL,author,name,ID\r\n"
         "0,2,,5,4,3,2,1,0.5,96,90,0,10,late,1,p,,me,Late,12\r\n";
     StoreDataModel store;
@@ -134,20 +138,21 @@ std::string Replace(std::string s, const std::string& from, const std::string& t
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedStore,
-    testing::Values(
-        MalformedCase{Replace(kHeader, "starsToUnlock,", "") + Row(1, "a", 0),
-                      "column \"starsToUnlock\" is missing from the header"},
-        MalformedCase{Replace(kHeader, "author", "Author"), "column \"author\" is missing from the header"},
-        MalformedCase{Replace(kHeader, "speedPerStar", "price"), "column \"price\" is named twice in the header"},
-        MalformedCase{kHeader + Row(1, "a", 0) + Replace(Row(2, "b", 0), ",150,", ",lots,"),
-                      "record 2, column \"price\": \"lots\" is not a number"},
-        MalformedCase{kHeader + Replace(Row(1, "a", 0), ",1.25,", ",fast,"),
-                      "record 1, column \"speedModifier\": \"fast\" is not a number"},
-        MalformedCase{kHeader + Replace(Row(1, "a", 0), ",120,", ",120.5,"),
-                      "record 1, column \"maxBPM\": \"120.5\" is not a number"},
-        MalformedCase{kHeader + Replace(Row(1, "a", 0), ",1.25,", ",inf,"),
-                      "record 1, column \"speedModifier\": \"inf\" is not a number"},
-        MalformedCase{kHeader + Replace(Row(1, "a", 0), "1\n", "\n"),
-                      "record 1, column \"TryWithAds\": \"\" is not a number"}));
+    testing::Values(MalformedCase{Replace(kHeader, "starsToUnlock,", "") + Row(1, "a", 0),
+                                  "record 0, column \"starsToUnlock\": missing from the header"},
+                    MalformedCase{Replace(kHeader, "author", "Author"),
+                                  "record 0, column \"author\": missing from the header"},
+                    MalformedCase{Replace(kHeader, "speedPerStar", "price"),
+                                  "record 0, column \"price\": named twice in the header"},
+                    MalformedCase{kHeader + Row(1, "a", 0) + Replace(Row(2, "b", 0), ",150,", ",lots,"),
+                                  "record 2, column \"price\": \"lots\" is not a number"},
+                    MalformedCase{kHeader + Replace(Row(1, "a", 0), ",1.25,", ",fast,"),
+                                  "record 1, column \"speedModifier\": \"fast\" is not a number"},
+                    MalformedCase{kHeader + Replace(Row(1, "a", 0), ",120,", ",120.5,"),
+                                  "record 1, column \"maxBPM\": \"120.5\" is not a number"},
+                    MalformedCase{kHeader + Replace(Row(1, "a", 0), ",1.25,", ",inf,"),
+                                  "record 1, column \"speedModifier\": \"inf\" is not a number"},
+                    MalformedCase{kHeader + Replace(Row(1, "a", 0), "1\n", "\n"),
+                                  "record 1, column \"TryWithAds\": \"\" is not a number"}));
 
 }  // namespace

@@ -17,13 +17,15 @@ using Vantu::Utils::CacheFileNames;
 using Vantu::Utils::FileUtilities;
 using CachedDownload = DownloadTest;
 
-std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string FileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
 
 TEST_F(CachedDownload, ASecondDownloadOfTheSameVersionMakesNoRequestButReportsProgress) {
     server.AddFile("store.csv", "ID,name\n7,Song");
     Outcome first;
-    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 3, first.Progress(), first.Fail(), first.Finished(),
-                                       false, 15);
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 3, first.Progress(), first.Fail(),
+                                       first.Finished(), false, 15);
     ASSERT_TRUE(Pump([&] { return first.Ended(); }));
     ASSERT_TRUE(first.finished);
     auto& item = AssetDownloader::db.assets.at(server.Url("store.csv"));
@@ -41,6 +43,22 @@ TEST_F(CachedDownload, ASecondDownloadOfTheSameVersionMakesNoRequestButReportsPr
     EXPECT_TRUE(second.file.fromCache);
     EXPECT_EQ(second.file.text(), "ID,name\n7,Song");
     EXPECT_EQ(second.progress, std::vector<float>{1.0f});
+}
+
+TEST_F(CachedDownload, TheDownloaderIsOneObjectThatKeepsDownloadingAcrossScreenChanges) {
+    server.AddFile("store.csv", "rows");
+    server.StallAt("store.csv", {0.5f});
+    Outcome o;
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, o.Fail(), o.Finished(), true, 15);
+    ASSERT_TRUE(Pump([&] { return server.RequestCount("store.csv") == 1; }));
+    world().UnloadScene();
+    host.Step(1);
+    server.Release();
+    ASSERT_TRUE(Pump([&] { return o.Ended(); }));
+    EXPECT_EQ(o.file.text(), "rows");
+    Platform::GameObject* object = world().Find("AssetDownloader");
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetComponent<AssetDownloader>(), &downloader());
 }
 
 TEST_F(CachedDownload, AVersionChangeDeletesTheOldFileBeforeFetching) {
@@ -69,11 +87,12 @@ TEST_F(CachedDownload, AVersionChangeDeletesTheOldFileBeforeFetching) {
 TEST_F(CachedDownload, AListedFileThatIsGoneIsFetchedAgain) {
     server.AddFile("store.csv", "a");
     Outcome first, second;
-    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, first.Fail(), first.Finished(), true, 15);
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, first.Fail(), first.Finished(),
+                                       true, 15);
     ASSERT_TRUE(Pump([&] { return first.Ended(); }));
     std::filesystem::remove(AssetDownloader::db.assets.at(server.Url("store.csv")).localPath);
-    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, second.Fail(), second.Finished(), true,
-                                       15);
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, second.Fail(), second.Finished(),
+                                       true, 15);
     ASSERT_TRUE(Pump([&] { return second.Ended(); }));
     EXPECT_EQ(server.RequestCount("store.csv"), 2);
     EXPECT_FALSE(second.file.fromCache);
@@ -88,15 +107,18 @@ TEST_F(CachedDownload, HiddenNamesAreOnlyDigitsAndMinusSigns) {
     std::string name = FileName(AssetDownloader::db.assets.at(server.Url("store.csv")).localPath);
     EXPECT_TRUE(std::regex_match(name, std::regex("[0-9-]+"))) << name;
     EXPECT_EQ(name, CacheFileNames::HiddenName(server.Url("store.csv"), "/store.csv"));
-    EXPECT_EQ(root.Names("data"), (std::vector<std::string>{name, AssetDownloader::DATABASE_FILE}));
+    std::vector<std::string> expected{name, AssetDownloader::DATABASE_FILE};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(root.Names("data"), expected);
 }
 
 TEST_F(CachedDownload, WithoutAFinishedHandlerNothingIsCached) {
     server.AddFile("store.csv", "x");
     Outcome o;
     downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, o.Progress(), o.Fail(), nullptr, true, 15);
-    ASSERT_TRUE(Pump([&] { return server.RequestCount("store.csv") == 1 && !o.progress.empty() &&
-                                  o.progress.back() == 1.0f; }));
+    ASSERT_TRUE(Pump([&] {
+        return server.RequestCount("store.csv") == 1 && !o.progress.empty() && o.progress.back() == 1.0f;
+    }));
     host.Step(2);
     EXPECT_TRUE(AssetDownloader::db.assets.empty());
 }
@@ -105,13 +127,14 @@ TEST_F(CachedDownload, APosterAndItsVinylWithTheSameFileNameKeepSeparateFiles) {
     server.AddFile("posters/k1.png", "poster");
     server.AddFile("vinylposters/k1.png", "vinyl");
     Outcome a, b;
-    downloader().DownloadAndCacheAsset(server.Url("posters/k1.png"), 0, nullptr, a.Fail(), a.Finished(), false, 15);
-    downloader().DownloadAndCacheAsset(server.Url("vinylposters/k1.png"), 0, nullptr, b.Fail(), b.Finished(), false,
-                                       15);
+    downloader().DownloadAndCacheAsset(server.Url("posters/k1.png"), 0, nullptr, a.Fail(), a.Finished(),
+                                       false, 15);
+    downloader().DownloadAndCacheAsset(server.Url("vinylposters/k1.png"), 0, nullptr, b.Fail(), b.Finished(),
+                                       false, 15);
     ASSERT_TRUE(Pump([&] { return a.Ended() && b.Ended(); }));
     Outcome again;
-    downloader().DownloadAndCacheAsset(server.Url("posters/k1.png"), 0, nullptr, again.Fail(), again.Finished(),
-                                       false, 15);
+    downloader().DownloadAndCacheAsset(server.Url("posters/k1.png"), 0, nullptr, again.Fail(),
+                                       again.Finished(), false, 15);
     ASSERT_TRUE(Pump([&] { return again.Ended(); }));
     EXPECT_TRUE(again.file.fromCache);
     EXPECT_EQ(again.file.text(), "poster");
@@ -123,7 +146,8 @@ TEST_F(CachedDownload, AnUnreadableDatabaseFileGivesAnEmptyDatabase) {
     EXPECT_TRUE(AssetDownloader::db.assets.empty());
     server.AddFile("store.csv", "fresh");
     Outcome o;
-    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, o.Fail(), o.Finished(), false, 15);
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, o.Fail(), o.Finished(), false,
+                                       15);
     ASSERT_TRUE(Pump([&] { return o.Ended(); }));
     EXPECT_EQ(o.file.text(), "fresh");
     EXPECT_EQ(AssetDownloader::db.assets.size(), 1u);
@@ -148,7 +172,7 @@ TEST_F(CachedDownload, AnAddressEndingInDotDotIsCachedInsideTheWritableFolder) {
 class SongDownload : public DownloadTest {
 protected:
     void Serve(const std::string& folder, const std::string& storeID) {
-        server.AddFile("songs/" + folder + "track.mp3", "AUDIO-" + storeID);
+        server.AddFile("songs/" + folder + "track.wav", Wav(800));
         server.AddFile("songs/" + folder + storeID + ".bytes", "{\"BPM\":120}");
     }
     // Until the first failure, or with `untilFinished` until finished (a failed audio goes on).
@@ -156,7 +180,8 @@ protected:
                      bool untilFinished = false) {
         Outcome o;
         downloader().DownloadAndCacheLevelData(server.Url("songs/" + songURL), storeID, version, o.Progress(),
-                                               o.Fail(), o.LevelFinished(), o.SongDownloadFinished(), hide, 15);
+                                               o.Fail(), o.LevelFinished(), o.SongDownloadFinished(), hide,
+                                               15);
         EXPECT_TRUE(Pump([&] { return untilFinished ? o.finished : o.Ended(); }));
         return o;
     }
@@ -164,47 +189,48 @@ protected:
 
 TEST_F(SongDownload, TheTileDataOfASongInASubfolderLiesInThatSubfolder) {
     Serve("pop/", "S7");
-    Outcome o = Download("pop/track.mp3", "S7", 2);
-    EXPECT_EQ(server.RequestCount("songs/pop/track.mp3"), 1);
+    Outcome o = Download("pop/track.wav", "S7", 2);
+    EXPECT_EQ(server.RequestCount("songs/pop/track.wav"), 1);
     EXPECT_EQ(server.RequestCount("songs/pop/S7.bytes"), 1);
     EXPECT_EQ(o.events, (std::vector<std::string>{"songDownloadFinished", "finished"}));
     ASSERT_TRUE(o.clip);
-    EXPECT_EQ(o.clip->text(), "AUDIO-S7");
+    EXPECT_EQ(o.clip->samples(), 800);
+    EXPECT_EQ(o.clip->frequency(), 8000);
     EXPECT_EQ(o.tileText, "{\"BPM\":120}");
     auto& item = AssetDownloader::db.assets.at("S7");
-    EXPECT_EQ(item.url, server.Url("songs/pop/track.mp3"));
-    EXPECT_EQ(item.localPath, writable + "/track.mp3");
+    EXPECT_EQ(item.url, server.Url("songs/pop/track.wav"));
+    EXPECT_EQ(item.localPath, writable + "/track.wav");
     EXPECT_EQ(FileName(item.localPathTileData),
-              CacheFileNames::HiddenName(server.Url("songs/pop/S7.bytes"), "/track.mp3"));
-    EXPECT_EQ(AssetDownloader::TileDataAddress("http://h/songs/pop/track.mp3", "S7"), "http://h/songs/pop/S7.bytes");
+              CacheFileNames::HiddenName(server.Url("songs/pop/S7.bytes"), "/track.wav"));
+    EXPECT_EQ(AssetDownloader::TileDataAddress("http://h/songs/pop/track.wav", "S7"),
+              "http://h/songs/pop/S7.bytes");
 }
 
 TEST_F(SongDownload, ACachedSongOfTheSameVersionMakesNoRequest) {
     Serve("", "S1");
-    Download("track.mp3", "S1", 4);
+    Download("track.wav", "S1", 4);
     AssetDownloader::Reload();
-    Outcome o = Download("track.mp3", "S1", 4);
+    Outcome o = Download("track.wav", "S1", 4);
     EXPECT_EQ(server.TotalRequests(), 2);
     EXPECT_FALSE(o.progress.empty());
     EXPECT_EQ(o.events, (std::vector<std::string>{"songDownloadFinished", "finished"}));
     ASSERT_TRUE(o.clip);
-    EXPECT_TRUE(o.clip->fromCache);
-    EXPECT_EQ(o.clip->text(), "AUDIO-S1");
+    EXPECT_EQ(o.clip->samples(), 800);
     EXPECT_EQ(o.tileText, "{\"BPM\":120}");
 }
 
 TEST_F(SongDownload, AVersionChangeDeletesBothOldFilesBeforeFetching) {
     Serve("", "S1");
-    Download("track.mp3", "S1", 1, false);
+    Download("track.wav", "S1", 1, false);
     auto old = AssetDownloader::db.assets.at("S1");
     ASSERT_TRUE(std::filesystem::exists(old.localPath) && std::filesystem::exists(old.localPathTileData));
     EXPECT_EQ(old.localPathTileData, writable + "/S1.bytes");
 
-    server.StallAt("songs/track.mp3", {0.0f});
+    server.StallAt("songs/track.wav", {0.0f});
     Outcome o;
-    downloader().DownloadAndCacheLevelData(server.Url("songs/track.mp3"), "S1", 2, nullptr, o.Fail(),
+    downloader().DownloadAndCacheLevelData(server.Url("songs/track.wav"), "S1", 2, nullptr, o.Fail(),
                                            o.LevelFinished(), nullptr, false, 15);
-    ASSERT_TRUE(Pump([&] { return server.RequestCount("songs/track.mp3") == 2; }));
+    ASSERT_TRUE(Pump([&] { return server.RequestCount("songs/track.wav") == 2; }));
     EXPECT_FALSE(std::filesystem::exists(old.localPath));
     EXPECT_FALSE(std::filesystem::exists(old.localPathTileData));
     server.Release();
@@ -215,7 +241,7 @@ TEST_F(SongDownload, AVersionChangeDeletesBothOldFilesBeforeFetching) {
 
 TEST_F(SongDownload, FailedAudioStillFetchesTheTileDataAndCachesNothing) {
     server.AddFile("songs/S3.bytes", "{}");
-    Outcome o = Download("gone.mp3", "S3", 1, true, true);
+    Outcome o = Download("gone.wav", "S3", 1, true, true);
     EXPECT_EQ(o.failures, std::vector<std::string>{"HTTP/1.1 404 Not Found"});
     EXPECT_EQ(o.events, (std::vector<std::string>{"songDownloadFinished", "finished"}));
     EXPECT_FALSE(o.clip);
@@ -223,9 +249,18 @@ TEST_F(SongDownload, FailedAudioStillFetchesTheTileDataAndCachesNothing) {
     EXPECT_TRUE(AssetDownloader::db.assets.empty());
 }
 
+TEST_F(SongDownload, AudioThatDoesNotDecodeGivesNoClipAndSaysWhy) {
+    server.AddFile("songs/track.wav", "not a sound");
+    server.AddFile("songs/S5.bytes", "{}");
+    Outcome o = Download("track.wav", "S5", 1);
+    EXPECT_TRUE(o.finished);
+    EXPECT_FALSE(o.clip);
+    EXPECT_TRUE(log.Contains("Cannot decode the audio of S5"));
+}
+
 TEST_F(SongDownload, MissingTileDataFailsAndEndsTheDownload) {
-    server.AddFile("songs/track.mp3", "AUDIO");
-    Outcome o = Download("track.mp3", "S4", 1);
+    server.AddFile("songs/track.wav", Wav(10));
+    Outcome o = Download("track.wav", "S4", 1);
     EXPECT_EQ(o.failures, std::vector<std::string>{"HTTP/1.1 404 Not Found"});
     EXPECT_EQ(o.events, std::vector<std::string>{"songDownloadFinished"});
     EXPECT_TRUE(log.Contains("Download error: HTTP/1.1 404 Not Found"));

@@ -32,8 +32,8 @@ TEST_F(DownloadAsset, ReadsLocalFilesThroughFileUrls) {
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/store.csv") << "ID,name\n1,Song";
     Outcome o;
-    downloader().DownloadAsset(Platform::ContentSettings::FolderUrl(folder) + "store.csv", o.Progress(), o.Fail(),
-                               o.Finished(), 15);
+    downloader().DownloadAsset(Platform::ContentSettings::FolderUrl(folder) + "store.csv", o.Progress(),
+                               o.Fail(), o.Finished(), 15);
     ASSERT_TRUE(Pump([&] { return o.Ended(); }));
     ASSERT_TRUE(o.failures.empty()) << o.failures[0];
     EXPECT_EQ(o.file.text(), "ID,name\n1,Song");
@@ -41,8 +41,8 @@ TEST_F(DownloadAsset, ReadsLocalFilesThroughFileUrls) {
 
 struct FailureCase {
     const char* name;
-    int status;            // 0: connection refused
-    const char* message;   // what fail receives (start of it)
+    int status;           // 0: connection refused
+    const char* message;  // what fail receives (start of it)
 };
 
 class DownloadFailure : public DownloadTest, public testing::WithParamInterface<FailureCase> {};
@@ -67,7 +67,8 @@ TEST_P(DownloadFailure, ReachesFailAndTheLogOfCachedDownloads) {
 
 INSTANTIATE_TEST_SUITE_P(Statuses, DownloadFailure,
                          testing::Values(FailureCase{"NotFound", 404, "HTTP/1.1 404 Not Found"},
-                                         FailureCase{"ServerError", 500, "HTTP/1.1 500 Internal Server Error"},
+                                         FailureCase{"ServerError", 500,
+                                                     "HTTP/1.1 500 Internal Server Error"},
                                          FailureCase{"Refused", 0, "Failed to connect to 127.0.0.1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

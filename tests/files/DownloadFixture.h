@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "backends/curl/CurlWebClient.h"
+#include "backends/curl/NetworkServices.h"
+#include "backends/sdl/audio/SndfileClipLoader.h"
 #include "content/files/AssetDownloader.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/net/WebClient.h"
 #include "platform/storage/Storage.h"
 #include "support/HeadlessFixture.h"
@@ -43,13 +45,11 @@ protected:
         std::filesystem::create_directories(writable);
         Platform::Storage::SetWritablePath(writable);
         Vantu::Utils::AssetDownloader::Reload();
-        world().AddSystem(&client);
-        Platform::WebClient::SetCurrent(&client);
+        world().Service<Platform::AudioSystem>().SetLoader(std::make_shared<Platform::SndfileClipLoader>());
     }
     ~DownloadTest() override {
         server.Stop();
-        Platform::WebClient::SetCurrent(nullptr);
-        world().RemoveSystem(&client);
+        Platform::Storage::SetWritablePath(previousWritable);
         Vantu::Utils::AssetDownloader::Reload();
     }
 
@@ -66,11 +66,36 @@ protected:
         return true;
     }
 
+    std::string previousWritable = Platform::Storage::WritablePath();
     TemporaryFolder root;
     std::string writable;
-    Backends::CurlWebClient client;
+    Backends::NetworkServices network{world(), false};
+    Backends::CurlWebClient& client = network.client();
     LoopbackServer server;
 };
+
+// A mono 16-bit PCM WAV file of `frames` silent samples at 8000 Hz.
+inline std::string Wav(uint32_t frames) {
+    std::string w;
+    auto put = [&](uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) w += static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    uint32_t data = frames * 2;
+    w += "RIFF";
+    put(36 + data, 4);
+    w += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(1, 2);  // mono
+    put(8000, 4);
+    put(16000, 4);
+    put(2, 2);
+    put(16, 2);
+    w += "data";
+    put(data, 4);
+    w.append(data, '\0');
+    return w;
+}
 
 // Everything a download reported, in order.
 struct Outcome {
@@ -78,7 +103,7 @@ struct Outcome {
     std::vector<std::string> failures;
     std::vector<std::string> events;  // "songDownloadFinished", "finished"
     Vantu::Utils::DownloadedFile file;
-    std::shared_ptr<const Vantu::Utils::DownloadedFile> clip;
+    Platform::AudioClipPtr clip;
     std::string tileText;
     bool finished = false;
 
@@ -97,7 +122,7 @@ struct Outcome {
         };
     }
     auto LevelFinished() {
-        return [this](std::shared_ptr<const Vantu::Utils::DownloadedFile> c, const std::string& text) {
+        return [this](Platform::AudioClipPtr c, const std::string& text) {
             clip = std::move(c);
             tileText = text;
             finished = true;

@@ -15,7 +15,9 @@ namespace MuvraTest {
 namespace {
 using Vantu::Utils::FileUtilities;
 
-std::span<const uint8_t> Bytes(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+std::span<const uint8_t> Bytes(std::string_view s) {
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
 
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -28,7 +30,11 @@ protected:
         Platform::Storage::SetWritablePath(folder.path);
         Platform::PasswordCipher::SetCurrent(&cipher);
     }
-    ~FileUtilitiesTest() override { Platform::PasswordCipher::SetCurrent(nullptr); }
+    ~FileUtilitiesTest() override {
+        Platform::PasswordCipher::SetCurrent(nullptr);
+        Platform::Storage::SetWritablePath(previousWritable);
+    }
+    std::string previousWritable = Platform::Storage::WritablePath();
     TemporaryFolder folder;
     Backends::OpenSslPasswordCipher cipher;
     LogCapture log;

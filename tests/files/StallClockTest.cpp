@@ -8,13 +8,16 @@ namespace {
 
 using StallClock = DownloadTest;
 
-bool Reached(const Outcome& o, float fraction) { return !o.progress.empty() && o.progress.back() >= fraction - 1e-4f; }
+bool Reached(const Outcome& o, float fraction) {
+    return !o.progress.empty() && o.progress.back() >= fraction - 1e-4f;
+}
 
 TEST_F(StallClock, AStallAtFortyPercentTimesOutAfterFifteenSecondsHoweverLongItRanBefore) {
     server.AddFile("store.csv", std::string(10000, 's'));
     server.StallAt("store.csv", {0.1f, 0.2f, 0.3f, 0.4f});
     Outcome o;
-    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, o.Progress(), o.Fail(), o.Finished(), true, 15);
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, o.Progress(), o.Fail(), o.Finished(), true,
+                                       15);
 
     // 40 s of slow but steady progress: every rise restarts the clock.
     for (float stop : {0.1f, 0.2f, 0.3f}) {
@@ -39,11 +42,11 @@ TEST_F(StallClock, AStallAtFortyPercentTimesOutAfterFifteenSecondsHoweverLongItR
 }
 
 TEST_F(StallClock, TheSongsTileDataGetsAFreshClockAndATimeOutEndsTheDownload) {
-    server.AddFile("songs/a.mp3", std::string(5000, 'a'));
+    server.AddFile("songs/a.wav", Wav(100));
     server.AddFile("songs/S1.bytes", std::string(5000, 't'));
     server.StallAt("songs/S1.bytes", {0.4f});
     Outcome o;
-    downloader().DownloadAndCacheLevelData(server.Url("songs/a.mp3"), "S1", 1, o.Progress(), o.Fail(),
+    downloader().DownloadAndCacheLevelData(server.Url("songs/a.wav"), "S1", 1, o.Progress(), o.Fail(),
                                            o.LevelFinished(), o.SongDownloadFinished(), true, 15);
     ASSERT_TRUE(Pump([&] { return o.events.size() == 1 && Reached(o, 0.4f); }));
     host.StepSeconds(15.2);

@@ -12,19 +12,21 @@
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
+#include "gameplay/field/TouchCover.h"
 #include "gameplay/notes/NoteMulti.h"
 #include "gameplay/notes/NoteStart.h"
-#include "gameplay/field/TouchCover.h"
 #include "gameplay/ports/GameplayPorts.h"
-#include "platform/physics/BoxCollider2D.h"
-#include "platform/render/Animator.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/ui/Label.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Label.h"
 #include "scenes/BoardScene.h"
 #include "support/HeadlessFixture.h"
+#include "support/TempDirectory.h"
 
 namespace BoardTest {
 
@@ -60,7 +62,9 @@ public:
     void PlayPianoNote(int note, float) override {
         calls.push_back({"note" + std::to_string(note), Platform::Time::timeAsDouble()});
     }
-    void PlaySfx(int index, float) override { calls.push_back({"sfx" + std::to_string(index), Platform::Time::timeAsDouble()}); }
+    void PlaySfx(int index, float) override {
+        calls.push_back({"sfx" + std::to_string(index), Platform::Time::timeAsDouble()});
+    }
     int Count(const std::string& what) const {
         int n = 0;
         for (auto& c : calls) n += c.what == what;
@@ -69,11 +73,10 @@ public:
     std::vector<TimedCall> calls;
 };
 
-class BoardFixture : public testing::Test {
+class BoardFixture : public MuvraTest::HeadlessTest {
 protected:
-    explicit BoardFixture(int screenWidth = 1080, int screenHeight = 1920) : host(screenWidth, screenHeight) {}
-
     void SetUp() override {
+        Platform::PlayerPrefs::SetDirectory(prefsDirectory.path());
         Counter::Clear();
         GameplayPorts::Ports::midiPlayer = &sound;
         GameplayPorts::Ports::audioManager = &sound;
@@ -101,7 +104,8 @@ protected:
     }
 
     // A tile of the board with its bottom edge at field height `y`.
-    NoteSimple* AddTile(TileType type, int column, float y, int height = 480, TileType subType = TileType::Normal) {
+    NoteSimple* AddTile(TileType type, int column, float y, int height = 480,
+                        TileType subType = TileType::Normal) {
         TileData data;
         data.type = type;
         data.subType = subType;
@@ -128,8 +132,7 @@ protected:
         host.Step();
     }
 
-    Platform::HeadlessHost host;
-    MuvraTest::LogCapture log;
+    MuvraTest::TempDirectory prefsDirectory;  // the player's switches start unset
     SoundRecorder sound;
     BoardSceneRefs board;
     FieldDriver* driver = nullptr;

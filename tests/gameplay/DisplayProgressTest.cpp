@@ -4,6 +4,7 @@
 
 #include "BoardFixture.h"
 #include "gameplay/display/EnergeticTextHelper.h"
+#include "gameplay/display/GhostMoveControll.h"
 #include "gameplay/display/GiftBoxController.h"
 #include "gameplay/display/ProgressBar.h"
 #include "gameplay/display/RecordView.h"
@@ -161,4 +162,23 @@ TEST_F(DisplayGiftBox, ClosingBeforeAnyOpeningPaysZero) {
     box->ClosePopup();
     EXPECT_EQ(wallet.diamonds, 10);
     EXPECT_EQ(wallet.lives, 2);
+}
+
+using DisplayGhost = MuvraTest::HeadlessTest;
+
+TEST_F(DisplayGhost, WanderingSpriteMovesToAPointFacingItsWay) {
+    auto& ghost = world().CreateObject("ghost").Active(false);
+    auto& wander = ghost.AddComponent<GhostMoveControll>();
+    auto& right = world().CreateObject("right").At({500, 0, 0});
+    wander.dotMoves = {&right.transform()};
+    ghost.SetActive(true);
+    host.StepSeconds(4.9);
+    EXPECT_FALSE(wander.onMove);
+    EXPECT_EQ(ghost.transform().position(), Platform::Vector3::zero());
+    host.StepUntil([&] { return wander.onMove; }, 6);
+    ASSERT_TRUE(wander.onMove);
+    EXPECT_EQ(ghost.transform().localScale().x, -1);  // turned to face right
+    host.StepSeconds(3.1);
+    EXPECT_FALSE(wander.onMove);
+    EXPECT_EQ(ghost.transform().position(), (Platform::Vector3{500, 0, 0}));
 }

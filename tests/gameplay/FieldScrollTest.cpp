@@ -55,7 +55,8 @@ TEST_P(FieldMiss, TileIsMissedOnlyOncePassHeightIsBelowTheBottomLine) {
     NoteSimple* tile = AddTile(TileType::Normal, 1, 1000);
     float bottom = field().GetBottomPosition().y;
     ASSERT_EQ(bottom, 0);
-    tile->transform().SetLocalPosition({272, bottom - tile->GetDistanceAcceptPass() - GetParam().belowBottom, 0});
+    tile->transform().SetLocalPosition(
+        {272, bottom - tile->GetDistanceAcceptPass() - GetParam().belowBottom, 0});
     field().ProcessUpdate(0);
     EXPECT_EQ(sound.Count("note36"), GetParam().missed ? 1 : 0);
     EXPECT_EQ(sound.Count("sfx1"), GetParam().missed ? 1 : 0);
@@ -138,11 +139,23 @@ TEST_F(FieldTimeline, MissPlaysSoundMovesTheViewBackBlinksThenEndsTheRun) {
     auto camY = [&] { return camera().transform().localPosition().y; };
     StepThrough(start, {
                            {0.35, [&] { EXPECT_EQ(camY(), 0); }},
-                           {0.65, [&] { EXPECT_LT(camY(), -100); EXPECT_GT(camY(), -504); }},
+                           {0.65,
+                            [&] {
+                                EXPECT_LT(camY(), -100);
+                                EXPECT_GT(camY(), -504);
+                            }},
                            {0.85, [&] { EXPECT_TRUE(tile->gameObject().activeSelf()); }},
-                           {0.95, [&] { EXPECT_FLOAT_EQ(camY(), -503.99997f); EXPECT_FALSE(tile->gameObject().activeSelf()); }},
+                           {0.95,
+                            [&] {
+                                EXPECT_FLOAT_EQ(camY(), -503.99997f);
+                                EXPECT_FALSE(tile->gameObject().activeSelf());
+                            }},
                            {1.25, [&] { EXPECT_TRUE(gameOverTimes.empty()); }},
-                           {1.35, [&] { ASSERT_EQ(gameOverTimes.size(), 1u); EXPECT_NEAR(gameOverTimes[0] - start, 1.3, 0.04); }},
+                           {1.35,
+                            [&] {
+                                ASSERT_EQ(gameOverTimes.size(), 1u);
+                                EXPECT_NEAR(gameOverTimes[0] - start, 1.3, 0.04);
+                            }},
                            {1.55, [&] { EXPECT_FALSE(tile->gameObject().activeSelf()); }},
                            {1.65, [&] { EXPECT_TRUE(tile->gameObject().activeSelf()); }},
                        });
@@ -164,14 +177,19 @@ TEST_F(FieldTimeline, WrongTouchLeavesAMarkerMovesTheViewBackThenEndsTheRun) {
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->transform().localPosition().y, 880);
     auto camY = [&] { return camera().transform().localPosition().y; };
-    StepThrough(start, {
-                           {0.35, [&] { EXPECT_EQ(camY(), 700); }},
-                           {0.95, [&] { EXPECT_FLOAT_EQ(camY(), 400); }},
-                           {1.15, [&] { EXPECT_TRUE(gameOverTimes.empty()); }},
-                           {1.25, [&] { ASSERT_EQ(gameOverTimes.size(), 1u); EXPECT_NEAR(gameOverTimes[0] - start, 1.2, 0.04); }},
-                           {1.95, [&] { EXPECT_NE(board.lineRoot->gameObject().FindChild("noteDie"), nullptr); }},
-                           {2.05, [&] { EXPECT_EQ(board.lineRoot->gameObject().FindChild("noteDie"), nullptr); }},
-                       });
+    StepThrough(start,
+                {
+                    {0.35, [&] { EXPECT_EQ(camY(), 700); }},
+                    {0.95, [&] { EXPECT_FLOAT_EQ(camY(), 400); }},
+                    {1.15, [&] { EXPECT_TRUE(gameOverTimes.empty()); }},
+                    {1.25,
+                     [&] {
+                         ASSERT_EQ(gameOverTimes.size(), 1u);
+                         EXPECT_NEAR(gameOverTimes[0] - start, 1.2, 0.04);
+                     }},
+                    {1.95, [&] { EXPECT_NE(board.lineRoot->gameObject().FindChild("noteDie"), nullptr); }},
+                    {2.05, [&] { EXPECT_EQ(board.lineRoot->gameObject().FindChild("noteDie"), nullptr); }},
+                });
     EXPECT_TRUE(lowest->IsClickable());
 }
 

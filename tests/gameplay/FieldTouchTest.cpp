@@ -8,7 +8,9 @@ using namespace BoardTest;
 
 namespace {
 // Middle of a column, `above` units over a tile's bottom edge.
-float ColumnMiddle(int column) { return 272.0f * column + 136; }
+float ColumnMiddle(int column) {
+    return 272.0f * column + 136;
+}
 }  // namespace
 
 TEST_F(BoardFixture, TilesMustBeTouchedInOrder) {
@@ -90,8 +92,8 @@ class FieldWrongTouch : public BoardFixture, public testing::WithParamInterface<
 TEST_P(FieldWrongTouch, EmptyCellOfATileRowAboveTheStartRowLoses) {
     Play();
     board.noteStart->transform().SetLocalPosition({0, 0, 0});
-    AddTile(TileType::Normal, 0, 300);   // spans 300–780
-    AddTile(TileType::Normal, 1, 780);   // spans 780–1260
+    AddTile(TileType::Normal, 0, 300);  // spans 300–780
+    AddTile(TileType::Normal, 1, 780);  // spans 780–1260
     TouchCover touch(0);
     Platform::Vector2 screen = ScreenOfField(ColumnMiddle(3), GetParam().fieldY);
     touch.position = {screen.x, screen.y, 0};
@@ -147,7 +149,8 @@ TEST_F(BoardFixture, DiamondAndGiftTouchesAreNotWrong) {
     TileData data;
     data.type = TileType::Normal;
     tiles.push_back(data);
-    field().CreateNewNote(&tiles.back(), {0, 600 - 1140, 0}, 0, 3, 480, true, Vantu::Keyfall::BonusType::Diamond);
+    field().CreateNewNote(&tiles.back(), {0, 600 - 1140, 0}, 0, 3, 480, true,
+                          Vantu::Keyfall::BonusType::Diamond);
     ASSERT_EQ(field().listBonusTiles.size(), 1u);
     EXPECT_EQ(field().listBonusTiles[0]->transform().localPosition().x, 272);
     field().CreateNewGift({0, 1200 - 1140, 0}, 2);
@@ -237,4 +240,49 @@ TEST_F(BoardFixture, LastGeneratedTileOnAnEmptyBoardIsNone) {
     EXPECT_EQ(info.y, 1500);
     EXPECT_EQ(info.height, 726);
     EXPECT_EQ(info.data, &tiles.back());
+}
+
+TEST_F(BoardFixture, KeysDFJKTouchTheFourColumnsOnTheBottomRow) {
+    Play();
+    NoteSimple* a = AddTile(TileType::Normal, 1, 0);
+    auto* held = static_cast<NoteMulti*>(AddTile(TileType::LongNote, 3, 480, 960));
+    host.PressKey(Platform::KeyCode::F);
+    host.Step();
+    host.ReleaseKey(Platform::KeyCode::F);
+    host.Step();
+    EXPECT_TRUE(a->GetFinish());
+    EXPECT_EQ(sound.Count("sfx1"), 0);
+    // The long tile's bottom reaches the key's height, then K holds it as a finger would.
+    camera().transform().SetLocalPosition({0, 400, 0});
+    host.PressKey(Platform::KeyCode::K);
+    host.Step();
+    ASSERT_TRUE(held->GetFinish());
+    EXPECT_EQ(field().dicTouch.at(InGameUIController::KEY_FINGER_BASE + 3), held);
+    host.ReleaseKey(Platform::KeyCode::K);
+    host.Step();
+    EXPECT_FALSE(field().dicTouch.contains(InGameUIController::KEY_FINGER_BASE + 3));
+    // D on the row of a tile in another column is a wrong touch.
+    AddTile(TileType::Normal, 2, 1440);
+    camera().transform().SetLocalPosition({0, 1400, 0});
+    host.PressKey(Platform::KeyCode::D);
+    host.Step();
+    EXPECT_EQ(sound.Count("sfx1"), 1);
+}
+
+TEST_F(BoardFixture, AFingerHeldAcrossAResetFillsNoTileOfTheNextRun) {
+    Play();
+    auto* held = static_cast<NoteMulti*>(AddTile(TileType::LongNote, 0, 100, 1440));
+    host.Press(ScreenOfField(136, 200));
+    host.Step();
+    ASSERT_EQ(field().dicTouch.at(0), held);
+    field().ResetForNewGame();
+    EXPECT_TRUE(field().dicTouch.empty());
+    Play();
+    auto* next = static_cast<NoteMulti*>(AddTile(TileType::LongNote, 2, 2000, 1440));
+    driver->scrolling = true;
+    driver->speed = 600;
+    host.Move(ScreenOfField(136, 200));
+    host.StepSeconds(0.3);
+    EXPECT_EQ(next->cacheYHeight, 0);
+    EXPECT_FALSE(next->GetFinish());
 }

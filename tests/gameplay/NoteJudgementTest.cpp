@@ -29,10 +29,11 @@ TEST_P(NoteTiming, TouchHeightAboveTheBottomEdgeDecidesTheGrade) {
     EXPECT_EQ(touches, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, NoteTiming,
-                         testing::Values(GradeCase{-30, TimingGrade::Shandar}, GradeCase{60, TimingGrade::Shandar},
-                                         GradeCase{80, TimingGrade::Shandar}, GradeCase{150, TimingGrade::Sabash},
-                                         GradeCase{300, TimingGrade::Ghazab}, GradeCase{500, TimingGrade::none}));
+INSTANTIATE_TEST_SUITE_P(
+    Heights, NoteTiming,
+    testing::Values(GradeCase{-30, TimingGrade::Shandar}, GradeCase{60, TimingGrade::Shandar},
+                    GradeCase{80, TimingGrade::Shandar}, GradeCase{150, TimingGrade::Sabash},
+                    GradeCase{300, TimingGrade::Ghazab}, GradeCase{500, TimingGrade::none}));
 
 TEST_F(BoardFixture, AutoPlayTouchesAreNotGradedButStillAnnounced) {
     engine().isListenThisSong = true;
@@ -75,7 +76,8 @@ TEST_P(NoteLongHold, RestOfTheScoreComesOnlyAtTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, NoteLongHold,
-                         testing::Values(LongHoldCase{"HeldToTheEnd", true, 6}, LongHoldCase{"ReleasedEarly", false, 2}),
+                         testing::Values(LongHoldCase{"HeldToTheEnd", true, 6},
+                                         LongHoldCase{"ReleasedEarly", false, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BoardFixture, TouchGlowsArePooledPerHeldTileAndParkedLeftOfTheView) {

@@ -27,16 +27,16 @@ TEST_P(NoteTouchArea, GrowsWiderAndHigherWithTheSpeedRatio) {
     EXPECT_FLOAT_EQ(box->offset.y, note->colliderOffset.y + c.offsetRise);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ratios, NoteTouchArea,
-    testing::Values(TouchAreaCase{0, TileType::Normal, 322, 480, 0}, TouchAreaCase{0.8f, TileType::Normal, 257.6f, 632, 38},
-                    TouchAreaCase{1.0f, TileType::Normal, 322, 680, 50},
-                    TouchAreaCase{1.2f, TileType::Normal, 386.4f, 728, 62},
-                    TouchAreaCase{2.0f, TileType::Normal, 386.4f, 920, 110},
-                    TouchAreaCase{3.0f, TileType::Normal, 386.4f, 920, 110},
-                    TouchAreaCase{0, TileType::LongNote, 322, 700, 0},
-                    TouchAreaCase{1.0f, TileType::LongNote, 322, 800, 25},
-                    TouchAreaCase{2.0f, TileType::LongNote, 386.4f, 1040, 85}));
+INSTANTIATE_TEST_SUITE_P(Ratios, NoteTouchArea,
+                         testing::Values(TouchAreaCase{0, TileType::Normal, 322, 480, 0},
+                                         TouchAreaCase{0.8f, TileType::Normal, 257.6f, 632, 38},
+                                         TouchAreaCase{1.0f, TileType::Normal, 322, 680, 50},
+                                         TouchAreaCase{1.2f, TileType::Normal, 386.4f, 728, 62},
+                                         TouchAreaCase{2.0f, TileType::Normal, 386.4f, 920, 110},
+                                         TouchAreaCase{3.0f, TileType::Normal, 386.4f, 920, 110},
+                                         TouchAreaCase{0, TileType::LongNote, 322, 700, 0},
+                                         TouchAreaCase{1.0f, TileType::LongNote, 322, 800, 25},
+                                         TouchAreaCase{2.0f, TileType::LongNote, 386.4f, 1040, 85}));
 
 TEST_F(BoardFixture, NormalTileStandsOnItsColumnAtSpawnHeightPlus1140) {
     NoteSimple* note = AddTile(TileType::Normal, 3, 2280);
@@ -161,4 +161,24 @@ TEST_F(BoardFixture, ScoreLabelDrawsKnownGlyphsAndHidesTheRest) {
     EXPECT_FALSE(label->spriteObjects[2]->gameObject().activeSelf());
     EXPECT_EQ(NoteMulti::GetScoreText(7), "+7");
     EXPECT_EQ(&NoteMulti::GetScoreText(7), &NoteMulti::GetScoreText(7));
+}
+
+namespace {
+class VibrationCounter : public GameplayPorts::Device {
+public:
+    void Vibrate() override { ++count; }
+    int count = 0;
+};
+}  // namespace
+
+TEST_F(BoardFixture, PressVibratesOnlyWithTheHapticsSwitchOn) {
+    VibrationCounter vibrations;
+    GameplayPorts::Ports::device = &vibrations;
+    AddTile(TileType::Normal, 0, 1000)->Press(nullptr);
+    EXPECT_EQ(vibrations.count, 0);
+    Platform::PlayerPrefs::SetInt("HapticState", 1);
+    AddTile(TileType::Normal, 1, 1480)->Press(nullptr);
+    AddTile(TileType::LongNote, 2, 1960, 960)->Press(nullptr);
+    EXPECT_EQ(vibrations.count, 2);
+    GameplayPorts::Ports::device = nullptr;
 }

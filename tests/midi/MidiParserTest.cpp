@@ -21,7 +21,8 @@ protected:
 
     static MidiTrack Conductor(std::optional<uint32_t> mpqn, std::optional<int> denominatorExponent) {
         MidiTrack t;
-        if (denominatorExponent) t.events.push_back(MidiFileWriter::TimeSignature(0, 4, *denominatorExponent));
+        if (denominatorExponent)
+            t.events.push_back(MidiFileWriter::TimeSignature(0, 4, *denominatorExponent));
         if (mpqn) t.events.push_back(MidiFileWriter::Tempo(0, *mpqn));
         return t;
     }
@@ -34,7 +35,8 @@ protected:
     }
 };
 
-void ExpectNote(const NoteData& n, int tick, int durationInTick, float time, float duration, int id, float volume) {
+void ExpectNote(const NoteData& n, int tick, int durationInTick, float time, float duration, int id,
+                float volume) {
     EXPECT_EQ(n.tickAppear, tick);
     EXPECT_EQ(n.durationInTick, durationInTick);
     EXPECT_FLOAT_EQ(n.timeAppear, time);
@@ -106,12 +108,11 @@ INSTANTIATE_TEST_SUITE_P(
     Files, MidiTempo,
     testing::Values(TempoCase{std::nullopt, std::nullopt, 120, 2},  // reader defaults
                     TempoCase{std::nullopt, 3, 120, 3},             // no tempo: the default is not scaled
-                    TempoCase{500000, std::nullopt, 120, 2},
-                    TempoCase{500000, 2, 120, 2},
-                    TempoCase{500000, 3, 240, 3},     // 4/8 doubles the figure
-                    TempoCase{400001, 2, 149, 2},     // 149.99…: the remainder is dropped
-                    TempoCase{495867, 1, 60, 1},      // 121 × 0.5 = 60.5 → 60
-                    TempoCase{487804, 1, 62, 1},      // 123 × 0.5 = 61.5 → 62
+                    TempoCase{500000, std::nullopt, 120, 2}, TempoCase{500000, 2, 120, 2},
+                    TempoCase{500000, 3, 240, 3},  // 4/8 doubles the figure
+                    TempoCase{400001, 2, 149, 2},  // 149.99…: the remainder is dropped
+                    TempoCase{495867, 1, 60, 1},   // 121 × 0.5 = 60.5 → 60
+                    TempoCase{487804, 1, 62, 1},   // 123 × 0.5 = 61.5 → 62
                     TempoCase{600000, 0, 25, 0}));
 
 TEST_F(MidiParserTest, SkipsAShortTimeSignatureAndAStrayNoteOffWithWarnings) {
@@ -155,6 +156,16 @@ TEST_F(MidiParserTest, RefusesBytesThatAreNotAMidiFileAndLeavesTheDataAlone) {
     EXPECT_EQ(MidiParser::ParseNotesData(text, data), -1);
     EXPECT_FLOAT_EQ(data.beatsPerMinute, 77);
     EXPECT_TRUE(log.Contains("MIDI file not read: not a standard MIDI file"));
+}
+
+TEST_F(MidiParserTest, WithoutAnInstalledReaderNothingIsRead) {
+    const Platform::MidiFileReader* installed = Platform::MidiFileReader::Installed();
+    Platform::MidiFileReader::Install(nullptr);
+    MidiData data;
+    int result = MidiParser::ParseNotesData(MidiFileWriter::Write(MidiFile{0, 96, {{}}}), data);
+    Platform::MidiFileReader::Install(installed);
+    EXPECT_EQ(result, -1);
+    EXPECT_TRUE(log.Contains("MIDI file not read: no MIDI reader installed"));
 }
 
 TEST_F(MidiParserTest, LevelNotesComeFromTrackOneAndTrackZeroInStartOrder) {

@@ -15,8 +15,20 @@ using Bytes = std::vector<uint8_t>;
 namespace {
 
 Bytes Header(uint16_t format, uint16_t tracks, uint16_t division) {
-    return {'M', 'T', 'h', 'd', 0, 0, 0, 6, uint8_t(format >> 8), uint8_t(format), uint8_t(tracks >> 8),
-            uint8_t(tracks), uint8_t(division >> 8), uint8_t(division)};
+    return {'M',
+            'T',
+            'h',
+            'd',
+            0,
+            0,
+            0,
+            6,
+            uint8_t(format >> 8),
+            uint8_t(format),
+            uint8_t(tracks >> 8),
+            uint8_t(tracks),
+            uint8_t(division >> 8),
+            uint8_t(division)};
 }
 
 Bytes Track(const Bytes& body, int declaredExtra = 0) {
@@ -32,14 +44,12 @@ Bytes Cat(Bytes a, const Bytes& b) {
 }
 
 TEST(StandardMidiFileReader, ReadsRunningStatusMetaAndSysexAtAbsoluteTicks) {
-    Bytes body{0x00, 0x90, 60, 100,           // note-on
-               0x60, 62, 80,                  // running status after 96 ticks
-               0x81, 0x00, 60, 0,             // delta 128, velocity 0
-               0x00, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20,
-               0x00, 0xF0, 2, 0x7E, 0xF7,
-               0x00, 0xC3, 5,                 // one data byte
-               0x00, 0xFF, 0x2F, 0x00,
-               0x00, 0x90, 1, 1};             // after the end of the track: not read
+    Bytes body{0x00, 0x90, 60,   100,  // note-on
+               0x60, 62,   80,         // running status after 96 ticks
+               0x81, 0x00, 60,   0,    // delta 128, velocity 0
+               0x00, 0xFF, 0x51, 3,    0x07, 0xA1, 0x20, 0x00,
+               0xF0, 2,    0x7E, 0xF7, 0x00, 0xC3, 5,         // one data byte
+               0x00, 0xFF, 0x2F, 0x00, 0x00, 0x90, 1,    1};  // after the end of the track: not read
     Bytes file = Cat(Cat(Header(0, 1, 96), Bytes{'X', 'Y', 'Z', 'W', 0, 0, 0, 2, 9, 9}), Track(body));
     MidiFile out;
     std::string error;
@@ -119,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "truncated event time"},
         BadFile{"sysex past the end", Cat(Header(0, 1, 96), Track({0, 0xF0, 0x7F, 1})),
                 "truncated system exclusive"},
-        BadFile{"system common", Cat(Header(0, 1, 96), Track({0, 0xF2, 1, 1})), "system message inside a track"}),
+        BadFile{"system common", Cat(Header(0, 1, 96), Track({0, 0xF2, 1, 1})),
+                "system message inside a track"}),
     [](const auto& info) {
         std::string name = info.param.what;
         for (char& c : name)

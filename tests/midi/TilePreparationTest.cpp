@@ -4,14 +4,13 @@
 
 #include "content/midi/TilePreparation.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
+#include "gameplay/engine/KeyfallGamePlay.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
 
 using namespace Vantu::Keyfall;
 
 namespace {
-
-class Engine : public Platform::Behaviour {};
 
 constexpr double SECONDS_PER_TICK = 0.5 / 96;  // 120 beats a minute, 96 ticks a beat
 
@@ -30,11 +29,20 @@ class TilePreparationTest : public MuvraTest::HeadlessTest {
 protected:
     void SetUp() override {
         SaveBinarySongDataSystem::SetWritableDirectory(directory.str());
-        level.songData.storeID = "song_a";
-        level.songData.version = 3;
+        LevelDataModel initial;
+        initial.songData.storeID = "song_a";
+        initial.songData.version = 3;
+        initial.songData.tickPerTile = 96;
+        engine.SetLevelData(initial);
+        ASSERT_EQ(engine.minTickPerTile, 84);
+        ASSERT_EQ(engine.maxTickPerTile, 108);
     }
 
-    TilePreparationTarget Target() { return {84, 108, &level, &list}; }
+    // The preparation works on the run engine's own fields.
+    TilePreparationTarget Target() {
+        return {engine.minTickPerTile, engine.maxTickPerTile, &engine.currentLevelData,
+                &engine.listTilesData};
+    }
 
     // Starts the routine and steps frames until it completes; the number of steps it took.
     int Prepare(std::vector<NoteData> notes, std::vector<NoteData> playback) {
@@ -56,9 +64,9 @@ protected:
     }
 
     MuvraTest::TempDirectory directory;
-    Engine& engine = world().CreateObject("engine").AddComponent<Engine>();
-    LevelDataModel level;
-    std::vector<TileData> list;
+    KeyfallGamePlay& engine = world().CreateObject("KeyfallGamePlay").AddComponent<KeyfallGamePlay>();
+    LevelDataModel& level = engine.currentLevelData;
+    std::vector<TileData>& list = engine.listTilesData;
     std::vector<float> progress;
     int completed = 0;
 };
@@ -84,8 +92,8 @@ TEST_F(TilePreparationTest, ClassifiesByLengthAgainstTheTileLimits) {
 }
 
 struct DualCase {
-    int leadingNotes;     // single notes before the pair: the pair sits at this position
-    bool firstHalfFirst;  // an even position gives the first half first
+    int leadingNotes;               // single notes before the pair: the pair sits at this position
+    bool firstHalfFirst;            // an even position gives the first half first
     std::vector<int> firstHalfIds;  // the search starts at the tile's own position in the list
 };
 
@@ -126,10 +134,10 @@ INSTANTIATE_TEST_SUITE_P(Positions, DualGroup,
                          testing::Values(DualCase{4, true, {60, 64}}, DualCase{5, false, {64}}));
 
 TEST_F(TilePreparationTest, ThreeNotesMakeOneBigTileOnceTwoTilesExistAndFourMakeNone) {
-    std::vector<NoteData> notes{Note(0, 96, 1),   Note(0, 96, 2),   Note(0, 96, 3),  // too early: no tile
-                                Note(96, 96, 4),  Note(192, 96, 5),                  //
-                                Note(288, 96, 6), Note(288, 96, 7), Note(288, 96, 8),  // big
-                                Note(384, 96, 9), Note(480, 96, 10), Note(480, 96, 11),
+    std::vector<NoteData> notes{Note(0, 96, 1),    Note(0, 96, 2),    Note(0, 96, 3),    // too early: no tile
+                                Note(96, 96, 4),   Note(192, 96, 5),                     //
+                                Note(288, 96, 6),  Note(288, 96, 7),  Note(288, 96, 8),  // big
+                                Note(384, 96, 9),  Note(480, 96, 10), Note(480, 96, 11),
                                 Note(480, 96, 12), Note(480, 96, 13),  // four together: none
                                 Note(576, 96, 14)};
     Prepare(notes, notes);
@@ -168,7 +176,8 @@ TEST_F(TilePreparationTest, PreparesOneGroupPerFrameAndCompletesAFrameAfterStori
     list.push_back(TileData{});  // the engine's previous list goes at once
 
     engine.StartCoroutine(TilePreparation::PrepareTileData(
-        Target(), notes, notes, 0, [this](float p) { progress.push_back(p); }, [this] { ++completed; }, nullptr));
+        Target(), notes, notes, 0, [this](float p) { progress.push_back(p); }, [this] { ++completed; },
+        nullptr));
     EXPECT_TRUE(list.empty());
     EXPECT_EQ(progress, (std::vector<float>{0.0f}));
     host.Step(4);
@@ -185,7 +194,8 @@ TEST_F(TilePreparationTest, AfterOneLongFrameGapTheRestIsPreparedInThatFrame) {
     std::vector<NoteData> notes;
     for (int n = 0; n < 50; ++n) notes.push_back(Note(n * 96, 96));
     engine.StartCoroutine(TilePreparation::PrepareTileData(
-        Target(), notes, notes, 0, [this](float p) { progress.push_back(p); }, [this] { ++completed; }, nullptr));
+        Target(), notes, notes, 0, [this](float p) { progress.push_back(p); }, [this] { ++completed; },
+        nullptr));
     host.Step(2);
     host.StepFrame(1.5);
     EXPECT_EQ(list.size(), 50u);
@@ -195,8 +205,8 @@ TEST_F(TilePreparationTest, AfterOneLongFrameGapTheRestIsPreparedInThatFrame) {
 }
 
 TEST_F(TilePreparationTest, AnEmptyNoteTrackStoresAnEmptyListAndCompletesAfterOneFrame) {
-    engine.StartCoroutine(
-        TilePreparation::PrepareTileData(Target(), {}, {}, 0, nullptr, [this] { ++completed; }, nullptr));
+    engine.StartCoroutine(TilePreparation::PrepareTileData(
+        Target(), {}, {}, 0, nullptr, [this] { ++completed; }, nullptr));
     EXPECT_EQ(completed, 0);
     host.Step();
     EXPECT_EQ(completed, 1);
@@ -230,13 +240,15 @@ TEST_F(TilePreparationTest, UsesTheStoredListOfTheSameVersionAndPreparesAnewOthe
     level.noteData = {Note(0, 96), Note(96, 96)};
     level.playbackData = level.noteData;
 
-    TilePreparation::PrepareTileData(engine, Target(), nullptr, [this] { ++completed; }, nullptr);
+    TilePreparation::PrepareTileData(
+        engine, Target(), nullptr, [this] { ++completed; }, nullptr);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(list.size(), 7u);
 
     level.songData.version = 4;
     completed = 0;
-    TilePreparation::PrepareTileData(engine, Target(), nullptr, [this] { ++completed; }, nullptr);
+    TilePreparation::PrepareTileData(
+        engine, Target(), nullptr, [this] { ++completed; }, nullptr);
     EXPECT_EQ(completed, 0);
     EXPECT_TRUE(list.empty());
     host.Step(3);
@@ -246,8 +258,8 @@ TEST_F(TilePreparationTest, UsesTheStoredListOfTheSameVersionAndPreparesAnewOthe
 }
 
 TEST(AddConcurrentMidiData, CollectsTheWindowFromTheSearchStart) {
-    std::vector<NoteData> playback{Note(0, 10, 1), Note(50, 10, 2), Note(96, 10, 3), Note(96, 10, 4),
-                                   Note(120, 10, 5), Note(192, 10, 6)};
+    std::vector<NoteData> playback{Note(0, 10, 1),  Note(50, 10, 2),  Note(96, 10, 3),
+                                   Note(96, 10, 4), Note(120, 10, 5), Note(192, 10, 6)};
     struct Case {
         int from, to, start;
         int result;
@@ -262,10 +274,12 @@ TEST(AddConcurrentMidiData, CollectsTheWindowFromTheSearchStart) {
     };
     for (const Case& c : cases) {
         TileData byTick, byTime;
-        EXPECT_EQ(TilePreparation::AddConcurrentMidiDataByTick(byTick, playback, c.from, c.to, c.start), c.result);
-        EXPECT_EQ(TilePreparation::AddConcurrentMidiDataByTime(byTime, playback, float(SECONDS_PER_TICK * c.from),
-                                                               float(SECONDS_PER_TICK * c.to), c.start),
+        EXPECT_EQ(TilePreparation::AddConcurrentMidiDataByTick(byTick, playback, c.from, c.to, c.start),
                   c.result);
+        EXPECT_EQ(
+            TilePreparation::AddConcurrentMidiDataByTime(byTime, playback, float(SECONDS_PER_TICK * c.from),
+                                                         float(SECONDS_PER_TICK * c.to), c.start),
+            c.result);
         std::vector<int> tickIds, timeIds;
         for (auto& n : byTick.notes) tickIds.push_back(n.nodeID);
         for (auto& n : byTime.notes) timeIds.push_back(n.nodeID);

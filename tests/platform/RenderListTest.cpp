@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Label.h"
 #include "support/AllocationCounter.h"
 #include "support/HeadlessFixture.h"
 #include "support/SceneHelpers.h"
@@ -117,6 +118,9 @@ TEST_F(RenderListTest, RebuildingDoesNotAllocateOnceWarm) {
     MuvraTest::AddPixelCamera(world());
     for (int i = 0; i < 200; ++i)
         AddSprite(MuvraTest::Numbered("s", i), i % 7).gameObject().At({i * 2.0f, 0});
+    auto& caption =
+        world().CreateObject("caption").AddComponent<Label>("Latin", 30, Color::white(), "wraps a b c");
+    caption.wrapWidth = 100;
     list.Build(world());
     {
         MuvraTest::AllocationScope probe;  // the counter is really in place
@@ -126,5 +130,5 @@ TEST_F(RenderListTest, RebuildingDoesNotAllocateOnceWarm) {
     MuvraTest::AllocationScope scope;
     for (int i = 0; i < 10; ++i) list.Build(world());
     EXPECT_EQ(scope.count(), 0u);
-    EXPECT_EQ(list.items().size(), 200u);
+    EXPECT_EQ(list.items().size(), 201u);
 }

@@ -161,6 +161,36 @@ TEST_F(TweenTest, DestroyedTargetStopsQuietly) {
     EXPECT_EQ(world().Service<TweenManager>().activeCount(), 0);
 }
 
+TEST_F(TweenTest, FadeStopsWhenOnlyItsDrawableIsRemoved) {
+    auto& o = Object();
+    auto& s = o.AddComponent<SpriteRenderer>();
+    Tween fade = Tweens::Fade(s, 0, 1.0f);
+    Tween move = Tweens::MoveX(o.transform(), 10, 1.0f).SetEase(Ease::Linear);
+    host.Step(2);
+    world().Destroy(&s);
+    host.Step(3);
+    EXPECT_FALSE(fade.IsActive());
+    EXPECT_TRUE(move.IsPlaying());
+    EXPECT_NEAR(o.transform().position().x, 5, 1e-4);
+}
+
+TEST_F(TweenTest, SequenceInsideASequence) {
+    auto& o = Object();
+    Sequence inner = Tweens::NewSequence();
+    inner.Append(Tweens::MoveLocalX(o.transform(), 10, 0.2f).SetEase(Ease::Linear))
+        .Append(Tweens::MoveLocalX(o.transform(), 0, 0.2f).SetEase(Ease::Linear));
+    Sequence outer = Tweens::NewSequence();
+    outer.AppendInterval(0.1f).Append(inner).Append(Tweens::MoveLocalY(o.transform(), 5, 0.1f));
+    EXPECT_FLOAT_EQ(outer.Duration(), 0.6f);
+    host.Step(2);
+    EXPECT_NEAR(o.transform().localPosition().x, 5, 1e-3);
+    host.Step(2);
+    EXPECT_NEAR(o.transform().localPosition().x, 5, 1e-3);  // on its way back
+    host.Step(2);
+    EXPECT_EQ(o.transform().localPosition(), (Vector3{0, 5, 0}));
+    EXPECT_FALSE(outer.IsActive());
+}
+
 TEST_F(TweenTest, ValueFadeOfAColourAndYoyoLoops) {
     std::vector<float> seen;
     Tweens::Value(10, 20, 0.5f, [&](float v) { seen.push_back(v); }).SetEase(Ease::Linear);

@@ -11,6 +11,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UIInput.h"
 #include "support/HeadlessFixture.h"
 #include "support/SceneHelpers.h"
 
@@ -33,16 +34,8 @@ protected:
         host.Tap(MuvraTest::PixelOf(world(), worldPoint));
         host.Step(2);
     }
-    // Press, move in steps to `to`, release: a finger's drag.
     void Drag(Vector2 from, Vector2 to, int steps = 5) {
-        host.Press(MuvraTest::PixelOf(world(), from));
-        host.Step();
-        for (int i = 1; i <= steps; ++i) {
-            host.Move(MuvraTest::PixelOf(world(), from + (to - from) * (static_cast<float>(i) / steps)));
-            host.Step();
-        }
-        host.Release();
-        host.Step();
+        host.Drag(MuvraTest::PixelOf(world(), from), MuvraTest::PixelOf(world(), to), steps);
     }
     Camera* camera = nullptr;
     GameObject* root = &world().CreateObject("canvas");
@@ -62,6 +55,16 @@ TEST_F(UITest, TapClicksTheTopmostButtonAndLabelsOnItPassTheTouchOn) {
     TapAt({400, 0});
     EXPECT_EQ(clicks, (std::vector<std::string>{"front", "back"}));
     EXPECT_EQ(front.clickCount(), 1);
+}
+
+TEST_F(UITest, GameCodeCanTellATouchOnTheUI) {
+    auto& b = AddButton("b", {0, 0});
+    auto& ui = world().Service<UIInput>();
+    EXPECT_TRUE(ui.IsOverUI(MuvraTest::PixelOf(world(), {0, 0})));
+    EXPECT_FALSE(ui.IsOverUI(MuvraTest::PixelOf(world(), {200, 0})));
+    world().Destroy(&b.gameObject());
+    host.Step();
+    EXPECT_FALSE(ui.IsOverUI(MuvraTest::PixelOf(world(), {0, 0})));
 }
 
 TEST_F(UITest, NoClickWhenNotInteractableHiddenOrReleasedElsewhere) {
@@ -88,11 +91,18 @@ TEST_F(UITest, NoClickWhenNotInteractableHiddenOrReleasedElsewhere) {
 TEST_F(UITest, TheCameraDrawingTheButtonDecidesWhereItIs) {
     camera->cullingMask = 1u << 0;
     auto& ui = MuvraTest::AddPixelCamera(world(), "uiCamera", 10, 1u << 5);
-    ui.orthographicSize = 1920;  // twice the world per pixel
-    AddButton("field", {200, 0}, {100, 100});
+    ui.orthographicSize = 1920;                                        // twice the world per pixel
+    AddButton("field", {200, 0}, {100, 100});                          // under the menu on screen
     AddButton("menu", {400, 0}, {100, 100}).gameObject().SetLayer(5);  // on screen at x = 200 px right
+    AddButton("free", {-200, 0}, {100, 100});
     TapAt({200, 0});
     EXPECT_EQ(clicks, (std::vector<std::string>{"menu"}));
+    // By name the host finds each object through the camera that draws its layer.
+    ASSERT_TRUE(host.TapObject("menu"));
+    host.Step(2);
+    ASSERT_TRUE(host.TapObject("free"));
+    host.Step(2);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"menu", "menu", "free"}));
 }
 
 TEST_F(UITest, ToggleFlipsShowsItsCheckmarkAndTellsListeners) {

@@ -54,7 +54,9 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
     while (port_ > 0 && !server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-LoopbackServer::~LoopbackServer() { Stop(); }
+LoopbackServer::~LoopbackServer() {
+    Stop();
+}
 
 bool LoopbackServer::WaitForRelease(size_t stopIndex) {
     std::unique_lock lock(mutex_);
@@ -62,8 +64,12 @@ bool LoopbackServer::WaitForRelease(size_t stopIndex) {
     return !stopping_;
 }
 
-std::string LoopbackServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
-std::string LoopbackServer::Url(std::string_view path) const { return BaseUrl() + std::string(path); }
+std::string LoopbackServer::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_) + "/";
+}
+std::string LoopbackServer::Url(std::string_view path) const {
+    return BaseUrl() + std::string(path);
+}
 
 void LoopbackServer::AddFile(const std::string& path, std::string body) {
     std::lock_guard lock(mutex_);

@@ -14,7 +14,9 @@
 #include "backends/sdl/audio/SndfileClipLoader.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/resources/Resources.h"
 #include "support/HeadlessFixture.h"
+#include "support/TempDirectory.h"
 
 using namespace Platform;
 
@@ -68,6 +70,10 @@ struct StretchCase {
     double hertz;
 };
 
+void PrintTo(const StretchCase& c, std::ostream* os) {
+    *os << "rate " << c.rate << ", bgPitch " << c.bgPitch;
+}
+
 class MusicStretch : public MuvraTest::HeadlessTest, public testing::WithParamInterface<StretchCase> {};
 
 TEST_P(MusicStretch, RateSetsTheTempoAndBgPitchTheKey) {
@@ -99,6 +105,10 @@ struct OutputCase {
     std::function<void(World&)> install;
     std::function<void(World&, double)> pass;  // lets `seconds` of sound go by
 };
+
+void PrintTo(const OutputCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VoiceBehaviour : public MuvraTest::HeadlessTest, public testing::WithParamInterface<OutputCase> {};
 
@@ -157,21 +167,21 @@ TEST_P(VoiceBehaviour, ScenesBuiltBeforeTheOutputArrivesStillPlay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, VoiceBehaviour,
-    testing::Values(
-        OutputCase{"Headless", [](World& w) { HeadlessAudio::Install(w); },
-                   [](World& w, double s) {
-                       // Frames of the World carry the voices along.
-                       for (int i = 0; i < int(std::lround(s * 100)); ++i) {
-                           w.input().BeginFrame();
-                           w.Tick(0.01);
-                       }
-                   }},
-        OutputCase{"Mixer", [](World& w) { w.Service<AudioSystem>().SetBackend(SdlAudio::Offline()); },
-                   [](World& w, double s) {
-                       auto* audio = static_cast<SdlAudio*>(w.Service<AudioSystem>().backend());
-                       std::vector<float> out(size_t(std::lround(s * kRate)) * 2);
-                       audio->RenderOffline(out.data(), int(out.size() / 2));
-                   }}),
+    testing::Values(OutputCase{"Headless", [](World& w) { HeadlessAudio::Install(w); },
+                               [](World& w, double s) {
+                                   // Frames of the World carry the voices along.
+                                   for (int i = 0; i < int(std::lround(s * 100)); ++i) {
+                                       w.input().BeginFrame();
+                                       w.Tick(0.01);
+                                   }
+                               }},
+                    OutputCase{"Mixer",
+                               [](World& w) { w.Service<AudioSystem>().SetBackend(SdlAudio::Offline()); },
+                               [](World& w, double s) {
+                                   auto* audio = static_cast<SdlAudio*>(w.Service<AudioSystem>().backend());
+                                   std::vector<float> out(size_t(std::lround(s * kRate)) * 2);
+                                   audio->RenderOffline(out.data(), int(out.size() / 2));
+                               }}),
     [](const testing::TestParamInfo<OutputCase>& info) { return std::string(info.param.name); });
 
 TEST(AudioMixer, OnlyExposedParametersAreSettable) {
@@ -196,6 +206,10 @@ struct FormatCase {
     const char* extension;
     int format;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) {
+    *os << c.extension;
+}
 
 class ClipDecoding : public testing::TestWithParam<FormatCase> {};
 
@@ -249,6 +263,62 @@ TEST(ClipDecoding, GarbageIsRefusedWithAReason) {
     EXPECT_EQ(loader.LoadBytes(junk, "junk", error), nullptr);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(loader.LoadFile("/nonexistent/song.ogg", error), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ClipDecoding, BuiltInSongsAreFoundByTheirResourcePath) {
+    MuvraTest::TempDirectory assets;
+    std::filesystem::create_directories(assets.path() / "songs" / "wav");
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    auto tone = AudioClip::Tone("t", 440, 0.25f);
+    SNDFILE* f = sf_open((assets.path() / "songs" / "wav" / "abc.wav").string().c_str(), SFM_WRITE, &info);
+    ASSERT_NE(f, nullptr);
+    sf_writef_float(f, tone->data().data(), tone->samples());
+    sf_close(f);
+    Resources::SetRoot(assets.path());
+    MuvraTest::LogCapture log;
+    World world;
+    auto& audio = world.Service<AudioSystem>();
+    EXPECT_EQ(audio.LoadResourceClip("songs/wav/abc"), nullptr) << "no loader installed yet";
+    audio.SetLoader(std::make_shared<SndfileClipLoader>());
+    auto clip = audio.LoadResourceClip("songs/wav/abc");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->length(), 0.25, 0.001);
+    EXPECT_EQ(audio.LoadResourceClip("songs/wav/missing"), nullptr);
+    EXPECT_EQ(audio.LoadResourceClip("../songs/wav/abc"), nullptr);
+    EXPECT_TRUE(log.Contains("No audio resource songs/wav/missing"));
+    Resources::ResetRoot();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AudioMixer, AClipLetGoIsFreedOnTheGameThreadOnlyAfterTheMixerLetGo) {
+    auto audio = SdlAudio::Offline();
+    AudioVoiceId voice = audio->CreateVoice();
+    std::weak_ptr<const AudioClip> first;
+    {
+        auto clip = AudioClip::Tone("first", 220, 1.0f, 48000);
+        first = clip;
+        audio->SetClip(voice, clip);
+    }
+    audio->Play(voice);
+    std::vector<float> out(512 * 2);
+    audio->RenderOffline(out.data(), 512);
+    audio->SetClip(voice, AudioClip::Tone("second", 330, 1.0f, 48000));
+    // The mixer has not seen the change yet: the first clip must still be there for it.
+    EXPECT_FALSE(first.expired());
+    audio->RenderOffline(out.data(), 512);
+    EXPECT_FALSE(first.expired()) << "freed with no command from the game thread in between";
+    audio->SetVolume(voice, 0.5f);  // any later command collects what the mixer has let go of
+    EXPECT_TRUE(first.expired());
 }
 
 }  // namespace

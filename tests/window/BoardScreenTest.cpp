@@ -28,7 +28,9 @@ namespace {
 const std::string kScreens = std::string(MUVRA_BINARY_DIR) + "/screens/";
 constexpr int kW = 540, kH = 960;
 
-float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+float Luma(Color c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
 
 class BoardScreen : public testing::Test {
 protected:
@@ -106,7 +108,8 @@ TEST_F(BoardScreen, MidRunBlackTilesAreWhereTheTraceSaysAndAWrongTouchLeavesARed
     // Keep the run alive by touching each tile as it comes down, for a while.
     for (int frame = 0; frame < 90; ++frame) {
         if (NoteSimple* next = board.noteField->GetLastNoteCanTouch()) {
-            Vector3 s = board.fieldCamera->WorldToScreenPoint(next->transform().position() + Vector3{136, 120, 0});
+            Vector3 s =
+                board.fieldCamera->WorldToScreenPoint(next->transform().position() + Vector3{136, 120, 0});
             if (s.y < kH * 0.3f) host.Tap({s.x, s.y}, 1);
         }
         host.Step();

@@ -2,15 +2,21 @@
 // faded, turned and nine-sliced. Pictures go to the build's screens/ folder for a person to look at.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_image.h>
+
+#include <filesystem>
 #include <string>
 
+#include "backends/sdl/render/FontBook.h"
 #include "backends/sdl/render/Looks.h"
 #include "backends/sdl/render/Offscreen.h"
 #include "backends/sdl/render/Palette.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/resources/Resources.h"
 #include "support/HeadlessFixture.h"
+#include "support/TempDirectory.h"
 
 using namespace Platform;
 
@@ -34,7 +40,9 @@ SpriteRenderer& AddSprite(World& world, const std::string& look, Vector3 at, Vec
     return s;
 }
 
-float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+float Luma(Color c) {
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
 
 class Renderer : public MuvraTest::HeadlessTest {
 protected:
@@ -110,6 +118,47 @@ TEST_F(Renderer, ALongTileKeepsItsCornersRoundAtAnyHeight) {
     EXPECT_GT(Luma(At({-136 + 4, 720 - 4})), 0.8f);
     EXPECT_LT(Luma(At({-136 + 40, 720 - 40})), 0.25f);
     EXPECT_LT(Luma(At({-136 + 40, 0})), 0.25f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Renderer, PicturesAmongTheResourcesAreLooksByTheirPath) {
+    MuvraTest::TempDirectory assets;
+    std::filesystem::create_directories(assets.path() / "posters");
+    SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(red, nullptr, 0xffe02020);
+    ASSERT_EQ(IMG_SavePNG(red, (assets.path() / "posters" / "song.png").string().c_str()), 0);
+    SDL_FreeSurface(red);
+    Resources::SetRoot(assets.path());
+    AddFieldCamera(world());
+    AddSprite(world(), "posters/song", {0, 0, 0}, {400, 400});
+    screen.Render(world());
+    Resources::ResetRoot();
+    Color c = At({0, 0});
+    EXPECT_GT(c.r, 0.8f);
+    EXPECT_LT(c.g, 0.2f);
+}
+
+TEST(FontBook, JapaneseAndKoreanTextGetsAFaceThatHasTheirGlyphs) {
+    FontBook fonts;
+    ASSERT_TRUE(fonts.ready());
+    struct Case {
+        const char* text;
+        Uint32 codePoint;
+    } cases[] = {{"スタート", 0x30b9}, {"시작", 0xc2dc}, {"Bắt đầu", 0x1eaf}, {"Start", 'S'}};
+    for (const Case& c : cases) {
+        TTF_Font* face = fonts.Get("Bold", 32, c.text);
+        ASSERT_NE(face, nullptr) << c.text;
+        EXPECT_TRUE(TTF_GlyphIsProvided32(face, c.codePoint)) << c.text;
+        SDL_Surface* s = fonts.RenderText(c.text, "Bold", 32);
+        ASSERT_NE(s, nullptr) << c.text;
+        EXPECT_GT(s->w, 20) << c.text;
+        SDL_FreeSurface(s);
+    }
+    EXPECT_FALSE(FontBook::NeedsCjk("Bắt đầu"));
+    EXPECT_TRUE(FontBook::NeedsCjk("スタート"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "backends/sdl/SdlEvents.h"
+#include "backends/sdl/SdlHost.h"
 #include "platform/app/AppEvents.h"
 #include "platform/input/Input.h"
 #include "platform/services/UrlOpener.h"
@@ -151,14 +152,38 @@ TEST_F(WindowInput, LeavingTheWindowPausesOnceAndLiftsHeldFingers) {
     EXPECT_FALSE(events.Handle(quit, world()));
 }
 
+TEST(Letterbox, TheGameKeepsItsPortraitShapeInAnyWindow) {
+    struct Case {
+        int w, h;
+        SDL_Rect area;
+    } cases[] = {{540, 960, {0, 0, 540, 960}},
+                 {1000, 960, {230, 0, 540, 960}},
+                 {540, 1200, {0, 120, 540, 960}},
+                 {1920, 1080, {656, 0, 607, 1080}},
+                 {1080, 1920, {0, 0, 1080, 1920}}};
+    for (const Case& c : cases) {
+        SDL_Rect a = SdlHost::GameArea(c.w, c.h);
+        EXPECT_EQ(a.x, c.area.x) << c.w << "x" << c.h;
+        EXPECT_EQ(a.y, c.area.y) << c.w << "x" << c.h;
+        EXPECT_EQ(a.w, c.area.w) << c.w << "x" << c.h;
+        EXPECT_EQ(a.h, c.area.h) << c.w << "x" << c.h;
+    }
+}
+
 TEST(UrlOpener, OnlyWebMailAndMessageAddressesLeaveTheGame) {
     struct Case {
         const char* url;
         bool allowed;
-    } cases[] = {{"https://example.org/support", true}, {"HTTP://example.org", true},
-                 {"mailto:help@example.org?subject=Muvra", true}, {"sms:+15550100?body=hi", true},
-                 {"file:///etc/passwd", false}, {"javascript:alert(1)", false}, {"intent://x", false},
-                 {"https://", false}, {"https://a\nb", false}, {"", false}};
+    } cases[] = {{"https://example.org/support", true},
+                 {"HTTP://example.org", true},
+                 {"mailto:help@example.org?subject=Muvra", true},
+                 {"sms:+15550100?body=hi", true},
+                 {"file:///etc/passwd", false},
+                 {"javascript:alert(1)", false},
+                 {"intent://x", false},
+                 {"https://", false},
+                 {"https://a\nb", false},
+                 {"", false}};
     for (const Case& c : cases) EXPECT_EQ(UrlOpener::IsAllowed(c.url), c.allowed) << c.url;
 }
 

@@ -50,7 +50,8 @@ std::optional<std::vector<uint8_t>> OpenSslPasswordCipher::Seal(std::string_view
 std::optional<std::vector<uint8_t>> OpenSslPasswordCipher::Open(std::string_view password,
                                                                 std::span<const uint8_t> sealed) {
     const size_t overhead = sizeof(MAGIC) + SALT_SIZE + IV_SIZE + TAG_SIZE;
-    if (sealed.size() < overhead || std::memcmp(sealed.data(), MAGIC, sizeof(MAGIC)) != 0) return std::nullopt;
+    if (sealed.size() < overhead || std::memcmp(sealed.data(), MAGIC, sizeof(MAGIC)) != 0)
+        return std::nullopt;
     const uint8_t* salt = sealed.data() + sizeof(MAGIC);
     const uint8_t* iv = salt + SALT_SIZE;
     const uint8_t* body = iv + IV_SIZE;

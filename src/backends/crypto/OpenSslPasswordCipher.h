@@ -12,8 +12,10 @@ public:
     static constexpr size_t IV_SIZE = 12;
     static constexpr size_t TAG_SIZE = 16;
 
-    std::optional<std::vector<uint8_t>> Seal(std::string_view password, std::span<const uint8_t> plain) override;
-    std::optional<std::vector<uint8_t>> Open(std::string_view password, std::span<const uint8_t> sealed) override;
+    std::optional<std::vector<uint8_t>> Seal(std::string_view password,
+                                             std::span<const uint8_t> plain) override;
+    std::optional<std::vector<uint8_t>> Open(std::string_view password,
+                                             std::span<const uint8_t> sealed) override;
 };
 
 }  // namespace Backends

@@ -11,19 +11,32 @@ namespace Backends {
 namespace {
 const char* ReasonPhrase(long code) {
     switch (code) {
-        case 400: return "Bad Request";
-        case 401: return "Unauthorized";
-        case 403: return "Forbidden";
-        case 404: return "Not Found";
-        case 408: return "Request Timeout";
-        case 410: return "Gone";
-        case 429: return "Too Many Requests";
-        case 500: return "Internal Server Error";
-        case 501: return "Not Implemented";
-        case 502: return "Bad Gateway";
-        case 503: return "Service Unavailable";
-        case 504: return "Gateway Timeout";
-        default: return "Error";
+        case 400:
+            return "Bad Request";
+        case 401:
+            return "Unauthorized";
+        case 403:
+            return "Forbidden";
+        case 404:
+            return "Not Found";
+        case 408:
+            return "Request Timeout";
+        case 410:
+            return "Gone";
+        case 429:
+            return "Too Many Requests";
+        case 500:
+            return "Internal Server Error";
+        case 501:
+            return "Not Implemented";
+        case 502:
+            return "Bad Gateway";
+        case 503:
+            return "Service Unavailable";
+        case 504:
+            return "Gateway Timeout";
+        default:
+            return "Error";
     }
 }
 }  // namespace
@@ -52,7 +65,8 @@ public:
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Muvra/0.1");
         if (options.connectTimeout > 0)
-            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout * 1000));
+            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                             static_cast<long>(options.connectTimeout * 1000));
     }
     ~Request() override {
         if (easy) curl_easy_cleanup(easy);
@@ -145,7 +159,8 @@ void CurlWebClient::Poll(int milliseconds) {
         if (r && !r->isDone()) r->Complete(message->data.result);
     }
     // Finished and aborted transfers leave the multi handle; the caller keeps the result.
-    auto finished = std::stable_partition(active_.begin(), active_.end(), [](auto& r) { return !r->isDone(); });
+    auto finished =
+        std::stable_partition(active_.begin(), active_.end(), [](auto& r) { return !r->isDone(); });
     for (auto it = finished; it != active_.end(); ++it) curl_multi_remove_handle(multi, (*it)->easy);
     active_.erase(finished, active_.end());
 }

@@ -23,6 +23,8 @@ bool SystemReachability::IsReachable() {
     return found;
 }
 
-void SystemReachability::Install() { Platform::Reachability::SetProvider(&SystemReachability::IsReachable); }
+void SystemReachability::Install() {
+    Platform::Reachability::SetProvider(&SystemReachability::IsReachable);
+}
 
 }  // namespace Backends

@@ -18,7 +18,9 @@ HeadlessAudio::~HeadlessAudio() {
     if (world_) world_->RemoveSystem(this);
 }
 
-void HeadlessAudio::Tick(World& world) { Advance(world.time().unscaledDeltaTime); }
+void HeadlessAudio::Tick(World& world) {
+    Advance(world.time().unscaledDeltaTime);
+}
 
 void HeadlessAudio::Advance(double seconds) {
     for (Voice& v : voices_) {

@@ -45,7 +45,9 @@ void HeadlessHost::Move(Vector2 p, int f) {
     world_.input().TouchMove(f, p);
 }
 
-void HeadlessHost::Release(int f) { world_.input().TouchUp(f, f >= 0 && f < 16 ? lastPoint_[f] : Vector2{}); }
+void HeadlessHost::Release(int f) {
+    world_.input().TouchUp(f, f >= 0 && f < 16 ? lastPoint_[f] : Vector2{});
+}
 
 void HeadlessHost::Cancel(int f) {
     world_.input().TouchUp(f, f >= 0 && f < 16 ? lastPoint_[f] : Vector2{}, true);
@@ -57,7 +59,7 @@ void HeadlessHost::Tap(Vector2 p, int f) {
 }
 
 Vector2 HeadlessHost::ScreenPointOf(const GameObject& object, const Camera* camera) const {
-    if (!camera) camera = Camera::main();
+    if (!camera) camera = Camera::Drawing(object);
     if (!camera) return {};
     Vector3 s = camera->WorldToScreenPoint(object.transform().position());
     return {s.x, s.y};
@@ -77,7 +79,24 @@ bool HeadlessHost::PressObject(std::string_view name, const Camera* camera, int 
     return true;
 }
 
-void HeadlessHost::PressKey(KeyCode key) { world_.input().KeyDown(key); }
-void HeadlessHost::ReleaseKey(KeyCode key) { world_.input().KeyUp(key); }
+void HeadlessHost::Drag(Vector2 from, Vector2 to, int frames, int f) {
+    frames = frames < 1 ? 1 : frames;
+    Press(from, f);
+    Step();
+    for (int i = 1; i <= frames; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(frames);
+        Move(from + (to - from) * t, f);
+        Step();
+    }
+    Release(f);
+    Step();
+}
+
+void HeadlessHost::PressKey(KeyCode key) {
+    world_.input().KeyDown(key);
+}
+void HeadlessHost::ReleaseKey(KeyCode key) {
+    world_.input().KeyUp(key);
+}
 
 }  // namespace Platform

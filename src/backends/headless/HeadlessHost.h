@@ -37,7 +37,10 @@ public:
     void Cancel(int fingerId = 0);
     // Down in the next frame, up in the one after.
     void Tap(Vector2 screenPoint, int fingerId = 0);
-    // On an object: its world position seen through `camera` (the main camera when null).
+    // A finger's drag: down at `from`, moved in `frames` even steps to `to`, up; steps frames + 2.
+    void Drag(Vector2 from, Vector2 to, int frames = 5, int fingerId = 0);
+    // On an object: its world position seen through `camera` (when null: the main camera if it draws
+    // the object's layer, else the deepest camera that does).
     bool TapObject(std::string_view name, const Camera* camera = nullptr, int fingerId = 0);
     bool PressObject(std::string_view name, const Camera* camera = nullptr, int fingerId = 0);
     Vector2 ScreenPointOf(const GameObject& object, const Camera* camera = nullptr) const;

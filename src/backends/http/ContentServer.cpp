@@ -42,10 +42,13 @@ ContentServer::ContentServer(std::string root) : state_(std::make_unique<State>(
     fs::path canonical = fs::weakly_canonical(fs::absolute(root, ec), ec);
     state_->root = canonical.string();
     auto& server = state_->server;
+    // One request per connection: a stop never waits on a client's idle connection, and on loopback
+    // a new connection costs nothing.
+    server.set_keep_alive_max_count(1);
     server.set_logger([this](const httplib::Request& req, const httplib::Response& res) {
         if (state_->log)
             state_->log(req.method + " " + req.path + " " + std::to_string(res.status) + " " +
-                            std::to_string(res.body.size()) + " bytes");
+                        std::to_string(res.body.size()) + " bytes");
     });
     server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
         auto file = Resolve(state_->root, req.path);
@@ -67,9 +70,13 @@ ContentServer::ContentServer(std::string root) : state_(std::make_unique<State>(
     });
 }
 
-ContentServer::~ContentServer() { Stop(); }
+ContentServer::~ContentServer() {
+    Stop();
+}
 
-void ContentServer::SetRequestLog(std::function<void(const std::string&)> log) { state_->log = std::move(log); }
+void ContentServer::SetRequestLog(std::function<void(const std::string&)> log) {
+    state_->log = std::move(log);
+}
 
 std::optional<std::string> ContentServer::Resolve(const std::string& root, const std::string& requestPath) {
     if (requestPath.find('\\') != std::string::npos || requestPath.find('\0') != std::string::npos)
@@ -102,7 +109,9 @@ int ContentServer::Bind(int port) {
     return port_;
 }
 
-bool ContentServer::Run() { return port_ > 0 && state_->server.listen_after_bind(); }
+bool ContentServer::Run() {
+    return port_ > 0 && state_->server.listen_after_bind();
+}
 
 int ContentServer::Start(int port) {
     if (Bind(port) < 0) return -1;

@@ -17,17 +17,28 @@ constexpr float kKeyHeight = 0.045f;
 KeyCode KeyOf(SDL_Keycode k) {
     switch (k) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Escape;
-        case SDLK_d: return KeyCode::D;
-        case SDLK_f: return KeyCode::F;
-        case SDLK_j: return KeyCode::J;
-        case SDLK_k: return KeyCode::K;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_F11: return KeyCode::F11;
-        case SDLK_p: return KeyCode::P;
-        case SDLK_a: return KeyCode::A;
-        default: return KeyCode::None;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_d:
+            return KeyCode::D;
+        case SDLK_f:
+            return KeyCode::F;
+        case SDLK_j:
+            return KeyCode::J;
+        case SDLK_k:
+            return KeyCode::K;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_F11:
+            return KeyCode::F11;
+        case SDLK_p:
+            return KeyCode::P;
+        case SDLK_a:
+            return KeyCode::A;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -76,18 +87,28 @@ void SdlEvents::Pause(World& world, bool paused) {
 bool SdlEvents::Handle(const SDL_Event& e, World& world) {
     InputState& in = world.input();
     switch (e.type) {
-        case SDL_QUIT: return false;
-        case SDL_APP_WILLENTERBACKGROUND: Pause(world, true); break;
-        case SDL_APP_DIDENTERFOREGROUND: Pause(world, false); break;
+        case SDL_QUIT:
+            return false;
+        case SDL_APP_WILLENTERBACKGROUND:
+            Pause(world, true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Pause(world, false);
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: Pause(world, true); break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    Pause(world, true);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN: Pause(world, false); break;
-                default: break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    Pause(world, false);
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_FINGERDOWN: {
@@ -111,17 +132,20 @@ bool SdlEvents::Handle(const SDL_Event& e, World& world) {
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
                 mouseDown_ = true;
-                in.TouchDown(MOUSE_FINGER, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                in.TouchDown(MOUSE_FINGER,
+                             FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             }
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
-                in.TouchMove(MOUSE_FINGER, FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                in.TouchMove(MOUSE_FINGER,
+                             FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                 mouseDown_ = false;
-                in.TouchUp(MOUSE_FINGER, FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                in.TouchUp(MOUSE_FINGER,
+                           FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             }
             break;
         case SDL_KEYDOWN: {
@@ -146,7 +170,8 @@ bool SdlEvents::Handle(const SDL_Event& e, World& world) {
                 }
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return true;
 }

@@ -43,7 +43,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(const Options& options, std::string& er
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(host->sdl_, &info);
     host->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    Log::Info(std::string("Window renderer: ") + info.name + (host->vsync_ ? " with vsync" : " (frames paced by the clock)"));
+    Log::Info(std::string("Window renderer: ") + info.name +
+              (host->vsync_ ? " with vsync" : " (frames paced by the clock)"));
     host->renderer_ = std::make_unique<SdlRenderer>(host->sdl_);
 
     AudioSystem& audio = host->world_.Service<AudioSystem>();
@@ -73,16 +74,20 @@ void SdlHost::UpdateGeometry() {
     int ow = 0, oh = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(sdl_, &ow, &oh);
     SDL_GetWindowSize(window_, &ww, &wh);
-    // The largest 9:16 rectangle in the middle of the output; bars fill the rest.
-    int w = ow, h = ow * 16 / 9;
-    if (h > oh) {
-        h = oh;
-        w = oh * 9 / 16;
-    }
-    SDL_Rect area{(ow - w) / 2, (oh - h) / 2, std::max(1, w), std::max(1, h)};
+    SDL_Rect area = GameArea(ow, oh);
     renderer_->SetArea(area);
     world_.SetScreenSize(area.w, area.h);
     events_.SetGeometry(area, ow, oh, ww > 0 ? static_cast<float>(ow) / ww : 1.0f);
+}
+
+SDL_Rect SdlHost::GameArea(int outputWidth, int outputHeight) {
+    // The largest 9:16 rectangle in the middle of the output; bars fill the rest.
+    int w = outputWidth, h = outputWidth * 16 / 9;
+    if (h > outputHeight) {
+        h = outputHeight;
+        w = outputHeight * 9 / 16;
+    }
+    return {(outputWidth - w) / 2, (outputHeight - h) / 2, std::max(1, w), std::max(1, h)};
 }
 
 void SdlHost::ToggleFullScreen() {
@@ -93,16 +98,17 @@ void SdlHost::ToggleFullScreen() {
 
 bool SdlHost::RunFrame() {
     world_.MakeCurrent();
-    world_.input().BeginFrame();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (!events_.Handle(e, world_)) quit_ = true;
-        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                          e.window.event == SDL_WINDOWEVENT_RESIZED))
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             UpdateGeometry();
     }
     if (events_.fullScreenRequested()) ToggleFullScreen();
     if (quit_) return false;
+    // This frame's events become this frame's input: a touch is judged in the frame it arrived.
+    world_.input().BeginFrame();
 
     Uint64 now = SDL_GetPerformanceCounter();
     double seconds = static_cast<double>(now - lastCounter_) / SDL_GetPerformanceFrequency();

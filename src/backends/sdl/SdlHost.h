@@ -41,6 +41,8 @@ public:
     // Frames until the window closes or `keepGoing` says stop.
     void Run(const std::function<bool()>& keepGoing = {});
     void Quit() { quit_ = true; }
+    // The game's 9:16 part of an output of this size, centred.
+    static SDL_Rect GameArea(int outputWidth, int outputHeight);
     // Renders the current frame again and saves it (the window's own pixels).
     bool SaveWindowPng(const std::string& path);
 

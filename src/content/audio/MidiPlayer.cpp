@@ -2,6 +2,7 @@
 
 #include <map>
 #include "content/audio/AudioManager.h"
+#include "content/files/FileUtilities.h"
 #include "content/midi/MidiParser.h"
 
 namespace Vantu::Utils {
@@ -28,6 +29,11 @@ void MidiPlayer::LoadSong(std::span<const uint8_t> midiData) {
     auto first = data.notesData.find(0);
     notesData = first == data.notesData.end() ? std::vector<NoteData>{} : first->second;
     BuildNoteData();
+}
+
+void MidiPlayer::LoadSong(std::string_view filePath, bool isAbsoluteFilePath) {
+    auto bytes = FileUtilities::LoadFile(filePath, isAbsoluteFilePath);
+    LoadSong(bytes ? std::span<const uint8_t>(*bytes) : std::span<const uint8_t>());
 }
 
 void MidiPlayer::BuildNoteData() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "content/midi/MidiData.h"
@@ -26,6 +27,8 @@ public:
 
     // Empty or unreadable bytes leave notesData and the chord queue as they were.
     void LoadSong(std::span<const uint8_t> midiData);
+    // A MIDI file; a relative path lies in the writable directory. A missing file reads as empty.
+    void LoadSong(std::string_view filePath, bool isAbsoluteFilePath);
     // Regroups notesData into chords of equal timeAppear, in time order.
     void BuildNoteData();
 

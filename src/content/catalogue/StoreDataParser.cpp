@@ -1,5 +1,6 @@
 #include "content/catalogue/StoreDataParser.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <unordered_map>
@@ -70,7 +71,8 @@ bool ReadDecimal(std::string_view text, float& out) {
     if (s.empty()) return false;
     // Only plain decimals: from_chars would also take "inf", "nan" and hex digits after "0x".
     for (char c : s)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+')) return false;
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+'))
+            return false;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
     return ec == std::errc() && end == s.data() + s.size();
 }
@@ -84,7 +86,8 @@ StoreDataParser::Result StoreDataParser::Parse(std::string_view csv, StoreDataMo
     std::vector<SongDataModel> all;
     std::vector<SongDataModel> hot;
     std::vector<SongDataModel> fresh;
-    all.reserve(100);
+    // At least the usual room; a big table gets its size up front instead of growing step by step.
+    all.reserve(std::max<size_t>(100, size_t(std::count(csv.begin(), csv.end(), '\n'))));
     hot.reserve(10);
     fresh.reserve(10);
     std::array<int, kColumns.size()> position;
@@ -98,14 +101,15 @@ StoreDataParser::Result StoreDataParser::Parse(std::string_view csv, StoreDataMo
             std::unordered_map<std::string_view, int> seen;
             for (size_t i = 0; i < line.size(); ++i) {
                 if (!seen.emplace(line[i], int(i)).second) {
-                    failure = "column \"" + line[i] + "\" is named twice in the header";
+                    failure = "record 0, column \"" + line[i] + "\": named twice in the header";
                     return;
                 }
             }
             for (size_t c = 0; c < kColumns.size(); ++c) {
                 auto it = seen.find(kColumns[c].name);
                 if (it == seen.end()) {
-                    failure = std::string("column \"") + kColumns[c].name + "\" is missing from the header";
+                    failure =
+                        std::string("record 0, column \"") + kColumns[c].name + "\": missing from the header";
                     return;
                 }
                 position[c] = it->second;
@@ -122,10 +126,16 @@ StoreDataParser::Result StoreDataParser::Parse(std::string_view csv, StoreDataMo
             float f = 0;
             bool ok = true;
             switch (column.kind) {
-                case Kind::Unused: continue;
-                case Kind::Text: break;
-                case Kind::Integer: ok = ReadInteger(cell, n); break;
-                case Kind::Decimal: ok = ReadDecimal(cell, f); break;
+                case Kind::Unused:
+                    continue;
+                case Kind::Text:
+                    break;
+                case Kind::Integer:
+                    ok = ReadInteger(cell, n);
+                    break;
+                case Kind::Decimal:
+                    ok = ReadDecimal(cell, f);
+                    break;
             }
             if (!ok) {
                 failure = "record " + std::to_string(index) + ", column \"" + column.name + "\": \"" + cell +

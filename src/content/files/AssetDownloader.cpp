@@ -1,11 +1,15 @@
 #include "content/files/AssetDownloader.h"
 
+#include <chrono>
 #include <ctime>
+#include <future>
 
 #include "content/files/CacheFileNames.h"
 #include "content/files/FileUtilities.h"
 #include "platform/Log.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/net/WebClient.h"
 
 namespace Vantu::Utils {
@@ -15,8 +19,8 @@ using Platform::Routine;
 void AssetDownloader::Initialize() {
     if (isInitialized) return;
     isInitialized = true;
-    db = FileUtilities::DeserializeObjectFromFile<DownloadedAssetDatabase>(DATABASE_FILE, "").value_or(
-        DownloadedAssetDatabase{});
+    db = FileUtilities::DeserializeObjectFromFile<DownloadedAssetDatabase>(DATABASE_FILE, "")
+             .value_or(DownloadedAssetDatabase{});
 }
 
 void AssetDownloader::Reload() {
@@ -24,7 +28,9 @@ void AssetDownloader::Reload() {
     db = {};
 }
 
-void AssetDownloader::SaveDatabase() { FileUtilities::SerializeObjectToFile(db, DATABASE_FILE, ""); }
+void AssetDownloader::SaveDatabase() {
+    FileUtilities::SerializeObjectToFile(db, DATABASE_FILE, "");
+}
 
 std::string AssetDownloader::NowUtc() {
     std::time_t now = std::time(nullptr);
@@ -45,7 +51,8 @@ std::string AssetDownloader::TileDataAddress(std::string_view songPath, std::str
     return folder + std::string(storeID) + ".bytes";
 }
 
-std::string AssetDownloader::CachePathFor(const std::string& name, const std::string& url, const std::string& key) {
+std::string AssetDownloader::CachePathFor(const std::string& name, const std::string& url,
+                                          const std::string& key) {
     auto taken = [&](const std::string& path) {
         if (path == FileUtilities::GetWritablePath(DATABASE_FILE)) return true;
         for (auto& [k, item] : db.assets)
@@ -54,8 +61,34 @@ std::string AssetDownloader::CachePathFor(const std::string& name, const std::st
     };
     std::string path = FileUtilities::GetWritablePath(name);
     // Two addresses with the same file name (a poster and its vinyl) must not share one cached file.
-    if (taken(path)) path = FileUtilities::GetWritablePath(std::to_string(CacheFileNames::Hash(url)) + "-" + name);
+    if (taken(path))
+        path = FileUtilities::GetWritablePath(std::to_string(CacheFileNames::Hash(url)) + "-" + name);
     return path;
+}
+
+Routine AssetDownloader::C_DecodeClip(std::vector<uint8_t> bytes, std::string path, std::string name,
+                                      Platform::AudioClipPtr* out) {
+    auto* loader = world().Service<Platform::AudioSystem>().loader();
+    if (!loader) {
+        Log::Warning("No audio clip loader for " + name);
+        co_return;
+    }
+    struct Decoded {
+        std::shared_ptr<Platform::AudioClip> clip;
+        std::string error;
+    };
+    // The routine waits for the thread before it ends, and routines end before the World's services
+    // go, so the loader outlives the decoding.
+    std::future<Decoded> decoding = std::async(std::launch::async, [loader, &bytes, &path, &name] {
+        Decoded d;
+        d.clip = path.empty() ? loader->LoadBytes(bytes, name, d.error) : loader->LoadFile(path, d.error);
+        return d;
+    });
+    co_await Platform::WaitUntil(
+        [&decoding] { return decoding.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    Decoded decoded = decoding.get();
+    if (!decoded.clip) Log::Warning("Cannot decode the audio of " + name + ": " + decoded.error);
+    *out = std::move(decoded.clip);
 }
 
 void AssetDownloader::Forget(const std::string& key) {
@@ -68,7 +101,8 @@ void AssetDownloader::Forget(const std::string& key) {
     SaveDatabase();
 }
 
-Routine AssetDownloader::C_Watch(std::string url, ProgressCallback progress, float timeout, WatchOutcome* out) {
+Routine AssetDownloader::C_Watch(std::string url, ProgressCallback progress, float timeout,
+                                 WatchOutcome* out) {
     auto* client = Platform::WebClient::Current();
     if (!client) {
         out->error = "No web client";
@@ -97,8 +131,9 @@ Routine AssetDownloader::C_Watch(std::string url, ProgressCallback progress, flo
     out->error = request.error();
 }
 
-void AssetDownloader::DownloadAndCacheAsset(std::string url, int version, ProgressCallback progress, FailCallback fail,
-                                            FinishedCallback finished, bool hideRealFileName, float timeout) {
+void AssetDownloader::DownloadAndCacheAsset(std::string url, int version, ProgressCallback progress,
+                                            FailCallback fail, FinishedCallback finished,
+                                            bool hideRealFileName, float timeout) {
     StartCoroutine(C_DownloadAndCacheAsset(std::move(url), version, std::move(progress), std::move(fail),
                                            std::move(finished), hideRealFileName, timeout));
 }
@@ -114,7 +149,8 @@ void AssetDownloader::DownloadAndCacheLevelData(std::string songPath, std::strin
 
 void AssetDownloader::DownloadAsset(std::string url, ProgressCallback progress, FailCallback fail,
                                     FinishedCallback finished, float timeout) {
-    StartCoroutine(C_DownloadAsset(std::move(url), std::move(progress), std::move(fail), std::move(finished), timeout));
+    StartCoroutine(
+        C_DownloadAsset(std::move(url), std::move(progress), std::move(fail), std::move(finished), timeout));
 }
 
 Routine AssetDownloader::C_DownloadAsset(std::string url, ProgressCallback progress, FailCallback fail,
@@ -136,8 +172,8 @@ Routine AssetDownloader::C_DownloadAsset(std::string url, ProgressCallback progr
 }
 
 Routine AssetDownloader::C_DownloadAndCacheAsset(std::string url, int version, ProgressCallback progress,
-                                                 FailCallback fail, FinishedCallback finished, bool hideRealFileName,
-                                                 float timeout) {
+                                                 FailCallback fail, FinishedCallback finished,
+                                                 bool hideRealFileName, float timeout) {
     Initialize();
     if (auto it = db.assets.find(url); it != db.assets.end()) {
         DownloadedAssetItem item = it->second;
@@ -182,29 +218,29 @@ Routine AssetDownloader::C_DownloadAndCacheAsset(std::string url, int version, P
 
 Routine AssetDownloader::C_DownloadAndCacheLevelData(std::string songPath, std::string storeID, int version,
                                                      ProgressCallback progress, FailCallback fail,
-                                                     LevelFinishedCallback finished, Callback songDownloadFinished,
-                                                     bool hideRealFileName, float timeout) {
+                                                     LevelFinishedCallback finished,
+                                                     Callback songDownloadFinished, bool hideRealFileName,
+                                                     float timeout) {
     Initialize();
     std::string tileDataUrl = TileDataAddress(songPath, storeID);
     if (auto it = db.assets.find(storeID); it != db.assets.end()) {
         DownloadedAssetItem item = it->second;
-        std::optional<std::vector<uint8_t>> audio, tiles;
+        std::optional<std::vector<uint8_t>> tiles;
+        bool audioThere = false;
         if (item.version == version) {
-            audio = FileUtilities::LoadFile(item.localPath, true);
+            audioThere = FileUtilities::IsFileExist(item.localPath, true);
             tiles = FileUtilities::LoadFile(item.localPathTileData, true);
         } else {
             FileUtilities::DeleteFile(item.localPath, true);
             FileUtilities::DeleteFile(item.localPathTileData, true);
         }
-        if (audio && tiles) {
+        if (audioThere && tiles) {
             co_await Platform::NextFrame();
+            Platform::AudioClipPtr clip;
+            if (finished) co_await C_DecodeClip({}, item.localPath, storeID, &clip);
             if (progress) progress(1.0f);
             if (songDownloadFinished) songDownloadFinished();
-            if (finished) {
-                auto clip = std::make_shared<DownloadedFile>(
-                    DownloadedFile{item.url, item.localPath, std::move(*audio), 0, true});
-                finished(std::move(clip), std::string(tiles->begin(), tiles->end()));
-            }
+            if (finished) finished(std::move(clip), std::string(tiles->begin(), tiles->end()));
             co_return;
         }
         db.assets.erase(storeID);
@@ -217,13 +253,14 @@ Routine AssetDownloader::C_DownloadAndCacheLevelData(std::string songPath, std::
         if (fail) fail("Request timed out");
         co_return;
     }
-    std::shared_ptr<DownloadedFile> clip;
+    std::optional<std::vector<uint8_t>> audioBytes;
+    Platform::AudioClipPtr clip;
     if (!audioWatch.error.empty()) {
         Log::Error("Download error: " + audioWatch.error);
         if (fail) fail(audioWatch.error);
     } else {
-        clip = std::make_shared<DownloadedFile>(
-            DownloadedFile{songPath, {}, audioWatch.request->data(), audioWatch.request->statusCode(), false});
+        audioBytes = audioWatch.request->data();
+        if (finished) co_await C_DecodeClip(*audioBytes, {}, storeID, &clip);
     }
     audioWatch.request.reset();
     if (songDownloadFinished) songDownloadFinished();
@@ -241,20 +278,18 @@ Routine AssetDownloader::C_DownloadAndCacheLevelData(std::string songPath, std::
     }
     std::string tileText = tileWatch.request->text();
     if (!finished) co_return;
-    if (clip) {
+    if (audioBytes) {
         std::string audioPath = CachePathFor(CacheFileNames::ForAddress(songPath, false), songPath, storeID);
-        std::string tileName =
-            hideRealFileName
-                ? CacheFileNames::SafeName(
-                      CacheFileNames::CleanFileName(CacheFileNames::HiddenName(
-                          tileDataUrl, CacheFileNames::ExtractFileNameFromURL(songPath))),
-                      tileDataUrl)
-                : CacheFileNames::ForAddress(tileDataUrl, false);
+        std::string tileName = hideRealFileName
+                                   ? CacheFileNames::SafeName(
+                                         CacheFileNames::CleanFileName(CacheFileNames::HiddenName(
+                                             tileDataUrl, CacheFileNames::ExtractFileNameFromURL(songPath))),
+                                         tileDataUrl)
+                                   : CacheFileNames::ForAddress(tileDataUrl, false);
         std::string tilePath = CachePathFor(tileName, tileDataUrl, storeID);
-        bool saved = !FileUtilities::SaveFile(clip->bytes, audioPath, true).empty() &&
+        bool saved = !FileUtilities::SaveFile(*audioBytes, audioPath, true).empty() &&
                      !FileUtilities::SaveFile(tileWatch.request->data(), tilePath, true).empty();
         if (saved) {
-            clip->localPath = audioPath;
             db.assets[storeID] = DownloadedAssetItem{songPath, audioPath, tilePath, version, NowUtc()};
             SaveDatabase();
         }

@@ -8,6 +8,7 @@
 
 #include "content/files/DownloadedAssetDatabase.h"
 #include "content/files/DownloadedFile.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/MonoSingleton.h"
 #include "platform/net/WebRequest.h"
 
@@ -18,8 +19,8 @@ public:
     using ProgressCallback = std::function<void(float)>;
     using FailCallback = std::function<void(const std::string&)>;
     using FinishedCallback = std::function<void(const DownloadedFile&)>;
-    // The audio (null when its request failed) and the tile-data text.
-    using LevelFinishedCallback = std::function<void(std::shared_ptr<const DownloadedFile>, const std::string&)>;
+    // The decoded audio (null when its request failed or it did not decode) and the tile-data text.
+    using LevelFinishedCallback = std::function<void(Platform::AudioClipPtr, const std::string&)>;
     using Callback = std::function<void()>;
 
     static constexpr const char* DATABASE_FILE = "4823754324275785482736";
@@ -36,10 +37,11 @@ public:
                                FinishedCallback finished, bool hideRealFileName, float timeout);
     // `tileDataPath` is the song's storeID: the tile data lies next to the audio as storeID + ".bytes".
     void DownloadAndCacheLevelData(std::string songPath, std::string tileDataPath, int version,
-                                   ProgressCallback progress, FailCallback fail, LevelFinishedCallback finished,
-                                   Callback songDownloadFinished, bool hideRealFileName, float timeout);
-    void DownloadAsset(std::string url, ProgressCallback progress, FailCallback fail, FinishedCallback finished,
-                       float timeout);
+                                   ProgressCallback progress, FailCallback fail,
+                                   LevelFinishedCallback finished, Callback songDownloadFinished,
+                                   bool hideRealFileName, float timeout);
+    void DownloadAsset(std::string url, ProgressCallback progress, FailCallback fail,
+                       FinishedCallback finished, float timeout);
 
     // Drops a cached entry and its files (a cached file that turned out unusable).
     static void Forget(const std::string& key);
@@ -57,18 +59,23 @@ private:
 
     Platform::Routine C_Watch(std::string url, ProgressCallback progress, float timeout, WatchOutcome* out);
     Platform::Routine C_DownloadAndCacheAsset(std::string url, int version, ProgressCallback progress,
-                                              FailCallback fail, FinishedCallback finished, bool hideRealFileName,
-                                              float timeout);
+                                              FailCallback fail, FinishedCallback finished,
+                                              bool hideRealFileName, float timeout);
     Platform::Routine C_DownloadAndCacheLevelData(std::string songPath, std::string storeID, int version,
                                                   ProgressCallback progress, FailCallback fail,
-                                                  LevelFinishedCallback finished, Callback songDownloadFinished,
-                                                  bool hideRealFileName, float timeout);
+                                                  LevelFinishedCallback finished,
+                                                  Callback songDownloadFinished, bool hideRealFileName,
+                                                  float timeout);
     Platform::Routine C_DownloadAsset(std::string url, ProgressCallback progress, FailCallback fail,
                                       FinishedCallback finished, float timeout);
 
     // A cache file path for `name` that no other entry uses and that is not the database itself.
     static std::string CachePathFor(const std::string& name, const std::string& url, const std::string& key);
     static void SaveDatabase();
+    // Decodes through the World's clip loader on a thread of its own, so a long song never holds up
+    // a frame; *out is null (and a warning logged) without a loader or when the audio does not decode.
+    Platform::Routine C_DecodeClip(std::vector<uint8_t> bytes, std::string path, std::string name,
+                                   Platform::AudioClipPtr* out);
     static std::string NowUtc();
 };
 

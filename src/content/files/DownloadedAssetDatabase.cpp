@@ -2,7 +2,8 @@
 
 namespace Vantu::Utils {
 
-std::optional<DownloadedAssetDatabase> DownloadedAssetDatabase::FromText(std::string_view text, std::string* error) {
+std::optional<DownloadedAssetDatabase> DownloadedAssetDatabase::FromText(std::string_view text,
+                                                                         std::string* error) {
     DownloadedAssetDatabase db;
     if (!Platform::Json::FromText(text, db, error)) return std::nullopt;
     return db;

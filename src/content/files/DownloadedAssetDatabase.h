@@ -15,7 +15,7 @@ struct DownloadedAssetItem {
     std::string localPath;          // full path of the cached file (for a song: the audio)
     std::string localPathTileData;  // songs only
     int version = 0;
-    std::string dateCreated;        // UTC, "YYYY-MM-DDTHH:MM:SSZ"
+    std::string dateCreated;  // UTC, "YYYY-MM-DDTHH:MM:SSZ"
 
     MUVRA_RECORD(DownloadedAssetItem, url, localPath, localPathTileData, version, dateCreated)
 };
@@ -26,7 +26,8 @@ struct DownloadedAssetDatabase {
     MUVRA_RECORD(DownloadedAssetDatabase, assets)
 
     // The database file's text; nullopt when it is not a database.
-    static std::optional<DownloadedAssetDatabase> FromText(std::string_view text, std::string* error = nullptr);
+    static std::optional<DownloadedAssetDatabase> FromText(std::string_view text,
+                                                           std::string* error = nullptr);
 };
 
 }  // namespace Vantu::Utils

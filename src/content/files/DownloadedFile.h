@@ -11,7 +11,7 @@ struct DownloadedFile {
     std::string url;
     std::string localPath;  // the cached copy, when there is one
     std::vector<uint8_t> bytes;
-    long statusCode = 0;    // 0 for a cache hit and for file://
+    long statusCode = 0;  // 0 for a cache hit and for file://
     bool fromCache = false;
 
     std::string text() const { return std::string(bytes.begin(), bytes.end()); }

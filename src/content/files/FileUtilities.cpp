@@ -89,7 +89,8 @@ std::optional<std::vector<uint8_t>> FileUtilities::LoadFile(std::string_view fil
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string FileUtilities::SaveFile(std::span<const uint8_t> bytes, std::string_view filePath, bool isAbsolutePath) {
+std::string FileUtilities::SaveFile(std::span<const uint8_t> bytes, std::string_view filePath,
+                                    bool isAbsolutePath) {
     if (filePath.empty()) return {};
     std::string path = FullPath(filePath, isAbsolutePath);
     Platform::Log::Info("Save file : " + path);
@@ -119,7 +120,8 @@ std::string FileUtilities::SaveFileWithPassword(std::string_view content, std::s
     return SaveFile(Bytes(ToBase64(*sealed)), filePath, isAbsolutePath);
 }
 
-std::optional<std::string> FileUtilities::LoadFileWithPassword(std::string_view filePath, std::string_view password,
+std::optional<std::string> FileUtilities::LoadFileWithPassword(std::string_view filePath,
+                                                               std::string_view password,
                                                                bool isAbsolutePath) {
     auto bytes = LoadFile(filePath, isAbsolutePath);
     if (!bytes) return std::nullopt;

@@ -19,9 +19,11 @@ public:
     static std::string GetWritablePath(std::string_view relativeFilePath);
     static bool IsFileExist(std::string_view filePath, bool isAbsolutePath = false);
     // The whole file; nullopt for an empty path or a missing file.
-    static std::optional<std::vector<uint8_t>> LoadFile(std::string_view filePath, bool isAbsolutePath = false);
+    static std::optional<std::vector<uint8_t>> LoadFile(std::string_view filePath,
+                                                        bool isAbsolutePath = false);
     // The full path written; empty for an empty path or when the write failed (logged).
-    static std::string SaveFile(std::span<const uint8_t> bytes, std::string_view filePath, bool isAbsolutePath = false);
+    static std::string SaveFile(std::span<const uint8_t> bytes, std::string_view filePath,
+                                bool isAbsolutePath = false);
     static void DeleteFile(std::string_view filePath, bool isAbsolutePath = false);
 
     // With an empty password the file is the plain UTF-8 text; otherwise it holds the sealed form
@@ -29,7 +31,8 @@ public:
     static std::string SaveFileWithPassword(std::string_view content, std::string_view filePath,
                                             std::string_view password, bool isAbsolutePath = false);
     // nullopt for a missing file, and for a sealed file that does not open with the password.
-    static std::optional<std::string> LoadFileWithPassword(std::string_view filePath, std::string_view password,
+    static std::optional<std::string> LoadFileWithPassword(std::string_view filePath,
+                                                           std::string_view password,
                                                            bool isAbsolutePath = false);
 
     template <class T>
@@ -54,7 +57,8 @@ public:
         T record{};
         std::string error;
         if (!Platform::Json::FromText(*text, record, &error)) {
-            Platform::Log::Error("Failed to de-serialize object for file " + std::string(fileName) + ": " + error);
+            Platform::Log::Error("Failed to de-serialize object for file " + std::string(fileName) + ": " +
+                                 error);
             return std::nullopt;
         }
         return record;

@@ -53,7 +53,8 @@ void MidiParser::ParseNotesData(const Platform::MidiFile& file, MidiData& levelD
             } else if (!haveTempo && e.IsTempo()) {
                 uint32_t q = e.MicrosecondsPerQuarterNote();
                 if (q == 0) {  // short or zero: no tempo can be derived, and it would divide by zero
-                    Log::Warning("Tempo event without a tempo at tick " + std::to_string(e.tick) + " skipped");
+                    Log::Warning("Tempo event without a tempo at tick " + std::to_string(e.tick) +
+                                 " skipped");
                     continue;
                 }
                 mpqn = q;

@@ -84,7 +84,8 @@ void TilePreparation::PrepareTileData(Platform::Behaviour& engine, const TilePre
                                           std::move(onProgress), std::move(onComplete), std::move(onError)));
 }
 
-Platform::Routine TilePreparation::PrepareTileData(TilePreparationTarget target, std::vector<NoteData> noteData,
+Platform::Routine TilePreparation::PrepareTileData(TilePreparationTarget target,
+                                                   std::vector<NoteData> noteData,
                                                    std::vector<NoteData> playbackData, float /*BPM*/,
                                                    ProgressCallback onProgress, CompleteCallback onComplete,
                                                    ErrorCallback /*onError*/) {

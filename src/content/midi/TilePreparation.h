@@ -34,7 +34,8 @@ public:
     // Takes the list stored for the current song when its version matches; otherwise starts the
     // preparation routine on `engine` for the level's noteData and playbackData. onError is never called.
     static void PrepareTileData(Platform::Behaviour& engine, const TilePreparationTarget& target,
-                                ProgressCallback onProgress, CompleteCallback onComplete, ErrorCallback onError);
+                                ProgressCallback onProgress, CompleteCallback onComplete,
+                                ErrorCallback onError);
 
     // The preparation routine, not started: one note group per frame while frames come quickly,
     // progress at each pause, then the list is stored under the song's storeID, one frame passes and

@@ -1,13 +1,19 @@
 #include "content/posters/ImageContainer.h"
 
+#include "content/files/AssetPosterDownloader.h"
 #include "platform/Log.h"
+#include "platform/storage/ContentSettings.h"
 
 namespace Vantu::Keyfall {
 
 void ImageContainer::SetContentBaseUrl(std::string_view baseUrl) {
-    baseUrl_ = std::string(baseUrl);
-    if (!baseUrl_.empty() && baseUrl_.back() != '/') baseUrl_ += '/';
-    baseUrl_ += folder_;
+    std::string base(baseUrl);
+    if (!base.empty() && base.back() != '/') base += '/';
+    baseUrl_ = base + folder_;
+}
+
+std::string ImageContainer::BASE_URL() const {
+    return baseUrl_ ? *baseUrl_ : Platform::ContentSettings::BaseUrl() + folder_;
 }
 
 PosterImagePtr ImageContainer::Find(std::string_view key) const {
@@ -50,11 +56,9 @@ void ImageContainer::TryGetPoster(std::string_view key, CompleteCallback onCompl
 void ImageContainer::DownloadOrLoadPoster(const std::string& url,
                                           std::function<void(std::vector<uint8_t>)> onComplete,
                                           FailCallback onFail) {
-    if (!downloader_) {
-        if (onFail) onFail("no downloader");
-        return;
-    }
-    downloader_->DownloadAndCacheAsset(
+    static AssetPosterDownloader gameDownloader;
+    PosterDownloader* downloader = downloader_ ? downloader_ : &gameDownloader;
+    downloader->DownloadAndCacheAsset(
         url, CACHE_VERSION, std::move(onFail),
         [onComplete = std::move(onComplete)](const std::vector<uint8_t>& bytes) {
             if (onComplete) onComplete(bytes);

@@ -3,6 +3,7 @@
 // life of the app. PostersContainer and VinylPostersContainer differ only in address, key and cache names.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,22 +31,22 @@ public:
     void DownloadOrLoadPoster(const std::string& url, std::function<void(std::vector<uint8_t>)> onComplete,
                               FailCallback onFail);
 
+    // Null: the game's AssetDownloader.
     void SetDownloader(PosterDownloader* downloader) { downloader_ = downloader; }
-    // The content server's base URL; the container's folder is appended.
+    // The content server's base URL, to which the container's folder is appended; until it is set, the
+    // game's content setting at the time of each request.
     void SetContentBaseUrl(std::string_view baseUrl);
-    const std::string& BASE_URL() const { return baseUrl_; }
+    std::string BASE_URL() const;
 
     virtual std::string MemoryKey(std::string_view key) const = 0;
-    std::string AddressOf(std::string_view key) const { return baseUrl_ + std::string(key) + ".png"; }
+    std::string AddressOf(std::string_view key) const { return BASE_URL() + std::string(key) + ".png"; }
 
     PosterImagePtr Find(std::string_view key) const;
     size_t Count() const { return entries_.size(); }
 
 protected:
     ImageContainer(std::string folder, bool hideRealFileName)
-        : folder_(std::move(folder)), hide_(hideRealFileName) {
-        baseUrl_ = folder_;
-    }
+        : folder_(std::move(folder)), hide_(hideRealFileName) {}
     // Insertion order is the map order that random draws go by.
     const std::vector<std::pair<std::string, PosterImagePtr>>& entries() const { return entries_; }
 
@@ -54,7 +55,7 @@ private:
 
     std::string folder_;
     bool hide_;
-    std::string baseUrl_;
+    std::optional<std::string> baseUrl_;
     PosterDownloader* downloader_ = nullptr;
     std::vector<std::pair<std::string, PosterImagePtr>> entries_;
     std::unordered_map<std::string, size_t> index_;

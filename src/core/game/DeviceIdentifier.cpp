@@ -23,7 +23,9 @@ bool IsWellFormed(const std::string& id) {
 
 }  // namespace
 
-void DeviceIdentifier::SetProvider(std::function<std::string()> provider) { Provider() = std::move(provider); }
+void DeviceIdentifier::SetProvider(std::function<std::string()> provider) {
+    Provider() = std::move(provider);
+}
 
 std::string DeviceIdentifier::MakeRandom() {
     static const char* kHex = "0123456789abcdef";

@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/ContentSettings.h"
+#include "platform/ui/UIInput.h"
 
 namespace Vantu::Keyfall {
 
@@ -33,6 +34,10 @@ void GameManager::Awake() {
     MonoSingleton::Awake();
     ComputeWritePaths();
     StartCoroutine(C_LoadLocalizationData());
+}
+
+void GameManager::Update() {
+    world().Service<Platform::UIInput>();
 }
 
 void GameManager::OnDestroy() {
@@ -59,7 +64,11 @@ void GameManager::Initialize() {
 }
 
 void GameManager::Subscribe(bool on) {
-    if (on == subscribed_ || !MessageBus::HasInstance()) return;
+    if (on == subscribed_) return;
+    if (!on && !MessageBus::HasInstance()) {  // the bus went first
+        subscribed_ = false;
+        return;
+    }
     auto& bus = MessageBus::Instance();
     if (on) {
         bus.Subscribe(MessageBusType::UserDataChanged, this, &GameManager::OnUserDataChanged);
@@ -88,7 +97,8 @@ const std::string& GameManager::DeviceID() {
 // ---- local files ----
 
 void GameManager::LoadLocalGameData() {
-    auto read = FileUtilities::DeserializeObjectFromFile<GameDataModel>(gamestateWritePath, ENCRYPTION_KEY, true);
+    auto read =
+        FileUtilities::DeserializeObjectFromFile<GameDataModel>(gamestateWritePath, ENCRYPTION_KEY, true);
     if (read) {
         gameData = std::make_shared<GameDataModel>(std::move(*read));
     } else {
@@ -103,8 +113,8 @@ void GameManager::SaveGameData() {
 }
 
 void GameManager::LoadLocalGameVersions() {
-    auto read =
-        FileUtilities::DeserializeObjectFromFile<GameVersionModel>(gameversionWritePath, ENCRYPTION_KEY, true);
+    auto read = FileUtilities::DeserializeObjectFromFile<GameVersionModel>(gameversionWritePath,
+                                                                           ENCRYPTION_KEY, true);
     if (read) versionsData = std::make_shared<GameVersionModel>(std::move(*read));
 }
 
@@ -114,7 +124,8 @@ void GameManager::SaveGameVersionsData() {
 }
 
 void GameManager::LoadStoreDataFromLocal() {
-    auto read = FileUtilities::DeserializeObjectFromFile<StoreDataModel>(storedataWritePath, ENCRYPTION_KEY, true);
+    auto read =
+        FileUtilities::DeserializeObjectFromFile<StoreDataModel>(storedataWritePath, ENCRYPTION_KEY, true);
     storeData = read ? std::make_shared<StoreDataModel>(std::move(*read)) : nullptr;
     MessageBus::Annouce(MSG_STORE_DATA_DOWNLOADED);
     Log::Info(" Load Store Data from Local");
@@ -151,7 +162,8 @@ void GameManager::SaveUserData(bool /*alsoSaveToParse*/) {
 
 void GameManager::LoadLocalAchievementData() {
     rawPropertiesData =
-        FileUtilities::LoadFileWithPassword(achievementPropertiesWritePath, ENCRYPTION_KEY, true).value_or("");
+        FileUtilities::LoadFileWithPassword(achievementPropertiesWritePath, ENCRYPTION_KEY, true)
+            .value_or("");
     rawAchievementData =
         FileUtilities::LoadFileWithPassword(achievementDataWritePath, ENCRYPTION_KEY, true).value_or("");
     LoadLocalAchievementValue();
@@ -159,16 +171,19 @@ void GameManager::LoadLocalAchievementData() {
 
 void GameManager::LoadLocalAchievementValue() {
     rawPropertyDump =
-        FileUtilities::LoadFileWithPassword(achievementPropertiesDumpWritePath, ENCRYPTION_KEY, true).value_or("");
+        FileUtilities::LoadFileWithPassword(achievementPropertiesDumpWritePath, ENCRYPTION_KEY, true)
+            .value_or("");
     rawAchievementDump =
         FileUtilities::LoadFileWithPassword(achievementDataDumpWritePath, ENCRYPTION_KEY, true).value_or("");
 }
 
 void GameManager::SaveAchievementData() {
     if (!rawPropertiesData.empty())
-        FileUtilities::SaveFileWithPassword(rawPropertiesData, achievementPropertiesWritePath, ENCRYPTION_KEY, true);
+        FileUtilities::SaveFileWithPassword(rawPropertiesData, achievementPropertiesWritePath, ENCRYPTION_KEY,
+                                            true);
     if (!rawAchievementData.empty())
-        FileUtilities::SaveFileWithPassword(rawAchievementData, achievementDataWritePath, ENCRYPTION_KEY, true);
+        FileUtilities::SaveFileWithPassword(rawAchievementData, achievementDataWritePath, ENCRYPTION_KEY,
+                                            true);
 }
 
 // ---- refreshes ----
@@ -209,7 +224,8 @@ void GameManager::RefreshGameVersionsData(Callback onComplete, ErrorCallback onE
                 if (needDownload) {
                     fail("Error trying to parse game version data \n ");
                 } else {
-                    Log::Warning("Failed to download game version data from the Internet, using local game version");
+                    Log::Warning(
+                        "Failed to download game version data from the Internet, using local game version");
                     complete();
                 }
                 return;
@@ -238,19 +254,15 @@ void GameManager::RefreshStoreData(ChangedCallback onComplete, ErrorCallback onE
     auto fail = [onError](const std::string& message) {
         if (onError) onError(message);
     };
-    // Without the version record there is nothing to compare with and no version to fetch.
-    if (!versionsData) {
-        fail("Version data is null");
-        return;
-    }
-    RefreshLocalizationData(versionsData->tid);
+    // Without a version record (no version file ever read) the catalogue can be neither compared nor
+    // fetched at a version: what is held is used, and nothing is fetched.
+    if (versionsData) RefreshLocalizationData(versionsData->tid);
     if (!configs) {
         fail("Config is null");
         return;
     }
     const bool needDownload = !storeData || storeData->listAllSongs.empty();
-    const int32_t keptVersion = versionsData->store + STORE_VERSION_OFFSET;
-    if (!needDownload && storeData->version == keptVersion) {
+    if (!needDownload && versionsData && storeData->version == versionsData->store + STORE_VERSION_OFFSET) {
         Log::Info("No changes to store data, skipping updates...");
         complete(false);
         return;
@@ -264,6 +276,16 @@ void GameManager::RefreshStoreData(ChangedCallback onComplete, ErrorCallback onE
         }
         return;
     }
+    if (!versionsData) {
+        if (needDownload) {
+            fail("Version data is null");
+        } else {
+            Log::Warning("No version data, using local game store data");
+            complete(false);
+        }
+        return;
+    }
+    const int32_t keptVersion = versionsData->store + STORE_VERSION_OFFSET;
     storeURL = ContentUrl(STORE_FILE_NAME);
     AssetDownloader::Instance().DownloadAndCacheAsset(
         storeURL, versionsData->store, nullptr,
@@ -344,14 +366,17 @@ void GameManager::RefreshAchievementData(Callback onComplete, ErrorCallback /*on
 void GameManager::StoreLastPlayLevel() {
     if (!sessionData) return;
     sessionData->lastLevel = sessionData->currentLevel;
-    if (gameData && sessionData->currentLevel) gameData->lastPlaySongID = sessionData->currentLevel->songData.storeID;
+    if (gameData && sessionData->currentLevel)
+        gameData->lastPlaySongID = sessionData->currentLevel->songData.storeID;
     MessageBus::Annouce(msgGameDataChanged);
 }
 
 // ---- fonts ----
 
 void GameManager::SetupGameFont(std::string_view language) {
-    auto contains = [language](std::string_view part) { return language.find(part) != std::string_view::npos; };
+    auto contains = [language](std::string_view part) {
+        return language.find(part) != std::string_view::npos;
+    };
     std::shared_ptr<GameFont>* slot = nullptr;
     const char* resource = nullptr;
     const char* error = nullptr;
@@ -399,24 +424,31 @@ void GameManager::OnApplicationPause(bool /*paused*/) {
     }
 }
 
-void GameManager::OnUserDataChanged(const Utils::Message&) { SaveUserData(false); }
+void GameManager::OnUserDataChanged(const Utils::Message&) {
+    SaveUserData(false);
+}
 
 void GameManager::OnUserDataConflictSolved(const Utils::Message&) {
     if (!services_) return;
     std::string properties = services_->AchievementPropertiesCSV();
     std::string achievements = services_->AchievementUnlockedAndClaimedCSV();
     if (properties.empty() || achievements.empty()) {
-        Log::Warning("Achievement data is null or empty when trying to solve user data conflict. Skipping...");
+        Log::Warning(
+            "Achievement data is null or empty when trying to solve user data conflict. Skipping...");
         return;
     }
     rawPropertyDump = properties;
     rawAchievementDump = achievements;
-    FileUtilities::SaveFileWithPassword(rawPropertyDump, achievementPropertiesDumpWritePath, ENCRYPTION_KEY, true);
-    FileUtilities::SaveFileWithPassword(rawAchievementDump, achievementDataDumpWritePath, ENCRYPTION_KEY, true);
+    FileUtilities::SaveFileWithPassword(rawPropertyDump, achievementPropertiesDumpWritePath, ENCRYPTION_KEY,
+                                        true);
+    FileUtilities::SaveFileWithPassword(rawAchievementDump, achievementDataDumpWritePath, ENCRYPTION_KEY,
+                                        true);
     services_->RestoreAchievementDataFromDump(rawPropertyDump, rawAchievementDump);
 }
 
-void GameManager::OnGameDataChanged(const Utils::Message&) { SaveGameData(); }
+void GameManager::OnGameDataChanged(const Utils::Message&) {
+    SaveGameData();
+}
 
 void GameManager::OnUserDataInitialized(const Utils::Message&) {}
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/catalogue/StoreDataModel.h"
+#include "content/posters/TriviaData.h"
 #include "core/events/Message.h"
 #include "core/game/GameConfigModel.h"
 #include "core/game/GameDataModel.h"
@@ -80,6 +81,7 @@ public:
     bool deviceIDFetched = false;
     std::shared_ptr<GameDataModel> gameData;
     std::optional<std::vector<uint8_t>> LocalizationData;  // the built-in UI text table
+    TriviaData triviaData;
 
     std::string storedataWritePath;
     std::string gamestateWritePath;
@@ -149,6 +151,8 @@ public:
 
 protected:
     void Awake() override;
+    // Makes sure the scene has its touch dispatcher for the UI.
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -23,8 +23,10 @@ public:
     virtual std::string AchievementUnlockedAndClaimedCSV() const = 0;
 
     // The achievements, from their tables or from a dump of the player's progress (properties first).
-    virtual void InitializeAchievementsWithCSV(const std::string& properties, const std::string& achievements) = 0;
-    virtual void RestoreAchievementDataFromDump(const std::string& properties, const std::string& achievements) = 0;
+    virtual void InitializeAchievementsWithCSV(const std::string& properties,
+                                               const std::string& achievements) = 0;
+    virtual void RestoreAchievementDataFromDump(const std::string& properties,
+                                                const std::string& achievements) = 0;
 
     // The cloud copy of the player's data: false when no platform services object exists.
     virtual bool HasPlatformServices() const = 0;

@@ -33,7 +33,9 @@ void LanguageChangeHandlers::operator()() const {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 std::string_view TrimSpace(std::string_view s) {
     while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
@@ -41,7 +43,9 @@ std::string_view TrimSpace(std::string_view s) {
     return s;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Whole number with an optional sign and surrounding white space, within 32 bits.
 bool ReadInt(std::string_view text, int32_t& out) {
@@ -59,7 +63,8 @@ bool ReadInt(std::string_view text, int32_t& out) {
         if (value > int64_t(std::numeric_limits<int32_t>::max()) + 1) return false;
     }
     if (negative) value = -value;
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return false;
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        return false;
     out = static_cast<int32_t>(value);
     return true;
 }
@@ -129,7 +134,8 @@ std::vector<std::string_view> LocalizationManager::SplitLines(std::string_view t
             continue;
         }
         lines.push_back(text.substr(start, i - start));
-        const bool pair = i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != c;
+        const bool pair =
+            i + 1 < text.size() && (text[i + 1] == '\r' || text[i + 1] == '\n') && text[i + 1] != c;
         i += pair ? 2 : 1;
         start = i;
     }

@@ -17,14 +17,16 @@ struct Code {
     const char* name;
 };
 
-constexpr Code kCodes[] = {{"en", "English"},    {"vi", "Vietnamese"}, {"ja", "Japanese"},  {"ko", "Korean"},
-                           {"ru", "Russian"},    {"zh", "Chinese"},    {"fr", "French"},    {"de", "German"},
-                           {"es", "Spanish"},    {"pt", "Portuguese"}, {"it", "Italian"},   {"th", "Thai"},
-                           {"id", "Indonesian"}, {"tr", "Turkish"},    {"pl", "Polish"},    {"nl", "Dutch"}};
+constexpr Code kCodes[] = {{"en", "English"},    {"vi", "Vietnamese"}, {"ja", "Japanese"}, {"ko", "Korean"},
+                           {"ru", "Russian"},    {"zh", "Chinese"},    {"fr", "French"},   {"de", "German"},
+                           {"es", "Spanish"},    {"pt", "Portuguese"}, {"it", "Italian"},  {"th", "Thai"},
+                           {"id", "Indonesian"}, {"tr", "Turkish"},    {"pl", "Polish"},   {"nl", "Dutch"}};
 
 }  // namespace
 
-void SystemLanguage::SetProvider(std::function<std::string()> provider) { Provider() = std::move(provider); }
+void SystemLanguage::SetProvider(std::function<std::string()> provider) {
+    Provider() = std::move(provider);
+}
 
 std::string SystemLanguage::FromLocale(std::string_view locale) {
     std::string_view code = locale.substr(0, locale.find_first_of("_.@-"));

@@ -9,7 +9,9 @@ using Platform::Vector3;
 
 namespace Vantu::Keyfall::Collectible {
 
-void Collectible::Awake() { _transform = &transform(); }
+void Collectible::Awake() {
+    _transform = &transform();
+}
 
 void Collectible::Setup(Vector3 spawnPos, int column) {
     indexColumn = column;

@@ -20,7 +20,9 @@ void EnergeticTextHelper::ShowSprite(Type type, int counter) {
             hideCounter();
             if (sabash) sabash->SetActive(true);
             break;
-        case Type::none: hideCounter(); break;
+        case Type::none:
+            hideCounter();
+            break;
         case Type::Shandar:
             if (energeticTextunui) {
                 energeticTextunui->gameObject().SetActive(true);

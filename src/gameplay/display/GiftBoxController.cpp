@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Animator.h"
 #include "platform/ui/Label.h"
+#include "reporting/analytics/AnalyticsHelper.h"
 
 using GameplayPorts::Ports;
 using Platform::Vector3;
@@ -55,14 +56,13 @@ void GiftBoxController::ClosePopup() {
             profile->SetCurrentDiamond(profile->CurrentDiamond() + noofDiscs);
             profile->SetCurrentLife(profile->CurrentLife() + noofHearts);
         }
-        if (auto* analytics = Ports::analyticsHelper) {
-            using GameplayPorts::CurrencySource;
-            using GameplayPorts::ItemKind;
-            analytics->LogDiamondIn(CurrencySource::GiftBox, noofDiscs, "reward_surprise_ingame");
-            analytics->LogItemAcquired(ItemKind::Diamond, noofDiscs);
-            analytics->LogHeartIn(CurrencySource::GiftBox, noofHearts, "reward_surprise_ingame");
-            analytics->LogItemAcquired(ItemKind::Heart, noofHearts);
-        }
+        using Vantu::Utils::EconomyType;
+        using Vantu::Utils::SourceType;
+        auto& analytics = Vantu::Utils::AnalyticsHelper::Instance();
+        analytics.LogDiamondIn(SourceType::GiftBox, noofDiscs, "reward_surprise_ingame");
+        analytics.LogItemAcquired(EconomyType::Diamond, noofDiscs);
+        analytics.LogHeartIn(SourceType::GiftBox, noofHearts, "reward_surprise_ingame");
+        analytics.LogItemAcquired(EconomyType::Heart, noofHearts);
     }
     if (top) {
         top->transform().SetLocalPosition(Vector3::zero());

@@ -16,7 +16,8 @@ void ProgressBar::Reset() {
     prevProgression = 0;
 }
 
-void ProgressBar::updateProgressBar(int currentClickedTiles, int, int nextStar, int maxStar, const int* starRec) {
+void ProgressBar::updateProgressBar(int currentClickedTiles, int, int nextStar, int maxStar,
+                                    const int* starRec) {
     if (!starRec || nextStar < 1 || maxStar <= 0) return;
     float base = 0, span = static_cast<float>(starRec[0]);
     if (nextStar >= 2) {

@@ -20,7 +20,8 @@ public:
 
     void Reset();
     // `starRec` holds the tile counts of the steps (at least `nextStar` entries).
-    void updateProgressBar(int currentClickedTiles, int maxTiles, int nextStar, int maxStar, const int* starRec);
+    void updateProgressBar(int currentClickedTiles, int maxTiles, int nextStar, int maxStar,
+                           const int* starRec);
     void ShowStar(int count);
 };
 

@@ -7,7 +7,9 @@ using Platform::Vector3;
 
 namespace Vantu::Keyfall {
 
-void RecordView::Awake() { startingPosition = transform().localPosition(); }
+void RecordView::Awake() {
+    startingPosition = transform().localPosition();
+}
 
 void RecordView::ShowNumRecord(int num, bool hideInactive) {
     if (static_cast<int>(items.size()) < num) return;

@@ -10,8 +10,8 @@
 #include "gameplay/display/Collectible.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/TouchCover.h"
-#include "gameplay/notes/NoteMulti.h"
 #include "gameplay/notes/NoteDie.h"
+#include "gameplay/notes/NoteMulti.h"
 #include "gameplay/notes/NoteStart.h"
 #include "gameplay/notes/NoteTouchEffect.h"
 #include "gameplay/notes/NoteTouchEffectManagement.h"
@@ -27,6 +27,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
+#include "reporting/analytics/AnalyticsHelper.h"
 
 using Platform::GameObject;
 using Platform::Routine;
@@ -68,14 +69,16 @@ void InGameUIController::Awake() {
 }
 
 void InGameUIController::Start() {
-    if (SpeedTableDebug) SpeedTableDebug->SetActive(GameplayPorts::GameConsts::speedTableDebug);
+    if (SpeedTableDebug && GameplayPorts::GameConsts::speedTableDebug) SpeedTableDebug->SetActive(true);
     const auto& w = world();
     screenRatioCurrent = static_cast<float>(w.screenWidth()) / static_cast<float>(w.screenHeight());
     scale = screenRatioDefault / screenRatioCurrent;
     EnsureTouchEffectPool();
 }
 
-void InGameUIController::OnDestroy() { MonoSingleton::OnDestroy(); }
+void InGameUIController::OnDestroy() {
+    MonoSingleton::OnDestroy();
+}
 
 void InGameUIController::EnsureTouchEffectPool() {
     if (noteTouchEffect) return;
@@ -97,13 +100,16 @@ bool InGameUIController::IsAutoPlay() const {
     return gameplay->isListenThisSong || (gameplay->services && gameplay->services->IsPlayAuto());
 }
 
-NoteStart* InGameUIController::StartTile() const { return startObj ? startObj->GetComponent<NoteStart>() : nullptr; }
+NoteStart* InGameUIController::StartTile() const {
+    return startObj ? startObj->GetComponent<NoteStart>() : nullptr;
+}
 
 void InGameUIController::Setup(KeyfallGamePlay* _gameplay) {
     gameplay = _gameplay;
     EnsureTouchEffectPool();
     for (int i = 0; i < maxCacheDefault; ++i)
-        if (auto* n = MakeTile(noteSimpleTemplate, "simple_" + std::to_string(i), false)) poolNoteSimple.push_back(n);
+        if (auto* n = MakeTile(noteSimpleTemplate, "simple_" + std::to_string(i), false))
+            poolNoteSimple.push_back(n);
     for (int i = 0; i < maxCacheDefault; ++i)
         if (auto* n = MakeTile(noteMultiTemplate, "multi_" + std::to_string(i), true))
             poolNoteMulti.push_back(static_cast<NoteMulti*>(n));
@@ -145,7 +151,8 @@ NoteSimple* InGameUIController::PopSimple(const std::string& name) {
 
 NoteMulti* InGameUIController::PopMulti(const std::string& name) {
     if (poolNoteMulti.empty())
-        if (auto* n = MakeTile(noteMultiTemplate, name, true)) poolNoteMulti.push_back(static_cast<NoteMulti*>(n));
+        if (auto* n = MakeTile(noteMultiTemplate, name, true))
+            poolNoteMulti.push_back(static_cast<NoteMulti*>(n));
     if (poolNoteMulti.empty()) return nullptr;
     NoteMulti* n = poolNoteMulti.front();
     poolNoteMulti.pop_front();
@@ -161,8 +168,9 @@ void InGameUIController::PushToPool(NoteSimple* objNote) {
         poolNoteSimple.push_back(objNote);
 }
 
-void InGameUIController::CreateNewNote(Vantu::Keyfall::TileData* data, Vector3 spawnPos, int tileIndex, int column,
-                                       int height, bool withBonusTile, Vantu::Keyfall::BonusType bonusType) {
+void InGameUIController::CreateNewNote(Vantu::Keyfall::TileData* data, Vector3 spawnPos, int tileIndex,
+                                       int column, int height, bool withBonusTile,
+                                       Vantu::Keyfall::BonusType bonusType) {
     if (!data) return;
     NoteSimple* note = nullptr;
     if (data->type == Vantu::Keyfall::TileType::LongNote) {
@@ -200,7 +208,8 @@ void InGameUIController::CreateNewGift(Vector3 spawnPos, int column) {
     if (!giftTemplate || !lineRoot) return;
     GameObject& obj = giftTemplate(lineRoot->gameObject());
     obj.SetName("gift");
-    if (auto* gift = obj.GetComponent<Vantu::Keyfall::Collectible::Collectible>()) gift->Setup(spawnPos, column);
+    if (auto* gift = obj.GetComponent<Vantu::Keyfall::Collectible::Collectible>())
+        gift->Setup(spawnPos, column);
 }
 
 void InGameUIController::ResetForNewGame() {
@@ -222,7 +231,8 @@ void InGameUIController::ResetForNewGame() {
 }
 
 Vector3 InGameUIController::GetBottomPosition() {
-    if (!screenTouchPos || !bottomRightLocation) return bottomRightLocation ? bottomRightLocation->position() : Vector3{};
+    if (!screenTouchPos || !bottomRightLocation)
+        return bottomRightLocation ? bottomRightLocation->position() : Vector3{};
     screenTouchPos->SetLocalPosition(bottomRightLocation->position());
     return screenTouchPos->position();
 }
@@ -281,6 +291,35 @@ void InGameUIController::OnProcessInputControl() {
         ProcessControlTouch(record);
     }
     if (touches.empty() && !dicTouchCover.contains(0)) dicTouchCover[0] = std::make_unique<TouchCover>(0);
+    ProcessColumnKeys();
+}
+
+void InGameUIController::ProcessColumnKeys() {
+    using Platform::Input;
+    using Platform::KeyCode;
+    using Platform::TouchPhase;
+    static constexpr KeyCode kColumnKeys[4] = {KeyCode::D, KeyCode::F, KeyCode::J, KeyCode::K};
+    if (!noteCamera || !lineRoot) return;
+    for (int c = 0; c < 4; ++c) {
+        TouchPhase phase;
+        if (Input::GetKeyDown(kColumnKeys[c]))
+            phase = TouchPhase::Began;
+        else if (Input::GetKeyUp(kColumnKeys[c]))
+            phase = TouchPhase::Ended;
+        else if (Input::GetKey(kColumnKeys[c]))
+            phase = TouchPhase::Stationary;
+        else
+            continue;
+        int finger = KEY_FINGER_BASE + c;
+        auto& slot = dicTouchCover[finger];
+        if (!slot) slot = std::make_unique<TouchCover>(finger);
+        float x = lineRoot->TransformPoint({tileWidth * (c + 0.5f), 0, 0}).x;
+        float y = GetBottomPosition().y + KEY_TOUCH_HEIGHT * lineRoot->lossyScale().y;
+        slot->position = noteCamera->WorldToScreenPoint({x, y, 0});
+        slot->position.z = 0;
+        slot->phase = phase;
+        ProcessControlTouch(slot.get());
+    }
 }
 
 void InGameUIController::ProcessControlTouch(TouchCover* touch) {
@@ -288,10 +327,15 @@ void InGameUIController::ProcessControlTouch(TouchCover* touch) {
     using Platform::TouchPhase;
     switch (touch->phase) {
         case TouchPhase::Moved:
-        case TouchPhase::Stationary: OnHoldTouch(touch); return;
+        case TouchPhase::Stationary:
+            OnHoldTouch(touch);
+            return;
         case TouchPhase::Ended:
-        case TouchPhase::Canceled: ResetTouch(touch); return;
-        case TouchPhase::Began: break;
+        case TouchPhase::Canceled:
+            ResetTouch(touch);
+            return;
+        case TouchPhase::Began:
+            break;
     }
     Vector3 hit = GetRootPositionHit(touch);
     Platform::BoxCollider2D* collider =
@@ -311,9 +355,11 @@ void InGameUIController::ProcessControlTouch(TouchCover* touch) {
     GameObject& target = collider->gameObject();
     std::string name = Lower(target.name());
     bool startPressed = false;
-    if (state != GameState::Playing && state != GameState::Waiting && name.find("start") != std::string::npos) {
+    if (state != GameState::Playing && state != GameState::Waiting &&
+        name.find("start") != std::string::npos) {
         if (auto* start = target.GetComponent<NoteStart>()) start->Press(touch);
         startPressed = true;
+        state = gameplay->currentState;
     }
     int idx = -1;
     bool judge = state == GameState::Playing || state == GameState::AutoPlay;
@@ -414,7 +460,7 @@ void InGameUIController::ClearCacheTouchForNote(TouchCover* touch, NoteMulti* mu
 void InGameUIController::PlayAutoGame() {
     if (!gameplay) return;
     gameplay->isListenThisSong = true;
-    if (Ports::analyticsHelper) Ports::analyticsHelper->LogClickItem("Auto Play");
+    Vantu::Utils::AnalyticsHelper::Instance().LogClickItem("Auto Play");
     if (progressBarPanel) progressBarPanel->SetActive(false);
     if (startObj) startObj->SetActive(false);
     gameplay->StartGame();

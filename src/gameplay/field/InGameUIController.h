@@ -40,6 +40,10 @@ public:
 
     static constexpr int PIANO_NOTE_GAME_OVER = 36;
     static constexpr int tileWidth = 272;
+    // A desktop player's keys D F J K touch the four columns this far (field units) above the
+    // bottom line, each as a finger of its own.
+    static constexpr int KEY_FINGER_BASE = 101;
+    static constexpr float KEY_TOUCH_HEIGHT = 160;
     // Field distance → camera movement: 1 on a 9:16 screen, larger on taller ones.
     static inline float scale = 1;
     // Raised at the end of every reset.
@@ -130,6 +134,7 @@ private:
     Platform::Routine C_GameOverByMiss(NoteSimple* note);
     Platform::Routine C_Blink(Platform::GameObject* object);
     void GenerateNoteDie(TouchCover* touch);
+    void ProcessColumnKeys();
     void MoveCameraDown(float distance, float duration);
     NoteSimple* MakeTile(const Template& make, const std::string& name, bool isLongNote);
     void EnsureTouchEffectPool();

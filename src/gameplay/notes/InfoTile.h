@@ -8,7 +8,6 @@ namespace Platform {
 class Label;
 }
 
-
 namespace Vantu::Keyfall {
 
 class InfoTile : public Platform::Behaviour {

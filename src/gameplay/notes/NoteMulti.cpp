@@ -1,6 +1,8 @@
 #include "gameplay/notes/NoteMulti.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <sstream>
 
 #include "content/tiles/TileData.h"
 #include "gameplay/engine/Counter.h"
@@ -23,8 +25,16 @@ namespace {
 constexpr float kBodyHeightDivisor = 132.45f;
 constexpr float kTailHeightDivisor = 87;
 
+std::string Format(float v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
 std::string Format(Vector3 v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", v.x, v.y, v.z);
+    return text;
 }
 }  // namespace
 
@@ -65,7 +75,9 @@ void NoteMulti::Setup(Vantu::Keyfall::TileData* _data, Vector3 _spawnPos, int _t
     if (sprite) sprite->color = Platform::Color::white();
 }
 
-void NoteMulti::Reset() { NoteSimple::Reset(); }
+void NoteMulti::Reset() {
+    NoteSimple::Reset();
+}
 
 void NoteMulti::ShowBlink(bool show) {
     if (!blinkEffect) return;
@@ -93,7 +105,8 @@ void NoteMulti::Press(TouchCover* _touchCover) {
     if (field.IsAutoPlay()) isActiveAuto = true;
     ShowBlink(true);
     bool listening = engine && engine->isListenThisSong;
-    if (!listening && touchKeepEffect && _touchCover) touchKeepEffect->OnTouchDown(&gameObject(), _touchCover);
+    if (!listening && touchKeepEffect && _touchCover)
+        touchKeepEffect->OnTouchDown(&gameObject(), _touchCover);
     if (GameplayPorts::Ports::HapticOn()) GameplayPorts::Ports::Vibrate();
 }
 
@@ -101,7 +114,7 @@ void NoteMulti::OnShowUIWhenPress(Vector3 posTouch) {
     Platform::Log::Info("OnShowUIWhenPress touch position " + Format(posTouch));
     float d = posTouch.y + InGameUIController::scale * 240 - Tf().position().y;
     cacheYHeight = InGameUIController::Instance().IsAutoPlay() ? 320 : d;
-    Platform::Log::Info("cacheYHeight " + std::to_string(cacheYHeight) + ", and height " + std::to_string(height));
+    Platform::Log::Info("cacheYHeight " + Format(cacheYHeight) + ", and height " + std::to_string(height));
     SetupActiveHeight();
     if (objActive) objActive->SetActive(true);
     UpdateSyncLine(d);

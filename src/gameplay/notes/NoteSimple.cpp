@@ -23,7 +23,9 @@ namespace {
 constexpr float kMaxAdditional = 240;
 }  // namespace
 
-void NoteSimple::Awake() { tf = &transform(); }
+void NoteSimple::Awake() {
+    tf = &transform();
+}
 
 Platform::Transform& NoteSimple::Tf() {
     if (!tf) tf = &transform();
@@ -98,7 +100,8 @@ void NoteSimple::SizeTouchArea(float baseHeight, float extraBase) {
 void NoteSimple::PlayNotes() {
     auto* midi = GameplayPorts::Ports::midiPlayer;
     auto* engine = Engine();
-    if (midi && data) midi->PlayPianoNotes(data->notes, engine ? engine->speedRatio : 1, true, data->soundDelay);
+    if (midi && data)
+        midi->PlayPianoNotes(data->notes, engine ? engine->speedRatio : 1, true, data->soundDelay);
 }
 
 void NoteSimple::Press(TouchCover* _touchCover) {
@@ -121,9 +124,13 @@ void NoteSimple::EffectWhenFinish() {
     if (sprite) BoardTweens::FadeAlpha(sprite, 0.1f, 0.1f);
 }
 
-float NoteSimple::GetDistanceAcceptPass() { return 480.0f * 1.05f; }
+float NoteSimple::GetDistanceAcceptPass() {
+    return 480.0f * 1.05f;
+}
 
-void NoteSimple::ShowUIWhenPress(Vector3 posTouch) { UpdateSyncLine(posTouch.y + 160 - Tf().position().y); }
+void NoteSimple::ShowUIWhenPress(Vector3 posTouch) {
+    UpdateSyncLine(posTouch.y + 160 - Tf().position().y);
+}
 
 void NoteSimple::UpdateSyncLine(float y) {
     auto* engine = Engine();

@@ -6,6 +6,7 @@
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
+#include "reporting/analytics/AnalyticsHelper.h"
 
 using GameplayPorts::Ports;
 using GameplayPorts::ScoreType;
@@ -16,10 +17,11 @@ void NoteStart::Press(TouchCover*) {
     if (engine) engine->StartGame();
     isClickable = false;
     gameObject().SetActive(false);
-    if (engine && Ports::analyticsHelper) {
+    if (engine) {
         const auto& song = engine->currentLevelData.songData;
-        Ports::analyticsHelper->LogSongstart(song.name, Ports::GetHighScore(song.storeID, ScoreType::Star),
-                                             Ports::GetHighScore(song.storeID, ScoreType::Crown));
+        Vantu::Utils::AnalyticsHelper::Instance().LogSongstart(
+            song.name, Ports::GetHighScore(song.storeID, ScoreType::Star),
+            Ports::GetHighScore(song.storeID, ScoreType::Crown));
     }
     if (Ports::HapticOn()) {
         Platform::Log::Info("should Vibrate");

@@ -7,8 +7,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 
-NoteTouchEffectManagement::NoteTouchEffectManagement(Platform::Camera* _noteCamera, NoteTouchEffect* _baseEffect,
-                                                     CopyEffect copyEffect)
+NoteTouchEffectManagement::NoteTouchEffectManagement(Platform::Camera* _noteCamera,
+                                                     NoteTouchEffect* _baseEffect, CopyEffect copyEffect)
     : noteCamera(_noteCamera), baseEffectScript(_baseEffect), copyEffect_(std::move(copyEffect)) {
     if (baseEffectScript) queEffect.push_back(baseEffectScript);
 }
@@ -23,7 +23,8 @@ void NoteTouchEffectManagement::OnTouchDown(const Platform::GameObject* note, co
         if (!parent) return;
         effect = &copyEffect_(*parent);
         effect->gameObject().SetName(baseEffectScript->gameObject().name());
-        if (!effect->spriteRenderer) effect->spriteRenderer = effect->gameObject().GetComponent<Platform::SpriteRenderer>();
+        if (!effect->spriteRenderer)
+            effect->spriteRenderer = effect->gameObject().GetComponent<Platform::SpriteRenderer>();
         if (!effect->animator) effect->animator = effect->gameObject().GetComponent<Platform::Animator>();
     }
     if (!effect) return;

@@ -7,9 +7,9 @@
 
 namespace Vantu::Keyfall {
 
-const std::array<std::string, 9> Tile::spriteNames = {"tile_white", "tile_black",       "finishedTile",
-                                                      "bonus_tile_music", "bonus_tile_life", "tile_miss",
-                                                      "long_head",        "black",           "long_tilelight"};
+const std::array<std::string, 9> Tile::spriteNames = {
+    "tile_white", "tile_black", "finishedTile", "bonus_tile_music", "bonus_tile_life",
+    "tile_miss",  "long_head",  "black",        "long_tilelight"};
 const std::vector<NoteData> Tile::emptyListNote;
 
 void Tile::Awake() {
@@ -38,7 +38,9 @@ void Tile::SetCurrentType(TileType value) {
     RefreshView();
 }
 
-TileType Tile::GetBaseType() const { return hasData && tileData ? tileData->type : TileType::Empty; }
+TileType Tile::GetBaseType() const {
+    return hasData && tileData ? tileData->type : TileType::Empty;
+}
 
 const std::vector<NoteData>& Tile::GetNotesData() const {
     return hasData && tileData ? tileData->notes : emptyListNote;
@@ -71,7 +73,9 @@ void Tile::Tap() {
         gameObject().SetActive(false);
 }
 
-void Tile::Hold() { Tap(); }
+void Tile::Hold() {
+    Tap();
+}
 
 bool Tile::ShowHoldEffect(float height, bool isBeginToShow) {
     if (!touchSprite) return false;

@@ -32,7 +32,8 @@ void TilesRow::SetTileData(int index, const TileData* data) {
     Tile* tile = GetTileAt(index);
     if (!tile) return;
     tile->SetTileData(data);
-    if (data && (data->type == TileType::Normal || data->type == TileType::LongNote)) mainTile.push_back(tile);
+    if (data && (data->type == TileType::Normal || data->type == TileType::LongNote))
+        mainTile.push_back(tile);
 }
 
 Tile* TilesRow::GetTileAt(int index) const {
@@ -56,6 +57,8 @@ void TilesRow::Recover() {
         if (t && t->CurrentType() == TileType::Error) t->Recover();
 }
 
-float TilesRow::GetPositionY() const { return eobTile ? eobTile->position().y : 0; }
+float TilesRow::GetPositionY() const {
+    return eobTile ? eobTile->position().y : 0;
+}
 
 }  // namespace Vantu::Keyfall

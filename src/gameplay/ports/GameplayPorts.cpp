@@ -4,6 +4,8 @@
 
 namespace GameplayPorts {
 
-bool Ports::HapticOn() { return Platform::PlayerPrefs::GetInt("HapticState", 0) == 1; }
+bool Ports::HapticOn() {
+    return Platform::PlayerPrefs::GetInt("HapticState", 0) == 1;
+}
 
 }  // namespace GameplayPorts

@@ -1,6 +1,6 @@
 #pragma once
 // The few services a run of the board calls that live elsewhere in the game (sound, achievements, best
-// scores, the player's wallet, reports, preferences, vibration). Each is an interface the owning
+// scores, the player's wallet, vibration). Each is an interface the owning
 // subsystem implements and installs; while a slot is empty the call does nothing and reads give the
 // neutral value, so the board runs on its own in tests and tools.
 #include <string>
@@ -49,20 +49,6 @@ public:
     virtual void SetCurrentLife(int value) = 0;
 };
 
-// Where a currency came from, as the reports name it.
-enum class CurrencySource { GiftBox = 0 };
-enum class ItemKind { Diamond = 0, Heart = 1 };
-
-class AnalyticsHelper {
-public:
-    virtual ~AnalyticsHelper() = default;
-    virtual void LogSongstart(const std::string& songName, int bestStars, int bestCrowns) = 0;
-    virtual void LogClickItem(const std::string& item) = 0;
-    virtual void LogDiamondIn(CurrencySource source, int amount, const std::string& placement) = 0;
-    virtual void LogHeartIn(CurrencySource source, int amount, const std::string& placement) = 0;
-    virtual void LogItemAcquired(ItemKind item, int amount) = 0;
-};
-
 // The one short vibration of a phone.
 class Device {
 public:
@@ -77,7 +63,6 @@ struct Ports {
     static inline AchievementHelper* achievementHelper = nullptr;
     static inline HighScoreManager* highScoreManager = nullptr;
     static inline ProfileHelper* profileHelper = nullptr;
-    static inline AnalyticsHelper* analyticsHelper = nullptr;
     static inline Device* device = nullptr;
 
     static int GetHighScore(const std::string& storeID, ScoreType type) {

@@ -27,6 +27,8 @@ void AppEvents::RaisePause(bool paused) {
     }
 }
 
-AppEvents& AppEvents::Current() { return World::Current().Service<AppEvents>(); }
+AppEvents& AppEvents::Current() {
+    return World::Current().Service<AppEvents>();
+}
 
 }  // namespace Platform

@@ -19,8 +19,8 @@ public:
     const std::vector<float>& data() const { return data_; }
 
     // A sine tone, for tests and for the fallback beep of a missing clip.
-    static std::shared_ptr<AudioClip> Tone(std::string name, float hertz, float seconds, int frequency = 44100,
-                                           int channels = 1, float amplitude = 0.5f);
+    static std::shared_ptr<AudioClip> Tone(std::string name, float hertz, float seconds,
+                                           int frequency = 44100, int channels = 1, float amplitude = 0.5f);
 
 private:
     std::string name_;

@@ -4,6 +4,7 @@
 
 #include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/resources/Resources.h"
 
 namespace Platform {
 
@@ -42,8 +43,12 @@ AudioMixer& AudioSystem::GameMixer() {
     return m;
 }
 
-AudioMixerGroup& AudioSystem::MusicGroup() { return *GameMixer().FindGroup("Music"); }
-AudioMixerGroup& AudioSystem::EffectsGroup() { return *GameMixer().FindGroup("Effects"); }
+AudioMixerGroup& AudioSystem::MusicGroup() {
+    return *GameMixer().FindGroup("Music");
+}
+AudioMixerGroup& AudioSystem::EffectsGroup() {
+    return *GameMixer().FindGroup("Effects");
+}
 
 std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& path) {
     if (!loader_) {
@@ -56,12 +61,23 @@ std::shared_ptr<AudioClip> AudioSystem::LoadClip(const std::string& path) {
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioSystem::LoadResourceClip(std::string_view resourcePath) {
+    AudioClipHandle handle = Resources::LoadAudioClip(resourcePath);
+    if (!handle.valid()) {
+        Log::Warning("No audio resource " + std::string(resourcePath));
+        return nullptr;
+    }
+    return LoadClip(handle.file.string());
+}
+
 void AudioSystem::Register(AudioSource* source) {
     if (std::find(sources_.begin(), sources_.end(), source) != sources_.end()) return;
     sources_.push_back(source);
     source->Bind(backend_.get());
 }
 
-void AudioSystem::Unregister(AudioSource* source) { std::erase(sources_, source); }
+void AudioSystem::Unregister(AudioSource* source) {
+    std::erase(sources_, source);
+}
 
 }  // namespace Platform

@@ -37,6 +37,8 @@ public:
 
     // A clip through the installed loader; null (and a warning) without one or on failure.
     std::shared_ptr<AudioClip> LoadClip(const std::string& path);
+    // A built-in audio resource by its path without extension ("songs/wav/abc").
+    std::shared_ptr<AudioClip> LoadResourceClip(std::string_view resourcePath);
 
     void Register(AudioSource* source);
     void Unregister(AudioSource* source);

@@ -5,7 +5,11 @@ namespace {
 PasswordCipher* current = nullptr;
 }
 
-PasswordCipher* PasswordCipher::Current() { return current; }
-void PasswordCipher::SetCurrent(PasswordCipher* cipher) { current = cipher; }
+PasswordCipher* PasswordCipher::Current() {
+    return current;
+}
+void PasswordCipher::SetCurrent(PasswordCipher* cipher) {
+    current = cipher;
+}
 
 }  // namespace Platform

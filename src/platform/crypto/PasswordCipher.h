@@ -13,9 +13,11 @@ namespace Platform {
 class PasswordCipher {
 public:
     virtual ~PasswordCipher() = default;
-    virtual std::optional<std::vector<uint8_t>> Seal(std::string_view password, std::span<const uint8_t> plain) = 0;
+    virtual std::optional<std::vector<uint8_t>> Seal(std::string_view password,
+                                                     std::span<const uint8_t> plain) = 0;
     // nullopt for a wrong password, a changed byte or a form this cipher does not know.
-    virtual std::optional<std::vector<uint8_t>> Open(std::string_view password, std::span<const uint8_t> sealed) = 0;
+    virtual std::optional<std::vector<uint8_t>> Open(std::string_view password,
+                                                     std::span<const uint8_t> sealed) = 0;
 
     static PasswordCipher* Current();
     static void SetCurrent(PasswordCipher* cipher);

@@ -12,11 +12,11 @@ struct MidiEvent {
     static constexpr uint8_t META_TIME_SIGNATURE = 0x58;
     static constexpr uint8_t META_END_OF_TRACK = 0x2F;
 
-    int64_t tick = 0;      // absolute, from the start of the track
-    uint8_t status = 0;    // 0x80..0xEF channel messages, 0xF0/0xF7 system exclusive, 0xFF meta
-    uint8_t metaType = 0;  // meta events only
-    uint8_t data1 = 0;     // channel messages: first data byte (note number for notes)
-    uint8_t data2 = 0;     // channel messages: second data byte (velocity for notes)
+    int64_t tick = 0;              // absolute, from the start of the track
+    uint8_t status = 0;            // 0x80..0xEF channel messages, 0xF0/0xF7 system exclusive, 0xFF meta
+    uint8_t metaType = 0;          // meta events only
+    uint8_t data1 = 0;             // channel messages: first data byte (note number for notes)
+    uint8_t data2 = 0;             // channel messages: second data byte (velocity for notes)
     std::vector<uint8_t> payload;  // meta and system exclusive data bytes, length prefix removed
 
     bool IsMeta() const { return status == META; }

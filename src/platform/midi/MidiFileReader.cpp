@@ -5,7 +5,11 @@ namespace {
 const MidiFileReader* installed = nullptr;
 }
 
-const MidiFileReader* MidiFileReader::Installed() { return installed; }
-void MidiFileReader::Install(const MidiFileReader* reader) { installed = reader; }
+const MidiFileReader* MidiFileReader::Installed() {
+    return installed;
+}
+void MidiFileReader::Install(const MidiFileReader* reader) {
+    installed = reader;
+}
 
 }  // namespace Platform

@@ -14,10 +14,18 @@ std::function<bool()>& Provider() {
 }
 }  // namespace
 
-WebClient* WebClient::Current() { return current; }
-void WebClient::SetCurrent(WebClient* client) { current = client; }
+WebClient* WebClient::Current() {
+    return current;
+}
+void WebClient::SetCurrent(WebClient* client) {
+    current = client;
+}
 
-bool Reachability::IsReachable() { return Provider() ? Provider()() : true; }
-void Reachability::SetProvider(std::function<bool()> provider) { Provider() = std::move(provider); }
+bool Reachability::IsReachable() {
+    return Provider() ? Provider()() : true;
+}
+void Reachability::SetProvider(std::function<bool()> provider) {
+    Provider() = std::move(provider);
+}
 
 }  // namespace Platform

@@ -11,7 +11,8 @@ namespace Platform {
 class WebClient {
 public:
     virtual ~WebClient() = default;
-    virtual std::shared_ptr<WebRequest> Get(const std::string& url, const WebRequestOptions& options = {}) = 0;
+    virtual std::shared_ptr<WebRequest> Get(const std::string& url,
+                                            const WebRequestOptions& options = {}) = 0;
 
     // The installed client; null until the host installs one.
     static WebClient* Current();

@@ -54,6 +54,7 @@ void Animator::SetTrigger(std::string_view name) {
     Parameter& p = Param(name);
     p.trigger = true;
     p.value = 1;
+    if (history_.size() >= TRIGGER_HISTORY) history_.erase(history_.begin());
     history_.emplace_back(name);
 }
 

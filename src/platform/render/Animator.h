@@ -48,7 +48,8 @@ public:
     const std::string& currentState() const;
     bool IsInState(std::string_view state) const { return currentState() == state; }
     float stateTime() const { return stateTime_; }
-    // Every trigger set, in order (what the look was asked to do).
+    // The last triggers set, oldest first (what the look was asked to do); the newest TRIGGER_HISTORY.
+    static constexpr size_t TRIGGER_HISTORY = 16;
     const std::vector<std::string>& triggerHistory() const { return history_; }
 
     float speed = 1;

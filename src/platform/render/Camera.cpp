@@ -53,13 +53,33 @@ Vector2 Camera::ViewMax() const {
 Camera* Camera::main() {
     World* w = World::CurrentOrNull();
     if (!w) return nullptr;
-    std::vector<Camera*> cams;
+    // Reused: game code asks for the main camera every frame.
+    static std::vector<Camera*> cams;
+    cams.clear();
     w->FindObjectsOfType<Camera>(cams);
     for (Camera* c : cams)
         if (c->gameObject().CompareTag("MainCamera") && c->enabled()) return c;
     for (Camera* c : cams)
         if (c->enabled()) return c;
     return nullptr;
+}
+
+}  // namespace Platform
+
+namespace Platform {
+
+Camera* Camera::Drawing(const GameObject& object) {
+    int layer = object.layer();
+    if (layer < 0 || layer > 31) return nullptr;
+    Camera* m = main();
+    if (m && m->DrawsLayer(layer)) return m;
+    static std::vector<Camera*> cams;
+    cams.clear();
+    object.world().FindObjectsOfType<Camera>(cams);
+    Camera* best = nullptr;
+    for (Camera* c : cams)
+        if (c->enabled() && c->DrawsLayer(layer) && (!best || c->depth > best->depth)) best = c;
+    return best;
 }
 
 }  // namespace Platform

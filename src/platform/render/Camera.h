@@ -34,6 +34,9 @@ public:
 
     // The camera tagged "MainCamera", else the first active camera; nullptr when there is none.
     static Camera* main();
+    // The camera an object is seen through: the main camera when it draws the object's layer, else
+    // the deepest enabled camera that does; nullptr when none does.
+    static Camera* Drawing(const GameObject& object);
 };
 
 }  // namespace Platform

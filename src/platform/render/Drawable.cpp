@@ -3,8 +3,13 @@
 #include <cmath>
 
 #include "platform/core/Transform.h"
+#include "platform/tween/TweenManager.h"
 
 namespace Platform {
+
+Drawable::~Drawable() {
+    if (tweens_) tweens_->DrawableGone(this);
+}
 
 Rect Drawable::PlacedRect(Vector2 size, Vector2 pivot, bool& flipX, bool& flipY) const {
     const Transform& t = transform();

@@ -10,6 +10,7 @@
 namespace Platform {
 
 class Drawable;
+class TweenManager;
 
 enum class DrawKind : uint8_t { Sprite, Image, Label, Particles };
 
@@ -34,6 +35,8 @@ struct DrawItem {
 
 class Drawable : public Behaviour {
 public:
+    ~Drawable() override;
+
     Color color = Color::white();
     int sortingOrder = 0;
     // Touches stop here (UI images and labels); the UI input looks for a button from here upwards.
@@ -50,6 +53,10 @@ protected:
     // The rect of a box of `size` (world units before the transform's scale) placed by `pivot`
     // (0–1 of the box) at the transform's position. Negative scales flip instead of inverting the rect.
     Rect PlacedRect(Vector2 size, Vector2 pivot, bool& flipX, bool& flipY) const;
+
+private:
+    friend class TweenManager;
+    TweenManager* tweens_ = nullptr;  // set while tweens may point here
 };
 
 }  // namespace Platform

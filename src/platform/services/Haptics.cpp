@@ -16,7 +16,9 @@ std::shared_ptr<Haptics>& Slot() {
 
 }  // namespace
 
-Haptics& Haptics::Get() { return *Slot(); }
+Haptics& Haptics::Get() {
+    return *Slot();
+}
 
 void Haptics::Install(std::shared_ptr<Haptics> haptics) {
     if (haptics) Slot() = std::move(haptics);

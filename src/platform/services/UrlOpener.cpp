@@ -43,7 +43,9 @@ bool UrlOpener::OpenURL(std::string_view url) {
     return Open(std::string(url));
 }
 
-UrlOpener& UrlOpener::Get() { return *Slot(); }
+UrlOpener& UrlOpener::Get() {
+    return *Slot();
+}
 
 void UrlOpener::Install(std::shared_ptr<UrlOpener> opener) {
     if (opener) Slot() = std::move(opener);

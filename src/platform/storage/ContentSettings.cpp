@@ -19,8 +19,12 @@ std::string& Base() {
 }
 }  // namespace
 
-const std::string& ContentSettings::BaseUrl() { return Base(); }
-void ContentSettings::SetBaseUrl(std::string url) { Base() = WithSlash(std::move(url)); }
+const std::string& ContentSettings::BaseUrl() {
+    return Base();
+}
+void ContentSettings::SetBaseUrl(std::string url) {
+    Base() = WithSlash(std::move(url));
+}
 
 std::string ContentSettings::FolderUrl(const std::string& folder) {
     static const char* hex = "0123456789ABCDEF";

@@ -55,14 +55,27 @@ std::string Trimmed(std::string path) {
 }
 }  // namespace
 
-const std::string& Storage::WritablePath() { return Writable(); }
-const std::string& Storage::TemporaryPath() { return Temporary(); }
-const std::string& Storage::ResourcePath() { return Resource(); }
-void Storage::SetWritablePath(std::string path) { Writable() = Trimmed(std::move(path)); }
-void Storage::SetTemporaryPath(std::string path) { Temporary() = Trimmed(std::move(path)); }
-void Storage::SetResourcePath(std::string path) { Resource() = Trimmed(std::move(path)); }
+const std::string& Storage::WritablePath() {
+    return Writable();
+}
+const std::string& Storage::TemporaryPath() {
+    return Temporary();
+}
+const std::string& Storage::ResourcePath() {
+    return Resource();
+}
+void Storage::SetWritablePath(std::string path) {
+    Writable() = Trimmed(std::move(path));
+}
+void Storage::SetTemporaryPath(std::string path) {
+    Temporary() = Trimmed(std::move(path));
+}
+void Storage::SetResourcePath(std::string path) {
+    Resource() = Trimmed(std::move(path));
+}
 
-bool Storage::WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes, std::string* error) {
+bool Storage::WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
+                                  std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
@@ -98,7 +111,8 @@ bool Storage::WriteFileAtomically(const std::string& path, std::span<const uint8
 }
 
 bool Storage::WriteFileAtomically(const std::string& path, std::string_view text, std::string* error) {
-    return WriteFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), error);
+    return WriteFileAtomically(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                               error);
 }
 
 }  // namespace Platform

@@ -28,7 +28,8 @@ public:
     // never leaves half a file. Creates missing folders. False (and *error says why) on failure.
     static bool WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes,
                                     std::string* error = nullptr);
-    static bool WriteFileAtomically(const std::string& path, std::string_view text, std::string* error = nullptr);
+    static bool WriteFileAtomically(const std::string& path, std::string_view text,
+                                    std::string* error = nullptr);
 };
 
 }  // namespace Platform

@@ -396,6 +396,19 @@ void TweenManager::TargetGone(GameObject* target) {
     }
 }
 
+void TweenManager::Watch(Drawable& drawable) {
+    drawable.tweens_ = this;
+}
+
+void TweenManager::DrawableGone(const Drawable* drawable) {
+    for (TweenData& d : slots_) {
+        if (!d.inUse || d.drawable != drawable) continue;
+        d.killed = true;
+        d.playing = false;
+        d.drawable = nullptr;
+    }
+}
+
 int TweenManager::playingCount() const {
     int n = 0;
     for (uint32_t i : active_) n += slots_[i].inUse && !slots_[i].killed && slots_[i].playing;

@@ -91,6 +91,9 @@ public:
     void KillAll(bool complete);
     // Called when a target object is going: its tweens stop without callbacks.
     void TargetGone(GameObject* target);
+    // A drawable removed on its own (its object stays): tweens of its colour stop quietly.
+    void DrawableGone(const Drawable* drawable);
+    void Watch(Drawable& drawable);
     int playingCount() const;
     int activeCount() const;
 

@@ -57,6 +57,7 @@ Tween Tweens::Fade(Drawable& drawable, float to, float duration) {
     TweenData* d;
     Tween tween = Make(TweenKind::Alpha, &drawable.gameObject(), duration, d);
     d->drawable = &drawable;
+    Manager().Watch(drawable);
     d->to.x = to;
     return tween;
 }
@@ -73,6 +74,7 @@ Tween Tweens::Tint(Drawable& drawable, Color to, float duration) {
     TweenData* d;
     Tween tween = Make(TweenKind::Tint, &drawable.gameObject(), duration, d);
     d->drawable = &drawable;
+    Manager().Watch(drawable);
     d->toColor = to;
     return tween;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A touch that goes down and comes up on the button (its topmost touchable drawable) clicks it; one
-// that leaves it or turns into a scroll does not.
+// that leaves it or turns into a scroll does not. UI images and labels take touches; a sprite renderer
+// only with raycastTarget set.
 #include <functional>
 #include <vector>
 

@@ -15,45 +15,54 @@ float Label::EstimateWidth(std::string_view run) const {
     return static_cast<float>(CodePoints(run)) * fontSize * 0.55f;
 }
 
-void Label::BreakLines(std::vector<std::string>& out) const {
-    out.clear();
+template <class OnLine>
+void Label::ForEachLine(OnLine onLine) const {
+    // Greedy by words within each paragraph; a word longer than the width keeps a line to itself.
+    std::string_view all = text;
     size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        std::string_view para(text.data() + start, (end == std::string::npos ? text.size() : end) - start);
+    while (true) {
+        size_t end = all.find('\n', start);
+        std::string_view para =
+            all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (wrapWidth <= 0) {
-            out.emplace_back(para);
+            onLine(para);
         } else {
-            std::string line;
+            size_t lineStart = 0, lineEnd = 0;
+            bool empty = true;
             size_t i = 0;
-            while (i <= para.size()) {
+            while (true) {
                 size_t space = para.find(' ', i);
-                std::string_view word =
-                    para.substr(i, space == std::string_view::npos ? std::string_view::npos : space - i);
-                std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
-                if (!line.empty() && EstimateWidth(candidate) > wrapWidth) {
-                    out.push_back(line);
-                    line = std::string(word);
-                } else {
-                    line = std::move(candidate);
+                size_t wordEnd = space == std::string_view::npos ? para.size() : space;
+                if (!empty && EstimateWidth(para.substr(lineStart, wordEnd - lineStart)) > wrapWidth) {
+                    onLine(para.substr(lineStart, lineEnd - lineStart));
+                    lineStart = i;
                 }
+                lineEnd = wordEnd;
+                empty = false;
                 if (space == std::string_view::npos) break;
                 i = space + 1;
             }
-            out.push_back(line);
+            onLine(para.substr(lineStart, lineEnd - lineStart));
         }
-        if (end == std::string::npos) break;
+        if (end == std::string_view::npos) break;
         start = end + 1;
     }
 }
 
+void Label::BreakLines(std::vector<std::string>& out) const {
+    out.clear();
+    ForEachLine([&](std::string_view line) { out.emplace_back(line); });
+}
+
 Vector2 Label::EstimatedSize() const {
-    std::vector<std::string> lines;
-    BreakLines(lines);
     float w = 0;
-    for (const auto& l : lines) w = std::max(w, EstimateWidth(l));
+    int lines = 0;
+    ForEachLine([&](std::string_view line) {
+        w = std::max(w, EstimateWidth(line));
+        ++lines;
+    });
     if (wrapWidth > 0) w = std::max(w, wrapWidth);
-    return {w, fontSize * static_cast<float>(lines.size())};
+    return {w, fontSize * static_cast<float>(lines)};
 }
 
 bool Label::FillDrawItem(DrawItem& item) const {

@@ -3,6 +3,7 @@
 // the box is estimated from the text so layout and touches still work. `look` of its draw item is the
 // font name.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/Drawable.h"
@@ -37,6 +38,10 @@ public:
 
     DrawKind drawKind() const override { return DrawKind::Label; }
     bool FillDrawItem(DrawItem& item) const override;
+
+private:
+    template <class OnLine>
+    void ForEachLine(OnLine onLine) const;
 };
 
 }  // namespace Platform

@@ -113,6 +113,7 @@ void ScrollView::EndDrag() {
 }
 
 void ScrollView::LateUpdate() {
+    if (Clamp(offset_) != offset_) SetOffset(offset_);  // the content got shorter
     if (dragging_ || (velocity_.x == 0 && velocity_.y == 0)) return;
     float dt = world().time().unscaledDeltaTime;
     Vector2 before = offset_;

@@ -1,7 +1,7 @@
 #pragma once
 // Base of what a touch can work: buttons, toggles, sliders. The UI input finds one by looking up
 // from the topmost touchable drawable under the finger; it must be enabled, on an active object and
-// interactable.
+// interactable. Overriders of Awake and OnDisable call the base.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 

@@ -33,9 +33,11 @@ UIInput::~UIInput() {
 }
 
 const DrawItem* UIInput::HitAt(Vector2 screen, const Camera** camera) {
-    if (!listFresh_) {
+    // Rebuilt once a frame at most (and after a click): an older list may name destroyed drawables.
+    if (!listFresh_ || builtFrame_ != world_.time().frameCount) {
         list_.Build(world_);
         listFresh_ = true;
+        builtFrame_ = world_.time().frameCount;
     }
     return list_.TopmostAt(
         screen, [](const DrawItem& i) { return i.drawable->raycastTarget; }, camera);
@@ -47,6 +49,10 @@ Selectable* UIInput::SelectableAt(Vector2 screen, Vector2* worldPoint) {
     if (!hit) return nullptr;
     if (worldPoint) *worldPoint = WorldAt(camera, screen);
     return FirstUp<Selectable>(&hit->drawable->gameObject());
+}
+
+bool UIInput::IsOverUI(Vector2 screen) {
+    return HitAt(screen, nullptr) != nullptr;
 }
 
 UIInput::Finger* UIInput::Find(int id) {

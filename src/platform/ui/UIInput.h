@@ -4,6 +4,7 @@
 // drawing order through the camera that draws it, and from there up to the first selectable and the
 // first scroll view. A touch that travels past dragThreshold pixels becomes a scroll and clicks
 // nothing; one that ends on the selectable it began on clicks it.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -25,6 +26,9 @@ public:
 
     // The selectable a touch at the screen point reaches (and the world point under it); nullptr if none.
     Selectable* SelectableAt(Vector2 screenPoint, Vector2* worldPoint = nullptr);
+    // Something of the UI (a touchable drawable) is under the screen point: game code that reads raw
+    // touches leaves such a touch to the UI.
+    bool IsOverUI(Vector2 screenPoint);
     void Forget(const Selectable* selectable);
     void Forget(const ScrollView* scrollView);
 
@@ -48,6 +52,7 @@ private:
     RenderList list_;
     std::vector<Finger> fingers_;
     bool listFresh_ = false;
+    uint64_t builtFrame_ = 0;
 };
 
 }  // namespace Platform

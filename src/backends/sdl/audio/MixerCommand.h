@@ -8,8 +8,19 @@ namespace Platform {
 
 struct MixerCommand {
     enum class Kind : uint8_t {
-        ResetVoice, SetClip, SetVolume, SetLoop, SetRate, SetGroup, Play, Pause, UnPause, Stop, SetTime,
-        GroupPitch, GroupVolume
+        ResetVoice,
+        SetClip,
+        SetVolume,
+        SetLoop,
+        SetRate,
+        SetGroup,
+        Play,
+        Pause,
+        UnPause,
+        Stop,
+        SetTime,
+        GroupPitch,
+        GroupVolume
     };
     Kind kind = Kind::ResetVoice;
     int target = -1;  // voice or group

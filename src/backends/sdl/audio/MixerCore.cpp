@@ -24,6 +24,11 @@ void MixerCore::Publish(int i, uint64_t sequence) {
 
 void MixerCore::Apply(const MixerCommand& c) {
     using K = MixerCommand::Kind;
+    struct Applied {
+        std::atomic<uint64_t>& to;
+        uint64_t sequence;
+        ~Applied() { to.store(sequence, std::memory_order_release); }
+    } applied{applied_, c.sequence};
     if (c.kind == K::GroupPitch || c.kind == K::GroupVolume) {
         if (c.target < 0 || c.target >= MAX_GROUPS) return;
         Group& g = groups_[c.target];
@@ -39,16 +44,26 @@ void MixerCore::Apply(const MixerCommand& c) {
     if (c.target < 0 || c.target >= MAX_VOICES) return;
     Voice& v = voices_[c.target];
     switch (c.kind) {
-        case K::ResetVoice: v = Voice{}; break;
+        case K::ResetVoice:
+            v = Voice{};
+            break;
         case K::SetClip:
             v.clip = c.clip;
             v.state = VoiceState::Stopped;
             v.position = 0;
             break;
-        case K::SetVolume: v.volume = c.value; break;
-        case K::SetLoop: v.loop = c.value != 0; break;
-        case K::SetRate: v.rate = c.value; break;
-        case K::SetGroup: v.group = static_cast<int>(c.value); break;
+        case K::SetVolume:
+            v.volume = c.value;
+            break;
+        case K::SetLoop:
+            v.loop = c.value != 0;
+            break;
+        case K::SetRate:
+            v.rate = c.value;
+            break;
+        case K::SetGroup:
+            v.group = static_cast<int>(c.value);
+            break;
         case K::Play:
             if (!v.clip) break;
             if (v.state != VoiceState::Stopped) v.position = 0;
@@ -65,9 +80,11 @@ void MixerCore::Apply(const MixerCommand& c) {
             v.position = 0;
             break;
         case K::SetTime:
-            if (v.clip) v.position = std::clamp(c.seconds * v.clip->frequency(), 0.0, double(v.clip->samples()));
+            if (v.clip)
+                v.position = std::clamp(c.seconds * v.clip->frequency(), 0.0, double(v.clip->samples()));
             break;
-        default: break;
+        default:
+            break;
     }
     Publish(c.target, c.sequence);
 }

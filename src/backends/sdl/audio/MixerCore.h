@@ -32,6 +32,8 @@ public:
     // Mixes `frames` stereo frames into `out` (overwritten).
     void Render(float* out, int frames);
     const Published& published(int voice) const { return published_[voice]; }
+    // The last command applied, whatever its voice or group.
+    uint64_t appliedSequence() const { return applied_.load(std::memory_order_acquire); }
     int sampleRate() const { return sampleRate_; }
 
 private:
@@ -61,6 +63,7 @@ private:
     std::array<Published, MAX_VOICES> published_{};
     std::array<Group, MAX_GROUPS> groups_{};
     std::vector<float> groupBuffer_;
+    std::atomic<uint64_t> applied_{0};
 };
 
 }  // namespace Platform

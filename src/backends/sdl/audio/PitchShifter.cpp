@@ -29,6 +29,8 @@ void PitchShifter::Process(float* stereo, int frames) {
     if (static_cast<int>(got) < frames) std::fill(stereo + got * 2, stereo + frames * 2, 0.0f);
 }
 
-void PitchShifter::Clear() { touch_->clear(); }
+void PitchShifter::Clear() {
+    touch_->clear();
+}
 
 }  // namespace Platform

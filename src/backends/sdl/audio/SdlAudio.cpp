@@ -21,7 +21,9 @@ SdlAudio::SdlAudio() : core_(SAMPLE_RATE, BUFFER_FRAMES) {
     applying_.reserve(256);
 }
 
-std::shared_ptr<SdlAudio> SdlAudio::Offline() { return std::make_shared<SdlAudio>(); }
+std::shared_ptr<SdlAudio> SdlAudio::Offline() {
+    return std::make_shared<SdlAudio>();
+}
 
 std::shared_ptr<SdlAudio> SdlAudio::OpenDevice() {
     auto audio = std::make_shared<SdlAudio>();
@@ -76,7 +78,18 @@ void SdlAudio::RenderOffline(float* out, int frames) {
     core_.Render(out, frames);
 }
 
+void SdlAudio::Retire(AudioClipPtr clip) {
+    if (clip) retired_.emplace_back(sequence_ + 1, std::move(clip));
+}
+
+void SdlAudio::FreeRetired() {
+    if (retired_.empty()) return;
+    const uint64_t applied = core_.appliedSequence();
+    std::erase_if(retired_, [applied](const auto& r) { return r.first <= applied; });
+}
+
 void SdlAudio::Send(MixerCommand command, bool changesPosition) {
+    FreeRetired();
     command.sequence = ++sequence_;
     if (changesPosition && command.target >= 0 && command.target < MixerCore::MAX_VOICES)
         mirrors_[command.target].lastSequence = command.sequence;
@@ -119,14 +132,15 @@ AudioVoiceId SdlAudio::CreateVoice() {
 
 void SdlAudio::DestroyVoice(AudioVoiceId v) {
     if (!Get(v)) return;
+    Retire(std::move(mirrors_[v].clip));
     Send(Command(MixerCommand::Kind::ResetVoice, v), true);
     mirrors_[v].used = false;
-    mirrors_[v].clip.reset();
 }
 
 void SdlAudio::SetClip(AudioVoiceId v, AudioClipPtr clip) {
     Mirror* m = Get(v);
     if (!m) return;
+    Retire(std::move(m->clip));
     m->clip = clip;
     m->state = VoiceState::Stopped;
     m->seconds = 0;

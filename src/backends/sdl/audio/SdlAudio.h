@@ -62,6 +62,9 @@ private:
     void Send(MixerCommand command, bool changesPosition);
     void Drain(bool wait);
     Mirror* Get(AudioVoiceId voice);
+    // A clip the game let go of is freed here, once the mixer has let go too, never on the audio thread.
+    void Retire(AudioClipPtr clip);
+    void FreeRetired();
 
     MixerCore core_;
     SDL_AudioDeviceID device_ = 0;
@@ -71,6 +74,7 @@ private:
     uint64_t sequence_ = 0;
     std::array<Mirror, MixerCore::MAX_VOICES> mirrors_{};
     int groups_ = 0;
+    std::vector<std::pair<uint64_t, AudioClipPtr>> retired_;
 };
 
 }  // namespace Platform

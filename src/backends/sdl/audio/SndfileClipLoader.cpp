@@ -48,7 +48,9 @@ struct Memory {
     sf_count_t offset = 0;
 };
 
-sf_count_t Length(void* user) { return static_cast<sf_count_t>(static_cast<Memory*>(user)->bytes.size()); }
+sf_count_t Length(void* user) {
+    return static_cast<sf_count_t>(static_cast<Memory*>(user)->bytes.size());
+}
 sf_count_t Seek(sf_count_t offset, int whence, void* user) {
     auto* m = static_cast<Memory*>(user);
     sf_count_t size = static_cast<sf_count_t>(m->bytes.size());
@@ -65,8 +67,12 @@ sf_count_t Read(void* ptr, sf_count_t count, void* user) {
     m->offset += n;
     return n;
 }
-sf_count_t Write(const void*, sf_count_t, void*) { return 0; }
-sf_count_t Tell(void* user) { return static_cast<Memory*>(user)->offset; }
+sf_count_t Write(const void*, sf_count_t, void*) {
+    return 0;
+}
+sf_count_t Tell(void* user) {
+    return static_cast<Memory*>(user)->offset;
+}
 
 std::string BaseName(const std::string& path) {
     size_t slash = path.find_last_of('/');
@@ -87,8 +93,8 @@ std::shared_ptr<AudioClip> SndfileClipLoader::LoadFile(const std::string& path, 
     return Decode(file, info, BaseName(path), error);
 }
 
-std::shared_ptr<AudioClip> SndfileClipLoader::LoadBytes(std::span<const uint8_t> bytes, const std::string& name,
-                                                        std::string& error) {
+std::shared_ptr<AudioClip> SndfileClipLoader::LoadBytes(std::span<const uint8_t> bytes,
+                                                        const std::string& name, std::string& error) {
     Memory memory{bytes};
     SF_VIRTUAL_IO io{&Length, &Seek, &Read, &Write, &Tell};
     SF_INFO info{};

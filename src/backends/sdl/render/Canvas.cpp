@@ -51,7 +51,8 @@ void Canvas::Blit(SDL_Surface* surface, float cx, float cy) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!s) return;
     SDL_LockSurface(s);
-    int x0 = static_cast<int>(std::lround(cx - s->w / 2.0f)), y0 = static_cast<int>(std::lround(cy - s->h / 2.0f));
+    int x0 = static_cast<int>(std::lround(cx - s->w / 2.0f)),
+        y0 = static_cast<int>(std::lround(cy - s->h / 2.0f));
     for (int y = 0; y < s->h; ++y)
         for (int x = 0; x < s->w; ++x) {
             int tx = x0 + x, ty = y0 + y;
@@ -81,7 +82,9 @@ SDL_Surface* Canvas::ToSurface() const {
     return s;
 }
 
-Color Canvas::At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
+Color Canvas::At(int x, int y) const {
+    return pixels_[static_cast<size_t>(y) * width_ + x];
+}
 
 Canvas::Shape Canvas::RoundRect(float x, float y, float w, float h, float radius) {
     float cx = x + w / 2, cy = y + h / 2, hw = w / 2 - radius, hh = h / 2 - radius;

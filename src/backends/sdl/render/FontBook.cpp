@@ -50,7 +50,8 @@ TTF_Font* FontBook::Get(std::string_view name, int pixelSize, std::string_view f
     return font;
 }
 
-SDL_Surface* FontBook::RenderText(std::string_view text, std::string_view fontName, int pixelSize, int outline) {
+SDL_Surface* FontBook::RenderText(std::string_view text, std::string_view fontName, int pixelSize,
+                                  int outline) {
     if (text.empty()) return nullptr;
     TTF_Font* font = Get(fontName, pixelSize, text);
     if (!font) return nullptr;

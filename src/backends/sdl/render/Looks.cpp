@@ -17,7 +17,8 @@ namespace P = Palette;
 constexpr int kTileW = 136, kTileH = 240, kRadius = 14, kSlice = 18;
 
 Color Mix(Color a, Color b, float t) {
-    return {Mathf::Lerp(a.r, b.r, t), Mathf::Lerp(a.g, b.g, t), Mathf::Lerp(a.b, b.b, t), Mathf::Lerp(a.a, b.a, t)};
+    return {Mathf::Lerp(a.r, b.r, t), Mathf::Lerp(a.g, b.g, t), Mathf::Lerp(a.b, b.b, t),
+            Mathf::Lerp(a.a, b.a, t)};
 }
 
 // The rounded ink tile: a little light at the top, deep at the bottom, a hairline of light inside.
@@ -46,25 +47,33 @@ void Text(Canvas& c, FontBook& fonts, std::string_view text, int size, float cx,
 
 std::vector<Vector2> Diamond(float cx, float cy, float w, float h) {
     // A cut gem: flat table on top, point at the bottom.
-    return {{cx - w * 0.30f, cy - h * 0.45f}, {cx + w * 0.30f, cy - h * 0.45f}, {cx + w * 0.5f, cy - h * 0.12f},
-            {cx, cy + h * 0.5f},               {cx - w * 0.5f, cy - h * 0.12f}};
+    return {{cx - w * 0.30f, cy - h * 0.45f},
+            {cx + w * 0.30f, cy - h * 0.45f},
+            {cx + w * 0.5f, cy - h * 0.12f},
+            {cx, cy + h * 0.5f},
+            {cx - w * 0.5f, cy - h * 0.12f}};
 }
 
 void Gem(Canvas& c, float cx, float cy, float w, float h) {
     c.Glow(Canvas::Polygon(Diamond(cx, cy, w, h)), w * 0.35f, P::CYAN.WithAlpha(0.55f));
-    c.Fill(Canvas::Polygon(Diamond(cx, cy, w, h)), Canvas::Vertical(cy - h / 2, P::GEM_LIGHT, cy + h / 2, P::GEM_DEEP));
+    c.Fill(Canvas::Polygon(Diamond(cx, cy, w, h)),
+           Canvas::Vertical(cy - h / 2, P::GEM_LIGHT, cy + h / 2, P::GEM_DEEP));
     // Facets: the table and two lit faces.
-    c.Fill(Canvas::Polygon({{cx - w * 0.30f, cy - h * 0.45f}, {cx + w * 0.30f, cy - h * 0.45f},
-                            {cx + w * 0.18f, cy - h * 0.12f}, {cx - w * 0.18f, cy - h * 0.12f}}),
+    c.Fill(Canvas::Polygon({{cx - w * 0.30f, cy - h * 0.45f},
+                            {cx + w * 0.30f, cy - h * 0.45f},
+                            {cx + w * 0.18f, cy - h * 0.12f},
+                            {cx - w * 0.18f, cy - h * 0.12f}}),
            P::WHITE.WithAlpha(0.45f));
-    c.Fill(Canvas::Polygon({{cx - w * 0.18f, cy - h * 0.12f}, {cx, cy + h * 0.5f}, {cx - w * 0.5f, cy - h * 0.12f}}),
+    c.Fill(Canvas::Polygon(
+               {{cx - w * 0.18f, cy - h * 0.12f}, {cx, cy + h * 0.5f}, {cx - w * 0.5f, cy - h * 0.12f}}),
            P::WHITE.WithAlpha(0.18f));
     c.Stroke(Canvas::Polygon(Diamond(cx, cy, w, h)), 1.5f, P::WHITE.WithAlpha(0.7f));
 }
 
 std::vector<Vector2> CrownShape(float cx, float cy, float s) {
-    return {{cx - s * 0.48f, cy + s * 0.30f}, {cx - s * 0.52f, cy - s * 0.28f}, {cx - s * 0.22f, cy - s * 0.02f},
-            {cx, cy - s * 0.40f},             {cx + s * 0.22f, cy - s * 0.02f}, {cx + s * 0.52f, cy - s * 0.28f},
+    return {{cx - s * 0.48f, cy + s * 0.30f}, {cx - s * 0.52f, cy - s * 0.28f},
+            {cx - s * 0.22f, cy - s * 0.02f}, {cx, cy - s * 0.40f},
+            {cx + s * 0.22f, cy - s * 0.02f}, {cx + s * 0.52f, cy - s * 0.28f},
             {cx + s * 0.48f, cy + s * 0.30f}};
 }
 
@@ -126,9 +135,10 @@ void GiftBox(Canvas& c) {
 
 void Heart(Canvas& c) {
     float w = c.width(), h = c.height();
-    auto heart = Canvas::Union(Canvas::Union(Canvas::Circle(w * 0.33f, h * 0.38f, w * 0.2f),
-                                             Canvas::Circle(w * 0.67f, h * 0.38f, w * 0.2f)),
-                               Canvas::Polygon({{w * 0.14f, h * 0.45f}, {w * 0.86f, h * 0.45f}, {w * 0.5f, h * 0.86f}}));
+    auto heart = Canvas::Union(
+        Canvas::Union(Canvas::Circle(w * 0.33f, h * 0.38f, w * 0.2f),
+                      Canvas::Circle(w * 0.67f, h * 0.38f, w * 0.2f)),
+        Canvas::Polygon({{w * 0.14f, h * 0.45f}, {w * 0.86f, h * 0.45f}, {w * 0.5f, h * 0.86f}}));
     c.Fill(heart, Canvas::Vertical(h * 0.2f, Color::FromRGB(0xff7a8a), h * 0.86f, P::RED_BOTTOM));
     c.Fill(Canvas::Circle(w * 0.32f, h * 0.33f, w * 0.07f), P::WHITE.WithAlpha(0.5f));
 }
@@ -139,15 +149,23 @@ struct Recipe {
     float texelWorld = 2;
 };
 
+// Looks that are flat or a gentle gradient: filtering them costs time and shows nothing.
+bool Flat(std::string_view name) {
+    return name == "white" || name == "board_background" || name == "column_line" || name == "timing_line";
+}
+
 const std::map<std::string, Recipe, std::less<>>& Recipes() {
     static const std::map<std::string, Recipe, std::less<>> recipes = {
-        {"white", {4, 4, 0, [](Canvas& c, FontBook&) { c.Fill(Canvas::RoundRect(-2, -2, 8, 8, 0), P::WHITE); }}},
+        {"white",
+         {4, 4, 0, [](Canvas& c, FontBook&) { c.Fill(Canvas::RoundRect(-2, -2, 8, 8, 0), P::WHITE); }}},
         {"board_background",
          {64, 256, 0,
           [](Canvas& c, FontBook&) {
-              c.Fill(Canvas::RoundRect(-2, -2, 68, 260, 0), Canvas::Vertical(0, P::BOARD_TOP, 256, P::BOARD_BOTTOM));
+              c.Fill(Canvas::RoundRect(-2, -2, 68, 260, 0),
+                     Canvas::Vertical(0, P::BOARD_TOP, 256, P::BOARD_BOTTOM));
           }}},
-        {"column_line", {4, 4, 0, [](Canvas& c, FontBook&) { c.Fill(Canvas::RoundRect(-2, -2, 8, 8, 0), P::COLUMN_LINE); }}},
+        {"column_line",
+         {4, 4, 0, [](Canvas& c, FontBook&) { c.Fill(Canvas::RoundRect(-2, -2, 8, 8, 0), P::COLUMN_LINE); }}},
         {"tile_black", {kTileW, kTileH, kSlice, [](Canvas& c, FontBook&) { InkTile(c); }}},
         {"tile_long_body",
          {kTileW, kTileH, kSlice,
@@ -175,7 +193,8 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
           [](Canvas& c, FontBook&) {
               c.Fill(Canvas::RoundRect(6, 2, kTileW - 12, kTileH - 4, kRadius - 3),
                      Canvas::Vertical(0, P::CYAN, kTileH, P::BLUE));
-              c.Fill(Canvas::RoundRect(kTileW / 2.0f - 3, kSlice, 6, kTileH - 2 * kSlice, 3), P::WHITE.WithAlpha(0.45f));
+              c.Fill(Canvas::RoundRect(kTileW / 2.0f - 3, kSlice, 6, kTileH - 2 * kSlice, 3),
+                     P::WHITE.WithAlpha(0.45f));
           }}},
         {"tile_start",
          {kTileW, kTileH, 0,
@@ -183,7 +202,8 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
               InkTile(c, P::START_TOP, P::START_BOTTOM);
               // The words come from the scene's own text object; the tile only shines.
               c.Fill(Canvas::Circle(kTileW / 2.0f, kTileH / 2.0f, 58),
-                     Canvas::Radial(kTileW / 2.0f, kTileH / 2.0f, 58, P::WHITE.WithAlpha(0.22f), P::WHITE.WithAlpha(0)));
+                     Canvas::Radial(kTileW / 2.0f, kTileH / 2.0f, 58, P::WHITE.WithAlpha(0.22f),
+                                    P::WHITE.WithAlpha(0)));
           }}},
         {"tile_start_loading",
          {kTileW, kTileH, 0,
@@ -192,7 +212,8 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
               // Eight dots fading round a circle: the renderer turns it while loading.
               for (int i = 0; i < 8; ++i) {
                   float a = static_cast<float>(i * M_PI / 4);
-                  c.Fill(Canvas::Circle(kTileW / 2.0f + 24 * std::cos(a), kTileH / 2.0f + 24 * std::sin(a), 5.5f),
+                  c.Fill(Canvas::Circle(kTileW / 2.0f + 24 * std::cos(a), kTileH / 2.0f + 24 * std::sin(a),
+                                        5.5f),
                          P::WHITE.WithAlpha(0.25f + 0.75f * i / 7.0f));
               }
           }}},
@@ -201,7 +222,8 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
           [](Canvas& c, FontBook&) {
               for (int i = 0; i < 8; ++i) {
                   float a = static_cast<float>(i * M_PI / 4);
-                  c.Fill(Canvas::Circle(32 + 22 * std::cos(a), 32 + 22 * std::sin(a), 5), P::WHITE.WithAlpha(0.25f + 0.75f * i / 7.0f));
+                  c.Fill(Canvas::Circle(32 + 22 * std::cos(a), 32 + 22 * std::sin(a), 5),
+                         P::WHITE.WithAlpha(0.25f + 0.75f * i / 7.0f));
               }
           }}},
         {"tile_diamond",
@@ -220,46 +242,59 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
           [](Canvas& c, FontBook&) {
               auto body = Canvas::RoundRect(3, 2, kTileW - 6, kTileH - 4, kRadius);
               c.Fill(body, Canvas::Vertical(0, P::RED_TOP, kTileH, P::RED_BOTTOM));
-              c.Stroke(Canvas::RoundRect(4.5f, 3.5f, kTileW - 9, kTileH - 7, kRadius - 1.5f), 1.2f, P::WHITE.WithAlpha(0.25f));
+              c.Stroke(Canvas::RoundRect(4.5f, 3.5f, kTileW - 9, kTileH - 7, kRadius - 1.5f), 1.2f,
+                       P::WHITE.WithAlpha(0.25f));
           }}},
         {"touch_glow",
          {128, 128, 0,
           [](Canvas& c, FontBook&) {
-              c.Fill(Canvas::Circle(64, 64, 62), Canvas::Radial(64, 64, 62, P::WHITE.WithAlpha(0.9f), P::CYAN.WithAlpha(0)));
+              c.Fill(Canvas::Circle(64, 64, 62),
+                     Canvas::Radial(64, 64, 62, P::WHITE.WithAlpha(0.9f), P::CYAN.WithAlpha(0)));
           }}},
         {"timing_line",
-         {8, 8, 0, [](Canvas& c, FontBook&) { c.Fill(Canvas::RoundRect(-2, -2, 12, 12, 0), P::CYAN.WithAlpha(0.8f)); }}},
+         {8, 8, 0,
+          [](Canvas& c, FontBook&) {
+              c.Fill(Canvas::RoundRect(-2, -2, 12, 12, 0), P::CYAN.WithAlpha(0.8f));
+          }}},
         {"progress_track",
          {200, 20, 9,
           [](Canvas& c, FontBook&) {
               c.Fill(Canvas::RoundRect(1, 2, 198, 16, 8), P::TEXT_DARK.WithAlpha(0.35f));
-          }, 1}},
+          },
+          1}},
         {"progress_fill",
          {200, 20, 9,
           [](Canvas& c, FontBook&) {
-              c.Fill(Canvas::RoundRect(1, 2, 198, 16, 8), Canvas::Vertical(2, Color::FromRGB(0xff7a9a), 18, P::SCORE));
+              c.Fill(Canvas::RoundRect(1, 2, 198, 16, 8),
+                     Canvas::Vertical(2, Color::FromRGB(0xff7a9a), 18, P::SCORE));
               c.Fill(Canvas::RoundRect(6, 4, 188, 4, 2), P::WHITE.WithAlpha(0.35f));
-          }, 1}},
+          },
+          1}},
         {"progress_mark_empty",
          {48, 48, 0,
           [](Canvas& c, FontBook&) {
               c.Fill(Canvas::Circle(24, 24, 20), P::TEXT_DARK.WithAlpha(0.45f));
               c.Stroke(Canvas::Star(24, 25, 13, 6), 2, P::WHITE.WithAlpha(0.7f));
-          }, 1}},
+          },
+          1}},
         {"progress_mark_full",
          {48, 48, 0,
           [](Canvas& c, FontBook&) {
               c.Glow(Canvas::Circle(24, 24, 18), 6, P::GOLD.WithAlpha(0.6f));
               c.Fill(Canvas::Circle(24, 24, 20), Canvas::Vertical(4, P::GOLD, 44, P::GOLD_DEEP));
               c.Fill(Canvas::Star(24, 25, 13, 6), P::WHITE);
-          }, 1}},
+          },
+          1}},
         {"star", {96, 96, 0, [](Canvas& c, FontBook&) { StarLook(c, true); }, 1}},
         {"star_empty", {96, 96, 0, [](Canvas& c, FontBook&) { StarLook(c, false); }, 1}},
         {"crown", {96, 96, 0, [](Canvas& c, FontBook&) { Crown(c, true); }, 1}},
         {"crown_empty", {96, 96, 0, [](Canvas& c, FontBook&) { Crown(c, false); }, 1}},
-        {"grade_shandar", {256, 80, 0, [](Canvas& c, FontBook& f) { GradeRibbon(c, f, P::GRADE_SHANDAR, "SHANDAR!"); }, 1}},
-        {"grade_sabash", {256, 80, 0, [](Canvas& c, FontBook& f) { GradeRibbon(c, f, P::GRADE_SABASH, "SABASH!"); }, 1}},
-        {"grade_ghazab", {256, 80, 0, [](Canvas& c, FontBook& f) { GradeRibbon(c, f, P::GRADE_GHAZAB, "GHAZAB!"); }, 1}},
+        {"grade_shandar",
+         {256, 80, 0, [](Canvas& c, FontBook& f) { GradeRibbon(c, f, P::GRADE_SHANDAR, "SHANDAR!"); }, 1}},
+        {"grade_sabash",
+         {256, 80, 0, [](Canvas& c, FontBook& f) { GradeRibbon(c, f, P::GRADE_SABASH, "SABASH!"); }, 1}},
+        {"grade_ghazab",
+         {256, 80, 0, [](Canvas& c, FontBook& f) { GradeRibbon(c, f, P::GRADE_GHAZAB, "GHAZAB!"); }, 1}},
         {"tile_long_bg",
          {kTileW, kTileH, kSlice,
           [](Canvas& c, FontBook&) { InkTile(c, Color::FromRGB(0x1d2030), Color::FromRGB(0x090a10)); }}},
@@ -279,19 +314,24 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
                   float fx = 1 - std::fabs(x - 128) / 128, fy = 1 - std::fabs(y - 10) / 10;
                   return P::WHITE.WithAlpha(0.5f * fx * fy * fy);
               });
-          }, 1}},
+          },
+          1}},
         {"panel",
          {64, 64, 24,
           [](Canvas& c, FontBook&) {
-              c.Fill(Canvas::RoundRect(2, 2, 60, 60, 22), Canvas::Vertical(0, Color::FromRGB(0x2b2f45), 64, Color::FromRGB(0x171925)));
+              c.Fill(Canvas::RoundRect(2, 2, 60, 60, 22),
+                     Canvas::Vertical(0, Color::FromRGB(0x2b2f45), 64, Color::FromRGB(0x171925)));
               c.Stroke(Canvas::RoundRect(3, 3, 58, 58, 21), 1.5f, P::WHITE.WithAlpha(0.12f));
-          }, 1}},
+          },
+          1}},
         {"button",
          {64, 64, 24,
           [](Canvas& c, FontBook&) {
-              c.Fill(Canvas::RoundRect(2, 2, 60, 60, 22), Canvas::Vertical(0, P::START_TOP, 64, P::START_BOTTOM));
+              c.Fill(Canvas::RoundRect(2, 2, 60, 60, 22),
+                     Canvas::Vertical(0, P::START_TOP, 64, P::START_BOTTOM));
               c.Fill(Canvas::RoundRect(10, 5, 44, 3, 1.5f), P::WHITE.WithAlpha(0.25f));
-          }, 1}},
+          },
+          1}},
     };
     return recipes;
 }
@@ -299,16 +339,19 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
 // Names the scenes use for looks painted under another name.
 const std::map<std::string, std::string, std::less<>>& Aliases() {
     static const std::map<std::string, std::string, std::less<>> aliases = {
-        {"loading", "spinner"},       {"star_full", "star"},          {"crown_full", "crown"},
-        {"record_star", "star"},      {"record_crown", "crown"},      {"shandar", "grade_shandar"},
-        {"sabash", "grade_sabash"},   {"ghazab", "grade_ghazab"},     {"bonus", "tile_diamond"},
-        {"tile_start_text", "text_start"},
+        {"loading", "spinner"},     {"star_full", "star"},
+        {"crown_full", "crown"},    {"record_star", "star"},
+        {"record_crown", "crown"},  {"shandar", "grade_shandar"},
+        {"sabash", "grade_sabash"}, {"ghazab", "grade_ghazab"},
+        {"bonus", "tile_diamond"},  {"tile_start_text", "text_start"},
     };
     return aliases;
 }
 
 // "<c>_score": one character of a long tile's score, white with a dark edge.
-bool IsScoreGlyph(std::string_view name) { return name.size() == 7 && name.substr(1) == "_score"; }
+bool IsScoreGlyph(std::string_view name) {
+    return name.size() == 7 && name.substr(1) == "_score";
+}
 
 LookArt ScoreGlyph(char ch, FontBook& fonts) {
     Canvas c(40, 60);
@@ -327,7 +370,7 @@ LookArt Looks::Paint(std::string_view name, FontBook& fonts) {
     const Recipe& r = it->second;
     Canvas canvas(r.width, r.height);
     r.paint(canvas, fonts);
-    return {canvas.ToSurface(), r.slice, r.texelWorld};
+    return {canvas.ToSurface(), r.slice, r.texelWorld, !Flat(name)};
 }
 
 bool Looks::Knows(std::string_view name) {

@@ -16,6 +16,7 @@ struct LookArt {
     SDL_Surface* surface = nullptr;  // owned by the caller
     int slice = 0;                   // texels of each edge kept unscaled; 0 stretches the whole picture
     float texelWorld = 2;            // world units one texel covers at its natural size
+    bool smooth = true;              // filtered when scaled; flat looks are drawn faster unfiltered
 };
 
 class Looks {

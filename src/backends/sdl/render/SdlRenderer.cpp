@@ -4,29 +4,107 @@
 #include <cmath>
 #include <vector>
 
+#include <SDL2/SDL_image.h>
+
 #include "backends/sdl/render/Looks.h"
 #include "platform/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderList.h"
+#include "platform/resources/Resources.h"
 #include "platform/ui/Label.h"
 
 namespace Platform {
 namespace {
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255)); }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255));
+}
 constexpr size_t kMaxTextTextures = 512;
+
+// A picture among the resources ("posters/abc" → assets/posters/abc.png), as a look.
+LookArt LoadPicture(std::string_view name) {
+    ImageHandle image = Resources::LoadImage(name);
+    if (!image.valid()) return {};
+    SDL_Surface* loaded = IMG_Load(image.file.string().c_str());
+    if (!loaded) {
+        Log::Warning("Picture " + image.file.string() + " not read: " + IMG_GetError());
+        return {};
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return {argb, 0, 1, true};
+}
+
+bool Opaque(SDL_Surface* s) {
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) return false;
+    SDL_LockSurface(s);
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Camera backgrounds are opaque: filled without blending, which is many times faster in software.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     // Looks are drawn larger and smaller than painted: filter them.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SDL_Texture* SdlRenderer::Exact(const LookTexture& look, int w, int h, int border) {
+    auto key = std::make_tuple(&look, w, h, border);
+    if (auto it = exact_.find(key); it != exact_.end()) return it->second;
+    if (exact_.size() >= 384) {  // a held long tile grows every frame: do not keep every height
+        for (auto& [k, t] : exact_) SDL_DestroyTexture(t);
+        exact_.clear();
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out || !look.surface) return nullptr;
+    SDL_FillRect(out, nullptr, 0);
+    auto stretch = [&](SDL_Rect src, SDL_Rect dst) {
+        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return;
+        if (look.smooth)
+            SDL_SoftStretchLinear(look.surface, &src, out, &dst);
+        else
+            SDL_SoftStretch(look.surface, &src, out, &dst);
+    };
+    if (look.slice > 0) {
+        const int s = look.slice, lw = look.width, lh = look.height;
+        int bx = std::min(border, w / 2), by = std::min(border, h / 2);
+        const int sx[4] = {0, s, lw - s, lw}, sy[4] = {0, s, lh - s, lh};
+        const int dx[4] = {0, bx, w - bx, w}, dy[4] = {0, by, h - by, h};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i)
+                stretch({sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]},
+                        {dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]});
+    } else {
+        stretch({0, 0, look.width, look.height}, {0, 0, w, h});
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, out);
+    SDL_FreeSurface(out);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    exact_.emplace(key, t);
+    return t;
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [n, l] : looks_)
+    for (auto& [k, t] : exact_) SDL_DestroyTexture(t);
+    for (auto& [n, l] : looks_) {
         if (l.texture) SDL_DestroyTexture(l.texture);
+        if (l.surface) SDL_FreeSurface(l.surface);
+    }
     for (auto& [k, t] : texts_)
         if (t.texture) SDL_DestroyTexture(t.texture);
 }
@@ -35,7 +113,9 @@ const SdlRenderer::LookTexture& SdlRenderer::Look(std::string_view name) {
     if (auto it = looks_.find(name); it != looks_.end()) return it->second;
     LookTexture look;
     LookArt art = Looks::Paint(name, fonts_);
-    if (!art.surface && !name.empty()) Log::Warning("No look named \"" + std::string(name) + "\"; drawn as a plain box");
+    if (!art.surface && !name.empty()) art = LoadPicture(name);
+    if (!art.surface && !name.empty())
+        Log::Warning("No look named \"" + std::string(name) + "\"; drawn as a plain box");
     if (!art.surface) art = Looks::Paint("white", fonts_);
     if (art.surface) {
         look.texture = SDL_CreateTextureFromSurface(renderer_, art.surface);
@@ -43,14 +123,18 @@ const SdlRenderer::LookTexture& SdlRenderer::Look(std::string_view name) {
         look.height = art.surface->h;
         look.slice = art.slice;
         look.texelWorld = art.texelWorld;
+        // Opaque looks are copied, not blended: the board's background fills the screen every frame.
+        look.opaque = Opaque(art.surface);
         SDL_SetTextureBlendMode(look.texture, SDL_BLENDMODE_BLEND);
-        SDL_FreeSurface(art.surface);
+        if (!art.smooth) SDL_SetTextureScaleMode(look.texture, SDL_ScaleModeNearest);
+        look.smooth = art.smooth;
+        look.surface = art.surface;
     }
     return looks_.emplace(std::string(name), look).first->second;
 }
 
-SDL_Texture* SdlRenderer::TextTexture(std::string_view text, std::string_view font, int pixelSize, int outline,
-                                      int& w, int& h) {
+SDL_Texture* SdlRenderer::TextTexture(std::string_view text, std::string_view font, int pixelSize,
+                                      int outline, int& w, int& h) {
     auto key = std::make_tuple(std::string(text), std::string(font), pixelSize, outline);
     auto it = texts_.find(key);
     if (it == texts_.end()) {
@@ -103,6 +187,15 @@ void SdlRenderer::ClearCamera(const Camera& camera) {
     SDL_RenderFillRect(renderer_, &px);
 }
 
+void SdlRenderer::Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst, double angle,
+                       const SDL_FPoint* center, SDL_RendererFlip flip) {
+    // The turning copy is much slower in the software renderer: keep it for what turns or flips.
+    if (angle == 0 && flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(renderer_, texture, src, dst);
+    else
+        SDL_RenderCopyExF(renderer_, texture, src, dst, angle, center, flip);
+}
+
 void SdlRenderer::DrawNineSlice(const LookTexture& look, SDL_FRect dst, float border, double angle,
                                 SDL_FPoint center, SDL_RendererFlip flip) {
     // Corners keep `border` pixels; edges stretch one way, the middle both. Each piece turns about
@@ -112,18 +205,21 @@ void SdlRenderer::DrawNineSlice(const LookTexture& look, SDL_FRect dst, float bo
     const float srcX[4] = {0, s, look.width - s, static_cast<float>(look.width)};
     const float srcY[4] = {0, s, look.height - s, static_cast<float>(look.height)};
     // Whole pixels, so that neighbouring pieces meet without a seam.
-    float dstX[4] = {std::round(dst.x), std::round(dst.x + bx), std::round(dst.x + dst.w - bx), std::round(dst.x + dst.w)};
-    float dstY[4] = {std::round(dst.y), std::round(dst.y + by), std::round(dst.y + dst.h - by), std::round(dst.y + dst.h)};
+    float dstX[4] = {std::round(dst.x), std::round(dst.x + bx), std::round(dst.x + dst.w - bx),
+                     std::round(dst.x + dst.w)};
+    float dstY[4] = {std::round(dst.y), std::round(dst.y + by), std::round(dst.y + dst.h - by),
+                     std::round(dst.y + dst.h)};
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             int si = flip & SDL_FLIP_HORIZONTAL ? 2 - i : i;
             int sj = flip & SDL_FLIP_VERTICAL ? 2 - j : j;
             SDL_Rect src{static_cast<int>(srcX[si]), static_cast<int>(srcY[sj]),
-                         static_cast<int>(srcX[si + 1] - srcX[si]), static_cast<int>(srcY[sj + 1] - srcY[sj])};
+                         static_cast<int>(srcX[si + 1] - srcX[si]),
+                         static_cast<int>(srcY[sj + 1] - srcY[sj])};
             SDL_FRect d{dstX[i], dstY[j], dstX[i + 1] - dstX[i], dstY[j + 1] - dstY[j]};
             if (d.w <= 0 || d.h <= 0 || src.w <= 0 || src.h <= 0) continue;
             SDL_FPoint c{center.x - (d.x - dst.x), center.y - (d.y - dst.y)};
-            SDL_RenderCopyExF(renderer_, look.texture, &src, &d, angle, &c, flip);
+            Copy(look.texture, &src, &d, angle, &c, flip);
         }
 }
 
@@ -142,15 +238,33 @@ void SdlRenderer::DrawSprite(const Camera& camera, const SpriteDraw& sprite) {
     }
     SDL_FPoint pivot = ToOutput(camera, sprite.pivotWorld);
     SDL_FPoint center{pivot.x - dst.x, pivot.y - dst.y};
-    SDL_SetTextureColorMod(look.texture, Byte(sprite.color.r), Byte(sprite.color.g), Byte(sprite.color.b));
-    SDL_SetTextureAlphaMod(look.texture, Byte(sprite.color.a));
     int flip = (sprite.flipX ? SDL_FLIP_HORIZONTAL : 0) | (sprite.flipY ? SDL_FLIP_VERTICAL : 0);
     double angle = -sprite.rotation;  // SDL turns clockwise on a y-down screen
+    float border = look.slice * look.texelWorld * PixelsPerUnit(camera);
+    auto tint = [&](SDL_Texture* t) {
+        SDL_SetTextureColorMod(t, Byte(sprite.color.r), Byte(sprite.color.g), Byte(sprite.color.b));
+        SDL_SetTextureAlphaMod(t, Byte(sprite.color.a));
+        if (look.opaque)
+            SDL_SetTextureBlendMode(t, sprite.color.a >= 0.998f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    };
+    if (software_ && angle == 0 && flip == 0) {
+        int x0 = static_cast<int>(std::lround(dst.x)), y0 = static_cast<int>(std::lround(dst.y));
+        int w = static_cast<int>(std::lround(dst.x + dst.w)) - x0,
+            h = static_cast<int>(std::lround(dst.y + dst.h)) - y0;
+        if (w <= 0 || h <= 0) return;
+        if (SDL_Texture* t = Exact(look, w, h, static_cast<int>(std::lround(border)))) {
+            tint(t);
+            SDL_Rect d{x0, y0, w, h};
+            SDL_RenderCopy(renderer_, t, nullptr, &d);
+            ++itemsLastFrame_;
+            return;
+        }
+    }
+    tint(look.texture);
     if (look.slice > 0) {
-        float border = look.slice * look.texelWorld * PixelsPerUnit(camera);
         DrawNineSlice(look, dst, border, angle, center, static_cast<SDL_RendererFlip>(flip));
     } else {
-        SDL_RenderCopyExF(renderer_, look.texture, nullptr, &dst, angle, &center, static_cast<SDL_RendererFlip>(flip));
+        Copy(look.texture, nullptr, &dst, angle, &center, static_cast<SDL_RendererFlip>(flip));
     }
     ++itemsLastFrame_;
 }
@@ -160,17 +274,20 @@ void SdlRenderer::DrawText(const Camera& camera, const TextDraw& text) {
     float ppu = PixelsPerUnit(camera);
     // A face's line is about 1.36 of its pixel size: the label's size is its line height.
     int pixelSize = std::max(6, static_cast<int>(std::lround(text.size * ppu / 1.36f)));
-    int outline = text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * area_.w / 1080.0f))) : 0;
+    int outline =
+        text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * area_.w / 1080.0f))) : 0;
     int w = 0, h = 0;
     SDL_Texture* t = TextTexture(text.text, text.font, pixelSize, outline, w, h);
     if (!t) return;
     SDL_FPoint at = ToOutput(camera, text.anchorWorld);
-    float x = text.align == TextAlign::Left ? at.x : text.align == TextAlign::Right ? at.x - w : at.x - w / 2.0f;
+    float x = text.align == TextAlign::Left    ? at.x
+              : text.align == TextAlign::Right ? at.x - w
+                                               : at.x - w / 2.0f;
     SDL_FRect dst{x, at.y - h / 2.0f, static_cast<float>(w), static_cast<float>(h)};
     SDL_FPoint center{at.x - dst.x, at.y - dst.y};
     SDL_SetTextureColorMod(t, Byte(text.color.r), Byte(text.color.g), Byte(text.color.b));
     SDL_SetTextureAlphaMod(t, Byte(text.color.a));
-    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -text.rotation, &center, SDL_FLIP_NONE);
+    Copy(t, nullptr, &dst, -text.rotation, &center, SDL_FLIP_NONE);
     ++itemsLastFrame_;
 }
 
@@ -178,9 +295,13 @@ void SdlRenderer::RenderWorld(World& world) {
     itemsLastFrame_ = 0;
     worldScreenW_ = world.screenWidth();
     worldScreenH_ = world.screenHeight();
-    // Bars outside the game's 9:16 area.
-    SDL_SetRenderDrawColor(renderer_, 8, 9, 14, 255);
-    SDL_RenderClear(renderer_);
+    // Bars outside the game's 9:16 area (none when the game fills the output).
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (area_.x > 0 || area_.y > 0 || area_.w < ow || area_.h < oh) {
+        SDL_SetRenderDrawColor(renderer_, 8, 9, 14, 255);
+        SDL_RenderClear(renderer_);
+    }
     RenderList& list = world.Service<RenderList>();
     list.Build(world);
     SDL_RenderSetClipRect(renderer_, &area_);
@@ -253,7 +374,9 @@ void SdlRenderer::DrawLabel(const Camera& camera, const Label& label, const Draw
     t.align = label.alignment == TextAlignment::Left    ? TextAlign::Left
               : label.alignment == TextAlignment::Right ? TextAlign::Right
                                                         : TextAlign::Center;
-    float x = t.align == TextAlign::Left ? r.x : t.align == TextAlign::Right ? r.x + r.width : r.x + r.width / 2;
+    float x = t.align == TextAlign::Left    ? r.x
+              : t.align == TextAlign::Right ? r.x + r.width
+                                            : r.x + r.width / 2;
     for (size_t i = 0; i < lines_.size(); ++i) {
         t.text = lines_[i];
         t.anchorWorld = {x, blockTop - line * (static_cast<float>(i) + 0.5f)};

@@ -36,12 +36,12 @@ enum class TextAlign { Left, Center, Right };
 struct TextDraw {
     std::string_view text;
     std::string_view font;
-    float size = 48;          // world units of the text's height
-    Vector2 anchorWorld;      // where the aligned edge and the vertical centre meet
+    float size = 48;      // world units of the text's height
+    Vector2 anchorWorld;  // where the aligned edge and the vertical centre meet
     TextAlign align = TextAlign::Center;
     float rotation = 0;
     Color color = Color::white();
-    int outline = 0;          // pixels at 1080 wide
+    int outline = 0;  // pixels at 1080 wide
 };
 
 class SdlRenderer {
@@ -75,12 +75,21 @@ private:
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0, slice = 0;
         float texelWorld = 2;
+        bool opaque = false;
+        bool smooth = true;
+        SDL_Surface* surface = nullptr;  // kept to make copies at the exact size drawn
     };
+    // The look already scaled to `w` × `h` pixels (corners of `border` pixels), so that the software
+    // renderer copies pixel for pixel instead of scaling every frame.
+    SDL_Texture* Exact(const LookTexture& look, int w, int h, int border);
     const LookTexture& Look(std::string_view name);
-    SDL_Texture* TextTexture(std::string_view text, std::string_view font, int pixelSize, int outline, int& w, int& h);
+    SDL_Texture* TextTexture(std::string_view text, std::string_view font, int pixelSize, int outline, int& w,
+                             int& h);
     SDL_FRect ToOutput(const Camera& camera, Rect world) const;
     SDL_FPoint ToOutput(const Camera& camera, Vector2 world) const;
     float PixelsPerUnit(const Camera& camera) const;
+    void Copy(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst, double angle,
+              const SDL_FPoint* center, SDL_RendererFlip flip);
     void DrawNineSlice(const LookTexture& look, SDL_FRect dst, float border, double angle, SDL_FPoint center,
                        SDL_RendererFlip flip);
 
@@ -90,6 +99,8 @@ private:
     std::map<std::string, LookTexture, std::less<>> looks_;
     std::map<std::tuple<std::string, std::string, int, int>, LookTexture> texts_;
     std::vector<std::string> lines_;
+    std::map<std::tuple<const LookTexture*, int, int, int>, SDL_Texture*> exact_;
+    bool software_ = false;
     int itemsLastFrame_ = 0;
     int worldScreenW_ = 540, worldScreenH_ = 960;
 };

@@ -1,0 +1,57 @@
+#include "BotRun.h"
+
+#include "MusicFollower.h"
+#include "gameplay/engine/KeyfallGamePlay.h"
+#include "gameplay/sim/RunDriver.h"
+#include "gameplay/sim/SimRunServices.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Label.h"
+#include "scenes/BoardRunView.h"
+#include "scenes/BoardScene.h"
+
+namespace MuvraApp {
+namespace {
+
+// What the run's board keeps for as long as it lives: the engine's view and services.
+class BotBoard : public Platform::Behaviour {
+public:
+    std::unique_ptr<BoardRunView> view;
+    Vantu::Keyfall::SimRunServices services;
+};
+
+}  // namespace
+
+Vantu::Keyfall::RunSummary BotRun::Play(Vantu::Keyfall::RunTouchHost& host,
+                                        const Vantu::Keyfall::SongTileData& tiles,
+                                        std::shared_ptr<Platform::AudioClip> music, double maxSeconds) {
+    using namespace Vantu::Keyfall;
+    BoardSceneRefs refs = BoardScene::Build(host.world());
+    auto& keep = refs.root->AddComponent<BotBoard>();
+    refs.gameplay->services = &keep.services;
+    keep.view = std::make_unique<BoardRunView>(refs);
+    BoardRunView& view = *keep.view;
+    refs.gameplay->view = &view;
+    if (music) MusicFollower::Attach(refs, std::move(music));
+
+    auto& scoreObj = refs.uiCamera->gameObject()
+                         .AddChild("lbScore")
+                         .At({0, BoardScene::FIELD_VIEW_HEIGHT / 2 - 190, 0})
+                         .OnLayer(BoardScene::UI_LAYER);
+    view.lbScoreDisplay =
+        &scoreObj.AddComponent<Platform::Label>("Bold", 150, Platform::Color::FromRGB(0xff4d6d), "0");
+    view.lbScoreDisplay->sortingOrder = 130;
+
+    LevelDataModel level;
+    level.songData = tiles.songDataModel;
+    level.denominator = tiles.denominator;
+    level.BPM = tiles.BPM;
+    level.tickPerQuarterNote = tiles.tickPerQuarterNote;
+    RunOptions options;
+    options.passes = 1;
+    options.maxSeconds = maxSeconds;
+    RunDriver driver(host, {refs.gameplay, refs.noteField, refs.fieldCamera, refs.lineRoot, refs.noteStart},
+                     options);
+    return driver.Run(level, tiles);
+}
+
+}  // namespace MuvraApp

@@ -1,0 +1,43 @@
+#pragma once
+// The song download of the game screen: audio and tile data of a catalogue record through the
+// downloader, reported through four events. A tile-data text that does not read as a document is
+// reported as a download error, and its cache entry dropped so that a retry fetches it again.
+#include <memory>
+#include <string>
+
+#include "content/tiles/LevelDataModel.h"
+#include "content/tiles/SongTileData.h"
+#include "core/events/Signal.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Behaviour.h"
+
+namespace Vantu::Keyfall {
+
+class LevelLoader : public Platform::Behaviour {
+public:
+    static constexpr float DOWNLOAD_TIMEOUT = 15.0f;
+
+    static inline std::string hostUrl;  // the content server's base URL + "songs/"
+    static inline int NoteTrack = 1;
+    static inline int PlaybackTrack = 0;
+    std::shared_ptr<LevelDataModel> m_levelData;
+
+    Framework::Events::Signal<std::string> OnDownloadSongError;
+    Framework::Events::Signal<bool, std::shared_ptr<LevelDataModel>, std::shared_ptr<const SongTileData>,
+                              Platform::AudioClipPtr>
+        OnSongParsed;
+    Framework::Events::Signal<float> OnDownloadSongProgress;
+    Framework::Events::Signal<> OnSongDownloadFinished;
+
+    void DownLoadAndCacheSongData(const SongDataModel& songData);
+
+protected:
+    void OnDestroy() override;
+
+private:
+    void OnSongDataArrived(Platform::AudioClipPtr clip, const std::string& text, const std::string& storeID);
+    // The downloader outlives the screen: its answers reach this loader only while it lives.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace Vantu::Keyfall

@@ -1,0 +1,58 @@
+#pragma once
+// Every key the game looks up in its two text tables. Screens take their keys from here, so the content
+// test can check that each one has a text in every shipped language.
+#include <array>
+
+namespace Vantu::Utils::TextKeys {
+
+// The UI toolkit's table, the built-in resource "Localization".
+inline constexpr const char* ER_DOWNLOAD_ACH_FAILED = "er_download_ach_failed";
+inline constexpr const char* ER_DOWNLOAD_USERDATA_FAILED = "er_download_userdata_failed";
+inline constexpr const char* ER_DOWNLOAD_LOCALIZATION_FAILED = "er_download_localization_failed";
+inline constexpr const char* BTN_RETRY = "btn_retry";
+inline constexpr const char* BTN_OK = "btn_ok";
+inline constexpr const char* BTN_CLOSE = "btn_close";
+inline constexpr const char* LB_LOADING = "lb_loading";
+inline constexpr const char* LB_CHOOSE_LANGUAGE = "lb_choose_language";
+inline constexpr const char* LB_NO_INTERNET = "lb_no_internet";
+
+inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED, ER_DOWNLOAD_USERDATA_FAILED,
+                                     ER_DOWNLOAD_LOCALIZATION_FAILED, BTN_RETRY, BTN_OK, BTN_CLOSE,
+                                     LB_LOADING, LB_CHOOSE_LANGUAGE, LB_NO_INTERNET};
+
+// The game's own table, "LocalizationData.csv" from the content server. Texts with "{0}" are formats.
+inline constexpr const char* OK = "ok";
+inline constexpr const char* MORE_STAR_TO_UNLOCK = "more_star_to_unlock";
+inline constexpr const char* MORE_CROWN_TO_UNLOCK = "more_crown_to_unlock";
+inline constexpr const char* GAIN_CROWN_UNLOCK = "gain_crown_unlock";
+inline constexpr const char* SUPPORTIVE_MSG_1 = "supportive_msg_1";
+inline constexpr const char* BONUS = "bonus";
+inline constexpr const char* PU_RATE_STAR = "pu_rate_star";  // followed by the stars given, 1 to 5
+inline constexpr const char* EXIT_ONLINE = "exit_online";
+inline constexpr const char* CONTINUE_TITLE = "continue_title";
+inline constexpr const char* CONTINUE_WATCH_AD = "continue_watch_ad";
+inline constexpr const char* CONTINUE_PAY = "continue_pay";
+inline constexpr const char* CONTINUE_NO_THANKS = "continue_no_thanks";
+inline constexpr const char* SHOP_HEARTS = "shop_hearts";
+inline constexpr const char* SHOP_DIAMONDS = "shop_diamonds";
+inline constexpr const char* SHOP_FREE_DIAMONDS = "shop_free_diamonds";
+inline constexpr const char* LIVES_ITEM = "lives_item";
+inline constexpr const char* SONG_LOCKED = "song_locked";
+inline constexpr const char* TRY_WITH_AD = "try_with_ad";
+inline constexpr const char* COMING_SOON = "coming_soon";
+inline constexpr const char* LB_SCORE = "lb_score";
+inline constexpr const char* LB_BEST = "lb_best";
+inline constexpr const char* LB_TAP_TO_START = "lb_tap_to_start";
+inline constexpr const char* LB_DOWNLOADING = "lb_downloading";
+inline constexpr const char* DAILY_REWARD = "daily_reward";
+inline constexpr const char* CLAIM = "claim";
+
+inline constexpr std::array GAME_TABLE{
+    OK, MORE_STAR_TO_UNLOCK, MORE_CROWN_TO_UNLOCK, GAIN_CROWN_UNLOCK, SUPPORTIVE_MSG_1, BONUS,
+    "pu_rate_star1", "pu_rate_star2", "pu_rate_star3", "pu_rate_star4", "pu_rate_star5", EXIT_ONLINE,
+    CONTINUE_TITLE, CONTINUE_WATCH_AD, CONTINUE_PAY, CONTINUE_NO_THANKS, SHOP_HEARTS, SHOP_DIAMONDS,
+    SHOP_FREE_DIAMONDS, LIVES_ITEM, SONG_LOCKED, TRY_WITH_AD, COMING_SOON, LB_SCORE, LB_BEST,
+    LB_TAP_TO_START, LB_DOWNLOADING, DAILY_REWARD, CLAIM};
+// The configuration's tips ("tipsKey") are looked up in the game's table as well.
+
+}  // namespace Vantu::Utils::TextKeys

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include "gameplay/display/ProgressBar.h"
+#include "gameplay/engine/Counter.h"
+#include "gameplay/engine/KeyfallGamePlay.h"
+#include "gameplay/field/InGameUIController.h"
+#include "gameplay/notes/NoteMulti.h"
+#include "gameplay/notes/NoteStart.h"
+#include "gameplay/ports/GameplayPorts.h"
+#include "gameplay/sim/SimRunServices.h"
+#include "platform/Random.h"
+#include "platform/core/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
+#include "scenes/BoardRunView.h"
+#include "scenes/BoardScene.h"
+#include "support/HeadlessFixture.h"
+#include "support/TempDirectory.h"
+#include "support/TileDocumentBuilder.h"
+
+using GameState = Vantu::Keyfall::KeyfallGamePlay::GameState;
+
+namespace {
+class SfxCounter : public GameplayPorts::AudioManager {
+public:
+    void PlaySfx(int, float) override { ++count; }
+    int count = 0;
+};
+}  // namespace
+
+// A whole run on the board scene: the engine places and speeds up the tiles, the note field scrolls
+// and judges, and a scripted player touches each tile as it reaches the bottom.
+class FieldRun : public MuvraTest::HeadlessTest {
+protected:
+    void SetUp() override {
+        Platform::PlayerPrefs::SetDirectory(prefsDirectory.path());
+        Platform::Random::InitState(11);
+        Counter::Clear();
+        GameplayPorts::Ports::audioManager = &sfx;
+        board = BoardScene::Build(world());
+        view = std::make_unique<BoardRunView>(board);
+        engine().view = view.get();
+        engine().services = &services;
+        MuvraTest::TileDocumentBuilder song;
+        for (int i = 0; i < 40; ++i) {
+            if (i % 10 == 5)
+                song.Long(192);
+            else if (i % 10 == 7)
+                song.Dual().Dual();
+            else
+                song.Normal();
+        }
+        doc = song.Build();
+        engine().SetLevelData(song.Level());
+        engine().SetTilesData(&doc);
+        host.Step();
+        engine().Initialize();
+        engine().PrepareNewGame();
+        field().gameStarted = true;  // the game screen's part once the tutorial is done
+    }
+    void TearDown() override { GameplayPorts::Ports::audioManager = nullptr; }
+
+    Vantu::Keyfall::KeyfallGamePlay& engine() { return *board.gameplay; }
+    InGameUIController& field() { return *board.noteField; }
+    Platform::Vector2 Screen(Platform::Vector3 world) {
+        return board.fieldCamera->WorldToScreenPoint(world).xy();
+    }
+    Platform::Vector2 MiddleOf(const Platform::GameObject& o, float up) {
+        return Screen(o.transform().TransformPoint({136, up, 0}));
+    }
+    void TouchStart() {
+        host.StepSeconds(0.6);  // the start tile loads
+        host.Press(MiddleOf(board.noteStart->gameObject(), 240));
+        host.Step();
+        host.Release();
+        host.Step();
+    }
+    // Plays `seconds`: the lowest touchable tile is touched once it is within reach of the bottom
+    // line; a long tile is held until it is full.
+    void PlayFor(double seconds) {
+        NoteMulti* held = nullptr;
+        bool down = false;
+        double end = Platform::Time::timeAsDouble() + seconds;
+        while (Platform::Time::timeAsDouble() < end && engine().currentState == GameState::Playing) {
+            if (held && held->IsMoveCompleted()) {
+                host.Release();
+                held = nullptr;
+                down = false;
+            } else if (!held && down) {
+                host.Release();
+                down = false;
+            } else if (!held) {
+                NoteSimple* next = field().GetLastNoteCanTouch();
+                float bottom = field().GetBottomPosition().y;
+                if (next && next->transform().position().y < bottom + 120) {
+                    host.Press(MiddleOf(next->gameObject(), 60));
+                    down = true;
+                    if (next->isLongNote) held = static_cast<NoteMulti*>(next);
+                }
+            } else {
+                host.Move(MiddleOf(held->gameObject(), 60));
+            }
+            host.Step();
+        }
+    }
+
+    MuvraTest::TempDirectory prefsDirectory;
+    BoardSceneRefs board;
+    std::unique_ptr<BoardRunView> view;
+    Vantu::Keyfall::SimRunServices services;
+    Vantu::Keyfall::SongTileData doc;
+    SfxCounter sfx;
+};
+
+TEST_F(FieldRun, APlayerWhoTouchesEveryTileKeepsPlayingThroughAPass) {
+    TouchStart();
+    ASSERT_EQ(engine().currentState, GameState::Playing);
+    EXPECT_FALSE(board.noteStart->gameObject().activeSelf());
+    EXPECT_FALSE(board.tilesContainer->activeSelf());
+    PlayFor(60);  // a pass, the rest before the next, and into the second
+    EXPECT_EQ(engine().currentState, GameState::Playing);
+    EXPECT_EQ(sfx.count, 0);
+    EXPECT_GT(engine().numTileConsumed, 44);  // more than one pass of 44 tiles
+    EXPECT_GE(engine().currentNumStar, 3);
+    EXPECT_EQ(field().GetCountNoteActive(), 12);  // one new tile for each recycled one
+    EXPECT_GT(Counter::GetQuantity(Counter::KeyBigTile), 0);
+    EXPECT_TRUE(field().gameMusicStarted);
+    EXPECT_GT(board.progressBar->progressBar->transform().localScale().x, 0.5f);
+}
+
+TEST_F(FieldRun, APlayerWhoStopsLosesTheRunOnce) {
+    TouchStart();
+    PlayFor(3);
+    ASSERT_EQ(engine().currentState, GameState::Playing);
+    int gameOvers = 0;
+    engine().OnGameOver.Add([&] { ++gameOvers; });
+    host.StepSeconds(3);
+    EXPECT_EQ(engine().currentState, GameState::GameOver);
+    EXPECT_EQ(gameOvers, 1);
+    EXPECT_EQ(sfx.count, 1);
+    EXPECT_FALSE(field().gameMusicStarted);
+}
+
+TEST_F(FieldRun, AutoPlayRunsItselfWithoutScoreOrLoss) {
+    host.StepSeconds(0.6);
+    field().PlayAutoGame();
+    ASSERT_EQ(engine().currentState, GameState::AutoPlay);
+    EXPECT_FALSE(board.noteStart->gameObject().activeSelf());
+    host.StepSeconds(60);
+    EXPECT_EQ(engine().currentState, GameState::AutoPlay);
+    EXPECT_EQ(sfx.count, 0);
+    EXPECT_EQ(Counter::GetQuantity(Counter::KeyScore), 0);
+    EXPECT_GT(Counter::GetQuantity(Counter::KeySmallTile), 40);  // 40 normal tiles a pass
+    EXPECT_EQ(field().GetCountNoteActive(), 12);
+}
