@@ -217,7 +217,11 @@ int main(int argc, char** argv) {
     auto& session =
         MuvraApp::PlaySession::Start(host->world(), std::move(tiles), std::move(music), o.autoPlay);
     const Uint64 started = SDL_GetTicks64();
-    host->Run([&] { return o.seconds <= 0 || (SDL_GetTicks64() - started) / 1000.0 < o.seconds; });
+    // No screen lies behind the board here: the back key leaves the game.
+    host->Run([&] {
+        if (host->world().input().GetKeyDown(KeyCode::Escape)) return false;
+        return o.seconds <= 0 || (SDL_GetTicks64() - started) / 1000.0 < o.seconds;
+    });
     if (!o.screenshot.empty()) {
         bool ok = host->SaveWindowPng(o.screenshot);
         std::printf("screenshot %s: %s\n", ok ? "saved" : "failed", o.screenshot.c_str());

@@ -4,9 +4,12 @@
 // type makes the whole read fail with a message, and never throws past FromText.
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace Platform::Json {
 
@@ -47,6 +50,45 @@ bool FromValue(const Value& value, T& out, std::string* error = nullptr) {
 // Writes text. asciiOnly escapes every non-ASCII character as \uXXXX so the text stays 7-bit but whole.
 std::string Dump(const Value& value, int indent = -1, bool asciiOnly = false);
 
+// Reads one field. Numbers are range-checked: a value that does not fit the field (5e27 into an int)
+// is a read failure, not undefined behaviour inside the JSON library.
+template <class J, class T>
+void ReadField(const J& value, const char* name, T& out) {
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        if (!value.is_number()) throw std::runtime_error(std::string("field ") + name + " must be a number");
+        if (value.is_number_float()) {
+            double d = value.template get<double>();
+            if (!(d >= static_cast<double>(std::numeric_limits<T>::min()) &&
+                  d <= static_cast<double>(std::numeric_limits<T>::max())))
+                throw std::runtime_error(std::string("field ") + name + " is out of range");
+            out = static_cast<T>(d);
+        } else if (value.is_number_unsigned()) {
+            auto u = value.template get<uint64_t>();
+            if (u > static_cast<uint64_t>(std::numeric_limits<T>::max()))
+                throw std::runtime_error(std::string("field ") + name + " is out of range");
+            out = static_cast<T>(u);
+        } else {
+            auto i = value.template get<int64_t>();
+            if (i < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+                (i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+                throw std::runtime_error(std::string("field ") + name + " is out of range");
+            out = static_cast<T>(i);
+        }
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!value.is_number()) throw std::runtime_error(std::string("field ") + name + " must be a number");
+        double d = value.template get<double>();
+        if (std::is_same_v<T, float> && (d > std::numeric_limits<float>::max() || d < -std::numeric_limits<float>::max()))
+            throw std::runtime_error(std::string("field ") + name + " is out of range");
+        out = static_cast<T>(d);
+    } else if constexpr (std::is_enum_v<T>) {
+        std::underlying_type_t<T> raw{};
+        ReadField(value, name, raw);
+        out = static_cast<T>(raw);
+    } else {
+        value.get_to(out);
+    }
+}
+
 template <class T>
 std::string ToText(const T& record, int indent = -1, bool asciiOnly = false) {
     Value v;
@@ -72,7 +114,8 @@ std::string ToText(const T& record, int indent = -1, bool asciiOnly = false) {
 #define MUVRA_JSON_FROM_(f)                                         \
     {                                                               \
         auto muvra_it = muvra_j.find(#f);                           \
-        if (muvra_it != muvra_j.end() && !muvra_it->is_null()) muvra_it->get_to(muvra_t.f); \
+        if (muvra_it != muvra_j.end() && !muvra_it->is_null())      \
+            ::Platform::Json::ReadField(*muvra_it, #f, muvra_t.f);  \
     }
 
 // Inside a record's class body: MUVRA_RECORD(SongTileData, BPM, tickPerQuarterNote, ...)

@@ -75,7 +75,7 @@ TEST_F(VersionRefresh, OfflineFirstLaunchFailsAndALaterOneUsesTheHeldVersions) {
     auto later = Refresh();
     EXPECT_EQ(later.completes.size(), 1u);
     EXPECT_TRUE(log.Contains("Can not connect to the Internet, using local game version data"));
-    EXPECT_EQ(server.TotalRequests(), 0);
+    EXPECT_EQ(server.RequestCount("version.txt"), 0);
 }
 
 TEST_F(VersionRefresh, AFailedDownloadIsAnErrorOnlyWhenNothingIsHeld) {
@@ -209,7 +209,8 @@ TEST_F(StoreRefresh, AFirstLaunchWithoutNetworkEndsWithNoCatalogue) {
     EXPECT_EQ(outcome.errors, (std::vector<std::string>{"Fail to load store data file"}));
     manager().LoadStoreDataFromLocal();  // the start-up pipeline's fallback
     EXPECT_EQ(manager().StoreData(), nullptr);
-    EXPECT_EQ(server.TotalRequests(), 0);
+    // (The text table's first-launch fetch is not held back: it simply fails on a device offline.)
+    EXPECT_EQ(server.RequestCount("version.txt") + server.RequestCount("store.csv"), 0);
 }
 
 TEST_F(StoreRefresh, OfflineUsesAHeldCatalogueAndFailsWithoutOne) {

@@ -2,6 +2,7 @@
 
 #include "core/game/GameManager.h"
 #include "gameplay/EngineFixture.h"
+#include "gameplay/ports/GameplayPorts.h"
 
 using namespace Vantu::Keyfall;
 using MuvraTest::TileDocumentBuilder;
@@ -62,11 +63,21 @@ TEST_F(DiamondTiles, NoneBeforePlayStarts) {
 }
 
 TEST_F(DiamondTiles, ABonusTileCreditsThePlayer) {
+    struct Wallet : GameplayPorts::ProfileHelper {
+        int diamonds = 4, lives = 7;
+        int CurrentDiamond() override { return diamonds; }
+        void SetCurrentDiamond(int v) override { diamonds = v; }
+        int CurrentLife() override { return lives; }
+        void SetCurrentLife(int v) override { lives = v; }
+    } wallet;
+    GameplayPorts::Ports::profileHelper = &wallet;
     engine.ProcessBonusTile(BonusType::Diamond);
     engine.ProcessBonusTile(BonusType::Life);
     engine.ProcessBonusTile(static_cast<BonusType>(7));
-    EXPECT_EQ(services.diamonds, 1);
-    EXPECT_EQ(services.lives, 1);
+    GameplayPorts::Ports::profileHelper = nullptr;
+    EXPECT_EQ(wallet.diamonds, 5);
+    EXPECT_EQ(wallet.lives, 8);
+    engine.ProcessBonusTile(BonusType::Diamond);  // no profile: nothing to credit
 }
 
 class Continues : public MuvraTest::EngineTest {
@@ -171,6 +182,12 @@ TEST_F(AutoPlay, ListenModeCountsNothingIgnoresLossesAndOffersNoContinue) {
 class RunReset : public MuvraTest::EngineTest {};
 
 TEST_F(RunReset, StepsRunInOrder) {
+    struct Best : GameplayPorts::HighScoreManager {
+        int GetHighScore(const std::string& storeID, GameplayPorts::ScoreType type) override {
+            return storeID == "song" && type == GameplayPorts::ScoreType::Score ? 321 : -1;
+        }
+    } best;
+    GameplayPorts::Ports::highScoreManager = &best;
     engine.view = &view;
     Load(TileDocumentBuilder().Normals(30));
     engine.StartGame();
@@ -181,7 +198,8 @@ TEST_F(RunReset, StepsRunInOrder) {
                                         "StopAutoPlay 0", "ShowCrownRecord 0 1", "ShowStarRecord 0 1",
                                         "PlayScoreAnimation", "ScoreDisplay 0", "ScoreText 0",
                                         "ProgressUpdate 0 1", "Trigger Reset", "Bubble 0", "Snow 0",
-                                        "SetSongInfo song 0", "TilesContainer 1", "ProgressReset"}));
+                                        "SetSongInfo song 321", "TilesContainer 1", "ProgressReset"}));
+    GameplayPorts::Ports::highScoreManager = nullptr;
     EXPECT_TRUE(field.listNoteActive.empty());
     EXPECT_FALSE(field.gameStarted);
     EXPECT_EQ(engine.currentState, GameState::Initialized);

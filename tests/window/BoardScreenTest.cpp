@@ -146,3 +146,24 @@ TEST_F(BoardScreen, MidRunBlackTilesAreWhereTheTraceSaysAndAWrongTouchLeavesARed
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BoardScreen, ADiamondTileAndAGiftShowTheirLooksOnTheBoard) {
+    // A tile with a diamond tile two columns over, and a gift, in view above the start tile.
+    static Vantu::Keyfall::TileData tile;
+    tile.type = Vantu::Keyfall::TileType::Normal;
+    board.noteField->CreateNewNote(&tile, {0, 600 - 1140, 0}, 99, 0, 480, true,
+                                   Vantu::Keyfall::BonusType::Diamond);
+    board.noteField->CreateNewGift({0, 1200 - 1140, 0}, 3);
+    host.Step();
+    Shoot("board_rewards.png");
+    Color gem = FieldPixel(272 * 2 + 136, 600 + 240);
+    EXPECT_GT(gem.b, 0.8f);
+    EXPECT_GT(gem.b, gem.r + 0.2f);
+    Color gift = FieldPixel(272 * 3 + 136 - 40, 1200 + 60);  // the box beside its ribbon
+    EXPECT_GT(gift.r, 0.8f);
+    EXPECT_LT(gift.g, 0.5f);
+}
+
+}  // namespace

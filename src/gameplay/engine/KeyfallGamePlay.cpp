@@ -7,6 +7,7 @@
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "core/game/GameManager.h"
 #include "gameplay/engine/Counter.h"
+#include "gameplay/ports/GameplayPorts.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/core/GameObject.h"
@@ -178,7 +179,8 @@ void KeyfallGamePlay::ResetGame() {
         view->SetBackgroundTrigger(TRIGGER_NORMAL);
         view->SetBubbleShown(false);
         view->SetSnowShown(false);
-        view->SetSongInfo(song.name, services ? services->GetHighScore(song.storeID) : 0);
+        view->SetSongInfo(song.name,
+                          GameplayPorts::Ports::GetHighScore(song.storeID, GameplayPorts::ScoreType::Score));
     }
 
     if (tileMarkArray.size() >= 2 && tileMarkArray[0] && tileMarkArray[1]) {
@@ -580,11 +582,12 @@ void KeyfallGamePlay::ProcessGameOverEvent() {
 }
 
 void KeyfallGamePlay::ProcessBonusTile(BonusType bonusType) {
-    if (!services) return;
+    GameplayPorts::ProfileHelper* profile = GameplayPorts::Ports::profileHelper;
+    if (!profile) return;
     if (bonusType == BonusType::Diamond)
-        services->AddDiamonds(1);
+        profile->SetCurrentDiamond(profile->CurrentDiamond() + 1);
     else if (bonusType == BonusType::Life)
-        services->AddLives(1);
+        profile->SetCurrentLife(profile->CurrentLife() + 1);
 }
 
 void KeyfallGamePlay::OnSongFinished() {
