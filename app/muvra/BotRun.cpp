@@ -23,7 +23,7 @@ public:
 
 Vantu::Keyfall::RunSummary BotRun::Play(Vantu::Keyfall::RunTouchHost& host,
                                         const Vantu::Keyfall::SongTileData& tiles,
-                                        std::shared_ptr<Platform::AudioClip> music, double maxSeconds) {
+                                        Platform::AudioClipPtr music, double maxSeconds) {
     using namespace Vantu::Keyfall;
     BoardSceneRefs refs = BoardScene::Build(host.world());
     auto& keep = refs.root->AddComponent<BotBoard>();

@@ -14,7 +14,7 @@ class BotRun {
 public:
     static Vantu::Keyfall::RunSummary Play(Vantu::Keyfall::RunTouchHost& host,
                                            const Vantu::Keyfall::SongTileData& tiles,
-                                           std::shared_ptr<Platform::AudioClip> music, double maxSeconds);
+                                           Platform::AudioClipPtr music, double maxSeconds);
 };
 
 }  // namespace MuvraApp

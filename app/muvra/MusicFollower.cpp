@@ -11,7 +11,7 @@ namespace MuvraApp {
 
 using GameState = Vantu::Keyfall::KeyfallGamePlay::GameState;
 
-MusicFollower& MusicFollower::Attach(const BoardSceneRefs& board, std::shared_ptr<Platform::AudioClip> clip) {
+MusicFollower& MusicFollower::Attach(const BoardSceneRefs& board, Platform::AudioClipPtr clip) {
     auto& follower = board.root->AddComponent<MusicFollower>();
     follower.board_ = board;
     auto& audio = follower.world().Service<Platform::AudioSystem>();

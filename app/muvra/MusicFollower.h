@@ -17,7 +17,7 @@ namespace MuvraApp {
 class MusicFollower : public Platform::Behaviour {
 public:
     // Adds the follower and its voice (in the music group) to the board's root.
-    static MusicFollower& Attach(const BoardSceneRefs& board, std::shared_ptr<Platform::AudioClip> clip);
+    static MusicFollower& Attach(const BoardSceneRefs& board, Platform::AudioClipPtr clip);
 
     Platform::AudioSource* music = nullptr;
     bool isBackgroundMusicPaused = false;

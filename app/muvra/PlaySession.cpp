@@ -17,7 +17,7 @@ namespace MuvraApp {
 using GameState = Vantu::Keyfall::KeyfallGamePlay::GameState;
 
 PlaySession& PlaySession::Start(Platform::World& world, Vantu::Keyfall::SongTileData tiles,
-                                std::shared_ptr<Platform::AudioClip> clip, bool autoPlay) {
+                                Platform::AudioClipPtr clip, bool autoPlay) {
     BoardSceneRefs board = BoardScene::Build(world);
     auto& session = board.root->AddComponent<PlaySession>();
     session.board = board;

@@ -25,7 +25,7 @@ class PlaySession : public Platform::Behaviour {
 public:
     // Builds the board in `world` and prepares the first run. `autoPlay`: the song plays itself.
     static PlaySession& Start(Platform::World& world, Vantu::Keyfall::SongTileData tiles,
-                              std::shared_ptr<Platform::AudioClip> music, bool autoPlay);
+                              Platform::AudioClipPtr music, bool autoPlay);
 
     BoardSceneRefs board;
     Platform::AudioSource* music = nullptr;

@@ -1,21 +1,30 @@
-// The game on the desktop. `muvra` plays a built-in demo song; `muvra --play TILES.json [--audio FILE]`
-// plays one tile document on the board with its music. With no display it runs a headless demo.
+// The game on the desktop. `muvra` plays a built-in song; `muvra --song STOREID` plays any song of the
+// catalogue (downloaded and cached like the game does); `muvra --play TILES.json [--audio FILE]` plays one
+// tile document. With no display a simulated player plays it headless. The code-made demo song is played
+// only when the content has not been built.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "BotRun.h"
 #include "DemoSong.h"
-#include "DesktopPorts.h"
 #include "PlaySession.h"
+#include "backends/desktop/DesktopServices.h"
 #include "backends/headless/HeadlessAudio.h"
 #include "backends/headless/HeadlessHost.h"
 #include "backends/sdl/SdlHost.h"
 #include "backends/sdl/audio/SdlAudio.h"
 #include "backends/sdl/audio/SndfileClipLoader.h"
 #include "backends/sdl/render/Offscreen.h"
+#include "content/files/AssetDownloader.h"
+#include "content/files/SongFetcher.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
@@ -24,6 +33,8 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
+#include "platform/resources/Resources.h"
+#include "platform/storage/ContentSettings.h"
 
 using namespace Platform;
 
@@ -32,6 +43,10 @@ namespace {
 struct Options {
     std::string tiles;
     std::string audio;
+    std::string song;     // a storeID of the catalogue
+    std::string content;  // the content server's base URL
+    std::string data;     // the player's data folder
+    bool list = false;
     bool autoPlay = false;
     bool bot = false;
     bool fullScreen = false;
@@ -43,8 +58,12 @@ struct Options {
 
 void Usage() {
     std::printf(
-        "usage: muvra [--play TILES.json [--audio FILE]] [--auto | --bot] [--fullscreen] [--no-vsync]\n"
-        "             [--headless] [--seconds N] [--screenshot FILE.png]\n"
+        "usage: muvra [--song STOREID | --play TILES.json [--audio FILE] | --list] [--content URL]\n"
+        "             [--data DIR] [--auto | --bot] [--fullscreen] [--no-vsync] [--headless] [--seconds N]\n"
+        "             [--screenshot FILE.png]\n"
+        "  no song: the first built-in song; --song: a built-in song, else downloaded from the content\n"
+        "  server (--content, default the project's cdn/) and cached in the data folder (--data, default\n"
+        "  $MUVRA_DATA_DIR or ~/.local/share/muvra); --list: the catalogue's songs\n"
         "  --auto: the song plays itself (listen mode); --bot: a simulated player plays it\n"
         "  keys: D F J K touch the four columns, Escape is back, F11 full screen\n");
 }
@@ -60,6 +79,14 @@ bool Parse(int argc, char** argv, Options& o) {
         std::string value;
         if (a == "--play") {
             if (!next(o.tiles)) return false;
+        } else if (a == "--song") {
+            if (!next(o.song)) return false;
+        } else if (a == "--content") {
+            if (!next(o.content)) return false;
+        } else if (a == "--data") {
+            if (!next(o.data)) return false;
+        } else if (a == "--list") {
+            o.list = true;
         } else if (a == "--audio") {
             if (!next(o.audio)) return false;
         } else if (a == "--bot") {
@@ -81,7 +108,7 @@ bool Parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    return true;
+    return !o.song.empty() + !o.tiles.empty() + o.list <= 1;
 }
 
 bool LoadTiles(const std::string& path, Vantu::Keyfall::SongTileData& out) {
@@ -146,17 +173,169 @@ void PrintSummary(const Vantu::Keyfall::RunSummary& s) {
     std::printf("%s\n", Json::Dump(s.ToJson()).c_str());
 }
 
-int RunHeadless(const Options& o, const Vantu::Keyfall::SongTileData& tiles,
-                std::shared_ptr<AudioClip> music) {
+// The song to play, with its music.
+struct Chosen {
+    Vantu::Keyfall::SongTileData tiles;
+    AudioClipPtr music;
+};
+
+using Vantu::Keyfall::SongFetcher;
+
+void PrintProgress(float fraction) {
+    static int shown = -1;
+    const int percent = static_cast<int>(fraction * 100);
+    if (percent / 10 != shown / 10) std::printf("download %d%%\n", percent);
+    std::fflush(stdout);
+    shown = percent;
+}
+
+// The first built-in song (by name) whose tile data reads; false when the content has not been built.
+bool FirstBuiltInSong(World& world, SongFetcher::Song& out) {
+    std::vector<std::string> ids;
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(Resources::root() / "songs", ec))
+        if (entry.path().extension() == ".bytes") ids.push_back(entry.path().stem().string());
+    std::sort(ids.begin(), ids.end());
+    for (auto& id : ids)
+        if (SongFetcher::LoadBuiltIn(world, id, out)) return true;
+    return false;
+}
+
+int ListCatalogue(const SongFetcher::Step& step) {
+    Vantu::Keyfall::StoreDataModel catalogue;
+    std::string error;
+    if (!SongFetcher::LoadCatalogue(step, catalogue, &error)) {
+        std::fprintf(stderr, "muvra: no catalogue from %s: %s\n", ContentSettings::BaseUrl().c_str(),
+                     error.c_str());
+        return 1;
+    }
+    for (auto& song : catalogue.listAllSongs)
+        std::printf("%-28s %-36s %s\n", song.storeID.c_str(), song.name.c_str(),
+                    song.songURL.empty() ? "built in" : "download");
+    return 0;
+}
+
+// The catalogue as the game has it; a built-in song needs it only for its speeds.
+bool TryCatalogue(const SongFetcher::Step& step, Vantu::Keyfall::StoreDataModel& catalogue) {
+    std::string error;
+    if (SongFetcher::LoadCatalogue(step, catalogue, &error)) return true;
+    std::printf("muvra: no catalogue from %s (%s)\n", ContentSettings::BaseUrl().c_str(), error.c_str());
+    return false;
+}
+
+void Take(SongFetcher::Song& song, Chosen& chosen) {
+    if (!song.clip)
+        std::printf("muvra: %s has no music; playing without it\n", song.tiles.songDataModel.storeID.c_str());
+    chosen.tiles = std::move(song.tiles);
+    chosen.music = std::move(song.clip);
+}
+
+// --song: the catalogue's record, built in or through the level loader; a built-in song is played
+// without a catalogue too, at the speeds of its own document.
+bool LoadCatalogueSong(World& world, const SongFetcher::Step& step, const std::string& storeID,
+                       Chosen& chosen) {
+    SongFetcher::Song song;
+    Vantu::Keyfall::StoreDataModel catalogue;
+    const bool listed = TryCatalogue(step, catalogue);
+    auto found = std::find_if(catalogue.listAllSongs.begin(), catalogue.listAllSongs.end(),
+                              [&](auto& s) { return s.storeID == storeID; });
+    if (found == catalogue.listAllSongs.end()) {
+        if (SongFetcher::LoadBuiltIn(world, storeID, song)) {
+            std::printf("muvra: %s is built in (not in the catalogue)\n", storeID.c_str());
+            Take(song, chosen);
+            return true;
+        }
+        std::fprintf(stderr, "muvra: no song %s%s\n", storeID.c_str(),
+                     listed ? " in the catalogue (muvra --list shows them)" : "");
+        return false;
+    }
+    std::string error;
+    if (!SongFetcher::Fetch(world, step, *found, song, &error, PrintProgress)) {
+        std::fprintf(stderr, "muvra: %s\n", error.c_str());
+        return false;
+    }
+    std::printf("muvra: %s version %d, %zu tiles, %s\n", storeID.c_str(), found->version,
+                song.tiles.titledata.size(), song.builtIn ? "built in" : "from the content server");
+    Take(song, chosen);
+    return true;
+}
+
+// No song asked for: the catalogue's first built-in song, else the first one found in the resources.
+bool DefaultSong(World& world, const SongFetcher::Step& step, Chosen& chosen) {
+    SongFetcher::Song song;
+    Vantu::Keyfall::StoreDataModel catalogue;
+    if (TryCatalogue(step, catalogue))
+        for (auto& record : catalogue.listAllSongs)
+            if (record.songURL.empty() && SongFetcher::Fetch(world, step, record, song, nullptr)) {
+                std::printf("muvra: playing the built-in song %s\n", record.storeID.c_str());
+                Take(song, chosen);
+                return true;
+            }
+    if (!FirstBuiltInSong(world, song)) return false;
+    std::printf("muvra: playing the built-in song %s\n", song.tiles.songDataModel.storeID.c_str());
+    Take(song, chosen);
+    return true;
+}
+
+// Decides what plays; 0 when there is a song, else the exit code.
+int ChooseSong(const Options& o, World& world, const SongFetcher::Step& step, Chosen& chosen) {
+    if (!o.tiles.empty()) {
+        if (!LoadTiles(o.tiles, chosen.tiles)) return 1;
+        if (!o.audio.empty()) {
+            std::string error;
+            chosen.music = world.Service<AudioSystem>().loader()->LoadFile(o.audio, error);
+            // The run works without its music: only the sound is missing.
+            if (!chosen.music)
+                std::fprintf(stderr, "muvra: music %s not loaded (%s); playing without it\n", o.audio.c_str(),
+                             error.c_str());
+        }
+        return 0;
+    }
+    if (!o.song.empty()) return LoadCatalogueSong(world, step, o.song, chosen) ? 0 : 1;
+    if (DefaultSong(world, step, chosen)) return 0;
+    std::printf("muvra: no built-in songs in %s (the content is made by cmake --build); "
+                "playing the demo song\n",
+                (Resources::root() / "songs").string().c_str());
+    chosen.tiles = MuvraApp::DemoSong::Tiles();
+    chosen.music = MuvraApp::DemoSong::Music(chosen.tiles);
+    return 0;
+}
+
+Backends::DesktopServices::Options ServiceOptions(const Options& o) {
+    Backends::DesktopServices::Options s;
+    s.dataDir = o.data;
+    return s;
+}
+
+// The content server and the download cache of the data folder the services chose.
+void PointAtContent(const Options& o) {
+    if (!o.content.empty()) ContentSettings::SetBaseUrl(o.content);
+    Vantu::Utils::AssetDownloader::Reload();
+}
+
+int RunHeadless(const Options& o) {
     HeadlessHost host(540, 960, 60);
     HeadlessAudio::Install(host.world());
+    Backends::DesktopServices services(host.world(), ServiceOptions(o));
+    PointAtContent(o);
+    // Short frames while waiting for the network, so the board's clock hardly moves.
+    SongFetcher::Step step = [&host] {
+        host.StepFrame(0.002);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    };
+    if (o.list) return ListCatalogue(step);
+    Chosen chosen;
+    if (int code = ChooseSong(o, host.world(), step, chosen)) return code;
     HeadlessTouches touches(host);
     std::printf("muvra: a simulated player plays \"%s\" on the headless board\n",
-                tiles.songDataModel.name.c_str());
-    auto summary = MuvraApp::BotRun::Play(touches, tiles, std::move(music), o.seconds > 0 ? o.seconds : 30);
+                chosen.tiles.songDataModel.name.c_str());
+    auto summary = MuvraApp::BotRun::Play(touches, chosen.tiles, std::move(chosen.music),
+                                          o.seconds > 0 ? o.seconds : 30);
     PrintSummary(summary);
     if (!o.screenshot.empty() && SaveScreenshot(host.world(), o.screenshot, 540, 960))
         std::printf("screenshot: %s\n", o.screenshot.c_str());
+    services.Shutdown();
     return 0;
 }
 
@@ -168,54 +347,46 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
-    Vantu::Keyfall::SongTileData tiles;
-    if (o.tiles.empty()) {
-        tiles = MuvraApp::DemoSong::Tiles();
-    } else if (!LoadTiles(o.tiles, tiles)) {
-        return 1;
-    }
-    std::shared_ptr<AudioClip> music;
-    if (!o.audio.empty()) {
-        SndfileClipLoader loader;
-        std::string error;
-        music = loader.LoadFile(o.audio, error);
-        // The run works without its music: only the sound is missing.
-        if (!music)
-            std::fprintf(stderr, "muvra: music %s not loaded (%s); playing without it\n", o.audio.c_str(),
-                         error.c_str());
-    } else if (o.tiles.empty()) {
-        music = MuvraApp::DemoSong::Music(tiles);
-    }
 
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     std::unique_ptr<SdlHost> host;
     std::string error = "no DISPLAY or WAYLAND_DISPLAY";
-    if (!o.headless && ((display && *display) || (wayland && *wayland))) {
+    if (!o.headless && !o.list && ((display && *display) || (wayland && *wayland))) {
         SdlHost::Options w;
         w.fullScreen = o.fullScreen;
         w.vsync = o.vsync;
         host = SdlHost::Create(w, error);
     }
     if (!host) {
-        std::printf("muvra: no display (%s); running the headless demo\n",
-                    o.headless ? "asked for" : error.c_str());
-        return RunHeadless(o, tiles, std::move(music));
+        if (!o.list)
+            std::printf("muvra: no display (%s); a simulated player plays headless\n",
+                        o.headless ? "asked for" : error.c_str());
+        return RunHeadless(o);
     }
+
+    Backends::DesktopServices services(host->world(), ServiceOptions(o));
+    PointAtContent(o);
+    // The window stays alive (and closable) while a song downloads.
+    SongFetcher::Step step = [&host] { return host->RunFrame(); };
+    Chosen chosen;
+    if (int code = ChooseSong(o, host->world(), step, chosen)) return code;
+
     if (o.bot) {
-        MuvraApp::DesktopPorts ports(host->world());
         WindowTouches touches(*host);
         const Uint64 began = SDL_GetTicks64();
-        PrintSummary(MuvraApp::BotRun::Play(touches, tiles, std::move(music), o.seconds > 0 ? o.seconds : 0));
+        PrintSummary(MuvraApp::BotRun::Play(touches, chosen.tiles, std::move(chosen.music),
+                                            o.seconds > 0 ? o.seconds : 0));
         std::printf("muvra: %llu frames in %.1f s of wall time\n",
                     static_cast<unsigned long long>(host->world().time().frameCount),
                     (SDL_GetTicks64() - began) / 1000.0);
         if (!o.screenshot.empty()) host->SaveWindowPng(o.screenshot);
+        services.Shutdown();
         return 0;
     }
 
-    auto& session =
-        MuvraApp::PlaySession::Start(host->world(), std::move(tiles), std::move(music), o.autoPlay);
+    auto& session = MuvraApp::PlaySession::Start(host->world(), std::move(chosen.tiles),
+                                                 std::move(chosen.music), o.autoPlay);
     const Uint64 started = SDL_GetTicks64();
     // No screen lies behind the board here: the back key leaves the game.
     host->Run([&] {
@@ -229,5 +400,6 @@ int main(int argc, char** argv) {
     std::printf("muvra: %d run(s), last score %d, music at %.2f s%s\n", session.runs,
                 Counter::GetQuantity(Counter::KeyScore), session.music->time(),
                 host->audio() && host->audio()->hasDevice() ? "" : " (no audio device)");
+    services.Shutdown();
     return 0;
 }

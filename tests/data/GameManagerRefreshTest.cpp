@@ -160,6 +160,37 @@ TEST_F(StoreRefresh, ADownloadedCatalogueIsStampedSavedAndNotFetchedAgain) {
     EXPECT_EQ(server.RequestCount("store.csv"), 1);
 }
 
+TEST_F(StoreRefresh, ThePlayersOwnSongsJoinTheCatalogueInMemoryButAreNotKeptInIt) {
+    Prepare(5);
+    server.AddFile("store.csv", kHeader + Song(1) + Song(2));
+    const std::string table = (std::filesystem::path(writable) / "mysongs" / "store.csv").string();
+    ASSERT_TRUE(Platform::Storage::WriteFileAtomically(
+        table, kHeader + "100000,My Tune,Me,my_tune.ogg,,1,my_tune,0,0,120,48,1,1,1,1,1,1,0,0,0\n"));
+    auto outcome = Refresh();
+    EXPECT_EQ(outcome.completes, (std::vector<bool>{true}));
+    ASSERT_NE(manager().StoreData(), nullptr);
+    auto ids = [this] {
+        std::vector<std::string> out;
+        for (auto& s : manager().StoreData()->listAllSongs) out.push_back(s.storeID);
+        return out;
+    };
+    EXPECT_EQ(ids(), (std::vector<std::string>{"my_tune", "song1", "song2"}));
+    EXPECT_EQ(manager().StoreData()->listAllSongs[0].songURL.rfind("file://", 0), 0u);
+
+    // Loading the kept catalogue merges again, once.
+    manager().storeData.reset();
+    manager().LoadStoreDataFromLocal();
+    ASSERT_NE(manager().StoreData(), nullptr);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"my_tune", "song1", "song2"}));
+
+    // The kept file holds the server's songs only: without the table the own song is gone.
+    std::filesystem::remove(table);
+    manager().storeData.reset();
+    manager().LoadStoreDataFromLocal();
+    ASSERT_NE(manager().StoreData(), nullptr);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"song1", "song2"}));
+}
+
 TEST_F(StoreRefresh, EveryRefreshFetchesTheTextTableAtItsVersion) {
     Prepare(5);
     HoldCatalogue(9);

@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "content/catalogue/LocalCatalogue.h"
 #include "content/catalogue/StoreDataParser.h"
 #include "content/files/AssetDownloader.h"
 #include "content/files/FileUtilities.h"
@@ -127,6 +128,7 @@ void GameManager::LoadStoreDataFromLocal() {
     auto read =
         FileUtilities::DeserializeObjectFromFile<StoreDataModel>(storedataWritePath, ENCRYPTION_KEY, true);
     storeData = read ? std::make_shared<StoreDataModel>(std::move(*read)) : nullptr;
+    if (storeData) LocalCatalogue::LoadAndMerge(*storeData);
     MessageBus::Annouce(MSG_STORE_DATA_DOWNLOADED);
     Log::Info(" Load Store Data from Local");
 }
@@ -306,7 +308,10 @@ void GameManager::RefreshStoreData(ChangedCallback onComplete, ErrorCallback onE
             if (result == StoreDataParser::Result::Parsed) {
                 storeData = target;
                 storeData->version = keptVersion;
+                // The server's list is what is kept; the player's own songs join it in memory only,
+                // so a song deleted from the device leaves the list at the next start.
                 SaveStoreData();
+                LocalCatalogue::LoadAndMerge(*storeData);
                 Log::Info("New game store data loaded, version: " + std::to_string(keptVersion));
                 complete(true);
                 return;

@@ -1,0 +1,77 @@
+#include "backends/desktop/DesktopServices.h"
+
+#include <system_error>
+
+#include "backends/midi/StandardMidiFileReader.h"
+#include "backends/sdl/audio/SndfileClipLoader.h"
+#include "content/audio/AudioManager.h"
+#include "content/audio/BuiltInSounds.h"
+#include "content/audio/MidiPlayer.h"
+#include "core/game/GameManager.h"
+#include "platform/Log.h"
+#include "platform/app/AppEvents.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/storage/Storage.h"
+#include "reporting/analytics/AnalyticsHelper.h"
+
+namespace Backends {
+namespace {
+
+// The writable root is chosen before anything reads it, so the network's cache and the files agree.
+std::filesystem::path ChooseDataDir(const std::string& asked) {
+    if (!asked.empty()) Platform::Storage::SetWritablePath(asked);
+    std::filesystem::path dir = Platform::Storage::WritablePath();
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) Platform::Log::Warning("Cannot make the data folder " + dir.string() + ": " + ec.message());
+    return dir;
+}
+
+}  // namespace
+
+DesktopServices::DesktopServices(Platform::World& world, const Options& options)
+    : world_(world),
+      dataDir_(ChooseDataDir(options.dataDir)),
+      network_(world, options.systemReachability) {
+    Platform::PlayerPrefs::SetDirectory(dataDir_);
+    Platform::PasswordCipher::SetCurrent(&cipher_);
+    Platform::StandardMidiFileReader::Install();
+    world.Service<Platform::AudioSystem>().SetLoader(std::make_shared<Platform::SndfileClipLoader>());
+
+    engineAnalytics_ = std::make_unique<Platform::LocalEngineAnalytics>(dataDir_);
+    playerEvents_ = std::make_unique<Platform::LocalPlayerEventLog>(world, dataDir_);
+    mobileAnalytics_ = std::make_unique<Platform::LocalMobileAnalytics>(dataDir_);
+    Vantu::Utils::AnalyticsHelper::Instance().SetServices(engineAnalytics_.get(), playerEvents_.get(),
+                                                          mobileAnalytics_.get());
+
+    auto& audio = Vantu::Utils::AudioManager::Instance();
+    audio.Initialize();
+    effectsLoaded_ = Vantu::Utils::BuiltInSounds::LoadEffects(world, audio);
+    auto& notes = Vantu::Utils::MidiPlayer::Instance();
+    notes.Initialize();  // also sets the effects volume
+    Vantu::Utils::BuiltInSounds::LoadBackgroundMidi(notes);
+
+    pauseToken_ = world.Service<Platform::AppEvents>().SubscribePause([this](bool paused) { OnPause(paused); });
+}
+
+DesktopServices::~DesktopServices() {
+    Shutdown();
+    world_.Service<Platform::AppEvents>().UnsubscribePause(pauseToken_);
+    if (auto* helper = Vantu::Utils::AnalyticsHelper::InstanceOrNull())
+        helper->SetServices(nullptr, nullptr, nullptr);
+    if (Platform::PasswordCipher::Current() == &cipher_) Platform::PasswordCipher::SetCurrent(nullptr);
+}
+
+void DesktopServices::OnPause(bool paused) {
+    Platform::PlayerPrefs::Save();
+    if (auto* manager = Vantu::Keyfall::GameManager::InstanceOrNull()) manager->OnApplicationPause(paused);
+}
+
+void DesktopServices::Shutdown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    OnPause(true);
+}
+
+}  // namespace Backends
