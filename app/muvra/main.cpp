@@ -293,9 +293,10 @@ int ChooseSong(const Options& o, World& world, const SongFetcher::Step& step, Ch
     }
     if (!o.song.empty()) return LoadCatalogueSong(world, step, o.song, chosen) ? 0 : 1;
     if (DefaultSong(world, step, chosen)) return 0;
-    std::printf("muvra: no built-in songs in %s (the content is made by cmake --build); "
-                "playing the demo song\n",
-                (Resources::root() / "songs").string().c_str());
+    std::printf(
+        "muvra: no built-in songs in %s (the content is made by cmake --build); "
+        "playing the demo song\n",
+        (Resources::root() / "songs").string().c_str());
     chosen.tiles = MuvraApp::DemoSong::Tiles();
     chosen.music = MuvraApp::DemoSong::Music(chosen.tiles);
     return 0;

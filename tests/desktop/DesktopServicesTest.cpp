@@ -105,8 +105,9 @@ TEST_F(DesktopStart, EveryServiceIsInstalledInTheDataFolderAndRemovedAtTheEnd) {
 TEST_F(DesktopStart, AnalyticsReportsLandInTheJsonLineFilesOfTheDataFolder) {
     Vantu::Utils::AnalyticsHelper::Instance().LogSongstart("Ode to Joy", 1, 0);
     host.Step(3);
-    for (const char* name : {Platform::LocalEngineAnalytics::FILE_NAME,
-                             Platform::LocalPlayerEventLog::FILE_NAME, Platform::LocalMobileAnalytics::FILE_NAME})
+    for (const char* name :
+         {Platform::LocalEngineAnalytics::FILE_NAME, Platform::LocalPlayerEventLog::FILE_NAME,
+          Platform::LocalMobileAnalytics::FILE_NAME})
         EXPECT_NE(ReadAll(data / name).find("song_start"), std::string::npos) << name;
 }
 
@@ -169,7 +170,8 @@ protected:
             GTEST_SKIP() << "cdn/songs/ has not been made (cmake --build --preset debug makes the content)";
         content = folder.path() / "cdn";
         fs::create_directories(content / "songs");
-        for (const char* name : {"version.txt", "store.csv", "songs/canon_in_d.bytes", "songs/canon_in_d.ogg"})
+        for (const char* name :
+             {"version.txt", "store.csv", "songs/canon_in_d.bytes", "songs/canon_in_d.ogg"})
             fs::copy_file(cdn / name, content / name);
         Platform::ContentSettings::SetBaseUrl(Platform::ContentSettings::FolderUrl(content.string()));
     }
@@ -188,9 +190,9 @@ TEST_F(DownloadableSong, ComesThroughTheLevelLoaderAndIsCachedForTheNextTime) {
 
     std::vector<float> progress;
     SongFetcher::Song song;
-    ASSERT_TRUE(SongFetcher::Fetch(world(), Step(), *record, song, &error,
-                                   [&](float p) { progress.push_back(p); }))
-        << error;
+    ASSERT_TRUE(SongFetcher::Fetch(world(), Step(), *record, song, &error, [&](float p) {
+        progress.push_back(p);
+    })) << error;
     EXPECT_FALSE(song.builtIn);
     EXPECT_EQ(song.tiles.songDataModel.storeID, "canon_in_d");
     EXPECT_EQ(song.tiles.songDataModel.speedTable, record->speedTable);  // the catalogue's speeds
@@ -220,7 +222,8 @@ TEST_F(DownloadableSong, MuvraPlaysItHeadlessAfterDownloadingIt) {
     ASSERT_TRUE(fs::is_regular_file(muvra)) << "build muvra first";
     const fs::path out = folder.path() / "out.txt";
     const fs::path played = folder.path() / "played";
-    const std::string command = "'" + muvra.string() + "' --headless --seconds 3 --song canon_in_d --content '" +
+    const std::string command = "'" + muvra.string() +
+                                "' --headless --seconds 3 --song canon_in_d --content '" +
                                 Platform::ContentSettings::FolderUrl(content.string()) + "' --data '" +
                                 played.string() + "' > '" + out.string() + "' 2>/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(out);

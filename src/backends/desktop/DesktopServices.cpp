@@ -31,9 +31,7 @@ std::filesystem::path ChooseDataDir(const std::string& asked) {
 }  // namespace
 
 DesktopServices::DesktopServices(Platform::World& world, const Options& options)
-    : world_(world),
-      dataDir_(ChooseDataDir(options.dataDir)),
-      network_(world, options.systemReachability) {
+    : world_(world), dataDir_(ChooseDataDir(options.dataDir)), network_(world, options.systemReachability) {
     Platform::PlayerPrefs::SetDirectory(dataDir_);
     Platform::PasswordCipher::SetCurrent(&cipher_);
     Platform::StandardMidiFileReader::Install();
@@ -52,7 +50,8 @@ DesktopServices::DesktopServices(Platform::World& world, const Options& options)
     notes.Initialize();  // also sets the effects volume
     Vantu::Utils::BuiltInSounds::LoadBackgroundMidi(notes);
 
-    pauseToken_ = world.Service<Platform::AppEvents>().SubscribePause([this](bool paused) { OnPause(paused); });
+    pauseToken_ =
+        world.Service<Platform::AppEvents>().SubscribePause([this](bool paused) { OnPause(paused); });
 }
 
 DesktopServices::~DesktopServices() {

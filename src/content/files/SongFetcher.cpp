@@ -24,8 +24,8 @@ using Utils::DownloadedFile;
 using Utils::FileUtilities;
 
 bool Wait(const SongFetcher::Step& step, const std::function<bool()>& done) {
-    const auto until = std::chrono::steady_clock::now() +
-                       std::chrono::duration<double>(SongFetcher::WAIT_SECONDS);
+    const auto until =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(SongFetcher::WAIT_SECONDS);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until || !step()) return false;
     }

@@ -29,7 +29,7 @@ public:
     using Progress = std::function<void(float fraction)>;
 
     struct Song {
-        SongTileData tiles;          // its songDataModel is the catalogue's record when there is one
+        SongTileData tiles;           // its songDataModel is the catalogue's record when there is one
         Platform::AudioClipPtr clip;  // null when the song has no audio
         bool builtIn = false;
     };
