@@ -5,9 +5,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sndfile.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
+
+#include "backends/midi/StandardMidiFileReader.h"
+#include "content/midi/MidiParser.h"
 
 extern char** environ;
 
@@ -64,12 +73,70 @@ bool Finish(const fs::path& partial, const std::string& target, int code, const 
 
 }  // namespace
 
+namespace {
+
+// Where the last note of a MIDI file ends, in seconds; 0 when it cannot be read.
+double LastNoteEnd(const std::string& midi) {
+    Platform::StandardMidiFileReader::Install();
+    std::ifstream in(midi, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    MidiData data;
+    if (MidiParser::ParseNotesData(bytes, data) != 0) return 0;
+    double end = 0;
+    for (const auto& [track, notes] : data.notesData)
+        for (const auto& n : notes) end = std::max(end, double(n.timeAppear) + n.duration);
+    return end;
+}
+
+// The synthesiser rings on for seconds after the last note; the song's music ends with its notes (a
+// short fade keeps the cut soft), so the music is as long as the song the tiles are made from.
+bool TrimToSong(const fs::path& wav, double songSeconds, std::string* error) {
+    constexpr double FADE_SECONDS = 0.25;
+    SF_INFO info{};
+    SNDFILE* in = sf_open(wav.c_str(), SFM_READ, &info);
+    if (!in) {
+        if (error) *error = std::string("cannot read the rendered music: ") + sf_strerror(nullptr);
+        return false;
+    }
+    const sf_count_t keep = std::min<sf_count_t>(info.frames, sf_count_t((songSeconds + FADE_SECONDS) * info.samplerate));
+    std::vector<float> samples(size_t(keep) * info.channels);
+    const sf_count_t read = sf_readf_float(in, samples.data(), keep);
+    sf_close(in);
+    const sf_count_t fade = std::min<sf_count_t>(read, sf_count_t(FADE_SECONDS * info.samplerate));
+    for (sf_count_t f = 0; f < fade; ++f) {
+        const float gain = float(f) / float(fade);
+        for (int c = 0; c < info.channels; ++c) samples[size_t((read - 1 - f) * info.channels + c)] *= gain;
+    }
+    const fs::path partial = wav.string() + ".trim.wav";
+    SF_INFO outInfo = info;
+    SNDFILE* out = sf_open(partial.c_str(), SFM_WRITE, &outInfo);
+    if (!out) {
+        if (error) *error = std::string("cannot write the trimmed music: ") + sf_strerror(nullptr);
+        return false;
+    }
+    const sf_count_t written = sf_writef_float(out, samples.data(), read);
+    sf_close(out);
+    std::error_code ec;
+    if (written != read) {
+        fs::remove(partial, ec);
+        if (error) *error = "the trimmed music was not written whole";
+        return false;
+    }
+    fs::rename(partial, wav, ec);
+    if (ec && error) *error = "cannot rename into " + wav.string() + ": " + ec.message();
+    return !ec;
+}
+
+}  // namespace
+
 bool RenderWav(const std::string& midi, const std::string& wav, const std::string& soundFont,
                std::string* error) {
     fs::path partial = wav + ".part.wav";
     int code = RunTool({"fluidsynth", "-ni", "-q", "-g", "0.7", "-F", partial.string(), "-T", "wav", "-r",
                         "44100", soundFont, midi});
-    return Finish(partial, wav, code, "fluidsynth", error);
+    if (!Finish(partial, wav, code, "fluidsynth", error)) return false;
+    const double songSeconds = LastNoteEnd(midi);
+    return songSeconds <= 0 || TrimToSong(wav, songSeconds, error);
 }
 
 bool EncodeOgg(const std::string& wav, const std::string& ogg, unsigned serial, std::string* error) {

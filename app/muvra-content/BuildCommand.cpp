@@ -6,6 +6,8 @@
 //   songs/<id>.wav, .ogg    the rendered music (FluidSynth; Ogg Vorbis through oggenc)
 //   songs.csv               one line per song: what the catalogue needs to know
 // The same sources give the same files.
+#include <sndfile.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -44,9 +46,11 @@ std::string Bytes(const std::vector<uint8_t>& bytes) {
 }
 
 double WavSeconds(const fs::path& wav) {
-    std::error_code ec;
-    auto size = fs::file_size(wav, ec);
-    return ec || size < 44 ? 0 : double(size - 44) / (44100.0 * 4);
+    SF_INFO info{};
+    SNDFILE* file = sf_open(wav.c_str(), SFM_READ, &info);
+    if (!file) return 0;
+    sf_close(file);
+    return info.samplerate > 0 ? double(info.frames) / info.samplerate : 0;
 }
 
 std::string Csv(std::string text) {
