@@ -1,4 +1,4 @@
-// One audio buffer (512 frames at 48 kHz, 10.7 ms of sound) with the song stretched through the key
+// One audio buffer (480 frames at 48 kHz, 10 ms of sound) with the song stretched through the key
 // keeper and a few effect voices: the work the audio thread does per callback.
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,8 @@
 #include "MusicFollower.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
 #include "platform/app/AppEvents.h"
@@ -45,17 +48,60 @@ void MusicFollower::Stop() {
     isBackgroundMusicPaused = false;
 }
 
+void MusicFollower::MeasureDrift(bool together) {
+    auto& engine = *board_.gameplay;
+    const float speed = engine.GetCurrentSpeed();
+    const double now = music->time();
+    // A new stretch begins whenever the two stop moving together: a pause, a speed change, a restart.
+    if (!together) nudge_ = 1;
+    if (!together || speed <= 0 || speed != measuredSpeed_ || (now < lastMusic_ - 0.5 && boardSeconds_ >= holdUntil_)) {
+        measuring_ = together && speed > 0;
+        measuredSpeed_ = speed;
+        musicStart_ = now;
+        boardSeconds_ = 0;
+        holdUntil_ = 0;
+        lastMusic_ = now;
+        return;
+    }
+    const float moved = board_.noteField->cacheDeltaMove.y;
+    boardSeconds_ += moved / speed;
+    lastMusic_ = now;
+    // Until a correction has reached the audio thread the old position still reads back.
+    if (boardSeconds_ < holdUntil_) return;
+    const double musicSeconds = now - musicStart_;
+    const double gap = boardSeconds_ - musicSeconds;
+    if (std::abs(gap) > drift_.worstSeconds) drift_.worstSeconds = std::abs(gap);
+    if (boardSeconds_ >= drift_.longestSeconds) {
+        drift_.longestSeconds = boardSeconds_;
+        drift_.finalSeconds = gap;
+    }
+    nudge_ = static_cast<float>(1 + std::clamp(gap, -MAX_NUDGE, MAX_NUDGE));
+    if (std::abs(gap) > MAX_DRIFT_SECONDS) {
+        const double target = musicStart_ + boardSeconds_;
+        if (music->clip() && target < music->clip()->length()) {
+            music->SetTime(static_cast<float>(target));
+            lastMusic_ = target;
+            holdUntil_ = boardSeconds_ + 0.25;
+            ++drift_.corrections;
+        }
+    }
+}
+
 void MusicFollower::Update() {
     auto& engine = *board_.gameplay;
     if (!music->clip()) return;
+    const bool running = engine.currentState == GameState::Playing || engine.currentState == GameState::AutoPlay;
+    MeasureDrift(board_.noteField->gameMusicStarted && music->isPlaying() && running);
     const float rate = engine.currentRunSpeedMp3;
     const bool wanted = board_.noteField->gameMusicStarted;
     const bool playing = music->isPlaying();
     if (wanted && playing) {
-        if (rate != currentSpeed) {
-            currentSpeed = rate;
-            music->SetPitch(rate);
-            world().Service<Platform::AudioSystem>().GameMixer().SetFloat("bgPitch", 1.0f / rate);
+        currentSpeed = rate;
+        const float played = rate * nudge_;
+        if (std::abs(played - appliedRate_) > 0.001f) {
+            appliedRate_ = played;
+            music->SetPitch(played);
+            world().Service<Platform::AudioSystem>().GameMixer().SetFloat("bgPitch", 1.0f / played);
         }
     } else if (wanted) {
         if (!isBackgroundMusicPaused) {

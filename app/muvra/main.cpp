@@ -398,6 +398,11 @@ int main(int argc, char** argv) {
         bool ok = host->SaveWindowPng(o.screenshot);
         std::printf("screenshot %s: %s\n", ok ? "saved" : "failed", o.screenshot.c_str());
     }
+    const auto& drift = session.follower->drift();
+    std::printf(
+        "muvra: music and board together for %.1f s at most; drift at its end %+.1f ms, worst %.1f ms, "
+        "%d correction(s)\n",
+        drift.longestSeconds, drift.finalSeconds * 1000, drift.worstSeconds * 1000, drift.corrections);
     std::printf("muvra: %d run(s), last score %d, music at %.2f s%s\n", session.runs,
                 Counter::GetQuantity(Counter::KeyScore), session.music->time(),
                 host->audio() && host->audio()->hasDevice() ? "" : " (no audio device)");

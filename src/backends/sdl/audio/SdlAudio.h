@@ -1,5 +1,5 @@
 #pragma once
-// The real audio output: our mixer on SDL's audio thread at 48 kHz, stereo float, 512-frame buffers.
+// The real audio output: our mixer on SDL's audio thread at 48 kHz, stereo float, 480-frame (10 ms) buffers.
 // The game thread only queues commands and reads what the mixer published; with no device it renders
 // on demand into a buffer (tests, benchmarks, recording).
 #include <SDL2/SDL.h>
@@ -17,7 +17,7 @@ namespace Platform {
 class SdlAudio : public AudioBackend {
 public:
     static constexpr int SAMPLE_RATE = 48000;
-    static constexpr int BUFFER_FRAMES = 512;
+    static constexpr int BUFFER_FRAMES = 480;  // 10 ms at 48 kHz: whole milliseconds for drivers that pace by sleeping
 
     // Opens the default output device; falls back to offline (and says so) when there is none.
     static std::shared_ptr<SdlAudio> OpenDevice();
