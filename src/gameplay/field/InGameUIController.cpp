@@ -43,6 +43,8 @@ constexpr int kTileLayer = 11;
 constexpr int kNeutralLayer = 12;
 constexpr size_t kBoardRoom = 200;
 constexpr size_t kBonusRoom = 8;
+constexpr size_t kGiftRoom = 4;  // gifts a run has on the board at once, at most
+constexpr float kGiftRowMargin = 480;
 // Only the lowest rows can be the row of a wrong touch.
 constexpr size_t kRowsCheckedForWrongTouch = 6;
 
@@ -57,6 +59,7 @@ InGameUIController::InGameUIController() {
     listNoteActive.reserve(kBoardRoom);
     listBonusTiles.reserve(kBonusRoom);
     recycled_.reserve(kBoardRoom);
+    gifts_.reserve(kGiftRoom);
 }
 
 InGameUIController::~InGameUIController() = default;
@@ -207,11 +210,26 @@ Vantu::Keyfall::NoteBonus* InGameUIController::CreateBonusTile(Vantu::Keyfall::B
 }
 
 void InGameUIController::CreateNewGift(Vector3 spawnPos, int column) {
-    if (!giftTemplate || !lineRoot) return;
-    GameObject& obj = giftTemplate(lineRoot->gameObject());
-    obj.SetName("gift");
-    if (auto* gift = obj.GetComponent<Vantu::Keyfall::Collectible::Collectible>())
-        gift->Setup(spawnPos, column);
+    using Vantu::Keyfall::Collectible::Collectible;
+    if (!lineRoot) return;
+    Collectible* gift = TakeIdleGift();
+    if (!gift) {
+        if (!giftTemplate) return;
+        GameObject& obj = giftTemplate(lineRoot->gameObject());
+        obj.SetName("gift");
+        gift = obj.GetComponent<Collectible>();
+        if (!gift) return;
+        gifts_.push_back(gift);
+    }
+    gift->Setup(spawnPos, column);
+}
+
+Vantu::Keyfall::Collectible::Collectible* InGameUIController::TakeIdleGift() {
+    // A gift a row below the bottom line is out of sight for good.
+    const float gone = GetBottomPosition().y - kGiftRowMargin;
+    for (auto* gift : gifts_)
+        if (!gift->gameObject().activeSelf() || gift->transform().position().y < gone) return gift;
+    return nullptr;
 }
 
 void InGameUIController::ResetForNewGame() {
@@ -219,6 +237,11 @@ void InGameUIController::ResetForNewGame() {
     if (auto* start = StartTile()) start->ResetForNewGame();
     for (NoteSimple* n : listNoteActive) PushToPool(n);
     for (auto* bonus : listBonusTiles) world().Destroy(&bonus->gameObject());
+    // The last run's gifts must not scroll into the next run's board and be taken there.
+    for (auto* gift : gifts_) {
+        gift->Reset();
+        gift->gameObject().SetActive(false);
+    }
     gameStarted = false;
     listBonusTiles.clear();
     listNoteActive.clear();

@@ -26,6 +26,9 @@ namespace Vantu::Keyfall {
 class TileData;
 class KeyfallGamePlay;
 }  // namespace Vantu::Keyfall
+namespace Vantu::Keyfall::Collectible {
+class Collectible;
+}
 class NoteSimple;
 class NoteMulti;
 class NoteStart;
@@ -142,5 +145,9 @@ private:
     NoteSimple* MakeTile(const Template& make, const std::string& name, bool isLongNote);
     void EnsureTouchEffectPool();
 
+    Vantu::Keyfall::Collectible::Collectible* TakeIdleGift();
+
     std::vector<NoteSimple*> recycled_;  // tiles past the bottom line this frame
+    // Every gift made so far: a taken or passed one is placed again rather than made anew.
+    std::vector<Vantu::Keyfall::Collectible::Collectible*> gifts_;
 };
