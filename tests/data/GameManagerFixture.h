@@ -83,6 +83,9 @@ protected:
         Vantu::Utils::MessageBus::Instance().Initialize();
     }
     ~GameManagerTest() override {
+        // The manager's first-launch text table fetch answers in wall-clock time, whatever headless
+        // time a test stepped: let it land before the server goes, so every test ends the same way.
+        Pump([this] { return client.activeCount() == 0; });
         server.Stop();
         Platform::WebClient::SetCurrent(nullptr);
         world().RemoveSystem(&client);

@@ -50,10 +50,11 @@ class DownloadFailure : public DownloadTest, public testing::WithParamInterface<
 TEST_P(DownloadFailure, ReachesFailAndTheLogOfCachedDownloads) {
     auto c = GetParam();
     std::string url = server.Url("store.csv");
+    auto refusing = LoopbackServer::UnusedPort();
     if (c.status) {
         server.FailWith("store.csv", c.status);
     } else {
-        url = "http://127.0.0.1:" + std::to_string(LoopbackServer::UnusedPort()) + "/store.csv";
+        url = "http://127.0.0.1:" + std::to_string(refusing.port()) + "/store.csv";
     }
     Outcome o;
     downloader().DownloadAndCacheAsset(url, 1, o.Progress(), o.Fail(), o.Finished(), true, 15);

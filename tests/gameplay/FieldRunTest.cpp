@@ -14,6 +14,7 @@
 #include "platform/render/Camera.h"
 #include "scenes/BoardRunView.h"
 #include "scenes/BoardScene.h"
+#include "support/AllocationCounter.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
 #include "support/TileDocumentBuilder.h"
@@ -152,4 +153,68 @@ TEST_F(FieldRun, AutoPlayRunsItselfWithoutScoreOrLoss) {
     EXPECT_EQ(Counter::GetQuantity(Counter::KeyScore), 0);
     EXPECT_GT(Counter::GetQuantity(Counter::KeySmallTile), 40);  // 40 normal tiles a pass
     EXPECT_EQ(field().GetCountNoteActive(), 12);
+}
+
+// Once the pools are warm, play makes no heap traffic frame by frame: fingers touch and lift, long
+// tiles are held and filled, tiles are recycled and placed, the display follows. The stretch lies in
+// the second pass between the first and second crowns, after the run's second gift.
+TEST_F(FieldRun, AWarmRunMakesNoHeapAllocationFromFrameToFrame) {
+    MuvraTest::TileDocumentBuilder song;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 10 == 5)
+            song.Long(192);
+        else if (i % 10 == 7)
+            song.Dual().Dual(), ++i;
+        else
+            song.Normal();
+    }
+    doc = song.Build();
+    engine().SetLevelData(song.Level());
+    engine().SetTilesData(&doc);
+    engine().PrepareNewGame();
+    field().gameStarted = true;
+    // A player with many fingers: each tile gets a finger of its own, lifted a frame later, or once
+    // its long tile is full.
+    struct Held {
+        int finger;
+        NoteSimple* tile;
+    };
+    std::vector<Held> down;
+    down.reserve(16);
+    int nextFinger = 1;
+    auto playUntil = [&](int consumed) {
+        while (engine().numTileConsumed < consumed && engine().currentState == GameState::Playing) {
+            std::erase_if(down, [&](const Held& h) {
+                bool lift = !h.tile->isLongNote || static_cast<NoteMulti*>(h.tile)->IsMoveCompleted();
+                if (lift) host.Release(h.finger);
+                return lift;
+            });
+            NoteSimple* next = field().GetLastNoteCanTouch();
+            if (next && next->transform().position().y < field().GetBottomPosition().y + 120) {
+                host.Press(MiddleOf(next->gameObject(), 60), nextFinger);
+                down.push_back({nextFinger, next});
+                nextFinger = nextFinger % 9 + 1;
+            }
+            host.Step();
+        }
+    };
+    TouchStart();
+    playUntil(410);  // a whole pass: every pooled tile and glow used, stars, a crown and two gifts
+    ASSERT_EQ(engine().currentState, GameState::Playing) << engine().numTileConsumed;
+    ASSERT_EQ(engine().currentNumStar, 4);
+    {
+        MuvraTest::AllocationScope probe;  // the counter is really in place
+        auto p = std::make_unique<int>(1);
+        ASSERT_EQ(probe.count(), 1u);
+    }
+    const int bigBefore = Counter::GetQuantity(Counter::KeyBigTile);
+    log.capturing = false;  // the test's own copy of each line is not the game's
+    MuvraTest::AllocationScope scope;
+    playUntil(590);
+    const uint64_t allocations = scope.count();
+    log.capturing = true;
+    ASSERT_EQ(engine().currentState, GameState::Playing) << engine().numTileConsumed;
+    EXPECT_EQ(engine().currentNumStar, 4);
+    EXPECT_GT(Counter::GetQuantity(Counter::KeyBigTile), bigBefore + 10);
+    EXPECT_EQ(allocations, 0u);
 }

@@ -19,7 +19,7 @@ class LogCapture {
 public:
     LogCapture() {
         token_ = Platform::Log::AddTap([this](Platform::LogLevel l, std::string_view t) {
-            lines.push_back({l, std::string(t)});
+            if (capturing) lines.push_back({l, std::string(t)});
         });
     }
     ~LogCapture() { Platform::Log::RemoveTap(token_); }
@@ -34,6 +34,7 @@ public:
         return n;
     }
     std::vector<LogLine> lines;
+    bool capturing = true;  // off while a test counts the game's own heap traffic
 
 private:
     int token_;

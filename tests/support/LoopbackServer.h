@@ -44,8 +44,10 @@ public:
     // Stops serving; stalled bodies are cut off.
     void Stop();
 
-    // A port on 127.0.0.1 that nothing listens on (for "connection refused").
-    static int UnusedPort();
+    // A port on 127.0.0.1 that nothing listens on (for "connection refused"), valid while the
+    // returned holder lives.
+    class RefusingPort;
+    static RefusingPort UnusedPort();
 
 private:
     struct Route {
@@ -64,6 +66,23 @@ private:
     std::map<std::string, int> requests_;
     int releases_ = 0;
     bool stopping_ = false;
+};
+
+// Holds a port bound but never listening: connections to it are refused, and no other test (in this
+// process or another one running beside it) can be given the port while it is held.
+class LoopbackServer::RefusingPort {
+public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(RefusingPort&& other) noexcept : fd_(other.fd_), port_(other.port_) { other.fd_ = -1; }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    RefusingPort& operator=(RefusingPort&&) = delete;
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = -1;
 };
 
 }  // namespace MuvraTest

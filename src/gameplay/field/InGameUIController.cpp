@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "content/tiles/TileData.h"
 #include "core/events/MessageBus.h"
@@ -42,12 +43,15 @@ constexpr int kTileLayer = 11;
 constexpr int kNeutralLayer = 12;
 constexpr size_t kBoardRoom = 200;
 constexpr size_t kBonusRoom = 8;
+constexpr size_t kGiftRoom = 4;  // gifts a run has on the board at once, at most
+constexpr float kGiftRowMargin = 480;
 // Only the lowest rows can be the row of a wrong touch.
 constexpr size_t kRowsCheckedForWrongTouch = 6;
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    return s;
+// Whether `name` holds `part` (lower case), ignoring the name's case; no copy of the name.
+bool NameHas(std::string_view name, std::string_view part) {
+    auto same = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
+    return std::search(name.begin(), name.end(), part.begin(), part.end(), same) != name.end();
 }
 }  // namespace
 
@@ -55,6 +59,7 @@ InGameUIController::InGameUIController() {
     listNoteActive.reserve(kBoardRoom);
     listBonusTiles.reserve(kBonusRoom);
     recycled_.reserve(kBoardRoom);
+    gifts_.reserve(kGiftRoom);
 }
 
 InGameUIController::~InGameUIController() = default;
@@ -205,11 +210,26 @@ Vantu::Keyfall::NoteBonus* InGameUIController::CreateBonusTile(Vantu::Keyfall::B
 }
 
 void InGameUIController::CreateNewGift(Vector3 spawnPos, int column) {
-    if (!giftTemplate || !lineRoot) return;
-    GameObject& obj = giftTemplate(lineRoot->gameObject());
-    obj.SetName("gift");
-    if (auto* gift = obj.GetComponent<Vantu::Keyfall::Collectible::Collectible>())
-        gift->Setup(spawnPos, column);
+    using Vantu::Keyfall::Collectible::Collectible;
+    if (!lineRoot) return;
+    Collectible* gift = TakeIdleGift();
+    if (!gift) {
+        if (!giftTemplate) return;
+        GameObject& obj = giftTemplate(lineRoot->gameObject());
+        obj.SetName("gift");
+        gift = obj.GetComponent<Collectible>();
+        if (!gift) return;
+        gifts_.push_back(gift);
+    }
+    gift->Setup(spawnPos, column);
+}
+
+Vantu::Keyfall::Collectible::Collectible* InGameUIController::TakeIdleGift() {
+    // A gift a row below the bottom line is out of sight for good.
+    const float gone = GetBottomPosition().y - kGiftRowMargin;
+    for (auto* gift : gifts_)
+        if (!gift->gameObject().activeSelf() || gift->transform().position().y < gone) return gift;
+    return nullptr;
 }
 
 void InGameUIController::ResetForNewGame() {
@@ -217,6 +237,11 @@ void InGameUIController::ResetForNewGame() {
     if (auto* start = StartTile()) start->ResetForNewGame();
     for (NoteSimple* n : listNoteActive) PushToPool(n);
     for (auto* bonus : listBonusTiles) world().Destroy(&bonus->gameObject());
+    // The last run's gifts must not scroll into the next run's board and be taken there.
+    for (auto* gift : gifts_) {
+        gift->Reset();
+        gift->gameObject().SetActive(false);
+    }
     gameStarted = false;
     listBonusTiles.clear();
     listNoteActive.clear();
@@ -256,8 +281,7 @@ void InGameUIController::ProcessUpdate(float speed) {
         if (note->GetFinish()) continue;
         if (note->GetTopHeightForPass() >= bottom) break;
         if (IsAutoPlay()) {
-            auto it = dicTouchCover.find(0);
-            note->Press(it != dicTouchCover.end() ? it->second.get() : nullptr);
+            note->Press(dicTouchCover.find(0));
             if (note->isLongNote) static_cast<NoteMulti*>(note)->OnShowUIWhenPress(Vector3::zero());
             continue;
         }
@@ -283,14 +307,12 @@ void InGameUIController::OnProcessInputControl() {
     if (!canTouch) return;
     const auto& touches = Platform::Input::touches();
     for (const auto& t : touches) {
-        auto& slot = dicTouchCover[t.fingerId];
-        if (!slot) slot = std::make_unique<TouchCover>(t.fingerId);
-        TouchCover* record = slot.get();
-        record->position = {t.position.x, t.position.y, 0};
-        record->phase = t.phase;
-        ProcessControlTouch(record);
+        TouchCover& record = dicTouchCover.try_emplace(t.fingerId, t.fingerId);
+        record.position = {t.position.x, t.position.y, 0};
+        record.phase = t.phase;
+        ProcessControlTouch(&record);
     }
-    if (touches.empty() && !dicTouchCover.contains(0)) dicTouchCover[0] = std::make_unique<TouchCover>(0);
+    if (touches.empty()) dicTouchCover.try_emplace(0, 0);
     ProcessColumnKeys();
 }
 
@@ -311,14 +333,13 @@ void InGameUIController::ProcessColumnKeys() {
         else
             continue;
         int finger = KEY_FINGER_BASE + c;
-        auto& slot = dicTouchCover[finger];
-        if (!slot) slot = std::make_unique<TouchCover>(finger);
+        TouchCover& record = dicTouchCover.try_emplace(finger, finger);
         float x = lineRoot->TransformPoint({tileWidth * (c + 0.5f), 0, 0}).x;
         float y = GetBottomPosition().y + KEY_TOUCH_HEIGHT * lineRoot->lossyScale().y;
-        slot->position = noteCamera->WorldToScreenPoint({x, y, 0});
-        slot->position.z = 0;
-        slot->phase = phase;
-        ProcessControlTouch(slot.get());
+        record.position = noteCamera->WorldToScreenPoint({x, y, 0});
+        record.position.z = 0;
+        record.phase = phase;
+        ProcessControlTouch(&record);
     }
 }
 
@@ -353,10 +374,9 @@ void InGameUIController::ProcessControlTouch(TouchCover* touch) {
     }
 
     GameObject& target = collider->gameObject();
-    std::string name = Lower(target.name());
+    const std::string& name = target.name();
     bool startPressed = false;
-    if (state != GameState::Playing && state != GameState::Waiting &&
-        name.find("start") != std::string::npos) {
+    if (state != GameState::Playing && state != GameState::Waiting && NameHas(name, "start")) {
         if (auto* start = target.GetComponent<NoteStart>()) start->Press(touch);
         startPressed = true;
         state = gameplay->currentState;
@@ -368,7 +388,7 @@ void InGameUIController::ProcessControlTouch(TouchCover* touch) {
         judge = true;
     }
     if (judge) {
-        if (name.find("simple_") != std::string::npos) {
+        if (NameHas(name, "simple_")) {
             if (auto* note = target.GetComponent<NoteSimple>()) {
                 if (CanTouchNote(note)) {
                     note->Press(touch);
@@ -376,7 +396,7 @@ void InGameUIController::ProcessControlTouch(TouchCover* touch) {
                 }
                 idx = note->tileIndex;
             }
-        } else if (name.find("multi_") != std::string::npos) {
+        } else if (NameHas(name, "multi_")) {
             if (auto* multi = target.GetComponent<NoteMulti>()) {
                 if (CanTouchNote(multi)) {
                     multi->Press(touch);
@@ -384,9 +404,9 @@ void InGameUIController::ProcessControlTouch(TouchCover* touch) {
                 }
                 idx = multi->tileIndex;
             }
-        } else if (name.find("bonus") != std::string::npos) {
+        } else if (NameHas(name, "bonus")) {
             if (auto* bonus = target.GetComponent<Vantu::Keyfall::NoteBonus>()) bonus->Press(nullptr);
-        } else if (name.find("gift") != std::string::npos) {
+        } else if (NameHas(name, "gift")) {
             if (auto* gift = target.GetComponent<Vantu::Keyfall::Collectible::Collectible>()) gift->Press();
         }
     }
@@ -429,9 +449,9 @@ void InGameUIController::GameOverByPressWrong(TouchCover* touch) {
 }
 
 void InGameUIController::OnHoldTouch(TouchCover* touch) {
-    auto it = dicTouch.find(touch->fingerId);
-    if (it == dicTouch.end()) return;
-    NoteMulti* multi = it->second;
+    NoteMulti** held = dicTouch.find(touch->fingerId);
+    if (!held) return;
+    NoteMulti* multi = *held;
     if (multi->IsMoveCompleted()) ResetTouch(touch);  // `touch` is gone after this
     multi->OnKeepTouch();
     multi->IncreaseActiveHeight(cacheDeltaMove.y);
@@ -439,22 +459,22 @@ void InGameUIController::OnHoldTouch(TouchCover* touch) {
 
 void InGameUIController::ResetTouch(TouchCover* touch) {
     int finger = touch->fingerId;
-    if (auto it = dicTouch.find(finger); it != dicTouch.end()) {
-        NoteMulti* multi = it->second;
-        dicTouch.erase(it);
+    if (NoteMulti** held = dicTouch.find(finger)) {
+        NoteMulti* multi = *held;
+        dicTouch.erase(finger);
         multi->OnKeepTouchEnd();
     }
     dicTouchCover.erase(finger);
 }
 
 void InGameUIController::CacheTouchForNote(TouchCover* touch, NoteMulti* multi) {
-    if (touch) dicTouch[touch->fingerId] = multi;
+    if (touch) dicTouch.insert_or_assign(touch->fingerId, multi);
 }
 
 void InGameUIController::ClearCacheTouchForNote(TouchCover* touch, NoteMulti* multi) {
     if (!touch) return;
-    auto it = dicTouch.find(touch->fingerId);
-    if (it != dicTouch.end() && it->second == multi) dicTouch.erase(it);
+    NoteMulti** held = dicTouch.find(touch->fingerId);
+    if (held && *held == multi) dicTouch.erase(touch->fingerId);
 }
 
 void InGameUIController::PlayAutoGame() {

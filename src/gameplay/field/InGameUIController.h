@@ -3,13 +3,14 @@
 // up through the board, reads every finger, sends each touch to the tile it hits, notices wrong
 // touches and missed tiles, plays the two loss sequences, and recycles finished tiles, asking the run
 // engine for one new tile for each. One instance for the game screen, reachable from anywhere.
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "gameplay/engine/KeyfallNoteField.h"
+#include "gameplay/field/RingQueue.h"
+#include "gameplay/field/SmallFlatMap.h"
+#include "gameplay/field/TouchCover.h"
 #include "gameplay/notes/NoteBonus.h"
 #include "gameplay/ports/GameplayEvent.h"
 #include "platform/core/Math.h"
@@ -25,12 +26,14 @@ namespace Vantu::Keyfall {
 class TileData;
 class KeyfallGamePlay;
 }  // namespace Vantu::Keyfall
+namespace Vantu::Keyfall::Collectible {
+class Collectible;
+}
 class NoteSimple;
 class NoteMulti;
 class NoteStart;
 class NoteTouchEffect;
 class NoteTouchEffectManagement;
-class TouchCover;
 
 class InGameUIController : public Platform::MonoSingleton<InGameUIController>,
                            public Vantu::Keyfall::KeyfallNoteField {
@@ -44,6 +47,8 @@ public:
     // bottom line, each as a finger of its own.
     static constexpr int KEY_FINGER_BASE = 101;
     static constexpr float KEY_TOUCH_HEIGHT = 160;
+    // Fingers held at once without heap traffic: ten on the glass, the four keys, finger 0's record.
+    static constexpr std::size_t FINGER_ROOM = 16;
     // Field distance → camera movement: 1 on a 9:16 screen, larger on taller ones.
     static inline float scale = 1;
     // Raised at the end of every reset.
@@ -70,13 +75,14 @@ public:
     Vantu::Keyfall::KeyfallGamePlay* gameplay = nullptr;
     bool canTouch = true;
     int maxCacheDefault = 12;
-    std::deque<NoteSimple*> poolNoteSimple;
-    std::deque<NoteMulti*> poolNoteMulti;
+    RingQueue<NoteSimple*> poolNoteSimple{32};
+    RingQueue<NoteMulti*> poolNoteMulti{32};
     std::vector<NoteSimple*> listNoteActive;
     std::vector<Vantu::Keyfall::NoteBonus*> listBonusTiles;
     std::unique_ptr<NoteTouchEffectManagement> noteTouchEffect;
-    std::map<int, std::unique_ptr<TouchCover>> dicTouchCover;
-    std::map<int, NoteMulti*> dicTouch;
+    // A released finger's record is gone; its next touch makes a fresh one (in a slot kept warm).
+    SmallFlatMap<int, TouchCover, FINGER_ROOM> dicTouchCover;
+    SmallFlatMap<int, NoteMulti*, FINGER_ROOM> dicTouch;
     Platform::Vector3 cacheDeltaMove;
     Platform::Vector3 oldPos, newPos;
     int fixStartHeight = 1140;
@@ -139,5 +145,9 @@ private:
     NoteSimple* MakeTile(const Template& make, const std::string& name, bool isLongNote);
     void EnsureTouchEffectPool();
 
+    Vantu::Keyfall::Collectible::Collectible* TakeIdleGift();
+
     std::vector<NoteSimple*> recycled_;  // tiles past the bottom line this frame
+    // Every gift made so far: a taken or passed one is placed again rather than made anew.
+    std::vector<Vantu::Keyfall::Collectible::Collectible*> gifts_;
 };

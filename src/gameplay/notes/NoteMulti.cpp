@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
+#include <string_view>
 
 #include "content/tiles/TileData.h"
 #include "gameplay/engine/Counter.h"
@@ -25,16 +25,24 @@ namespace {
 constexpr float kBodyHeightDivisor = 132.45f;
 constexpr float kTailHeightDivisor = 87;
 
-std::string Format(float v) {
-    std::ostringstream out;
-    out << v;
-    return out.str();
+// Diagnostics written on every long-tile press: formatted on the stack, no heap traffic in play.
+struct LineBuffer {
+    char text[128];
+    std::string_view view() const { return text; }
+};
+
+LineBuffer PressPositionLine(Vector3 v) {
+    LineBuffer b;
+    std::snprintf(b.text, sizeof b.text, "OnShowUIWhenPress touch position (%.1f, %.1f, %.1f)", v.x, v.y,
+                  v.z);
+    return b;
 }
 
-std::string Format(Vector3 v) {
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f)", v.x, v.y, v.z);
-    return text;
+LineBuffer ActiveHeightLine(float cacheYHeight, int height) {
+    LineBuffer b;
+    std::snprintf(b.text, sizeof b.text, "cacheYHeight %g, and height %d", static_cast<double>(cacheYHeight),
+                  height);
+    return b;
 }
 }  // namespace
 
@@ -66,7 +74,7 @@ void NoteMulti::Setup(Vantu::Keyfall::TileData* _data, Vector3 _spawnPos, int _t
     if (bgSprite && sprite) bgSprite->size.y = sprite->size.y;
     if (lbScoreLabel) lbScoreLabel->transform().SetLocalPosition({40, static_cast<float>(height), 0});
     if (objActive) objActive->SetActive(false);
-    if (headSprite && !spriteHead.empty()) headSprite->sprite = spriteHead[0];
+    if (headSprite && !spriteHead.empty()) headSprite->sprite.name = spriteHead[0];
     cacheYHeight = 0;
     isClickable = true;
     isFinish = isMoveComplete = _isReleasedTile = isActiveAuto = false;
@@ -111,10 +119,10 @@ void NoteMulti::Press(TouchCover* _touchCover) {
 }
 
 void NoteMulti::OnShowUIWhenPress(Vector3 posTouch) {
-    Platform::Log::Info("OnShowUIWhenPress touch position " + Format(posTouch));
+    Platform::Log::Info(PressPositionLine(posTouch).view());
     float d = posTouch.y + InGameUIController::scale * 240 - Tf().position().y;
     cacheYHeight = InGameUIController::Instance().IsAutoPlay() ? 320 : d;
-    Platform::Log::Info("cacheYHeight " + Format(cacheYHeight) + ", and height " + std::to_string(height));
+    Platform::Log::Info(ActiveHeightLine(cacheYHeight, height).view());
     SetupActiveHeight();
     if (objActive) objActive->SetActive(true);
     UpdateSyncLine(d);
@@ -141,7 +149,8 @@ void NoteMulti::IncreaseActiveHeight(float addY) {
         SetupActiveHeight();
         return;
     }
-    if (headSprite && spriteHead.size() > 1) headSprite->sprite = spriteHead[1];
+    // Into the same text, not a new look: no heap traffic once warm.
+    if (headSprite && spriteHead.size() > 1) headSprite->sprite.name = spriteHead[1];
     SetupActiveHeight();
     OnReleaseTouch();
 }

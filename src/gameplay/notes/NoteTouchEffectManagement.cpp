@@ -31,14 +31,14 @@ void NoteTouchEffectManagement::OnTouchDown(const Platform::GameObject* note, co
     Platform::Vector3 world = noteCamera && touch ? noteCamera->ScreenToWorldPoint(touch->position)
                                                   : effect->transform().position();
     effect->OnTouchDown(world);
-    if (!dicEffect.contains(note)) dicEffect[note] = effect;
+    dicEffect.try_emplace(note, effect);
 }
 
 void NoteTouchEffectManagement::OnTouchUp(const Platform::GameObject* note) {
-    auto it = dicEffect.find(note);
-    if (it == dicEffect.end()) return;
-    NoteTouchEffect* effect = it->second;
-    dicEffect.erase(it);
+    NoteTouchEffect** held = dicEffect.find(note);
+    if (!held) return;
+    NoteTouchEffect* effect = *held;
+    dicEffect.erase(note);
     effect->OnTouchUp();
     queEffect.push_back(effect);
 }

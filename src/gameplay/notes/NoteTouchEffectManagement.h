@@ -1,8 +1,9 @@
 #pragma once
 // The pool of touch glows: one per held long tile, idle ones parked to the left of the view.
-#include <deque>
 #include <functional>
-#include <map>
+
+#include "gameplay/field/RingQueue.h"
+#include "gameplay/field/SmallFlatMap.h"
 
 namespace Platform {
 class Camera;
@@ -21,8 +22,9 @@ public:
 
     Platform::Camera* noteCamera = nullptr;
     NoteTouchEffect* baseEffectScript = nullptr;
-    std::deque<NoteTouchEffect*> queEffect;
-    std::map<const Platform::GameObject*, NoteTouchEffect*> dicEffect;
+    RingQueue<NoteTouchEffect*> queEffect;
+    // The glow of each held long tile: one per finger at most.
+    SmallFlatMap<const Platform::GameObject*, NoteTouchEffect*, 16> dicEffect;
 
     void OnTouchDown(const Platform::GameObject* note, const TouchCover* touch);
     void OnTouchUp(const Platform::GameObject* note);
