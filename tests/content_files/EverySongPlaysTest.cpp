@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "backends/headless/HeadlessHost.h"
+#include "support/HeadlessRunHost.h"
 #include "backends/midi/StandardMidiFileReader.h"
 #include "backends/sdl/audio/SndfileClipLoader.h"
 #include "content/catalogue/StoreDataParser.h"
@@ -31,16 +32,7 @@ std::string Read(const fs::path& path) {
     return s.str();
 }
 
-class HostAdapter : public RunTouchHost {
-public:
-    explicit HostAdapter(Platform::HeadlessHost& h) : host(h) {}
-    Platform::World& world() override { return host.world(); }
-    void Press(Platform::Vector2 p, int f) override { host.Press(p, f); }
-    void Release(int f) override { host.Release(f); }
-    void StepFrame() override { host.Step(); }
-    double frameSeconds() const override { return host.frameSeconds(); }
-    Platform::HeadlessHost& host;
-};
+using HostAdapter = MuvraTest::HeadlessRunHost;
 
 struct Shipped {
     SongDataModel record;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "backends/headless/HeadlessHost.h"
+#include "support/HeadlessRunHost.h"
 #include "gameplay/display/ProgressBar.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/sim/RunDriver.h"
@@ -14,16 +15,7 @@ using MuvraTest::TileDocumentBuilder;
 
 namespace {
 
-class HostAdapter : public RunTouchHost {
-public:
-    explicit HostAdapter(Platform::HeadlessHost& h) : host(h) {}
-    Platform::World& world() override { return host.world(); }
-    void Press(Platform::Vector2 p, int f) override { host.Press(p, f); }
-    void Release(int f) override { host.Release(f); }
-    void StepFrame() override { host.Step(); }
-    double frameSeconds() const override { return host.frameSeconds(); }
-    Platform::HeadlessHost& host;
-};
+using HostAdapter = MuvraTest::HeadlessRunHost;
 
 struct SimRun {
     explicit SimRun(GameConfigModel config = {}, int width = 1080, int height = 1920)
