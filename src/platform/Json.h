@@ -11,6 +11,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "platform/JsonWriter.h"
+
 namespace Platform::Json {
 
 using Value = nlohmann::ordered_json;
@@ -89,8 +91,17 @@ void ReadField(const J& value, const char* name, T& out) {
     }
 }
 
+// Compact text of a record is written straight out (see Writer); indented text goes through a document.
+// Both give the very bytes the document's dump gives.
 template <class T>
 std::string ToText(const T& record, int indent = -1, bool asciiOnly = false) {
+    if constexpr (WriterDetail::Record<T>) {
+        if (indent < 0) {
+            Writer writer(asciiOnly);
+            writer.Write(record);
+            return writer.Take();
+        }
+    }
     Value v;
     to_json(v, record);
     return Dump(v, indent, asciiOnly);
@@ -111,6 +122,9 @@ std::string ToText(const T& record, int indent = -1, bool asciiOnly = false) {
 #define MUVRA_FOR_EACH_AGAIN() MUVRA_FOR_EACH_HELPER
 
 #define MUVRA_JSON_TO_(f) muvra_j[#f] = muvra_t.f;
+#define MUVRA_JSON_WRITE_(f)                                                                   \
+    static_assert(::Platform::Json::Writer::PlainKey(#f), "a field name must be plain ASCII"); \
+    muvra_w.Field("\"" #f "\":", muvra_t.f);
 #define MUVRA_JSON_FROM_(f)                                         \
     {                                                               \
         auto muvra_it = muvra_j.find(#f);                           \
@@ -130,4 +144,9 @@ std::string ToText(const T& record, int indent = -1, bool asciiOnly = false) {
         if (!muvra_j.is_object())                                                \
             throw std::runtime_error(std::string(#Type " must be a JSON object")); \
         MUVRA_FOR_EACH(MUVRA_JSON_FROM_, __VA_ARGS__)                            \
+    }                                                                            \
+    friend void MuvraWrite(::Platform::Json::Writer& muvra_w, const Type& muvra_t) {   \
+        muvra_w.BeginObject();                                                   \
+        MUVRA_FOR_EACH(MUVRA_JSON_WRITE_, __VA_ARGS__)                           \
+        muvra_w.EndObject();                                                     \
     }
