@@ -1,5 +1,6 @@
 #include "gameplay/engine/KeyfallGamePlay.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -28,6 +29,15 @@ std::string Text(float value) {
     char buf[32];
     auto result = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, result.ptr);
+}
+
+// "label" followed by the value's shortest text, built in `buf`: a log line at a star step without
+// heap traffic during play.
+std::string_view Line(char (&buf)[64], std::string_view label, float value) {
+    const size_t n = std::min(label.size(), sizeof buf - 32);
+    std::copy_n(label.data(), n, buf);
+    auto result = std::to_chars(buf + n, buf + sizeof buf, value);
+    return {buf, static_cast<size_t>(result.ptr - buf)};
 }
 
 // Nearest integer, halves to the even neighbour.
@@ -443,8 +453,9 @@ void KeyfallGamePlay::TryIncreaseSpeed() {
                 const float m = speedTableNotes[entry];
                 targetSpeed = baseRunSpeed * m;
                 currentRunSpeedMp3 = m;
-                Platform::Log::Info("mp3 speed" + Text(m));
-                Platform::Log::Info("targetSpeed try increae" + Text(targetSpeed));
+                char line[64];
+                Platform::Log::Info(Line(line, "mp3 speed", m));
+                Platform::Log::Info(Line(line, "targetSpeed try increae", targetSpeed));
                 OnSpeedStep.Raise(numTileConsumed, targetSpeed, currentRunSpeedMp3);
                 IncreaseGameSpeed(currentRunSpeed, targetSpeed, 3.0f, 0.1f);
             } else {

@@ -9,6 +9,47 @@
 
 namespace Platform {
 
+namespace {
+// Frames up to 4 KiB are kept in free lists of 64-byte size classes when they end; larger ones go
+// straight to the heap.
+constexpr std::size_t kFrameClass = 64;
+constexpr std::size_t kFrameClasses = 64;
+struct FreeFrame {
+    FreeFrame* next;
+};
+struct FramePool {
+    FreeFrame* lists[kFrameClasses] = {};
+    ~FramePool() {
+        for (FreeFrame*& head : lists)
+            while (head) {
+                FreeFrame* f = head;
+                head = f->next;
+                ::operator delete(f);
+            }
+    }
+};
+thread_local FramePool framePool;
+std::size_t ClassOf(std::size_t size) { return (size + kFrameClass - 1) / kFrameClass; }
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (c >= kFrameClasses) return ::operator new(size);
+    if (FreeFrame* f = framePool.lists[c]) {
+        framePool.lists[c] = f->next;
+        return f;
+    }
+    return ::operator new(c * kFrameClass);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = ClassOf(size);
+    if (c >= kFrameClasses) return ::operator delete(frame);
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = framePool.lists[c];
+    framePool.lists[c] = f;
+}
+
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
     if (p.parent) {

@@ -9,6 +9,7 @@
 // frame loop resumes it when the wait is over. A routine may co_await another Routine: the inner one
 // runs at once and the outer one continues when it ends. Waiting never allocates.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -31,6 +32,11 @@ public:
         double resumeAt = 0;
         bool (*until)(void*) = nullptr;
         void* untilContext = nullptr;
+
+        // Frames come from per-size free lists: a routine started again and again (a speed-up at
+        // every star) costs no heap traffic once warm.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

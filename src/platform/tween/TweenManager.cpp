@@ -46,6 +46,10 @@ float TweenData::FullDuration() const {
 TweenManager::TweenManager(World& world) : world_(world) {
     active_.reserve(256);
     free_.reserve(256);
+    // A board's worth of tweens is made up front, so play never grows the slot list.
+    constexpr uint32_t kWarmSlots = 64;
+    slots_.resize(kWarmSlots);
+    for (uint32_t i = kWarmSlots; i-- > 0;) free_.push_back(i);
     world_.AddSystem(this);
 }
 
