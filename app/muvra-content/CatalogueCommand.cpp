@@ -6,7 +6,7 @@
 //                             titles, credits, tempo and tile length from the song's source
 //   cdn/LocalizationData.csv  the game's text table (tools/text/LocalizationData.json)
 // With --built (muvra-content build's output folder) the songs' files are put in place too: the
-// downloadable ones under cdn/songs/, the built-in ones under assets/songs/ and assets/songs/wav/.
+// downloadable ones under cdn/songs/ (Ogg), the built-in ones under assets/songs/ and assets/songs/wav/ (WAV).
 // --check writes nothing and fails when a text file differs from what the sources give.
 #include <cstdio>
 #include <filesystem>
@@ -119,12 +119,15 @@ int RunCatalogue(const std::vector<std::string>& args) {
     if (!builtDir.empty()) {
         const fs::path built = fs::path(builtDir) / "songs";
         for (const CatalogueSong& song : catalogue.songs) {
-            const std::string audio = song.storeID + catalogue.audioExtension;
+            // Built-in music ships as WAV (decoded at once, nothing to download); downloads are Ogg.
+            const std::string audio = song.storeID + (song.builtIn ? ".wav" : catalogue.audioExtension);
             const std::string tiles = song.storeID + ".bytes";
             const fs::path tilesTo =
                 song.builtIn ? fs::path(assetsDir) / "songs" / tiles : fs::path(cdnDir) / "songs" / tiles;
             const fs::path audioTo = song.builtIn ? fs::path(assetsDir) / "songs" / "wav" / audio
                                                   : fs::path(cdnDir) / "songs" / audio;
+            std::error_code stale;
+            if (song.builtIn) fs::remove(audioTo.parent_path() / (song.storeID + ".ogg"), stale);
             if (!CopyIfChanged(built / tiles, tilesTo, &error) ||
                 !CopyIfChanged(built / audio, audioTo, &error))
                 return Fail(error);

@@ -48,7 +48,7 @@ std::vector<Shipped> ShippedSongs() {
         const bool builtIn = r.songURL.empty();
         const fs::path dir = builtIn ? SOURCE / "assets" / "songs" : SOURCE / "cdn" / "songs";
         songs.push_back({r, dir / (r.storeID + ".bytes"),
-                         builtIn ? dir / "wav" / (r.storeID + ".ogg") : dir / (r.storeID + ".ogg")});
+                         builtIn ? dir / "wav" / (r.storeID + ".wav") : dir / (r.storeID + ".ogg")});
     }
     return songs;
 }
