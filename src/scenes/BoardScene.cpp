@@ -93,7 +93,9 @@ GameObject& BuildNoteMulti(GameObject& parent) {
     numeric.sprites = {"+_score", "0_score", "1_score", "2_score", "3_score", "4_score",
                        "5_score", "6_score", "7_score", "8_score", "9_score"};
     for (int i = 0; i < 4; ++i) {
-        auto& glyph = label.AddChild("c" + std::to_string(i)).At({40.0f * i, 0, 0}).Active(false);
+        std::string name(1, 'c');  // appended: GCC 12 warns falsely on "c" + text
+        name += std::to_string(i);
+        auto& glyph = label.AddChild(std::move(name)).At({40.0f * i, 0, 0}).Active(false);
         numeric.spriteObjects.push_back(&Look(glyph, "0_score", {40, 60}, kBottomLeft, kTileOrder + 4));
     }
     note.lbScoreLabel = &numeric;

@@ -34,7 +34,8 @@ Bytes Header(uint16_t format, uint16_t tracks, uint16_t division) {
 Bytes Track(const Bytes& body, int declaredExtra = 0) {
     uint32_t n = uint32_t(int(body.size()) + declaredExtra);
     Bytes out{'M', 'T', 'r', 'k', uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
-    out.insert(out.end(), body.begin(), body.end());
+    out.reserve(out.size() + body.size());  // also keeps GCC 12's bounds check from a false warning
+    for (uint8_t b : body) out.push_back(b);
     return out;
 }
 

@@ -26,7 +26,9 @@ void EnergeticTextHelper::ShowSprite(Type type, int counter) {
         case Type::Shandar:
             if (energeticTextunui) {
                 energeticTextunui->gameObject().SetActive(true);
-                energeticTextunui->SetText("x" + std::to_string(counter));
+                std::string text(1, 'x');  // appended: GCC 12 warns falsely on "x" + text
+                text += std::to_string(counter);
+                energeticTextunui->SetText(text);
             }
             if (shandar) shandar->SetActive(true);
             break;

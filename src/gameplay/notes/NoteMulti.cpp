@@ -54,7 +54,11 @@ std::map<int, std::string>& NoteMulti::listScoreText() {
 const std::string& NoteMulti::GetScoreText(int score) {
     auto& texts = listScoreText();
     auto it = texts.find(score);
-    if (it == texts.end()) it = texts.emplace(score, "+" + std::to_string(score)).first;
+    if (it == texts.end()) {
+        std::string text(1, '+');  // appended, not "+" + text: GCC 12 warns falsely on that form
+        text += std::to_string(score);
+        it = texts.emplace(score, std::move(text)).first;
+    }
     return it->second;
 }
 
