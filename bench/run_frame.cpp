@@ -3,10 +3,7 @@
 // Heap allocations inside that work are counted once the pools are warm.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 
 #include "backends/headless/HeadlessHost.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
@@ -16,34 +13,9 @@
 #include "platform/Log.h"
 #include "platform/render/Camera.h"
 #include "scenes/BoardScene.h"
+#include "support/AllocationCounter.h"
 #include "support/TileDocumentBuilder.h"
 
-namespace {
-std::atomic<uint64_t> allocations{0};
-bool counting = false;
-}  // namespace
-
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    if (counting) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-// All out of line: inlined, the compiler would pair malloc with operator delete and warn.
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -94,6 +66,8 @@ struct Run {
         }
     }
 
+    uint64_t allocations = 0;  // made inside the counted work
+
     // One frame; returns the seconds of the engine's per-frame work.
     double Frame(bool count) {
         Touch();
@@ -101,13 +75,13 @@ struct Run {
         w.MakeCurrent();
         w.input().BeginFrame();
         KeyfallGamePlay& g = *refs.gameplay;
-        counting = count;
+        MuvraTest::AllocationScope scope;
         auto t0 = std::chrono::steady_clock::now();
         refs.noteField->OnProcessInputControl();
         if (g.currentState == KeyfallGamePlay::GameState::Playing)
             refs.noteField->ProcessUpdate(g.currentRunSpeed);
         auto t1 = std::chrono::steady_clock::now();
-        counting = false;
+        if (count) allocations += scope.count();
         w.Tick(1.0 / 60);
         return std::chrono::duration<double>(t1 - t0).count();
     }
@@ -116,13 +90,13 @@ struct Run {
 void BM_RunFrame(benchmark::State& state) {
     Run run;
     for (int i = 0; i < 1200; ++i) run.Frame(false);  // pools warm, every kind of step seen once
-    allocations = 0;
+    run.allocations = 0;
     const int consumedBefore = run.refs.gameplay->numTileConsumed;
     for (auto _ : state) state.SetIterationTime(run.Frame(true));
     if (run.refs.gameplay->currentState != KeyfallGamePlay::GameState::Playing)
         state.SkipWithError("the run was lost during the benchmark");
     state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations.load()), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(static_cast<double>(run.allocations), benchmark::Counter::kAvgIterations);
     state.counters["touches/frame"] =
         benchmark::Counter(static_cast<double>(run.refs.gameplay->numTileConsumed - consumedBefore),
                            benchmark::Counter::kAvgIterations);

@@ -3,9 +3,6 @@
 // warm (the target is zero).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "backends/headless/HeadlessHost.h"
@@ -15,37 +12,8 @@
 #include "platform/render/RenderList.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tweens.h"
+#include "support/AllocationCounter.h"
 
-namespace {
-std::atomic<uint64_t> allocations{0};
-}
-
-// GCC pairs the replaced operators wrongly once they are inlined into the same file.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 using namespace Platform;
 
@@ -110,12 +78,12 @@ struct Scene {
 static void BM_WorldTick(benchmark::State& state) {
     Scene scene;
     scene.host.Step(120);  // warm: every pool and list has grown to its size
-    uint64_t before = allocations.load();
+    MuvraTest::AllocationScope allocations;
     for (auto _ : state) {
         scene.host.Step();
         benchmark::DoNotOptimize(scene.drawn);
     }
-    uint64_t made = allocations.load() - before;
+    const uint64_t made = allocations.count();
     state.counters["allocs_per_tick"] =
         benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
     state.counters["drawn"] = static_cast<double>(scene.drawn);

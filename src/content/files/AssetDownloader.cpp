@@ -153,18 +153,22 @@ void AssetDownloader::DownloadAsset(std::string url, ProgressCallback progress, 
         C_DownloadAsset(std::move(url), std::move(progress), std::move(fail), std::move(finished), timeout));
 }
 
+bool AssetDownloader::ReportFailure(const WatchOutcome& watch, const FailCallback& fail, bool logError) {
+    if (watch.timedOut) {
+        if (fail) fail("Request timed out");
+        return true;
+    }
+    if (watch.error.empty()) return false;
+    if (logError) Log::Error("Download error: " + watch.error);
+    if (fail) fail(watch.error);
+    return true;
+}
+
 Routine AssetDownloader::C_DownloadAsset(std::string url, ProgressCallback progress, FailCallback fail,
                                          FinishedCallback finished, float timeout) {
     WatchOutcome watch;
     co_await C_Watch(url, progress, timeout, &watch);
-    if (watch.timedOut) {
-        if (fail) fail("Request timed out");
-        co_return;
-    }
-    if (!watch.error.empty()) {
-        if (fail) fail(watch.error);
-        co_return;
-    }
+    if (ReportFailure(watch, fail, false)) co_return;
     if (finished) {
         DownloadedFile file{url, {}, watch.request->data(), watch.request->statusCode(), false};
         finished(file);
@@ -196,15 +200,7 @@ Routine AssetDownloader::C_DownloadAndCacheAsset(std::string url, int version, P
 
     WatchOutcome watch;
     co_await C_Watch(url, progress, timeout, &watch);
-    if (watch.timedOut) {
-        if (fail) fail("Request timed out");
-        co_return;
-    }
-    if (!watch.error.empty()) {
-        Log::Error("Download error: " + watch.error);
-        if (fail) fail(watch.error);
-        co_return;
-    }
+    if (ReportFailure(watch, fail, true)) co_return;
     if (!finished) co_return;
     DownloadedFile file{url, {}, watch.request->data(), watch.request->statusCode(), false};
     std::string path = CachePathFor(CacheFileNames::ForAddress(url, hideRealFileName), url, url);
@@ -267,15 +263,7 @@ Routine AssetDownloader::C_DownloadAndCacheLevelData(std::string songPath, std::
 
     WatchOutcome tileWatch;
     co_await C_Watch(tileDataUrl, progress, timeout, &tileWatch);
-    if (tileWatch.timedOut) {
-        if (fail) fail("Request timed out");
-        co_return;
-    }
-    if (!tileWatch.error.empty()) {
-        Log::Error("Download error: " + tileWatch.error);
-        if (fail) fail(tileWatch.error);
-        co_return;
-    }
+    if (ReportFailure(tileWatch, fail, true)) co_return;
     std::string tileText = tileWatch.request->text();
     if (!finished) co_return;
     if (audioBytes) {

@@ -58,6 +58,8 @@ private:
     };
 
     Platform::Routine C_Watch(std::string url, ProgressCallback progress, float timeout, WatchOutcome* out);
+    // A download that timed out or failed goes to `fail` (and to the error log when logError); true then.
+    static bool ReportFailure(const WatchOutcome& watch, const FailCallback& fail, bool logError);
     Platform::Routine C_DownloadAndCacheAsset(std::string url, int version, ProgressCallback progress,
                                               FailCallback fail, FinishedCallback finished,
                                               bool hideRealFileName, float timeout);
