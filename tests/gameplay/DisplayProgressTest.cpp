@@ -8,6 +8,7 @@
 #include "gameplay/display/GiftBoxController.h"
 #include "gameplay/display/ProgressBar.h"
 #include "gameplay/display/RecordView.h"
+#include "gameplay/ports/GameplayPorts.h"
 
 using namespace BoardTest;
 using Vantu::Keyfall::ProgressBar;
