@@ -1,13 +1,12 @@
 #include "backends/sdl/SdlHost.h"
 
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "backends/sdl/audio/SdlAudio.h"
 #include "backends/sdl/audio/SndfileClipLoader.h"
+#include "backends/sdl/png/PngFile.h"
 #include "backends/sdl/services/SdlHaptics.h"
 #include "backends/sdl/services/SdlUrlOpener.h"
 #include "platform/Log.h"
@@ -136,7 +135,7 @@ bool SdlHost::SaveWindowPng(const std::string& path) {
     renderer_->RenderWorld(world_);
     bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
     std::string temp = path + ".tmp";
-    ok = ok && IMG_SavePNG(s, temp.c_str()) == 0;
+    ok = ok && SavePngSurface(s, temp);
     SDL_FreeSurface(s);
     std::error_code ec;
     if (ok) std::filesystem::rename(temp, path, ec);
