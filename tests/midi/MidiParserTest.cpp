@@ -136,6 +136,23 @@ TEST_F(MidiParserTest, SkipsAShortTimeSignatureAndAStrayNoteOffWithWarnings) {
     EXPECT_TRUE(log.Contains("Note-off of note 61 at tick 0 without a note-on skipped"));
 }
 
+TEST_F(MidiParserTest, ANoteLeftOpenAtTheEndOfATrackIsNotClosedInTheNext) {
+    MidiFile file{1, 480, {Conductor(500000, 2), {}, {}}};
+    auto& first = file.tracks[1].events;
+    first.push_back(MidiFileWriter::NoteOn(0, 0, 60, 127));  // never closed in its own track
+    auto& second = file.tracks[2].events;
+    second.push_back(MidiFileWriter::NoteOff(480, 0, 60));  // stray here: no note-on of this track
+    second.push_back(MidiFileWriter::NoteOn(960, 0, 62, 127));
+    second.push_back(MidiFileWriter::NoteOff(1440, 0, 62));
+
+    MidiData data = Parse(file);
+
+    EXPECT_TRUE(data.notesData[1].empty());
+    ASSERT_EQ(data.notesData[2].size(), 1u);
+    ExpectNote(data.notesData[2][0], 960, 480, 1.0f, 0.5f, 62, 1.0f);
+    EXPECT_TRUE(log.Contains("Note-off of note 60 at tick 480 without a note-on skipped"));
+}
+
 TEST_F(MidiParserTest, ReadsOnlyTheTracksAsked) {
     MidiFile file{1, 480, {Conductor(500000, 2), {}, {}}};
     for (int t = 1; t <= 2; ++t) {
