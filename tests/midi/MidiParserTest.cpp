@@ -7,6 +7,7 @@
 #include "content/midi/MidiLevelNotes.h"
 #include "content/midi/MidiParser.h"
 #include "platform/midi/MidiFileWriter.h"
+#include "support/CaseName.h"
 #include "support/HeadlessFixture.h"
 
 using Platform::MidiFile;
@@ -113,7 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
                     TempoCase{400001, 2, 149, 2},  // 149.99…: the remainder is dropped
                     TempoCase{495867, 1, 60, 1},   // 121 × 0.5 = 60.5 → 60
                     TempoCase{487804, 1, 62, 1},   // 123 × 0.5 = 61.5 → 62
-                    TempoCase{600000, 0, 25, 0}));
+                    TempoCase{600000, 0, 25, 0}),
+    [](const auto& info) {
+        const TempoCase& c = info.param;
+        return (c.mpqn ? "Mpqn" + std::to_string(*c.mpqn) : std::string("NoTempo")) +
+               (c.denominatorExponent ? "Exponent" + std::to_string(*c.denominatorExponent)
+                                      : std::string("NoSignature"));
+    });
 
 TEST_F(MidiParserTest, SkipsAShortTimeSignatureAndAStrayNoteOffWithWarnings) {
     MidiFile file{1, 480, {{}, {}}};
