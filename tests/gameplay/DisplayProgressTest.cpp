@@ -8,6 +8,7 @@
 #include "gameplay/display/GiftBoxController.h"
 #include "gameplay/display/ProgressBar.h"
 #include "gameplay/display/RecordView.h"
+#include "gameplay/ports/GameplayPorts.h"
 #include "support/CaseName.h"
 
 using namespace BoardTest;
