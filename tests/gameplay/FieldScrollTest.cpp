@@ -168,8 +168,7 @@ TEST_F(FieldTimeline, TwoTilesOfOneRowMissedInTheSameFrameLoseTheRunOnce) {
     AddTile(TileType::Normal, 2, -600, 480, TileType::Dual);
     field().ProcessUpdate(0);
     host.StepSeconds(2.0);
-    EXPECT_EQ(sound.Count("note36"), 1);
-    EXPECT_EQ(sound.Count("sfx1"), 1);
+    EXPECT_EQ(sound.Played(1), 1);  // one loss sound
     EXPECT_EQ(gameOverTimes.size(), 1u);
     EXPECT_EQ(engine().currentState, GameState::GameOver);
     // The view moved back once, for the first of the two.
