@@ -2,7 +2,7 @@
 // touches judged and graded, the score labels and the grade picture changing, a long tile held, the
 // bubble and snow particles flying, the progress bar filling, the board sped up past the first crown.
 // Timed: the frame's logic (input gathered, World::Tick) and its software render. The whole frame
-// at 540 × 960 should stay under 4 ms; part 1 is the logic alone, part 2 the drawing alone (of the
+// at 540 × 960 should stay under 4 ms; span 1 is the logic alone, span 2 the drawing alone (of the
 // same frame, again and again); the last case is the whole frame at 1080 × 1920.
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void BM_BoardFrame(benchmark::State& state) {
-    const int part = static_cast<int>(state.range(0));  // 0: the whole frame, 1: logic only, 2: drawing only
+    const int span = static_cast<int>(state.range(0));  // 0: the whole frame, 1: logic only, 2: drawing only
     const int width = static_cast<int>(state.range(1));
     const int height = width * 16 / 9;
     MuvraBench::PlayedRun run(width, height);
@@ -29,10 +29,10 @@ void BM_BoardFrame(benchmark::State& state) {
     const int touchesBefore = run.touches;
     double items = 0, held = 0, particles = 0;
     for (auto _ : state) {
-        if (part != 2) run.Touch();
+        if (span != 2) run.Touch();
         const auto t0 = Clock::now();
-        if (part != 2) run.Step();
-        if (part != 1) screen.Render(run.world());
+        if (span != 2) run.Step();
+        if (span != 1) screen.Render(run.world());
         const auto t1 = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         items += screen.renderer().itemsLastFrame();
@@ -40,18 +40,18 @@ void BM_BoardFrame(benchmark::State& state) {
         particles += run.LiveParticles();
     }
     benchmark::DoNotOptimize(screen.Pixel(width / 2, height / 2));
-    if (part != 2 && run.engine().currentState != MuvraBench::PlayedRun::GameState::Playing)
+    if (span != 2 && run.engine().currentState != MuvraBench::PlayedRun::GameState::Playing)
         return state.SkipWithError("the run was lost during the benchmark");
     using benchmark::Counter;
     const double frames = static_cast<double>(state.iterations());
-    if (part != 1) state.counters["items/frame"] = items / frames;
+    if (span != 1) state.counters["items/frame"] = items / frames;
     state.counters["touches/frame"] = (run.touches - touchesBefore) / frames;
     state.counters["heldLong%"] = 100 * held / frames;
     state.counters["particles"] = particles / frames;
     state.counters["starSteps"] = run.engine().currentNumStar;
 }
 BENCHMARK(BM_BoardFrame)
-    ->ArgNames({"part", "width"})
+    ->ArgNames({"span", "width"})
     ->Args({0, 540})
     ->Args({1, 540})
     ->Args({2, 540})
