@@ -161,6 +161,20 @@ TEST_F(FieldTimeline, MissPlaysSoundMovesTheViewBackBlinksThenEndsTheRun) {
     EXPECT_TRUE(tile->IsClickable());
 }
 
+TEST_F(FieldTimeline, TwoTilesOfOneRowMissedInTheSameFrameLoseTheRunOnce) {
+    Play();
+    ListenForGameOver();
+    NoteSimple* left = AddTile(TileType::Normal, 0, -600, 480, TileType::Dual);
+    AddTile(TileType::Normal, 2, -600, 480, TileType::Dual);
+    field().ProcessUpdate(0);
+    host.StepSeconds(2.0);
+    EXPECT_EQ(sound.Played(1), 1);  // one loss sound
+    EXPECT_EQ(gameOverTimes.size(), 1u);
+    EXPECT_EQ(engine().currentState, GameState::GameOver);
+    // The view moved back once, for the first of the two.
+    EXPECT_FLOAT_EQ(camera().transform().localPosition().y, -left->GetDistanceAcceptPass());
+}
+
 TEST_F(FieldTimeline, WrongTouchLeavesAMarkerMovesTheViewBackThenEndsTheRun) {
     Play();
     ListenForGameOver();

@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/services/Haptics.h"
+#include "support/CaseName.h"
 
 using namespace BoardTest;
 
@@ -39,7 +40,12 @@ INSTANTIATE_TEST_SUITE_P(Ratios, NoteTouchArea,
                                          TouchAreaCase{3.0f, TileType::Normal, 386.4f, 920, 110},
                                          TouchAreaCase{0, TileType::LongNote, 322, 700, 0},
                                          TouchAreaCase{1.0f, TileType::LongNote, 322, 800, 25},
-                                         TouchAreaCase{2.0f, TileType::LongNote, 386.4f, 1040, 85}));
+                                         TouchAreaCase{2.0f, TileType::LongNote, 386.4f, 1040, 85}),
+                         [](const auto& info) {
+                             return (info.param.type == TileType::LongNote ? "LongAtRatio"
+                                                                           : "NormalAtRatio") +
+                                    MuvraTest::CaseNumber(info.param.speedRatio);
+                         });
 
 TEST_F(BoardFixture, NormalTileStandsOnItsColumnAtSpawnHeightPlus1140) {
     NoteSimple* note = AddTile(TileType::Normal, 3, 2280);
