@@ -51,7 +51,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const Options& options, std::string& er
     host->audio_ = options.audio ? SdlAudio::OpenDevice() : SdlAudio::Offline();
     audio.SetBackend(host->audio_);
     UrlOpener::Install(std::make_shared<SdlUrlOpener>());
-    Haptics::Install(std::make_shared<SdlHaptics>());
+    host->world_.Service<HapticsService>().Install(std::make_shared<SdlHaptics>());
 
     SdlRenderer* r = host->renderer_.get();
     host->world_.SetRenderer([r](World& w) { r->RenderWorld(w); });

@@ -29,7 +29,7 @@ void Collectible::Press(TouchCover*) {
     isClickable = false;
     Counter::Count(Counter::KeyGift, 1);
     gameObject().SetActive(false);
-    TileHaptics::VibrateWhenSwitchedOn();
+    TileHaptics::VibrateWhenSwitchedOn(world());
 }
 
 void Collectible::Reset() {

@@ -120,7 +120,7 @@ void NoteMulti::Press(TouchCover* _touchCover) {
     bool listening = engine && engine->isListenThisSong;
     if (!listening && touchKeepEffect && _touchCover)
         touchKeepEffect->OnTouchDown(&gameObject(), _touchCover);
-    TileHaptics::VibrateWhenSwitchedOn();
+    TileHaptics::VibrateWhenSwitchedOn(world());
 }
 
 void NoteMulti::OnShowUIWhenPress(Vector3 posTouch) {

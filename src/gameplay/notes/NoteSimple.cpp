@@ -118,7 +118,7 @@ void NoteSimple::Press(TouchCover* _touchCover) {
     }
     GameplayPorts::Ports::LogAchievement("totalNoteHit", 1);
     EffectWhenFinish();
-    TileHaptics::VibrateWhenSwitchedOn();
+    TileHaptics::VibrateWhenSwitchedOn(world());
 }
 
 void NoteSimple::EffectWhenFinish() {
