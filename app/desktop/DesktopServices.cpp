@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "backends/local/EmbeddedPushService.h"
+#include "backends/local/LocalShareOutbox.h"
 #include "backends/midi/StandardMidiFileReader.h"
 #include "backends/sdl/audio/SndfileClipLoader.h"
 #include "content/audio/AudioManager.h"
@@ -12,6 +14,8 @@
 #include "platform/app/AppEvents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/services/PushMessaging.h"
+#include "platform/services/ShareService.h"
 #include "platform/storage/Storage.h"
 #include "reporting/analytics/AnalyticsHelper.h"
 
@@ -42,6 +46,11 @@ DesktopServices::DesktopServices(Platform::World& world, const Options& options)
     mobileAnalytics_ = std::make_unique<Platform::LocalMobileAnalytics>(dataDir_);
     Vantu::Utils::AnalyticsHelper::Instance().SetServices(engineAnalytics_.get(), playerEvents_.get(),
                                                           mobileAnalytics_.get());
+
+    world.Service<Platform::ShareServiceSlot>().Install(
+        std::make_shared<Platform::LocalShareOutbox>(dataDir_ / SHARE_OUTBOX_FOLDER));
+    world.Service<Platform::PushMessagingSlot>().Install(
+        std::make_shared<Platform::EmbeddedPushService>(world));
 
     auto& audio = Vantu::Utils::AudioManager::Instance();
     audio.Initialize();

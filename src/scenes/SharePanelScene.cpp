@@ -53,7 +53,8 @@ Label& AddLabel(GameObject& parent, std::string name, Vector3 at, float size, Co
     return label;
 }
 
-Button& AddButton(GameObject& parent, std::string name, std::string text, Vector3 at, Vector2 size, int order) {
+Button& AddButton(GameObject& parent, std::string name, std::string text, Vector3 at, Vector2 size,
+                  int order) {
     Image& back = AddImage(parent, std::move(name), "button", at, size, order, kButton);
     AddLabel(back.gameObject(), "label", {0, 0, 0}, 52, Color::white(), order + 1, std::move(text));
     return back.gameObject().AddComponent<Button>();
@@ -101,11 +102,13 @@ SharePanelRefs SharePanelScene::Build(World& world, int cameraDepth, bool clears
     auto& card = cardRoot.AddComponent<NewScoreCard>();
     refs.scoreCard = &card;
     manager.scoreCard = &card;
-    Image& cardBack = AddImage(cardRoot, "card", "panel", {0, CARD_CENTRE_Y, 0}, {CARD_WIDTH, cardHeight}, 20);
+    Image& cardBack =
+        AddImage(cardRoot, "card", "panel", {0, CARD_CENTRE_Y, 0}, {CARD_WIDTH, cardHeight}, 20);
     GameObject& cardObj = cardBack.gameObject();
     card.card = &cardObj;
     cardObj.SetActive(false);
-    card.cardStartPos = &cardObj.AddChild("cardStartPos").At({-CARD_WIDTH / 2, -cardHeight / 2, 0}).transform();
+    card.cardStartPos =
+        &cardObj.AddChild("cardStartPos").At({-CARD_WIDTH / 2, -cardHeight / 2, 0}).transform();
     card.cardEndPos = &cardObj.AddChild("cardEndPos").At({CARD_WIDTH / 2, -cardHeight / 2, 0}).transform();
     card.CardTopPos = &cardObj.AddChild("CardTopPos").At({0, cardHeight / 2, 0}).transform();
     AddLabel(cardObj, "title", {0, 230, 0}, 44, kSoftText, 21, "MUVRA");

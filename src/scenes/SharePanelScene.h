@@ -18,7 +18,7 @@ class NewShareManager;
 }  // namespace Vantu::Keyfall
 
 struct SharePanelRefs {
-    Platform::GameObject* root = nullptr;  // "SharePanel"
+    Platform::GameObject* root = nullptr;   // "SharePanel"
     Platform::GameObject* panel = nullptr;  // the manager's object, hidden until the results show it
     Platform::Camera* menuCamera = nullptr;
     Vantu::Keyfall::NewShareManager* shareManager = nullptr;

@@ -55,10 +55,12 @@ TEST_F(PushRegistration, StartsUpSubscribesAsksAndNeverLogsTheToken) {
     EXPECT_EQ(fcm.dependencyStatus, PushDependencyStatus::Available);
     EXPECT_EQ(push->topics(), Lines{"TestTopic"});
     EXPECT_TRUE(push->permissionAsked());
-    EXPECT_EQ(SplitLines(fcm.logText()), (Lines{"Firebase Messaging Initialized", "FireBase Dependencies resolved",
-                                                "SubscribeAsync completed", "RequestPermissionAsync completed"}));
+    EXPECT_EQ(SplitLines(fcm.logText()),
+              (Lines{"Firebase Messaging Initialized", "FireBase Dependencies resolved",
+                     "SubscribeAsync completed", "RequestPermissionAsync completed"}));
     ASSERT_FALSE(push->token().empty());
-    for (const auto& line : log.lines) EXPECT_EQ(line.text.find(push->token()), std::string::npos) << line.text;
+    for (const auto& line : log.lines)
+        EXPECT_EQ(line.text.find(push->token()), std::string::npos) << line.text;
 }
 
 TEST_F(PushRegistration, AMessageIsLoggedLineByLine) {
@@ -73,9 +75,10 @@ TEST_F(PushRegistration, AMessageIsLoggedLineByLine) {
 
     Lines lines = SplitLines(fcm.logText());
     Lines added(lines.begin() + static_cast<long>(before), lines.end());
-    EXPECT_EQ(added, (Lines{"Received a new message", "title: New songs", "body: Three songs are waiting",
-                            "android channel_id: news", "from: /topics/TestTopic", "link: https://muvra.example/songs",
-                            "data:", "  song: moonlight", "  reward: 5"}));
+    EXPECT_EQ(added,
+              (Lines{"Received a new message", "title: New songs", "body: Three songs are waiting",
+                     "android channel_id: news", "from: /topics/TestTopic",
+                     "link: https://muvra.example/songs", "data:", "  song: moonlight", "  reward: 5"}));
     EXPECT_TRUE(log.Contains("  reward: 5"));
 }
 
@@ -139,12 +142,13 @@ TEST_P(PushTaskReport, WritesHowTheTaskEnded) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PushTaskReport,
-    testing::Values(TaskCase{"completed", {PushTask::State::Completed, {}}, true, {"SubscribeAsync completed"}},
-                    TaskCase{"canceled", {PushTask::State::Canceled, {}}, false, {"SubscribeAsync canceled."}},
-                    TaskCase{"faulted with a service error and another",
-                             {PushTask::State::Faulted, {{true, 14, "topic refused"}, {false, 0, "no network"}}},
-                             false,
-                             {"SubscribeAsync encounted an error.", "Error.14: topic refused", "no network"}}),
+    testing::Values(
+        TaskCase{"completed", {PushTask::State::Completed, {}}, true, {"SubscribeAsync completed"}},
+        TaskCase{"canceled", {PushTask::State::Canceled, {}}, false, {"SubscribeAsync canceled."}},
+        TaskCase{"faulted with a service error and another",
+                 {PushTask::State::Faulted, {{true, 14, "topic refused"}, {false, 0, "no network"}}},
+                 false,
+                 {"SubscribeAsync encounted an error.", "Error.14: topic refused", "no network"}}),
     [](const auto& info) { return MuvraTest::CaseName(info.param.description); });
 
 TEST(PushDebugLogLimit, DropsWholeLinesFromTheStartUntilItFits) {

@@ -16,12 +16,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Animator.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
 #include "platform/services/ScreenCapture.h"
 #include "platform/services/ShareService.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "reporting/sharing/NewScoreCard.h"
 #include "reporting/sharing/NewShareManager.h"
 #include "scenes/SharePanelScene.h"
@@ -111,10 +111,11 @@ protected:
 };
 
 TEST_F(SharePanel, ShowingThePanelFillsTheCardAndTheMessage) {
-    EXPECT_EQ(manager->shareMessage,
-              "I scored 1234 in Moonlight Waltz! Can you TAP better?  \nDon't just listen, PLAY your favourite "
-              "songs on MUVRA.\nAndroid : " +
-                  manager->androidStoreUrl + " \niOS :" + manager->iosStoreUrl);
+    EXPECT_EQ(
+        manager->shareMessage,
+        "I scored 1234 in Moonlight Waltz! Can you TAP better?  \nDon't just listen, PLAY your favourite "
+        "songs on MUVRA.\nAndroid : " +
+            manager->androidStoreUrl + " \niOS :" + manager->iosStoreUrl);
     EXPECT_TRUE(log.Contains("I scored 1234 in Moonlight Waltz!"));
     EXPECT_EQ(refs.scoreCard->songName->text, "Moonlight Waltz");
     EXPECT_EQ(refs.scoreCard->starsText->text, "3");
@@ -172,7 +173,8 @@ TEST_F(SharePanel, AnAppGetsTheCardsPictureAndTheMessageInTheOutbox) {
     EXPECT_TRUE(fs::exists(temp.path() / "tmp" / "shared img.png"));
     EXPECT_TRUE(log.Contains("sharing on com.whatsapp"));
     EXPECT_TRUE(log.Contains("Share result: Success, selected app: com.whatsapp"));
-    fs::copy_file(shares[0] / "shared img.png", kScreens + "shared_card.png", fs::copy_options::overwrite_existing);
+    fs::copy_file(shares[0] / "shared img.png", kScreens + "shared_card.png",
+                  fs::copy_options::overwrite_existing);
 }
 
 TEST_F(SharePanel, ThePictureIsTheCardsRectangleOfTheDrawnFrame) {

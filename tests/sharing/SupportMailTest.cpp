@@ -63,7 +63,9 @@ protected:
         Vantu::Utils::AnalyticsHelper::Instance().SetServices(nullptr, nullptr, &mobile);
         support = &world().CreateObject("support").AddComponent<UiSupportControll>();
     }
-    void TearDown() override { Vantu::Utils::AnalyticsHelper::Instance().SetServices(nullptr, nullptr, nullptr); }
+    void TearDown() override {
+        Vantu::Utils::AnalyticsHelper::Instance().SetServices(nullptr, nullptr, nullptr);
+    }
 
     MuvraTest::TempDirectory dir;
     LocalMobileAnalytics mobile{dir.path()};
@@ -72,17 +74,19 @@ protected:
 };
 
 TEST_F(SupportMail, TheBodyNamesTheDevice) {
-    EXPECT_EQ(support->body_string,
-              "Type your message ... \r\n \r\n \r\n \r\n  Device ID : dev-42\r\n  Device Name :desk\r\n  Device "
-              "Model : x86_64\r\n  Device OS : Linux 6.1\r\n  OS Version : Linux\r\n  App Version Name : v0.1.0");
+    EXPECT_EQ(
+        support->body_string,
+        "Type your message ... \r\n \r\n \r\n \r\n  Device ID : dev-42\r\n  Device Name :desk\r\n  Device "
+        "Model : x86_64\r\n  Device OS : Linux 6.1\r\n  OS Version : Linux\r\n  App Version Name : v0.1.0");
 }
 
 TEST_F(SupportMail, SendingOpensTheMailAppAndReportsTheClick) {
     support->body_string = "Hello\r\nthere";
     support->sendEMailToSingleRecipient();
     ASSERT_EQ(urls->opened.size(), 1u);
-    EXPECT_EQ(urls->opened[0], "mailto:support@muvra.example?subject=MUVRA%20-%20Customer%20Support%20Ticket"
-                               "&body=Hello%0D%0Athere");
+    EXPECT_EQ(urls->opened[0],
+              "mailto:support@muvra.example?subject=MUVRA%20-%20Customer%20Support%20Ticket"
+              "&body=Hello%0D%0Athere");
 
     std::ifstream in(mobile.path());
     std::string line;
@@ -99,7 +103,8 @@ TEST_F(SupportMail, SeveralRecipientsEachEndInAComma) {
     support->email_string_array = {"a@muvra.example", "b@muvra.example"};
     support->sendEMailToMultypleRecipient();
     ASSERT_EQ(urls->opened.size(), 1u);
-    EXPECT_TRUE(urls->opened[0].starts_with("mailto:a@muvra.example,b@muvra.example,?subject=")) << urls->opened[0];
+    EXPECT_TRUE(urls->opened[0].starts_with("mailto:a@muvra.example,b@muvra.example,?subject="))
+        << urls->opened[0];
 }
 
 }  // namespace

@@ -69,7 +69,8 @@ int EmbeddedPushService::Deliver(const PushMessage& message) {
     for (const Hook& h : handlers_) owners.push_back(h.owner);
     int reached = 0;
     for (const void* owner : owners) {
-        auto it = std::find_if(handlers_.begin(), handlers_.end(), [owner](const Hook& h) { return h.owner == owner; });
+        auto it = std::find_if(handlers_.begin(), handlers_.end(),
+                               [owner](const Hook& h) { return h.owner == owner; });
         if (it == handlers_.end() || !it->onMessage) continue;
         MessageHandler handler = it->onMessage;
         handler(message);

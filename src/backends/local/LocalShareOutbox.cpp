@@ -64,7 +64,8 @@ void LocalShareOutbox::Share(const ShareRequest& request, Done done) {
     if (ok && !request.filePath.empty()) {
         std::filesystem::path from(request.filePath);
         picture = from.filename().string();
-        std::filesystem::copy_file(from, folder / picture, std::filesystem::copy_options::overwrite_existing, ec);
+        std::filesystem::copy_file(from, folder / picture, std::filesystem::copy_options::overwrite_existing,
+                                   ec);
         if (ec) {
             Log::Warning("Share picture not copied to the outbox: " + ec.message());
             ok = false;

@@ -1,6 +1,5 @@
 #include "platform/net/UrlEscape.h"
 
-
 namespace Platform {
 
 std::string EscapeURL(std::string_view text) {

@@ -25,14 +25,22 @@ public:
 
 const char* PushDependencyStatusName(PushDependencyStatus status) {
     switch (status) {
-        case PushDependencyStatus::Available: return "Available";
-        case PushDependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-        case PushDependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-        case PushDependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case PushDependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case PushDependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-        case PushDependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-        case PushDependencyStatus::UnavailableOther: return "UnavailableOther";
+        case PushDependencyStatus::Available:
+            return "Available";
+        case PushDependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case PushDependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case PushDependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case PushDependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case PushDependencyStatus::UnavailableUpdaterequired:
+            return "UnavailableUpdaterequired";
+        case PushDependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case PushDependencyStatus::UnavailableOther:
+            return "UnavailableOther";
     }
     return "UnavailableOther";
 }

@@ -137,9 +137,9 @@ Routine NewShareManager::C_CaptureAndShare() {
 
     co_await EndOfFrame();
     ScreenCapture& capture = world().Service<ScreenCaptureSlot>().capture();
-    auto picture =
-        capture.ReadPixels(static_cast<int>(std::lround(std::min(start.x, end.x))), static_cast<int>(std::lround(start.y)),
-                           static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+    auto picture = capture.ReadPixels(
+        static_cast<int>(std::lround(std::min(start.x, end.x))), static_cast<int>(std::lround(start.y)),
+        static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
     std::string path = (std::filesystem::path(Storage::TemporaryPath()) / SHARED_IMAGE_FILE).string();
     bool written = picture && capture.SavePng(*picture, path);
     if (written) sharedImagePath_ = path;
@@ -151,10 +151,10 @@ Routine NewShareManager::C_CaptureAndShare() {
     request.text = shareMessage;
     request.target = appName;
     // The answer is only logged, so it needs nothing of the panel, which may be gone by then.
-    world().Service<ShareServiceSlot>().service().Share(request, [](const std::string& result,
-                                                                    const std::string& target) {
-        Log::Info("Share result: " + result + ", selected app: " + target);
-    });
+    world().Service<ShareServiceSlot>().service().Share(
+        request, [](const std::string& result, const std::string& target) {
+            Log::Info("Share result: " + result + ", selected app: " + target);
+        });
 }
 
 }  // namespace Vantu::Keyfall

@@ -64,8 +64,8 @@ public:
     std::function<SharedRun()> runSource;
 
     // The message exactly as it goes out with every share.
-    static std::string BuildShareMessage(int score, const std::string& songName, const std::string& androidUrl,
-                                         const std::string& iosUrl);
+    static std::string BuildShareMessage(int score, const std::string& songName,
+                                         const std::string& androidUrl, const std::string& iosUrl);
 
     void ActivateSharingPanel();
     void shareOnApp(const std::string& packageName);

@@ -14,8 +14,9 @@ void UiSupportControll::Awake() {
     const DeviceInfo& device = world().Service<DeviceInfo>();
     body_string = "Type your message ... \r\n \r\n \r\n \r\n  Device ID : " + device.uniqueIdentifier +
                   "\r\n  Device Name :" + device.name + "\r\n  Device Model : " + device.model +
-                  "\r\n  Device OS : " + device.operatingSystem + "\r\n  OS Version : " +
-                  device.operatingSystemFamily + "\r\n  App Version Name : v" + device.appVersion;
+                  "\r\n  Device OS : " + device.operatingSystem +
+                  "\r\n  OS Version : " + device.operatingSystemFamily + "\r\n  App Version Name : v" +
+                  device.appVersion;
 }
 
 std::string UiSupportControll::EscapeMailText(const std::string& text) {
@@ -50,8 +51,8 @@ void UiSupportControll::sendEMailToMultypleRecipient() {
 void UiSupportControll::SendEmail(const std::string& recipients) {
     UrlOpener::Get().OpenURL(MailAddress(recipients, subject_string, body_string));
     const DeviceInfo& device = world().Service<DeviceInfo>();
-    Vantu::Utils::AnalyticsHelper::Instance().LogSupportClick(device.uniqueIdentifier, device.name, device.model,
-                                                device.operatingSystem);
+    Vantu::Utils::AnalyticsHelper::Instance().LogSupportClick(device.uniqueIdentifier, device.name,
+                                                              device.model, device.operatingSystem);
 }
 
 }  // namespace Vantu::Keyfall

@@ -27,7 +27,8 @@ std::optional<RgbPicture> SdlScreenCapture::ReadPixels(int x, int y, int width, 
     picture.width = rect.w;
     picture.height = rect.h;
     picture.rgb.resize(static_cast<size_t>(rect.w) * rect.h * 3);
-    if (SDL_RenderReadPixels(renderer_.sdl(), &rect, SDL_PIXELFORMAT_RGB24, picture.rgb.data(), rect.w * 3) != 0) {
+    if (SDL_RenderReadPixels(renderer_.sdl(), &rect, SDL_PIXELFORMAT_RGB24, picture.rgb.data(), rect.w * 3) !=
+        0) {
         Log::Warning(std::string("Could not read the screen: ") + SDL_GetError());
         return std::nullopt;
     }
@@ -50,8 +51,8 @@ bool SdlScreenCapture::SavePng(const RgbPicture& picture, const std::string& pat
     image.width = static_cast<png_uint_32>(picture.width);
     image.height = static_cast<png_uint_32>(picture.height);
     image.format = PNG_FORMAT_RGB;
-    bool written = png_image_write_to_file(&image, temp.c_str(), 0, picture.rgb.data(), picture.width * 3,
-                                           nullptr) != 0;
+    bool written =
+        png_image_write_to_file(&image, temp.c_str(), 0, picture.rgb.data(), picture.width * 3, nullptr) != 0;
     if (!written) Log::Warning("Picture not written to " + path + ": " + image.message);
     png_image_free(&image);
     if (!written) {
