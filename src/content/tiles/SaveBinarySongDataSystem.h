@@ -33,7 +33,8 @@ public:
     static bool DeleteTileData(std::string_view name);
 
     // The document reader shared by every source: nullopt and the reason in *error when the text is
-    // not a tile-data document.
+    // not a tile-data document or its values cannot give a run (TileDataLimits; the reason names the
+    // field).
     static std::optional<SongTileData> ParseDocument(std::string_view text, std::string* error = nullptr);
     // The document text: no indentation, every non-ASCII character as a \u escape.
     static std::string WriteDocument(const SongTileData& data);
