@@ -235,6 +235,12 @@ Vantu::Keyfall::Collectible::Collectible* InGameUIController::TakeIdleGift() {
 void InGameUIController::ResetForNewGame() {
     if (noteCamera) noteCamera->transform().SetLocalPosition(Vector3::zero());
     if (auto* start = StartTile()) start->ResetForNewGame();
+    // Every hold ends as a lift would: its glow goes out and its tile stops blinking before the tile
+    // goes back to the pool, and no finger still down fills a tile of the next run.
+    dicTouch.erase_if([](int, NoteMulti* held) {
+        held->OnKeepTouchEnd();
+        return true;
+    });
     for (NoteSimple* n : listNoteActive) PushToPool(n);
     for (auto* bonus : listBonusTiles) world().Destroy(&bonus->gameObject());
     // The last run's gifts must not scroll into the next run's board and be taken there.
@@ -246,8 +252,6 @@ void InGameUIController::ResetForNewGame() {
     listBonusTiles.clear();
     listNoteActive.clear();
     dicTouchCover.clear();
-    // A finger still down across a reset must not fill a tile of the next run.
-    dicTouch.clear();
     EnsureTouchEffectPool();
     noteTouchEffect->OnGameReset();
     if (progressBarPanel) progressBarPanel->SetActive(true);
@@ -298,6 +302,8 @@ void InGameUIController::ProcessUpdate(float speed) {
     }
     for (NoteSimple* note : recycled_) {
         std::erase(listNoteActive, note);
+        // A finger still down on it must not go on to fill the tile this object becomes next.
+        if (note->isLongNote) EndHoldsOn(static_cast<NoteMulti*>(note));
         PushToPool(note);
         if (gameplay) gameplay->GenerateNextTile();
     }
@@ -465,6 +471,14 @@ void InGameUIController::ResetTouch(TouchCover* touch) {
         multi->OnKeepTouchEnd();
     }
     dicTouchCover.erase(finger);
+}
+
+void InGameUIController::EndHoldsOn(NoteMulti* multi) {
+    dicTouch.erase_if([multi](int, NoteMulti* held) {
+        if (held != multi) return false;
+        held->OnKeepTouchEnd();
+        return true;
+    });
 }
 
 void InGameUIController::CacheTouchForNote(TouchCover* touch, NoteMulti* multi) {

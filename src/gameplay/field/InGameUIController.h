@@ -110,6 +110,8 @@ public:
     void GameOverByPressWrong(TouchCover* touch);
     void OnHoldTouch(TouchCover* touch);
     void ResetTouch(TouchCover* touch);
+    // Ends every hold on `multi` as a lifted finger would (its tile leaves the board).
+    void EndHoldsOn(NoteMulti* multi);
     void CacheTouchForNote(TouchCover* touch, NoteMulti* multi);
     void ClearCacheTouchForNote(TouchCover* touch, NoteMulti* multi);
 
