@@ -229,12 +229,34 @@ TEST_F(TallBoard, MissMovesTheViewBack504TimesTheScale) {
     EXPECT_FLOAT_EQ(camera().transform().localPosition().y, -503.99997f * 1.21875f);
 }
 
-// A held long tile fills as fast as the board scrolls under the bottom line, whatever the screen's
-// shape: the board shrinks on screens narrower than 9:16 and keeps its size on wider ones.
+// A screen's shape in pixels, for the tests below.
 struct ScreenShape {
     const char* name;
     int width, height;
 };
+
+// A window that has no size yet: the note field keeps the shape it had instead of dividing by zero.
+class FieldOnScreenWithoutSize : public MuvraTest::HeadlessTest,
+                                 public testing::WithParamInterface<ScreenShape> {};
+
+TEST_P(FieldOnScreenWithoutSize, KeepsTheLastScaleWhenItStarts) {
+    InGameUIController::scale = 1;
+    world().SetScreenSize(GetParam().width, GetParam().height);
+    auto& field = world().CreateObject("field").AddComponent<InGameUIController>();
+    host.Step();  // Awake, then Start before the first frame
+    EXPECT_EQ(InGameUIController::scale, 1);
+    EXPECT_EQ(field.screenRatioCurrent, 0.5625f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FieldOnScreenWithoutSize,
+                         testing::Values(ScreenShape{"NoHeight", 540, 0}, ScreenShape{"NoWidth", 0, 960},
+                                         ScreenShape{"NoSize", 0, 0}),
+                         [](const testing::TestParamInfo<ScreenShape>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A held long tile fills as fast as the board scrolls under the bottom line, whatever the screen's
+// shape: the board shrinks on screens narrower than 9:16 and keeps its size on wider ones.
 class HeldLongTileOnScreen : public BoardFixture, public testing::WithParamInterface<ScreenShape> {
 protected:
     void SetUp() override {

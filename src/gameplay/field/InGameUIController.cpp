@@ -66,18 +66,20 @@ InGameUIController::~InGameUIController() = default;
 
 void InGameUIController::Awake() {
     MonoSingleton::Awake();
+    MeasureScreen();
+}
+
+void InGameUIController::MeasureScreen() {
+    // A screen without a size yet (a window still opening) keeps the last shape measured.
     const auto& w = world();
-    if (w.screenHeight() > 0) {
-        screenRatioCurrent = static_cast<float>(w.screenWidth()) / static_cast<float>(w.screenHeight());
-        scale = screenRatioDefault / screenRatioCurrent;
-    }
+    if (w.screenWidth() <= 0 || w.screenHeight() <= 0) return;
+    screenRatioCurrent = static_cast<float>(w.screenWidth()) / static_cast<float>(w.screenHeight());
+    scale = screenRatioDefault / screenRatioCurrent;
 }
 
 void InGameUIController::Start() {
     if (SpeedTableDebug && GameplayPorts::GameConsts::speedTableDebug) SpeedTableDebug->SetActive(true);
-    const auto& w = world();
-    screenRatioCurrent = static_cast<float>(w.screenWidth()) / static_cast<float>(w.screenHeight());
-    scale = screenRatioDefault / screenRatioCurrent;
+    MeasureScreen();
     EnsureTouchEffectPool();
 }
 

@@ -141,6 +141,7 @@ private:
     Platform::Routine C_GameOverByWrongTouch(TouchCover touch);
     Platform::Routine C_GameOverByMiss(NoteSimple* note);
     Platform::Routine C_Blink(Platform::GameObject* object);
+    void MeasureScreen();
     void GenerateNoteDie(TouchCover* touch);
     void ProcessColumnKeys();
     void MoveCameraDown(float distance, float duration);
