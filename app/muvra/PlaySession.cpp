@@ -1,5 +1,6 @@
 #include "PlaySession.h"
 
+#include "ScoreLabel.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
@@ -29,14 +30,7 @@ PlaySession& PlaySession::Start(Platform::World& world, Vantu::Keyfall::SongTile
 
     session.view_ = std::make_unique<BoardRunView>(board);
     auto& view = *session.view_;
-    // The score sits over the board, big, where a thumb never covers it.
-    auto& scoreObj = board.uiCamera->gameObject()
-                         .AddChild("lbScore")
-                         .At({0, BoardScene::FIELD_VIEW_HEIGHT / 2 - 190, 0})
-                         .OnLayer(BoardScene::UI_LAYER);
-    session.score =
-        &scoreObj.AddComponent<Platform::Label>("Bold", 150, Platform::Color::FromRGB(0xff4d6d), "0");
-    session.score->sortingOrder = 130;
+    session.score = &ScoreLabel::Build(board, view);
 
     auto& engine = *board.gameplay;
     engine.services = &session.services_;
