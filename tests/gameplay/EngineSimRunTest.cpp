@@ -143,6 +143,32 @@ INSTANTIATE_TEST_SUITE_P(
                     RunShape{"Tablet3x4", 1080, 1440}, RunShape{"Landscape4x3", 1440, 1080}),
     [](const testing::TestParamInfo<RunShape>& info) { return std::string(info.param.name); });
 
+TEST(SimulatedRun, TheTimeLimitFollowsTheSongUpToAnHour) {
+    TileDocumentBuilder song;
+    song.Normals(30);
+    RunOptions options = Bot("perfect");
+    // 90 tiles of half a second, each given a second, and half a minute more.
+    EXPECT_EQ(RunDriver::TimeLimit(song.Build(), options), 30 + 5 + 90);
+    // A tile as long as a gap of 268,435,455 ticks would have the run stepped for weeks.
+    song.Tile(TileType::Normal, TileType::Normal, 268435455 / 192.0f, 96);
+    EXPECT_EQ(RunDriver::TimeLimit(song.Build(), options), RunOptions::SECONDS_BOUND);
+    options.maxSeconds = 7200;
+    EXPECT_EQ(RunDriver::TimeLimit(song.Build(), options), 7200);
+}
+
+TEST(SimulatedRun, ARunStoppedByItsTimeLimitSaysSo) {
+    SimRun run;
+    TileDocumentBuilder song;
+    song.Normal().Normal(100000).Normal();  // a gap of more than a day
+    RunOptions options = Bot("perfect", 1);
+    options.maxSeconds = 20;
+    RunSummary s = run.Play(song, options);
+    EXPECT_EQ(s.endReason, "time");
+    EXPECT_EQ(s.timeLimit, 20);
+    EXPECT_NEAR(s.simSeconds, 20, 0.1);
+    EXPECT_EQ(s.ToJson()["timeLimit"], 20);
+}
+
 TEST(SimulatedRun, ATallScreenPlaysTheSame) {
     SimRun run({}, 1080, 2340);
     RunSummary s = run.Play(TileDocumentBuilder().Normals(60), Bot("perfect"));
