@@ -240,12 +240,28 @@ TEST_F(TileStore, AFileThatDoesNotParseIsLoggedAndGivesNothing) {
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1);
 }
 
-TEST_F(TileStore, AFileWhoseValuesGiveNoRunIsRefusedLikeOneThatDoesNotParse) {
-    TileDocumentBuilder song("still");
-    WriteFile("still", song.Timing(0, 96, 2).Normals(3).Text());
-    EXPECT_FALSE(SaveBinarySongDataSystem::LoadTileData("still"));
-    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains("BPM: 0 does not move the board"));
+TEST_F(TileStore, ABuiltInDocumentWhoseValuesGiveNoRunIsRefusedLikeOneThatDoesNotParse) {
+    std::filesystem::create_directories(dir.path() / "songs");
+    std::ofstream(dir.path() / "songs" / "still.bytes")
+        << TileDocumentBuilder("still").Timing(0, 96, 2).Normals(3).Text();
+    std::ofstream(dir.path() / "songs" / "broken.bytes") << "{\"titledata\":[";
+    SaveBinarySongDataSystem::SetResourceDirectory(dir.path().string());
+    EXPECT_FALSE(SaveBinarySongDataSystem::LoadTileDataFromResource("still"));
+    EXPECT_FALSE(SaveBinarySongDataSystem::LoadTileDataFromResource("broken"));
+    SaveBinarySongDataSystem::SetResourceDirectory("");
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 2);
+    EXPECT_TRUE(log.Contains("tile data resource songs/still: BPM: 0 does not move the board"));
+}
+
+TEST_F(TileStore, APreparedListIsStoredAndReadBeforeItsTimingIsFilledIn) {
+    // The preparation from note data leaves the timing at 0 and may find no tile at all.
+    SongTileData prepared;
+    prepared.songDataModel.storeID = "raw";
+    ASSERT_TRUE(SaveBinarySongDataSystem::SaveTileData(prepared, "raw"));
+    auto stored = SaveBinarySongDataSystem::LoadTileData("raw");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->songDataModel.storeID, "raw");
+    EXPECT_FALSE(SaveBinarySongDataSystem::ParseDocument(SaveBinarySongDataSystem::WriteDocument(*stored)));
 }
 
 TEST_F(TileStore, SavingWhereNoFolderCanBeMadeFailsWithAWarning) {

@@ -140,7 +140,9 @@ std::optional<SongTileData> SaveBinarySongDataSystem::LoadTileData(std::string_v
         Platform::Log::Error(error);
         return std::nullopt;
     }
-    auto data = ParseDocument(text, &error);
+    // A prepared list is stored before anything fills its timing (and may hold no tile at all): it
+    // is read as a record, and checked as a run's document only once its timing is filled in.
+    auto data = Parse(text, &error, false);
     if (!data) Platform::Log::Error(error);
     return data;
 }
@@ -194,6 +196,11 @@ bool SaveBinarySongDataSystem::DeleteTileData(std::string_view name) {
 
 std::optional<SongTileData> SaveBinarySongDataSystem::ParseDocument(std::string_view text,
                                                                     std::string* error) {
+    return Parse(text, error, true);
+}
+
+std::optional<SongTileData> SaveBinarySongDataSystem::Parse(std::string_view text, std::string* error,
+                                                            bool forARun) {
     auto value = Platform::Json::Parse(text, error);
     if (!value) return std::nullopt;
     if (!NumbersInRange(*value)) {
@@ -201,7 +208,7 @@ std::optional<SongTileData> SaveBinarySongDataSystem::ParseDocument(std::string_
         return std::nullopt;
     }
     // An absent or null tile list would read as an empty one: a document without tiles is no document.
-    if (value->is_object()) {
+    if (forARun && value->is_object()) {
         auto tiles = value->find("titledata");
         if (tiles == value->end() || !tiles->is_array()) {
             if (error)
@@ -211,6 +218,7 @@ std::optional<SongTileData> SaveBinarySongDataSystem::ParseDocument(std::string_
     }
     SongTileData data;
     if (!Platform::Json::FromValue(*value, data, error)) return std::nullopt;
+    if (!forARun) return data;
     if (auto problem = TileDataLimits::CheckDocument(data)) {
         if (error) *error = problem->Text();
         return std::nullopt;
