@@ -43,14 +43,17 @@ PlaySession& PlaySession::Start(Platform::World& world, Vantu::Keyfall::SongTile
     level.denominator = session.tiles_.denominator;
     engine.SetLevelData(level);
     engine.SetTilesData(&session.tiles_);
-    session.gameOverToken_ =
-        engine.OnGameOver.Add([&session] { session.StartCoroutine(session.C_AfterLoss()); });
+    // The engine and the session go with the board, in either order: the handler asks whether the
+    // session is still there instead of the session reaching into an engine that may be gone.
+    engine.OnGameOver.Add([&session, alive = std::weak_ptr<bool>(session.alive_)] {
+        if (alive.lock()) session.StartCoroutine(session.C_AfterLoss());
+    });
     session.NewRun();
     return session;
 }
 
 void PlaySession::OnDestroy() {
-    if (board.gameplay) board.gameplay->OnGameOver.Remove(gameOverToken_);
+    alive_.reset();
 }
 
 void PlaySession::NewRun() {

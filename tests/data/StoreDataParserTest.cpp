@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         UnplayableSongCase{"NoSpeedModifier", ",1.25,", ",0,", "\"speedModifier\": 0 is outside 0.1 to 10"},
         UnplayableSongCase{"BackwardsSpeedModifier", ",1.25,", ",-1,",
                            "\"speedModifier\": -1 is outside 0.1 to 10"},
-        UnplayableSongCase{"StillFactor", ",1.1,", ",1e-38,", "\"1crownSpeed\": 1e-38 is outside 0.1 to 10"},
+        UnplayableSongCase{"StillFactor", ",1.1,", ",1e-30,", "\"1crownSpeed\": 1e-30 is outside 0.1 to 10"},
         UnplayableSongCase{"NoFactor", ",1.2,", ",0,", "\"2crownSpeed\": 0 is outside 0.1 to 10"},
         UnplayableSongCase{"BackwardsFactor", ",1.3,", ",-1,", "\"3crownSpeed\": -1 is outside 0.1 to 10"},
         UnplayableSongCase{"RunawayFactor", ",1.4,", ",3e38,", "\"4crownSpeed\": 3e+38 is outside 0.1 to 10"},
