@@ -4,9 +4,9 @@
 
 #include "BoardFixture.h"
 #include "gameplay/display/Collectible.h"
-#include "gameplay/field/TouchCover.h"
 #include "gameplay/notes/NoteTouchEffect.h"
 #include "gameplay/notes/NoteTouchEffectManagement.h"
+#include "gameplay/notes/TouchCover.h"
 
 using namespace BoardTest;
 
