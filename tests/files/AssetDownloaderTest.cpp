@@ -249,13 +249,16 @@ TEST_F(SongDownload, FailedAudioStillFetchesTheTileDataAndCachesNothing) {
     EXPECT_TRUE(AssetDownloader::db.assets.empty());
 }
 
-TEST_F(SongDownload, AudioThatDoesNotDecodeGivesNoClipAndSaysWhy) {
+TEST_F(SongDownload, AudioThatDoesNotDecodeFailsAndIsNotKept) {
     server.AddFile("songs/track.wav", "not a sound");
     server.AddFile("songs/S5.bytes", "{}");
-    Outcome o = Download("track.wav", "S5", 1);
+    Outcome o = Download("track.wav", "S5", 1, true, true);
     EXPECT_TRUE(o.finished);
     EXPECT_FALSE(o.clip);
+    EXPECT_EQ(o.failures, std::vector<std::string>{"The music of S5 does not decode"});
     EXPECT_TRUE(log.Contains("Cannot decode the audio of S5"));
+    EXPECT_TRUE(AssetDownloader::db.assets.empty());
+    EXPECT_EQ(root.Names("data"), std::vector<std::string>{}) << "nothing of the song was kept";
 }
 
 TEST_F(SongDownload, MissingTileDataFailsAndEndsTheDownload) {

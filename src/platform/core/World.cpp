@@ -119,6 +119,7 @@ void World::ReleaseObject(GameObject* object) {
         Behaviour& b = *c;
         if (b.awoken_ && !b.destroyed_) b.OnDestroy();
         b.destroyed_ = true;
+        b.lifetime_.End();
         routines_.StopAllOf(&b);
         Unregister(&b);
     }
@@ -193,6 +194,7 @@ void World::RunDestroys() {
         }
         if (b->awoken_) b->OnDestroy();
         b->destroyed_ = true;
+        b->lifetime_.End();
         Unregister(b);
         std::erase_if(owner->components_, [b](const std::unique_ptr<Behaviour>& c) { return c.get() == b; });
     }
