@@ -131,10 +131,15 @@ std::string AssetDownloader::CachePathFor(const std::string& name, const std::st
     };
     // Two addresses with the same file name (a poster and its vinyl) must not share one cached file,
     // and no download takes a kept name: such a name gets the address's hash in front.
+    // A name kept for what it holds (a temporary's mark) stays kept with any prefix: after a few tries
+    // the name is made of digits only.
     std::string candidate = name;
     for (int n = 0; taken(candidate); ++n)
-        candidate =
-            std::to_string(CacheFileNames::Hash(n == 0 ? url : url + "#" + std::to_string(n))) + "-" + name;
+        candidate = n < 4
+                        ? std::to_string(CacheFileNames::Hash(n == 0 ? url : url + "#" + std::to_string(n))) +
+                              "-" + name
+                        : CacheFileNames::HiddenName(url, "#" + std::to_string(n));
+
     return FileUtilities::GetWritablePath(candidate);
 }
 
