@@ -5,6 +5,7 @@
 
 #include "content/catalogue/StoreDataParser.h"
 #include "support/AllocationCounter.h"
+#include "support/CaseName.h"
 
 using namespace Vantu::Keyfall;
 using Result = StoreDataParser::Result;
@@ -154,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MalformedCase{kHeader + Replace(Row(1, "a", 0), ",1.25,", ",inf,"),
                                   "record 1, column \"speedModifier\": \"inf\" is not a number"},
                     MalformedCase{kHeader + Replace(Row(1, "a", 0), "1\n", "\n"),
-                                  "record 1, column \"TryWithAds\": \"\" is not a number"}));
+                                  "record 1, column \"TryWithAds\": \"\" is not a number"}),
+    [](const auto& info) { return MuvraTest::CaseName(info.param.message); });
 
 // What the text looks like must not decide what is reserved: a hostile catalogue of 2 MiB is read with
 // allocations the size of what it really holds (no song, or one long record).
