@@ -17,18 +17,26 @@
 
 namespace Vantu::Utils {
 using Platform::Log;
+
+static_assert(KeptFiles::IsListed(AssetDownloader::DATABASE_FILE));
 using Platform::Routine;
 
 namespace {
 namespace fs = std::filesystem;
 
+fs::path Absolute(const fs::path& path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    return (ec ? path : absolute).lexically_normal();
+}
+
 fs::path WritableRoot() {
-    return fs::path(Platform::Storage::WritablePath()).lexically_normal();
+    return Absolute(Platform::Storage::WritablePath());
 }
 
 // `path` below the writable root, as a relative path; empty when it is not below it.
 fs::path RelativeToWritable(const fs::path& path) {
-    fs::path relative = path.lexically_normal().lexically_relative(WritableRoot());
+    fs::path relative = Absolute(path).lexically_relative(WritableRoot());
     if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") return {};
     for (const auto& part : relative)
         if (part == ".." || part == ".") return {};

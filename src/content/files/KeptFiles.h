@@ -11,7 +11,7 @@ namespace Vantu::Utils {
 class KeptFiles {
 public:
     // The game's own names (the game manager checks its file names against this list when it builds).
-    static constexpr std::array<std::string_view, 15> NAMES = {
+    static constexpr std::array<std::string_view, 14> NAMES = {
         "state",
         "version",
         "store",
@@ -26,7 +26,6 @@ public:
         "prefs.json",
         "muvra.lock",
         "mysongs",
-        "profile",
     };
 
     static constexpr bool IsListed(std::string_view name) {
