@@ -34,9 +34,13 @@ World& World::Current() {
     return *currentWorld;
 }
 
-World* World::CurrentOrNull() { return currentWorld; }
+World* World::CurrentOrNull() {
+    return currentWorld;
+}
 
-void World::MakeCurrent() { currentWorld = this; }
+void World::MakeCurrent() {
+    currentWorld = this;
+}
 
 void World::SetScreenSize(int width, int height) {
     screenWidth_ = width;
@@ -170,7 +174,9 @@ void World::AddSystem(FrameSystem* system) {
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
-void World::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }
+void World::RemoveSystem(FrameSystem* system) {
+    std::erase(systems_, system);
+}
 
 void World::RunDestroys() {
     for (size_t i = 0; i < delayedDestroy_.size();) {
