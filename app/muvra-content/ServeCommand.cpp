@@ -35,18 +35,18 @@ int RunServe(const std::vector<std::string>& args) {
                 port = -1;
             }
         } else if (args[i] == "--fault" && hasValue) {
-            const std::string& spec = args[++i];
-            auto equals = spec.find('=');
+            const std::string& asked = args[++i];
+            auto equals = asked.find('=');
             std::string error;
             auto fault = equals == std::string::npos || equals == 0
                              ? std::nullopt
-                             : Backends::ContentServer::Fault::Parse(spec.substr(equals + 1), &error);
+                             : Backends::ContentServer::Fault::Parse(asked.substr(equals + 1), &error);
             if (!fault) {
                 std::fprintf(stderr, "serve: --fault needs PATH=FAULT: %s\n",
-                             error.empty() ? spec.c_str() : error.c_str());
+                             error.empty() ? asked.c_str() : error.c_str());
                 return 2;
             }
-            std::string path = spec.substr(0, equals);
+            std::string path = asked.substr(0, equals);
             if (path[0] == '/') path.erase(0, 1);
             faults.emplace_back(path, *fault);
         } else {
