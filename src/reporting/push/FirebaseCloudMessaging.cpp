@@ -16,9 +16,8 @@ PushMessaging& FirebaseCloudMessaging::service() const {
 }
 
 void FirebaseCloudMessaging::Awake() {
-    std::weak_ptr<int> life = life_;
-    service().CheckAndFixDependencies([this, life](PushDependencyStatus status) {
-        if (life.expired()) return;
+    // The service's answers may come after this component is gone: they are guarded.
+    service().CheckAndFixDependencies(Guard([this](PushDependencyStatus status) {
         dependencyStatus = status;
         if (status == PushDependencyStatus::Available) {
             service().CreateDefaultApp();
@@ -29,7 +28,7 @@ void FirebaseCloudMessaging::Awake() {
             Log::Error(std::string("Could not resolve all Firebase dependencies: ") +
                        PushDependencyStatusName(status));
         }
-    });
+    }));
 }
 
 void FirebaseCloudMessaging::InitializeFirebase() {
@@ -37,14 +36,11 @@ void FirebaseCloudMessaging::InitializeFirebase() {
         this, [this](const PushMessage& m) { OnMessageReceived(m); },
         [this](const std::string& token) { OnTokenReceived(token); });
     hooked_ = true;
-    std::weak_ptr<int> life = life_;
-    service().Subscribe(topic, [this, life](const PushTask& task) {
-        if (!life.expired()) LogTaskCompletion(task, "SubscribeAsync");
-    });
+    service().Subscribe(topic,
+                        Guard([this](const PushTask& task) { LogTaskCompletion(task, "SubscribeAsync"); }));
     DebugLog("Firebase Messaging Initialized");
-    service().RequestPermission([this, life](const PushTask& task) {
-        if (!life.expired()) LogTaskCompletion(task, "RequestPermissionAsync");
-    });
+    service().RequestPermission(
+        Guard([this](const PushTask& task) { LogTaskCompletion(task, "RequestPermissionAsync"); }));
     isFirebaseInitialized = true;
 }
 

@@ -3,7 +3,6 @@
 // then the game subscribes to one topic and asks for permission to show notifications. What arrives is
 // only written to the debug log (shown on screen while UIEnabled); the game does not act on it. The
 // registration token stays with the service and is never logged.
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -51,8 +50,6 @@ private:
 
     PushDebugLog log_;
     bool hooked_ = false;
-    // The service's answers may come after this component is gone; they check this first.
-    std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace Vantu::Keyfall
