@@ -145,11 +145,9 @@ bool SdlEvents::Handle(const SDL_Event& e, World& world) {
             break;
         case SDL_MOUSEWHEEL: {
             // The wheel acts where the pointer is, so scroll views know whether it is over them.
-            int x = 0, y = 0;
-            SDL_GetMouseState(&x, &y);
             float notches = static_cast<float>(e.wheel.y);
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-            in.Wheel(notches, FromWindow(static_cast<float>(x), static_cast<float>(y)));
+            in.Wheel(notches, FromWindow(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)));
             break;
         }
         case SDL_MOUSEBUTTONUP:
