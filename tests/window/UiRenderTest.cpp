@@ -104,6 +104,19 @@ TEST_F(UiRender, ADownloadedPosterIsDrawnByItsLookName) {
     EXPECT_LT(At(0, 0).r, 0.05f);
 }
 
+TEST_F(UiRender, ScaledBoxesHaveNoDarkFringe) {
+    // A white pill on the pale board: every pixel across its edge lies between the two colours; a
+    // texel left black outside the shape would blend into a grey ring.
+    root->Child("pill").Size(240, 104).With<Image>(Look{"ui_pill", Palette::PANEL});
+    root->Child("card").Offset({0, -300}).Size(240, 104).With<Image>(Look{"ui_card", Palette::PANEL});
+    Draw();
+    auto luma = [](Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+    float floor = luma(Palette::BOARD_TOP) - 0.01f;
+    for (float y : {0.0f, -300.0f})
+        for (float x = -130; x <= 130; x += 2) EXPECT_GE(luma(At(x, y)), floor) << "at " << x << ", " << y;
+    for (float x = -100; x <= 100; x += 2) EXPECT_GE(luma(At(x, -300 + 52)), floor) << "top edge at " << x;
+}
+
 TEST_F(UiRender, RoundedPanelKeepsItsCornersAtAnySizeAndTakesItsTint) {
     root->Child("panel").Size(800, 300).With<Image>(Look{"ui_panel", Palette::BLUE});
     Draw();
