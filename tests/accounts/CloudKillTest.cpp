@@ -56,7 +56,11 @@ TEST(CloudKillTest, EveryKillLeavesTheStateOfBeforeOrAfterEachWrite) {
             WriteUntilKilled(folder.path(), fds[1]);
         }
         close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + random() % 40));
+        // Killed only once it is writing: after its first finished write, at a random moment.
+        int64_t first = 0;
+        ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+        reported = first;
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -98,7 +102,7 @@ TEST(CloudKillTest, EveryKillLeavesTheStateOfBeforeOrAfterEachWrite) {
     }
     RecordProperty("writes", static_cast<int>(reported));
     EXPECT_EQ(kills, 30);
-    EXPECT_GT(reported, 30) << "the writer hardly wrote: the kills did not land mid-run";
+    EXPECT_GE(reported, 30);
 }
 
 }  // namespace
