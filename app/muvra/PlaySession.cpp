@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Label.h"
+#include "scenes/BoardDrawingOrder.h"
 
 namespace MuvraApp {
 
@@ -37,7 +38,7 @@ PlaySession& PlaySession::Start(Platform::World& world, Vantu::Keyfall::SongTile
                          .OnLayer(BoardScene::UI_LAYER);
     session.score =
         &scoreObj.AddComponent<Platform::Label>("Bold", 150, Platform::Color::FromRGB(0xff4d6d), "0");
-    session.score->sortingOrder = 130;
+    session.score->sortingOrder = BoardDrawingOrder::kScore;
 
     auto& engine = *board.gameplay;
     engine.services = &session.services_;
@@ -98,9 +99,10 @@ Platform::Routine PlaySession::C_WaitForHeart() {
     // No heart to spend: the board waits, showing when the next one comes, and starts once it is there.
     while (true) {
         int seconds = player_.secondsToNextHeart ? player_.secondsToNextHeart() : 0;
-        if (score) score->SetText(seconds > 0 ? "next heart " + std::to_string(seconds / 60) + ":" +
-                                                    (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60)
-                                              : "no hearts");
+        if (score)
+            score->SetText(seconds > 0 ? "next heart " + std::to_string(seconds / 60) + ":" +
+                                             (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60)
+                                       : "no hearts");
         co_await Platform::WaitForSecondsRealtime(1.0f);
         if (player_.spendHeart()) break;
     }
