@@ -59,8 +59,11 @@ void PlayerServices::Begin() {
     world_.DontDestroyOnLoad(&objects);
     auto& services = objects.AddComponent<PlatformServices>();
     objects.AddComponent<FirebaseRemoteConfig>();
-    // No push-message service runs on the desktop: its readiness is now.
-    Vantu::Keyfall::FirebaseCloudMessaging::OnFirebaseSdkIntialized.Dispatch();
+    // Push registration announces the service's readiness, which the remote settings wait for. Where no
+    // push service is installed (or it cannot start) nothing would announce it: the readiness is now.
+    auto& push = objects.AddComponent<Vantu::Keyfall::FirebaseCloudMessaging>();
+    if (!push.isFirebaseInitialized)
+        Vantu::Keyfall::FirebaseCloudMessaging::OnFirebaseSdkIntialized.Dispatch();
 
     ProfileHelper::Instance().Initialize({});
     auto start = [this] {
