@@ -9,9 +9,13 @@
 #include "platform/Json.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/Camera.h"
 #include "platform/services/DeviceInfo.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UIInput.h"
 #include "reporting/analytics/AnalyticsHelper.h"
 #include "reporting/support/UiSupportControll.h"
+#include "scenes/SupportEntryScene.h"
 #include "sharing/ShareTestSupport.h"
 #include "support/CaseName.h"
 #include "support/HeadlessFixture.h"
@@ -105,6 +109,23 @@ TEST_F(SupportMail, SeveralRecipientsEachEndInAComma) {
     ASSERT_EQ(urls->opened.size(), 1u);
     EXPECT_TRUE(urls->opened[0].starts_with("mailto:a@muvra.example,b@muvra.example,?subject="))
         << urls->opened[0];
+}
+
+TEST_F(SupportMail, TheSettingsEntryOpensTheMailApp) {
+    world().Service<UIInput>();
+    auto& settings = world().CreateObject("settings");
+    auto& camera = settings.AddComponent<Camera>();
+    camera.orthographicSize = 960;
+    camera.cullingMask = 1u << 5;
+    SupportEntryRefs entry = SupportEntryScene::Build(settings, 5);
+    host.Step();
+    ASSERT_TRUE(host.TapObject("btnSupport", &camera));
+    host.Step(2);
+    ASSERT_EQ(urls->opened.size(), 1u);
+    EXPECT_TRUE(urls->opened[0].starts_with("mailto:support@muvra.example?subject=MUVRA%20-%20Customer"))
+        << urls->opened[0];
+    EXPECT_NE(urls->opened[0].find("Device%20ID%20%3A%20dev-42"), std::string::npos) << urls->opened[0];
+    EXPECT_EQ(entry.button->clickCount(), 1);
 }
 
 }  // namespace

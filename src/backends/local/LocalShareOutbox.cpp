@@ -80,6 +80,8 @@ void LocalShareOutbox::Share(const ShareRequest& request, Done done) {
              Storage::WriteFileAtomically((folder / REQUEST_FILE).string(), asked.dump(2) + "\n");
     }
     std::string result = "Error";
+    // A share that could not be written whole leaves nothing half-made in the outbox.
+    if (!ok) std::filesystem::remove_all(folder, ec);
     if (ok) {
         lastShare_ = folder;
         Log::Info("Share put in the outbox: " + folder.string());
