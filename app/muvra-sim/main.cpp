@@ -1,11 +1,9 @@
-#include <spdlog/sinks/stdout_color_sinks.h>
-#include <spdlog/spdlog.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Command.h"
+#include "platform/Log.h"
 
 namespace MuvraSim {
 namespace {
@@ -28,9 +26,9 @@ const std::vector<Command>& Commands() {
 
 int main(int argc, char** argv) {
     using namespace MuvraSim;
-    // stdout carries the results; the game's log goes to stderr, warnings and worse only.
-    spdlog::set_default_logger(spdlog::stderr_color_mt("muvra-sim"));
-    spdlog::set_level(spdlog::level::warn);
+    // stdout carries the results; the game's log goes to stderr, warnings and worse only unless a
+    // command is given --verbose.
+    Platform::Log::SetConsoleLevel(Platform::LogLevel::Warning);
     if (argc < 2) {
         std::fprintf(stderr, "usage: muvra-sim COMMAND [ARGS]\n");
         for (auto& c : Commands()) std::fprintf(stderr, "  muvra-sim %s\n", c.usage.c_str());

@@ -47,6 +47,7 @@ struct Options {
     std::string content;  // the content server's base URL
     std::string data;     // the player's data folder
     bool list = false;
+    bool verbose = false;
     bool autoPlay = false;
     bool bot = false;
     bool fullScreen = false;
@@ -60,11 +61,13 @@ void Usage() {
     std::printf(
         "usage: muvra [--song STOREID | --play TILES.json [--audio FILE] | --list] [--content URL]\n"
         "             [--data DIR] [--auto | --bot] [--fullscreen] [--no-vsync] [--headless] [--seconds N]\n"
-        "             [--screenshot FILE.png]\n"
+        "             [--screenshot FILE.png] [--verbose]\n"
         "  no song: the first built-in song; --song: a built-in song, else downloaded from the content\n"
         "  server (--content, default the project's cdn/) and cached in the data folder (--data, default\n"
         "  $MUVRA_DATA_DIR or ~/.local/share/muvra); --list: the catalogue's songs\n"
         "  --auto: the song plays itself (listen mode); --bot: a simulated player plays it\n"
+        "  the console shows warnings and errors (--verbose: everything); every line goes to the log file\n"
+        "  logs/muvra.log in the data folder\n"
         "  keys: D F J K touch the four columns, Escape is back, F11 full screen\n");
 }
 
@@ -87,6 +90,8 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!next(o.data)) return false;
         } else if (a == "--list") {
             o.list = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--audio") {
             if (!next(o.audio)) return false;
         } else if (a == "--bot") {
@@ -181,13 +186,7 @@ struct Chosen {
 
 using Vantu::Keyfall::SongFetcher;
 
-void PrintProgress(float fraction) {
-    static int shown = -1;
-    const int percent = static_cast<int>(fraction * 100);
-    if (percent / 10 != shown / 10) std::printf("download %d%%\n", percent);
-    std::fflush(stdout);
-    shown = percent;
-}
+void PrintProgress(float fraction) { Log::Progress("download", fraction); }
 
 // The first built-in song (by name) whose tile data reads; false when the content has not been built.
 bool FirstBuiltInSong(World& world, SongFetcher::Song& out) {
@@ -348,6 +347,7 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    Log::SetConsoleLevel(o.verbose ? LogLevel::Information : LogLevel::Warning);
 
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");

@@ -23,6 +23,9 @@ public:
     struct Options {
         std::string dataDir;  // empty: $MUVRA_DATA_DIR, else ~/.local/share/muvra (Platform::Storage)
         bool systemReachability = true;
+        // Every log line, the information ones too, goes to this file under the data folder (kept to
+        // about 3 MB by rotating); empty: no file.
+        std::string logFile = "logs/muvra.log";
     };
 
     DesktopServices(Platform::World& world, const Options& options);
@@ -50,6 +53,7 @@ private:
     BoardPorts ports_;
     bool effectsLoaded_ = false;
     bool shutDown_ = false;
+    std::filesystem::path logPath_;  // the log file this object opened
     int pauseToken_ = 0;
 };
 
