@@ -13,7 +13,9 @@ namespace {
 class MobileServicesCheck : public MuvraTest::HeadlessTest {
 protected:
     MobileServicesCheck() { Platform::ServiceDependencies::SetCurrent(&dependencies); }
-    FireBaseInitializer& Create() { return world().CreateObject("FireBaseInitializer").AddComponent<FireBaseInitializer>(); }
+    FireBaseInitializer& Create() {
+        return world().CreateObject("FireBaseInitializer").AddComponent<FireBaseInitializer>();
+    }
     Platform::LocalServiceDependencies dependencies{world()};
 };
 
