@@ -22,6 +22,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/UICanvas.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Label.h"
 
@@ -233,7 +234,8 @@ BoardSceneRefs BoardScene::Build(Platform::World& world) {
     auto& camera = cameraObj.AddComponent<Platform::Camera>();
     camera.orthographicSize = FIELD_VIEW_HEIGHT / 2;
     camera.depth = 0;
-    camera.cullingMask = ~(1u << UI_LAYER);
+    // Neither the board's own display nor the screens' canvases: their cameras draw those.
+    camera.cullingMask = ~((1u << UI_LAYER) | (1u << Platform::UICanvas::SCREEN_LAYER));
     camera.backgroundColor = Color::white();
     camera.gameObject().SetTag("MainCamera");
     refs.fieldCamera = &camera;

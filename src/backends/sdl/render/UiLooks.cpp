@@ -1,0 +1,66 @@
+#include "backends/sdl/render/UiLooks.h"
+
+#include <cmath>
+
+#include "backends/sdl/render/Canvas.h"
+#include "platform/render/Palette.h"
+
+namespace Platform {
+namespace {
+struct Box {
+    int size;
+    float radius;
+    int slice;
+};
+
+// Rounded boxes: the radius in reference units, the slice a little wider than the corner's feather.
+bool BoxOf(std::string_view name, Box& box) {
+    if (name == "ui_panel") return box = {160, 56, 60}, true;
+    if (name == "ui_card") return box = {96, 30, 34}, true;
+    if (name == "ui_round") return box = {64, 18, 22}, true;
+    if (name == "ui_pill") return box = {200, 100, 100}, true;
+    return false;
+}
+}  // namespace
+
+bool UiLooks::Knows(std::string_view name) {
+    Box b;
+    return BoxOf(name, b) || name == "ui_circle" || name == "ui_shadow" || name == "ui_ring" ||
+           name == "ui_gloss";
+}
+
+LookArt UiLooks::Paint(std::string_view name) {
+    Box b;
+    if (BoxOf(name, b)) {
+        Canvas c(b.size, b.size);
+        c.Fill(Canvas::RoundRect(0.5f, 0.5f, b.size - 1.0f, b.size - 1.0f, b.radius), Color::white());
+        return {c.ToSurface(), b.slice, 1, true};
+    }
+    if (name == "ui_circle") {
+        Canvas c(128, 128);
+        c.Fill(Canvas::Circle(64, 64, 63), Color::white());
+        return {c.ToSurface(), 0, 1, true};
+    }
+    if (name == "ui_ring") {
+        Canvas c(128, 128);
+        c.Stroke(Canvas::Circle(64, 64, 52), 12, Color::white());
+        return {c.ToSurface(), 0, 1, true};
+    }
+    if (name == "ui_shadow") {
+        // A soft dark halo around a rounded box: drawn a little larger than the panel it sits under.
+        Canvas c(240, 240);
+        c.Glow(Canvas::RoundRect(60, 60, 120, 120, 48), 56, Color::black().WithAlpha(0.42f));
+        c.Fill(Canvas::RoundRect(60, 60, 120, 120, 48), Color::black().WithAlpha(0.42f));
+        return {c.ToSurface(), 110, 1, true};
+    }
+    if (name == "ui_gloss") {
+        // A light band fading down: laid over a filled button's top half.
+        Canvas c(64, 64);
+        c.Fill(Canvas::RoundRect(0, 0, 64, 64, 0),
+               Canvas::Vertical(0, Color::white().WithAlpha(0.28f), 64, Color::white().WithAlpha(0)));
+        return {c.ToSurface(), 0, 1, true};
+    }
+    return {};
+}
+
+}  // namespace Platform

@@ -1,0 +1,120 @@
+// The toolkit as the software renderer draws it: pictures made from PNG bytes at run time, rounded
+// boxes tinted by their image's colour, and labels measured by the real faces so that what the
+// layout fits is what is drawn.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <string>
+#include <vector>
+
+#include "backends/sdl/render/FontBook.h"
+#include "backends/sdl/render/Offscreen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Palette.h"
+#include "platform/ui/FontMetrics.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RuntimePictures.h"
+#include "platform/ui/UICanvas.h"
+#include "support/HeadlessFixture.h"
+
+using namespace Platform;
+
+namespace {
+
+constexpr int kW = 540, kH = 960;  // half the reference: one canvas unit is half a pixel
+
+// The bytes of a PNG of `w` × `h` in one colour, as a download would hand them over.
+std::vector<uint8_t> SolidPng(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
+    std::vector<uint8_t> bytes(1 << 16);
+    SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+    IMG_SavePNG_RW(s, rw, 0);
+    bytes.resize(static_cast<size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return bytes;
+}
+
+class UiRender : public testing::Test {
+protected:
+    HeadlessHost host{kW, kH};
+    Offscreen screen{kW, kH};
+    RectTransform* root = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(screen.ok());
+        auto& cam = host.world().CreateObject("background").AddComponent<Camera>();
+        cam.backgroundColor = Palette::BOARD_TOP;
+        cam.cullingMask = 0;  // only the background: the UI camera draws the canvas
+        root = &UICanvas::Create(host.world(), "screen");
+    }
+    void Draw() {
+        host.Step();
+        screen.Render(host.world());
+    }
+    // The screen pixel of a canvas point.
+    Color At(float x, float y) const {
+        return screen.Pixel(static_cast<int>(kW / 2 + x / 2), static_cast<int>(kH / 2 - y / 2));
+    }
+};
+
+TEST_F(UiRender, DrawsAPosterMadeFromPngBytesAndItsReplacement) {
+    RuntimePictures& pictures = host.world().Service<RuntimePictures>();
+    screen.Render(host.world());  // the renderer lends the World its decoder
+    ASSERT_TRUE(pictures.AddEncoded("poster/song_1", SolidPng(8, 8, 255, 0, 0)));
+    EXPECT_EQ(pictures.Find("poster/song_1")->picture.width, 8);
+    root->Child("poster").Size(400, 400).With<Image>(Look{"poster/song_1", Color::white()});
+    Draw();
+    EXPECT_GT(At(0, 0).r, 0.95f);
+    EXPECT_LT(At(0, 0).g, 0.05f);
+    // A new download under the same name is drawn from the next frame on.
+    ASSERT_TRUE(pictures.AddEncoded("poster/song_1", SolidPng(8, 8, 0, 0, 255)));
+    Draw();
+    EXPECT_GT(At(0, 0).b, 0.95f);
+    EXPECT_LT(At(0, 0).r, 0.05f);
+    // Bytes that are no picture change nothing.
+    const uint8_t junk[] = {0x89, 'P', 'N', 'G', 0, 0};
+    EXPECT_FALSE(pictures.AddEncoded("poster/song_1", junk));
+    Draw();
+    EXPECT_GT(At(0, 0).b, 0.95f);
+}
+
+TEST_F(UiRender, RoundedPanelKeepsItsCornersAtAnySizeAndTakesItsTint) {
+    root->Child("panel").Size(800, 300).With<Image>(Look{"ui_panel", Palette::BLUE});
+    Draw();
+    Color middle = At(0, 0);
+    EXPECT_NEAR(middle.b, Palette::BLUE.b, 0.02f);
+    EXPECT_NEAR(middle.r, Palette::BLUE.r, 0.02f);
+    // The very corner of the box is rounded off (background shows), the edge's middle is filled.
+    EXPECT_NEAR(At(-398, 148).r, Palette::BOARD_TOP.r, 0.03f);
+    EXPECT_NEAR(At(-396, 0).b, Palette::BLUE.b, 0.03f);
+}
+
+TEST_F(UiRender, LabelsAreMeasuredByTheFacesTheyAreDrawnWith) {
+    FontBook fonts;
+    if (!fonts.Get("Bold", 32)) GTEST_SKIP() << "Noto fonts not installed";
+    ASSERT_NE(FontMetrics::Installed(), nullptr);
+    auto& box = root->Child("lbMessage").Size(500, 80);
+    auto& label = box.gameObject().AddComponent<Label>(Font::LatinBold, 64, Palette::TEXT_DARK,
+                                                       "Not enough crowns to unlock this song");
+    label.minFontSize = 40;
+    Draw();
+    EXPECT_FALSE(label.Overflows());
+    EXPECT_TRUE(label.truncated());
+    // The drawn line, measured with the face the renderer uses, is inside the box.
+    std::vector<std::string> lines;
+    label.DrawnLines(lines);
+    ASSERT_EQ(lines.size(), 1u);
+    int pixels = static_cast<int>(label.drawnFontSize() / 2 / 1.36f + 0.5f);  // half-size screen
+    int w = 0, h = 0;
+    TTF_SizeUTF8(fonts.Get("Bold", pixels, lines[0]), lines[0].c_str(), &w, &h);
+    EXPECT_LE(w, 500 / 2 + 2);
+    EXPECT_GT(w, 500 / 2 * 0.7);  // and it uses the room it has
+}
+
+}  // namespace
