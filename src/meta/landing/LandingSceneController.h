@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/audio/LandingMusicSource.h"
-#include "platform/core/Behaviour.h"
+#include "platform/scenes/SceneController.h"
 
 namespace Platform {
 class GameObject;
@@ -18,7 +18,7 @@ namespace Vantu::Keyfall {
 
 class NewShopItemTab;
 
-class LandingSceneController : public Platform::Behaviour, public LandingMusicSource {
+class LandingSceneController : public Platform::SceneController, public LandingMusicSource {
 public:
     static constexpr int TAB_COUNT = 4;
     static constexpr int SHOP_TAB = 2;
@@ -47,7 +47,7 @@ public:
     void OnTopBarDiskButtonClicked();
     void callShopItem(int n);
     void OpenLeaderboard();
-    void OnKeyBack();
+    void OnKeyBack() override;
 
     int currentTab() const { return currentTab_; }
     int highlightedButton() const { return highlighted_; }

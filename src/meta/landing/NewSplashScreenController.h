@@ -10,7 +10,7 @@
 #include "core/startup/NewGameInitializer.h"
 #include "core/startup/StartupScreen.h"
 #include "core/startup/StartupServices.h"
-#include "platform/core/Behaviour.h"
+#include "platform/scenes/SceneController.h"
 #include "platform/tween/Tween.h"
 
 namespace Platform {
@@ -23,7 +23,7 @@ class Toggle;
 
 namespace Vantu::Keyfall {
 
-class NewSplashScreenController : public Platform::Behaviour, public StartupScreen {
+class NewSplashScreenController : public Platform::SceneController, public StartupScreen {
 public:
     static constexpr const char* GUEST_LOGGED_IN_KEY = "GuestLoggedIn";
     static constexpr const char* FB_LOGGED_IN_KEY = "FBLoggedIn";
