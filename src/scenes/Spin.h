@@ -12,7 +12,8 @@ public:
 
 protected:
     void Update() override {
-        transform().SetLocalRotation(transform().localRotation() + degreesPerSecond * world().time().deltaTime);
+        transform().SetLocalRotation(transform().localRotation() +
+                                     degreesPerSecond * world().time().deltaTime);
     }
 };
 

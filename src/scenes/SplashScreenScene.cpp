@@ -21,10 +21,10 @@ using namespace Platform;
 namespace P = Platform::Palette;
 
 namespace {
-constexpr float kLogoY = 260;           // the logo sits a little above the middle
+constexpr float kLogoY = 260;  // the logo sits a little above the middle
 constexpr float kButtonWidth = 760;
 constexpr float kButtonHeight = 140;
-constexpr float kBottomBlockY = 200;    // the login buttons and the loading bar above the bottom edge
+constexpr float kBottomBlockY = 200;  // the login buttons and the loading bar above the bottom edge
 constexpr float kLanguagePanelHeight = 820;
 
 // The logo: four columns of tiles as on the board, one of them the blue start tile, above the name.
@@ -37,13 +37,18 @@ void BuildLogo(RectTransform& parent, NewSplashScreenController& splash) {
         float x, y, h;
         Color color;
     };
-    const Tile tiles[] = {{-150, 60, 200, P::INK_BOTTOM}, {-50, -80, 150, P::INK_TOP},
-                          {50, 80, 150, P::START_BOTTOM}, {150, -50, 220, P::INK_BOTTOM}};
+    const Tile tiles[] = {{-150, 60, 200, P::INK_BOTTOM},
+                          {-50, -80, 150, P::INK_TOP},
+                          {50, 80, 150, P::START_BOTTOM},
+                          {150, -50, 220, P::INK_BOTTOM}};
     int i = 0;
     for (const auto& t : tiles) {
         std::string name = "logoTile";
         name += std::to_string(i++);
-        board.Child(name).Anchored(Anchor::Center, {t.x, t.y}).Size(88, t.h).With<Image>(Look{"ui_round", t.color, false});
+        board.Child(name)
+            .Anchored(Anchor::Center, {t.x, t.y})
+            .Size(88, t.h)
+            .With<Image>(Look{"ui_round", t.color, false});
     }
     logo.Child("lbTitle")
         .Anchored(Anchor::Bottom, {0, 110})
@@ -54,9 +59,10 @@ void BuildLogo(RectTransform& parent, NewSplashScreenController& splash) {
     tagline.Get<Label>().minFontSize = 30;
 }
 
-RectTransform& BuildButton(RectTransform& parent, const std::string& name, const std::string& text, bool primary) {
+RectTransform& BuildButton(RectTransform& parent, const std::string& name, const std::string& text,
+                           bool primary) {
     auto& button = parent.Child(name).Size(kButtonWidth, kButtonHeight);
-    button.With<Button>(Look{"ui_pill", primary ? P::BLUE : P::PANEL});
+    button.With<Button>(Look{"ui_card", primary ? P::BLUE : P::PANEL});
     auto& caption = button.Child("lbCaption").Anchored(Anchor::Stretch).Margins(40, 0, 40, 0);
     caption.With<Label>(Font::LatinBold, 54, primary ? P::WHITE : P::TEXT_DARK, text);
     caption.Get<Label>().minFontSize = 34;
@@ -77,22 +83,27 @@ void BuildLogin(RectTransform& parent, NewSplashScreenController& splash) {
 }
 
 void BuildLoading(RectTransform& parent, NewSplashScreenController& splash) {
-    auto& box = parent.Child("loadingContainer").Anchored(Anchor::Bottom, {0, kBottomBlockY}).Size(kButtonWidth, 320);
+    auto& box =
+        parent.Child("loadingContainer").Anchored(Anchor::Bottom, {0, kBottomBlockY}).Size(kButtonWidth, 320);
     box.Bind(splash.loadingContainer);
     box.Child("loadingAnimation")
-        .Anchored(Anchor::Top)
+        .Anchored(Anchor::Center, {0, 100})
         .Size(120, 120)
         .With<Image>(Look{"spinner", P::BLUE, false})
         .With<Spin>()
         .Bind(splash.loadingAnimation);
     auto& bar = box.Child("loadingBar").Anchored(Anchor::Center, {0, -20}).Size(kButtonWidth, 28);
-    bar.With<Image>(Look{"ui_pill", P::COLUMN_LINE, false});
+    bar.With<Image>(Look{"ui_round", P::COLUMN_LINE, false});
     auto& slider = bar.gameObject().AddComponent<Slider>();
     slider.track = &bar.Get<Image>();
-    auto& fill = bar.Child("fill").Anchored(Anchor::Left).Size(kButtonWidth, 28).With<Image>(Look{"ui_pill", P::BLUE, false});
+    auto& fill = bar.Child("fill")
+                     .Anchored(Anchor::Left)
+                     .Size(kButtonWidth, 28)
+                     .With<Image>(Look{"ui_round", P::BLUE, false});
     slider.fill = &fill.Get<Image>();
     slider.interactable = false;
     splash.loadingBar = &slider;
+    splash.UpdateLoadProgress(0);
     auto& text = box.Child("lbLoading").Anchored(Anchor::Bottom).Size(kButtonWidth, 70);
     text.With<Label>(Font::Latin, 42, P::TEXT_MUTED, SceneTexts::Get("lb_loading"));
     text.Get<Label>().minFontSize = 30;
@@ -100,7 +111,9 @@ void BuildLoading(RectTransform& parent, NewSplashScreenController& splash) {
 }
 
 void BuildMessage(RectTransform& parent, NewSplashScreenController& splash, NewGameInitializer& pipeline) {
-    auto& message = parent.Child("lbMessage").Anchored(Anchor::Bottom, {0, kBottomBlockY + kButtonHeight + 60}).Size(900, 170);
+    auto& message = parent.Child("lbMessage")
+                        .Anchored(Anchor::Bottom, {0, kBottomBlockY + kButtonHeight + 60})
+                        .Size(900, 170);
     message.With<Label>(Font::Latin, 46, P::TEXT_DARK).Bind(splash.lbMessage);
     auto& label = message.Get<Label>();
     label.wrap = true;
@@ -125,9 +138,12 @@ void BuildLanguageChoice(RectTransform& parent, NewSplashScreenController& splas
     for (const char* language : NewGameInitializer::SUPPORTED_LANGUAGES) {
         std::string name = "toggle";
         name += language;
-        auto& row = list.Child(name).Size(700, 124).With<Image>(Look{"ui_pill", P::PANEL_SOFT});
+        auto& row = list.Child(name).Size(700, 124).With<Image>(Look{"ui_card", P::PANEL_SOFT});
         auto& toggle = row.gameObject().AddComponent<Toggle>();
-        auto& mark = row.Child("checkmark").Anchored(Anchor::Right, {-40, 0}).Size(56, 56).With<Image>(Look{"ui_circle", P::BLUE, false});
+        auto& mark = row.Child("checkmark")
+                         .Anchored(Anchor::Right, {-40, 0})
+                         .Size(56, 56)
+                         .With<Image>(Look{"ui_circle", P::BLUE, false});
         toggle.checkmark = &mark.Get<Image>();
         auto& text = row.Child("lbLanguage").Anchored(Anchor::Stretch).Margins(50, 0, 120, 0);
         text.With<Label>(Font::LatinBold, 48, P::TEXT_DARK, language);
@@ -141,7 +157,8 @@ void BuildLanguageChoice(RectTransform& parent, NewSplashScreenController& splas
         .Size(520, 130)
         .OnClick(&splash, &NewSplashScreenController::ConfirmLanguage);
     // Shown by playing it backwards; played forwards it slides the panel away below the screen.
-    splash.languageOptionTween = Tweens::MoveLocalY(panel.transform(), -2400, 0.3f).SetAutoKill(false).SetEase(Ease::OutQuad);
+    splash.languageOptionTween =
+        Tweens::MoveLocalY(panel.transform(), -2400, 0.3f).SetAutoKill(false).SetEase(Ease::OutQuad);
     splash.languageOptionTween.Pause();
     panel.Active(false);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "StartupFakes.h"
@@ -73,6 +74,11 @@ TEST_F(Pipeline, EveryStepRunsOnceAndTheLandingScreenOpens) {
     ASSERT_NE(GameManager::Instance().SessionData(), nullptr);
     EXPECT_TRUE(log.Contains("initializing game"));
     EXPECT_TRUE(log.Contains("Initializing user data..."));
+    // The bar moves with each step done and ends full.
+    ASSERT_FALSE(screen.progress.empty());
+    EXPECT_TRUE(std::is_sorted(screen.progress.begin(), screen.progress.end()));
+    EXPECT_FLOAT_EQ(screen.progress.front(), 2.0f / NUM_INITIALIZE_STEP);
+    EXPECT_FLOAT_EQ(screen.progress.back(), 1.0f);
 }
 
 TEST_F(Pipeline, NothingRunsBeforeTheLoginSucceeds) {

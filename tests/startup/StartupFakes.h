@@ -34,12 +34,14 @@ public:
         calls.push_back("Language " + language);
     }
     void ShowNoInternet() override { ++noInternet; }
+    void UpdateLoadProgress(float p) override { progress.push_back(p); }
 
     std::vector<std::string> calls;
     std::string message;
     bool retryShown = false;
     int entered = 0;
     int noInternet = 0;
+    std::vector<float> progress;
 };
 
 class FakeStartupServices : public Vantu::Keyfall::StartupServices {

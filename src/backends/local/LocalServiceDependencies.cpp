@@ -2,7 +2,9 @@
 
 namespace Platform {
 
-LocalServiceDependencies::LocalServiceDependencies(World& world) : world_(world) { world_.AddSystem(this); }
+LocalServiceDependencies::LocalServiceDependencies(World& world) : world_(world) {
+    world_.AddSystem(this);
+}
 
 LocalServiceDependencies::~LocalServiceDependencies() {
     world_.RemoveSystem(this);

@@ -73,6 +73,7 @@ void NewGameInitializer::SetDone(InitializeState state) {
     if (!gamestepInitialized) return;
     (*gamestepInitialized)[Index(state)] = true;
     running_[Index(state)] = false;
+    if (splashScreen) splashScreen->UpdateLoadProgress(static_cast<float>(StepsDone()) / NUM_INITIALIZE_STEP);
 }
 
 // Step A: right after a login is asked for, before its answer.

@@ -15,6 +15,8 @@ public:
     virtual void ShowRetryButton() = 0;
     virtual void HideRetryButton() = 0;
     virtual void EnterGame() = 0;
+    // The share of the steps done, 0..1.
+    virtual void UpdateLoadProgress(float p) = 0;
     virtual void ShowLanguageOptions(const std::string& defaultLanguage) = 0;
     // No version record could be had (no network on the very first launch): the no-internet popup,
     // whose retry starts the version step again.

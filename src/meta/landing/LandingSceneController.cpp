@@ -1,6 +1,7 @@
 #include "meta/landing/LandingSceneController.h"
 
 #include "core/game/GameConsts.h"
+#include "core/profile/ProfileHelper.h"
 #include "meta/shop/NewShopItemTab.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Palette.h"
@@ -17,6 +18,9 @@ constexpr float kLift = 14;
 
 void LandingSceneController::OnEnable() {
     OnTopBarButtons = [this](int id) { HighlightTabButton(id); };
+}
+
+void LandingSceneController::OnShown() {
     if (GameConsts::NavigatetoHearts) {
         onClickMainMenuTabs(SHOP_TAB);
         HighlightTabButton(SHOP_TAB_BUTTON);
@@ -26,7 +30,23 @@ void LandingSceneController::OnEnable() {
     }
 }
 
-void LandingSceneController::OnDisable() { OnTopBarButtons = nullptr; }
+void LandingSceneController::OnDisable() {
+    OnTopBarButtons = nullptr;
+}
+
+void LandingSceneController::Update() {
+    auto* profile = ProfileHelper::InstanceOrNull();
+    if (!profile) return;
+    auto show = [](Platform::Label* label, int value) {
+        if (!label) return;
+        std::string text = std::to_string(value);
+        if (label->text != text) label->SetText(std::move(text));
+    };
+    show(lbLife, profile->CurrentLife());
+    show(lbDiamond, profile->CurrentDiamond());
+    show(lbStar, profile->TotalStars());
+    show(lbCrown, profile->TotalCrowns());
+}
 
 void LandingSceneController::onClickMainMenuTabs(int id) {
     if (id < 0 || id >= TAB_COUNT) return;
@@ -47,8 +67,10 @@ void LandingSceneController::HighlightTabButton(int buttonId) {
         auto* button = tabButtons[i];
         if (!button) continue;
         const bool on = i == buttonId;
-        if (auto* rect = button->GetComponent<Platform::RectTransform>()) rect->anchoredPosition.y = on ? kLift : 0;
-        if (auto* image = button->GetComponent<Platform::Image>()) image->color = on ? Platform::Palette::BLUE : Platform::Palette::PANEL;
+        if (auto* rect = button->GetComponent<Platform::RectTransform>())
+            rect->anchoredPosition.y = on ? kLift : 0;
+        if (auto* image = button->GetComponent<Platform::Image>())
+            image->color = on ? Platform::Palette::BLUE : Platform::Palette::PANEL;
         if (auto* label = button->GetComponentInChildren<Platform::Label>(true))
             label->color = on ? Platform::Palette::WHITE : Platform::Palette::TEXT_MUTED;
     }

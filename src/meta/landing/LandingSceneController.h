@@ -12,7 +12,8 @@
 
 namespace Platform {
 class GameObject;
-}
+class Label;
+}  // namespace Platform
 
 namespace Vantu::Keyfall {
 
@@ -36,6 +37,12 @@ public:
     std::array<Platform::GameObject*, TAB_COUNT> tabButtons{};
     static constexpr std::array<int, TAB_COUNT> tabButtonPage = {0, 1, 3, 2};
 
+    // The top bar's counters: hearts, diamonds, stars and crowns of the player's record.
+    Platform::Label* lbLife = nullptr;
+    Platform::Label* lbDiamond = nullptr;
+    Platform::Label* lbStar = nullptr;
+    Platform::Label* lbCrown = nullptr;
+
     // Where the landing screen hands over; the scene data connects them to the scene and popup managers.
     std::function<void()> openExitConfirmation;
     std::function<void()> openLeaderboardPopup;
@@ -47,6 +54,7 @@ public:
     void OnTopBarDiskButtonClicked();
     void callShopItem(int n);
     void OpenLeaderboard();
+    void OnShown() override;
     void OnKeyBack() override;
 
     int currentTab() const { return currentTab_; }
@@ -56,6 +64,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     void HighlightTabButton(int buttonId);

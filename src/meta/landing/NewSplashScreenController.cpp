@@ -11,7 +11,9 @@
 #include "platform/render/Drawable.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextTable.h"
 #include "platform/ui/Toggle.h"
@@ -168,7 +170,13 @@ void NewSplashScreenController::switchAnimation(bool state) {
 }
 
 void NewSplashScreenController::UpdateLoadProgress(float p) {
-    if (loadingBar) loadingBar->SetValue(p);
+    if (!loadingBar) return;
+    loadingBar->SetValue(p);
+    // A laid-out bar: the fill's rectangle is what the layout sizes it from.
+    if (!loadingBar->fill || !loadingBar->track) return;
+    auto* fill = loadingBar->fill->gameObject().GetComponent<Platform::RectTransform>();
+    auto* track = loadingBar->track->gameObject().GetComponent<Platform::RectTransform>();
+    if (fill && track) fill->sizeDelta.x = track->sizeDelta.x * loadingBar->normalizedValue();
 }
 
 }  // namespace Vantu::Keyfall

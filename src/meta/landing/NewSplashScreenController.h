@@ -75,7 +75,7 @@ public:
     void OnLanguageChanged(Platform::Toggle& toggle);
     void ConfirmLanguage();
     void switchAnimation(bool state);
-    void UpdateLoadProgress(float p);
+    void UpdateLoadProgress(float p) override;
     // The no-internet popup's retry.
     void RetryAfterNoInternet();
 
