@@ -11,6 +11,7 @@
 #include "platform/ui/FontMetrics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutAudit.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RuntimePictures.h"
@@ -234,6 +235,28 @@ INSTANTIATE_TEST_SUITE_P(
                             2}),
     [](const testing::TestParamInfo<FitCase>& i) { return std::string(i.param.name); });
 
+TEST(LabelFitCjk, BreaksBetweenCharactersButNeverBeforeAClosingMark) {
+    HeadlessHost host;
+    auto& root = UICanvas::Create(host.world(), "screen");
+    auto& box = root.Child("lbMessage").Size(420, 300);
+    // Nine characters fit a line at this size: the full stop, the tenth, would start the second line
+    // unless it is kept with the character before it.
+    auto& label =
+        box.gameObject().AddComponent<Label>(Font::Cjk, 60, Color::white(),
+                                             "\u9032\u884c\u72b6\u6cc1\u306f\u4fdd\u5b58\u3055\u308c\u3002"
+                                             "\u307e\u305f\u6765\u3066\u306d");
+    label.wrap = true;
+    label.minFontSize = 60;
+    root.Get<UICanvas>().LayOut();
+    std::vector<std::string> lines;
+    label.DrawnLines(lines);
+    ASSERT_EQ(lines.size(), 2u);
+    // The ninth character goes down with the mark, which never starts a line.
+    EXPECT_EQ(lines[0].size(), 3u * 8);
+    EXPECT_EQ(lines[1].substr(0, 6), "\u308c\u3002");
+    EXPECT_FALSE(label.Overflows());
+}
+
 struct Menu {
     Label* lbLife = nullptr;
     GameObject* topBar = nullptr;
@@ -350,6 +373,40 @@ TEST(RuntimePicturesStore, KeepsOnlyWhatDecodesAndMarksEachChange) {
     pictures.Add("poster/a", {1, 1, {0, 255, 0, 255}});
     EXPECT_NE(pictures.Find("poster/a")->revision, first);
     EXPECT_EQ(pictures.count(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LayoutAuditCheck, NamesWhatLeavesItsParentAndTextThatDoesNotFit) {
+    HeadlessHost host;
+    auto& root = UICanvas::Create(host.world(), "popup");
+    auto& panel = root.Child("panel").Size(600, 400);
+    panel.Child("inside").Anchored(Anchor::TopLeft, {20, -20}).Size(200, 100);
+    panel.Child("badge").Anchored(Anchor::Top, {0, 60}).Size(120, 120);  // sticks out of the top
+    auto& title = panel.Child("lbTitle").Anchored(Anchor::Bottom).Size(300, 60);
+    title.With<Label>(Font::LatinBold, 60, Color::white(), "A title far too long for its box");
+    title.Get<Label>().minFontSize = 60;
+    // An ellipsis cannot save a box lower than one line.
+    auto& tiny = panel.Child("lbTiny").Anchored(Anchor::Right).Size(200, 20);
+    tiny.With<Label>(Font::Latin, 40, Color::white(), "Hi");
+    tiny.Get<Label>().minFontSize = 40;
+    // A list's content runs past its viewport without complaint; its items are checked against it.
+    auto& list = panel.Child("list").Anchored(Anchor::Center).Size(400, 100);
+    auto& content = list.Child("content").Anchored(Anchor::TopStretch).Height(600);
+    content.Child("song_0").Anchored(Anchor::TopStretch).Height(200);
+    list.gameObject().AddComponent<ScrollView>().content = &content.gameObject();
+    auto& hidden = panel.Child("hidden").Anchored(Anchor::Top, {0, 500});
+    hidden.Active(false);
+    root.Get<UICanvas>().LayOut();
+
+    std::vector<LayoutProblem> problems = AuditLayout(root.gameObject());
+    std::vector<std::string> paths;
+    for (auto& p : problems) paths.push_back(p.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"popup/panel/badge", "popup/panel/lbTiny"}));
+    // The long title was cut short with an ellipsis: it fits, so it is no problem.
+    EXPECT_TRUE(title.Get<Label>().truncated());
 }
 
 }  // namespace

@@ -78,24 +78,82 @@ size_t LastCodePoint(std::string_view s) {
     return i;
 }
 
+// The next piece a line may break after: a word with the spaces before it, or one CJK character
+// (those scripts break between characters) with any closing punctuation that must not start a line.
+struct Piece {
+    std::string_view text;  // without the spaces before it
+    bool spaced;            // a space separates it from the piece before
+};
+
+bool IsCjkAt(std::string_view s, size_t i, size_t& length) {
+    auto c = static_cast<unsigned char>(s[i]);
+    length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
+    if (i + length > s.size()) length = s.size() - i;
+    if (c < 0xe0 || i + 1 >= s.size()) return c >= 0xf0;
+    unsigned cp = (c & 0x0f) << 12 | (static_cast<unsigned char>(s[i + 1]) & 0x3f) << 6;
+    return cp >= 0x2e80;
+}
+
+bool ClosesLine(std::string_view ch) {
+    static constexpr std::string_view kClosing[] = {"\u3001", "\u3002", "\uff01", "\uff1f",
+                                                    "\uff0c", "\u300d", "\u300f", "\uff09",
+                                                    "\u30fc", "\u3063", "\u30c3"};
+    for (auto c : kClosing)
+        if (ch == c) return true;
+    return ch == "!" || ch == "?" || ch == "." || ch == ",";
+}
+
+std::vector<Piece> Pieces(std::string_view para) {
+    std::vector<Piece> out;
+    size_t i = 0;
+    bool spaced = false;
+    while (i < para.size()) {
+        if (para[i] == ' ') {
+            spaced = true;
+            ++i;
+            continue;
+        }
+        size_t len = 1;
+        if (IsCjkAt(para, i, len)) {
+            size_t end = i + len;
+            // Closing marks stay with the character before them.
+            while (end < para.size()) {
+                size_t l2 = 1;
+                IsCjkAt(para, end, l2);
+                if (!ClosesLine(para.substr(end, l2))) break;
+                end += l2;
+            }
+            out.push_back({para.substr(i, end - i), spaced});
+            i = end;
+        } else {
+            size_t end = i;
+            while (end < para.size() && para[end] != ' ') {
+                size_t l2 = 1;
+                if (IsCjkAt(para, end, l2)) break;
+                end += l2;
+            }
+            out.push_back({para.substr(i, end - i), spaced});
+            i = end;
+        }
+        spaced = false;
+    }
+    return out;
+}
+
 void WrapParagraph(std::string_view para, float width, const FontMetrics& m, std::string_view font, float at,
                    std::vector<std::string>& out) {
-    // Greedy by words; a word wider than the line is left whole (the fit then tries a smaller size).
+    // Greedy by pieces; a piece wider than the line is left whole (the fit then tries a smaller size).
     std::string line;
-    size_t i = 0;
-    while (i <= para.size()) {
-        size_t space = para.find(' ', i);
-        size_t end = space == std::string_view::npos ? para.size() : space;
-        std::string_view word = para.substr(i, end - i);
-        std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
+    for (const Piece& p : Pieces(para)) {
+        std::string candidate = line;
+        if (!line.empty() && p.spaced) candidate += ' ';
+        candidate += p.text;
         if (!line.empty() && m.LineWidth(candidate, font, at) > width) {
             out.push_back(line);
-            line = std::string(word);
+            line = std::string(p.text);
         } else {
             line = std::move(candidate);
         }
-        if (space == std::string_view::npos) break;
-        i = space + 1;
     }
     out.push_back(line);
 }

@@ -84,7 +84,8 @@ SDL_Texture* SdlRenderer::Exact(const LookTexture& look, int w, int h, int borde
     };
     if (look.slice > 0) {
         const int s = look.slice, lw = look.width, lh = look.height;
-        int bx = std::min(border, w / 2), by = std::min(border, h / 2);
+        // One corner size both ways, so a round corner stays round when the box is smaller than two.
+        int bx = std::min({border, w / 2, h / 2}), by = bx;
         const int sx[4] = {0, s, lw - s, lw}, sy[4] = {0, s, lh - s, lh};
         const int dx[4] = {0, bx, w - bx, w}, dy[4] = {0, by, h - by, h};
         for (int j = 0; j < 3; ++j)
@@ -244,7 +245,7 @@ void SdlRenderer::DrawNineSlice(const LookTexture& look, SDL_FRect dst, float bo
     // Corners keep `border` pixels; edges stretch one way, the middle both. Each piece turns about
     // the same pivot so the whole box rotates as one.
     const float s = static_cast<float>(look.slice);
-    float bx = std::min(border, dst.w / 2), by = std::min(border, dst.h / 2);
+    float bx = std::min({border, dst.w / 2, dst.h / 2}), by = bx;  // corners stay round
     const float srcX[4] = {0, s, look.width - s, static_cast<float>(look.width)};
     const float srcY[4] = {0, s, look.height - s, static_cast<float>(look.height)};
     // Whole pixels, so that neighbouring pieces meet without a seam.

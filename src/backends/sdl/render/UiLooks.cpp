@@ -8,7 +8,7 @@
 namespace Platform {
 namespace {
 struct Box {
-    int size;
+    int size;  // the corners and a band between them that the nine-slice stretches
     float radius;
     int slice;
 };
@@ -18,7 +18,7 @@ bool BoxOf(std::string_view name, Box& box) {
     if (name == "ui_panel") return box = {160, 56, 60}, true;
     if (name == "ui_card") return box = {96, 30, 34}, true;
     if (name == "ui_round") return box = {64, 18, 22}, true;
-    if (name == "ui_pill") return box = {200, 100, 100}, true;
+    if (name == "ui_pill") return box = {208, 100, 102}, true;
     return false;
 }
 }  // namespace

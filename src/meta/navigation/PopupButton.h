@@ -1,0 +1,30 @@
+#pragma once
+// A button that opens a popup (`popupScene`), or the shop at its hearts or diamonds page: a shop
+// that is open switches to that page (OnOpenSpecificShopScreen), a closed one opens. ShouldShow is
+// the player's "show this again" choice for the popup, kept under the popup's name.
+#include "core/events/Signal.h"
+#include "meta/navigation/ProjectConstants.h"
+#include "platform/core/Behaviour.h"
+
+namespace Platform {
+class GameObject;
+}
+
+namespace Vantu::Keyfall {
+
+class PopupButton : public Platform::Behaviour {
+public:
+    ProjectConstants::Scenes popupScene = ProjectConstants::Scenes::LivesPopup;
+    Platform::GameObject* toolTip = nullptr;
+    static inline Framework::Events::Signal<> OnOpenSpecificShopScreen;
+    static inline Framework::Events::Signal<Platform::GameObject*> OnToolTopOpen;
+
+    void OpenSpecifiedPopup();
+    bool ShouldShow() const;
+    void SetShouldShow(bool show);
+
+protected:
+    void Start() override;
+};
+
+}  // namespace Vantu::Keyfall
