@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AccountsFixture.h"
+#include "backends/local/CloudPlayerEvents.h"
 
 namespace MuvraTest {
 namespace {
@@ -247,6 +248,43 @@ TEST_F(LocalCloudBackendTest, AFolderThatCannotHoldTheDatabaseAnswersEveryCallWi
     broken.ReadUserData("p", {}, {}, [&](const std::string& e) { error = e; });
     Settle(2);
     EXPECT_NE(error.find("ServiceUnavailable"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace MuvraTest
+
+namespace MuvraTest {
+namespace {
+
+TEST_F(LocalCloudBackendTest, PlayerEventsGoToTheStoreOfThePlayerLoggedIn) {
+    std::string player;
+    Platform::CloudPlayerEvents events(backend, [&] { return player; });
+    std::vector<std::string> errors;
+    int stored = 0;
+    auto onError = [&](const std::string& e) { errors.push_back(e); };
+    events.WritePlayerEvent(
+        "song_start", nullptr, [&] { ++stored; }, onError);
+    ASSERT_EQ(errors.size(), 1u);  // nobody logged in
+
+    player = "P1";
+    Platform::AnalyticsParameters body;
+    body.SetValue("song", std::string("s1"));
+    body.SetValue("stars", 2);
+    events.WritePlayerEvent(
+        "song_start", &body, [&] { ++stored; }, onError);
+    events.WritePlayerEvent(
+        "app_open", nullptr, [&] { ++stored; }, onError);
+    EXPECT_EQ(stored, 0);
+    Settle(2);
+    EXPECT_EQ(stored, 2);
+    std::vector<Platform::SqliteCloudStore::StoredEvent> kept;
+    std::string error;
+    ASSERT_TRUE(backend.store()->ReadPlayerEvents(kept, error));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].playerId, "P1");
+    EXPECT_EQ(kept[0].body, R"({"song":"s1","stars":2})");
+    EXPECT_EQ(kept[1].body, "");
+    EXPECT_EQ(kept[1].time, serverNow);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
-// The few services a run of the board calls that live elsewhere in the game (sound, achievements, best
-// scores, the player's wallet, vibration). Each is an interface the owning
-// subsystem implements and installs; while a slot is empty the call does nothing and reads give the
-// neutral value, so the board runs on its own in tests and tools.
+// The few services a run of the board calls that live elsewhere in the game (sound, achievements,
+// vibration); best scores and the player's wallet are the economy's keepers, called directly. Each is an
+// interface the owning subsystem implements and installs; while a slot is empty the call does nothing and
+// reads give the neutral value, so the board runs on its own in tests and tools.
 #include <string>
 #include <vector>
 
@@ -31,24 +31,6 @@ public:
     virtual void LogAchievement(const std::string& key, int amount) = 0;
 };
 
-// Kinds of best value per song; the values match the best-score records.
-enum class ScoreType { Score = 0, Star = 1, Crown = 2 };
-
-class HighScoreManager {
-public:
-    virtual ~HighScoreManager() = default;
-    virtual int GetHighScore(const std::string& storeID, ScoreType type) = 0;
-};
-
-class ProfileHelper {
-public:
-    virtual ~ProfileHelper() = default;
-    virtual int CurrentDiamond() = 0;
-    virtual void SetCurrentDiamond(int value) = 0;
-    virtual int CurrentLife() = 0;
-    virtual void SetCurrentLife(int value) = 0;
-};
-
 // The one short vibration of a phone.
 class Device {
 public:
@@ -61,13 +43,8 @@ struct Ports {
     static inline MidiPlayer* midiPlayer = nullptr;
     static inline AudioManager* audioManager = nullptr;
     static inline AchievementHelper* achievementHelper = nullptr;
-    static inline HighScoreManager* highScoreManager = nullptr;
-    static inline ProfileHelper* profileHelper = nullptr;
     static inline Device* device = nullptr;
 
-    static int GetHighScore(const std::string& storeID, ScoreType type) {
-        return highScoreManager ? highScoreManager->GetHighScore(storeID, type) : 0;
-    }
     static void LogAchievement(const std::string& key, int amount) {
         if (achievementHelper) achievementHelper->LogAchievement(key, amount);
     }
