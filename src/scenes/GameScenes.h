@@ -1,25 +1,15 @@
 #pragma once
-// The game in a World: the screen stack that opens the splash screen at its first frame, the game's
-// scenes registered by name, the platform services and the player's profile beside it, and the menu
-// music switched by each scene's music setting. Programs and flow tests install it the same way.
-#include <memory>
-
+// The game in a World: the screen stack whose first scene is the splash screen, the game's scenes and
+// template popups registered by name, the platform services beside them, and the menu music switched
+// by each scene's music setting. Programs and flow tests install it the same way.
 #include "platform/core/World.h"
 #include "platform/scenes/SceneStack.h"
 #include "scenes/GameStartupServices.h"
 
 namespace Vantu::Keyfall {
 
+class PopupManager;
 class UiMusicControll;
-
-// The game's screen stack: its first scene is the splash screen.
-class GameSceneStack : public Platform::SceneStack {
-public:
-    static constexpr const char* FIRST_SCENE = "NewSplashScreen";
-
-protected:
-    void OnFirstSceneLoaded() override;
-};
 
 class GameScenes {
 public:
@@ -29,7 +19,8 @@ public:
     GameScenes(const GameScenes&) = delete;
     GameScenes& operator=(const GameScenes&) = delete;
 
-    GameSceneStack& stack() { return *stack_; }
+    Platform::SceneStack& stack() { return *stack_; }
+    PopupManager& popups() { return *popups_; }
     StartupServices& services() { return services_; }
     UiMusicControll& music() { return *music_; }
 
@@ -39,7 +30,8 @@ private:
 
     Platform::World& world_;
     GameStartupServices services_;
-    GameSceneStack* stack_ = nullptr;
+    Platform::SceneStack* stack_ = nullptr;
+    PopupManager* popups_ = nullptr;
     UiMusicControll* music_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "meta/navigation/PopupManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -46,6 +47,9 @@ GameObject* GameScriptHost::FindShown(std::string_view path) {
     const std::string_view first = path.substr(0, slash);
     // The topmost scene first: a popup's button before the same name on the screen under it.
     std::vector<GameObject*> roots;
+    if (auto* templates = PopupManager::Instance())
+        for (auto it = templates->popUpStack.rbegin(); it != templates->popUpStack.rend(); ++it)
+            if (*it) roots.push_back(*it);
     if (auto* stack = SceneStack::Instance()) {
         auto names = stack->SceneNames();
         for (auto it = names.rbegin(); it != names.rend(); ++it)
@@ -99,6 +103,8 @@ bool GameScriptHost::ScreenPointOf(GameObject& object, Vector2& point, std::stri
 }
 
 bool GameScriptHost::Tap(std::string_view path, std::string& why) {
+    // A frame first: an object shown by the last command is laid out and touchable from the next one.
+    Frame();
     GameObject* object = FindShown(path);
     Vector2 p;
     if (!object || !ScreenPointOf(*object, p, why)) {
@@ -113,6 +119,7 @@ bool GameScriptHost::Tap(std::string_view path, std::string& why) {
 }
 
 bool GameScriptHost::Drag(std::string_view path, float dx, float dy, std::string& why) {
+    Frame();
     GameObject* object = FindShown(path);
     Vector2 p;
     if (!object || !ScreenPointOf(*object, p, why)) {
@@ -154,6 +161,10 @@ std::vector<std::string> GameScriptHost::OpenPopups() {
     if (auto* stack = SceneStack::Instance())
         for (auto& name : stack->SceneNames())
             if (auto* scene = stack->Find(name); scene && scene->isPopup()) popups.push_back(name);
+    // The template popups draw above every framework scene.
+    if (auto* templates = PopupManager::Instance())
+        for (auto* popup : templates->popUpStack)
+            if (popup && !popup->isDestroyed()) popups.push_back(popup->name());
     return popups;
 }
 

@@ -3,6 +3,7 @@
 #include "core/game/GameManager.h"
 #include "core/profile/ProfileHelper.h"
 #include "core/services/PlatformServices.h"
+#include "meta/navigation/SceneManager.h"
 #include "platform/Log.h"
 #include "reporting/analytics/AnalyticsHelper.h"
 
@@ -88,6 +89,11 @@ void GameStartupServices::InitializeAnalytics(int numStart) {
     analytics.LogGameOpened(numStart);
 }
 
-void GameStartupServices::InitializeSceneManager() {}
+// Once per app start: a second login attempt on the first screen runs step A again.
+void GameStartupServices::InitializeSceneManager() {
+    if (sceneManagerReady_) return;
+    sceneManagerReady_ = true;
+    SceneManager::Instance().Initialize();
+}
 
 }  // namespace Vantu::Keyfall

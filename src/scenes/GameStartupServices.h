@@ -33,6 +33,7 @@ private:
     void OnLoginSuccess();
     std::function<void()> onLoginSuccess_;
     bool connected_ = false;
+    bool sceneManagerReady_ = false;
 };
 
 }  // namespace Vantu::Keyfall

@@ -1,10 +1,11 @@
 #include "scenes/NoInternetPopup.h"
 
+#include "meta/navigation/PopupManager.h"
+#include "meta/navigation/PopupName.h"
 #include "platform/render/Palette.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UICanvas.h"
+#include "scenes/PopupFrame.h"
 #include "scenes/SceneTexts.h"
 
 namespace Vantu::Keyfall {
@@ -12,36 +13,31 @@ namespace Vantu::Keyfall {
 using namespace Platform;
 namespace P = Platform::Palette;
 
-void NoInternetPopupController::OnSet(const SceneData& data) {
-    if (auto* retry = std::any_cast<std::function<void()>>(&data)) retry_ = *retry;
-}
+namespace {
+constexpr float kHeight = 700;
+}  // namespace
 
 void NoInternetPopupController::OnClickRetry() {
-    auto retry = retry_;
-    if (stack()) stack()->Close();
+    auto retry = onRetry;
+    if (auto* popups = PopupManager::Instance()) popups->ClosePopup();
     if (retry) retry();
 }
 
-NoInternetPopupController* NoInternetPopup::Build(SceneBuild& build) {
-    auto& panel = build.root.Child("panel").Anchored(Anchor::Center).Size(860, 620);
-    panel.With<Image>(Look{"ui_panel", P::PANEL});
-    auto& controller = build.root.gameObject().AddComponent<NoInternetPopupController>();
-    auto& icon = panel.Child("icon").Anchored(Anchor::Top, {0, -60}).Size(130, 130);
-    icon.With<Image>(Look{"ui_circle", P::RED_BOTTOM, false});
-    auto& mark = icon.Child("lbMark").Anchored(Anchor::Stretch);
-    mark.With<Label>(Font::LatinBold, 96, P::WHITE, "!");
-    auto& message = panel.Child("lbMessage").Anchored(Anchor::Center, {0, 10}).Size(740, 190);
-    message.With<Label>(Font::Latin, 50, P::TEXT_DARK, SceneTexts::Get("lb_no_internet"));
-    message.Get<Label>().wrap = true;
-    message.Get<Label>().minFontSize = 32;
-    auto& button = panel.Child("retryButton").Anchored(Anchor::Bottom, {0, 60}).Size(520, 140);
-    button.With<Button>(Look{"ui_card", P::BLUE})
+GameObject& NoInternetPopup::Build(RectTransform& parent) {
+    auto& root = parent.Child(std::string(ToString(PopupName::noInternetPopup))).Anchored(Anchor::Stretch).With<UICanvas>();
+    auto& controller = root.gameObject().AddComponent<NoInternetPopupController>();
+    PopupFrame::Dim(root);
+    PopupPanel p = PopupFrame::Panel(root, kHeight);
+    RectTransform& panel = *p.panel;
+    PopupFrame::Badge(panel, "wrong_marker", P::RED_BOTTOM);
+    PopupFrame::Title(panel, SceneTexts::Get("pu_no_internet_title"), true);
+    const float top = PopupFrame::MARGIN - 10 + 150 + 24 + PopupFrame::TITLE_HEIGHT + 16;
+    const float height = kHeight - top - PopupFrame::MARGIN - PopupFrame::BUTTON_HEIGHT - 32;
+    PopupFrame::Message(panel, SceneTexts::Get("lb_no_internet"), top, height);
+    auto& row = PopupFrame::ButtonRow(panel);
+    PopupFrame::AddButton(row, "retryButton", SceneTexts::Get("btn_retry"), true)
         .OnClick(&controller, &NoInternetPopupController::OnClickRetry);
-    auto& caption = button.Child("lbCaption").Anchored(Anchor::Stretch).Margins(30, 0, 30, 0);
-    caption.With<Label>(Font::LatinBold, 54, P::WHITE, SceneTexts::Get("btn_retry"));
-    caption.Get<Label>().minFontSize = 34;
-    caption.Get<Label>().raycastTarget = false;
-    return &controller;
+    return root.gameObject();
 }
 
 }  // namespace Vantu::Keyfall

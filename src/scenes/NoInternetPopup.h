@@ -1,27 +1,27 @@
 #pragma once
-// The no-internet popup: a panel over the dimmed screen saying the device has no connection, with a
-// retry button. It is opened with the retry to run (a std::function<void()> as its data).
+// The no-internet popup (a template popup): the device has no connection, with a retry button. The
+// screen that shows it hands it the retry to run.
 #include <functional>
 
-#include "platform/scenes/SceneController.h"
-#include "platform/scenes/SceneStack.h"
+#include "platform/core/Behaviour.h"
+
+namespace Platform {
+class GameObject;
+class RectTransform;
+}  // namespace Platform
 
 namespace Vantu::Keyfall {
 
-class NoInternetPopupController : public Platform::SceneController {
+class NoInternetPopupController : public Platform::Behaviour {
 public:
-    void OnSet(const Platform::SceneData& data) override;
-    // Closes the popup, then runs the retry it was opened with.
+    std::function<void()> onRetry;
+    // Closes the popup, then runs the retry it was given.
     void OnClickRetry();
-
-private:
-    std::function<void()> retry_;
 };
 
 class NoInternetPopup {
 public:
-    static constexpr const char* NAME = "noInternetPopup";
-    static NoInternetPopupController* Build(Platform::SceneBuild& build);
+    static Platform::GameObject& Build(Platform::RectTransform& parent);
 };
 
 }  // namespace Vantu::Keyfall

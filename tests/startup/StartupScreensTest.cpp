@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/desktop/HeadlessGame.h"
+#include "meta/navigation/PopupManager.h"
 #include "platform/scenes/SceneStack.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
@@ -43,11 +44,16 @@ void Walk(GameObject& object, const RectTransform* parent, std::vector<std::stri
     for (auto& child : object.children()) Walk(*child, rect ? rect : parent, faults, here);
 }
 
+// A framework scene by its name, else a template popup.
 std::vector<std::string> WalkScene(const std::string& scene) {
     std::vector<std::string> faults;
-    auto* controller = Platform::SceneStack::Instance()->Find(scene);
-    if (!controller) return {"no scene " + scene};
-    Walk(controller->gameObject(), nullptr, faults, "");
+    GameObject* root = nullptr;
+    if (auto* controller = Platform::SceneStack::Instance()->Find(scene)) root = &controller->gameObject();
+    if (auto* popups = Vantu::Keyfall::PopupManager::Instance(); popups && !root)
+        for (auto* popup : popups->popUpStack)
+            if (popup->name() == scene) root = popup;
+    if (!root) return {"no scene " + scene};
+    Walk(*root, nullptr, faults, "");
     return faults;
 }
 
@@ -94,6 +100,12 @@ TEST_P(StartupScreens, AreLaidOutWholeAndSaved) {
     ASSERT_TRUE(game.Tap("tabShopButton", where)) << where;
     EXPECT_EQ(WalkScene("Landing"), std::vector<std::string>{});
     ASSERT_TRUE(game.Screenshot("landing_shop" + suffix, where)) << where;
+
+    game.Back();
+    game.Run(0.3);
+    ASSERT_EQ(game.OpenPopups(), std::vector<std::string>{"QuitGamePopUp"});
+    EXPECT_EQ(WalkScene("QuitGamePopUp"), std::vector<std::string>{});
+    ASSERT_TRUE(game.Screenshot("quit" + suffix, where)) << where;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, StartupScreens,

@@ -49,14 +49,6 @@ DesktopServices::DesktopServices(Platform::World& world, const Options& options)
     Vantu::Utils::AnalyticsHelper::Instance().SetServices(engineAnalytics_.get(), playerEvents_.get(),
                                                           mobileAnalytics_.get());
 
-    cloud_ = std::make_unique<Platform::LocalCloudBackend>(world, dataDir_ / "cloud");
-    social_ = std::make_unique<Platform::LocalSocialLogin>(world);
-    gamesSignIn_ = std::make_unique<Platform::LocalGamesSignIn>(world);
-    social_->AttachTo(*cloud_);
-    gamesSignIn_->AttachTo(*cloud_);
-    Platform::CloudBackend::SetCurrent(cloud_.get());
-    Platform::SocialLogin::SetCurrent(social_.get());
-    Platform::GamesSignIn::SetCurrent(gamesSignIn_.get());
     dependencies_ = std::make_unique<Platform::LocalServiceDependencies>(world);
     Platform::ServiceDependencies::SetCurrent(dependencies_.get());
 
@@ -77,9 +69,6 @@ DesktopServices::~DesktopServices() {
     if (auto* helper = Vantu::Utils::AnalyticsHelper::InstanceOrNull())
         helper->SetServices(nullptr, nullptr, nullptr);
     if (Platform::PasswordCipher::Current() == &cipher_) Platform::PasswordCipher::SetCurrent(nullptr);
-    if (Platform::SocialLogin::Current() == social_.get()) Platform::SocialLogin::SetCurrent(nullptr);
-    if (Platform::GamesSignIn::Current() == gamesSignIn_.get()) Platform::GamesSignIn::SetCurrent(nullptr);
-    if (Platform::CloudBackend::Current() == cloud_.get()) Platform::CloudBackend::SetCurrent(nullptr);
     if (!logPath_.empty() && Platform::Log::FilePath() == logPath_) Platform::Log::CloseFile();
 }
 

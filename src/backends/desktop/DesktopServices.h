@@ -12,13 +12,10 @@
 #include "backends/crypto/OpenSslPasswordCipher.h"
 #include "backends/curl/NetworkServices.h"
 #include "backends/desktop/BoardPorts.h"
-#include "backends/local/LocalCloudBackend.h"
 #include "backends/local/LocalEngineAnalytics.h"
-#include "backends/local/LocalGamesSignIn.h"
 #include "backends/local/LocalMobileAnalytics.h"
 #include "backends/local/LocalPlayerEventLog.h"
 #include "backends/local/LocalServiceDependencies.h"
-#include "backends/local/LocalSocialLogin.h"
 
 namespace Backends {
 
@@ -54,10 +51,6 @@ private:
     std::unique_ptr<Platform::LocalEngineAnalytics> engineAnalytics_;
     std::unique_ptr<Platform::LocalPlayerEventLog> playerEvents_;
     std::unique_ptr<Platform::LocalMobileAnalytics> mobileAnalytics_;
-    // The embedded account services: the cloud backend keeps its database in the data folder.
-    std::unique_ptr<Platform::LocalCloudBackend> cloud_;
-    std::unique_ptr<Platform::LocalSocialLogin> social_;
-    std::unique_ptr<Platform::LocalGamesSignIn> gamesSignIn_;
     std::unique_ptr<Platform::LocalServiceDependencies> dependencies_;
     BoardPorts ports_;
     bool effectsLoaded_ = false;

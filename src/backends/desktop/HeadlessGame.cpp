@@ -35,6 +35,7 @@ HeadlessGame::HeadlessGame(const Options& o)
     Vantu::Utils::AssetDownloader::Reload();
     screenshots_ =
         o.screenshots.empty() ? services_->dataDir() / "screenshots" : std::filesystem::path(o.screenshots);
+    player_ = std::make_unique<PlayerServices>(host_.world(), services_->dataDir(), false);
     scenes_ = std::make_unique<Vantu::Keyfall::GameScenes>(host_.world());
 }
 
@@ -43,6 +44,7 @@ HeadlessGame::~HeadlessGame() {
     Platform::Reachability::SetProvider(nullptr);
     screen_.reset();
     scenes_.reset();
+    player_.reset();
     services_.reset();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backends/desktop/DesktopServices.h"
+#include "backends/desktop/PlayerServices.h"
 #include "backends/headless/HeadlessHost.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameScriptHost.h"
@@ -57,6 +58,7 @@ public:
 
 private:
     std::unique_ptr<DesktopServices> services_;
+    std::unique_ptr<PlayerServices> player_;
     std::unique_ptr<Vantu::Keyfall::GameScenes> scenes_;
     std::unique_ptr<Platform::Offscreen> screen_;
     std::filesystem::path screenshots_;

@@ -79,7 +79,8 @@ void NewGameInitializer::SetDone(InitializeState state) {
 // Step A: right after a login is asked for, before its answer.
 void NewGameInitializer::Initialize() {
     // The tween engine is the World's own and needs no start.
-    Utils::MessageBus::Instance().Initialize();
+    // Started once per app; a second login attempt finds it running.
+    if (auto& bus = Utils::MessageBus::Instance(); !bus.IsInitialized()) bus.Initialize();
     if (splashScreen) splashScreen->Initialize();
     auto& manager = GameManager::Instance();
     manager.LoadLocalGameData();
