@@ -26,6 +26,8 @@
 #include "backends/sdl/render/Offscreen.h"
 #include "content/files/AssetDownloader.h"
 #include "content/files/SongFetcher.h"
+#include "core/game/GameManager.h"
+#include "core/startup/GameDataRefresh.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "core/profile/ProfileHelper.h"
 #include "gameplay/engine/Counter.h"
@@ -203,10 +205,17 @@ bool FirstBuiltInSong(World& world, SongFetcher::Song& out) {
     return false;
 }
 
+// The catalogue through the game manager, refreshed as the start-up does it.
+bool LoadCatalogue(const SongFetcher::Step& step, Vantu::Keyfall::StoreDataModel& catalogue, std::string* error) {
+    if (!Vantu::Keyfall::GameDataRefresh::Run(step, error)) return false;
+    catalogue = *Vantu::Keyfall::GameManager::Instance().StoreData();
+    return true;
+}
+
 int ListCatalogue(const SongFetcher::Step& step) {
     Vantu::Keyfall::StoreDataModel catalogue;
     std::string error;
-    if (!SongFetcher::LoadCatalogue(step, catalogue, &error)) {
+    if (!LoadCatalogue(step, catalogue, &error)) {
         std::fprintf(stderr, "muvra: no catalogue from %s: %s\n", ContentSettings::BaseUrl().c_str(),
                      error.c_str());
         return 1;
@@ -220,7 +229,7 @@ int ListCatalogue(const SongFetcher::Step& step) {
 // The catalogue as the game has it; a built-in song needs it only for its speeds.
 bool TryCatalogue(const SongFetcher::Step& step, Vantu::Keyfall::StoreDataModel& catalogue) {
     std::string error;
-    if (SongFetcher::LoadCatalogue(step, catalogue, &error)) return true;
+    if (LoadCatalogue(step, catalogue, &error)) return true;
     std::printf("muvra: no catalogue from %s (%s)\n", ContentSettings::BaseUrl().c_str(), error.c_str());
     return false;
 }

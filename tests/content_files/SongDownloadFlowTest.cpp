@@ -117,7 +117,11 @@ TEST_F(SongDownloadFlow, FirstRunDownloadsAndPlaysTheSecondAsksNothing) {
     Outcome second = Run("canon_in_d");
     ASSERT_EQ(second.exitCode, 0) << second.out;
     EXPECT_NE(second.out.find("\"endReason\":\"passes\""), std::string::npos);
-    EXPECT_EQ(Requests().size(), fetched.size()) << "the second run asked the server again";
+    // The game's start looks at the version file every launch; the catalogue and the song are kept.
+    for (int i = 0; i < 200 && Requests().size() < fetched.size() + 1; ++i) usleep(10000);
+    const std::vector<std::string> after = Requests();
+    ASSERT_EQ(after.size(), fetched.size() + 1) << "the second run asked more than the version file";
+    EXPECT_NE(after.back().find("GET /version.txt 200"), std::string::npos) << after.back();
 }
 
 TEST_F(SongDownloadFlow, ASongTheCatalogueDoesNotHaveFailsWithoutPlaying) {
