@@ -82,6 +82,12 @@ int Run(const std::vector<std::string>& args) {
     Backends::HeadlessGame game(o);
     if (script.empty()) {
         // No script: the start, as far as the landing screen.
+        // On a first launch nobody is there to choose: the simulated player logs in as a guest.
+        game.RunUntilScene("NewSplashScreen", 5);
+        game.Run(0.5);
+        std::string why;
+        if (game.IsShown("guestButton") && game.Tap("guestButton", why))
+            std::printf("a simulated player logs in as a guest\n");
         const bool landed = game.RunUntilScene("Landing", 120);
         std::printf("%s after %.2f s of game time\n",
                     landed ? "Landing" : ("still " + game.CurrentScene()).c_str(), game.gameSeconds());

@@ -11,8 +11,8 @@
 #include "content/files/SongFetcher.h"
 #include "core/game/GameManager.h"
 #include "core/startup/GameDataRefresh.h"
-#include "platform/prefs/PlayerPrefs.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/storage/ContentSettings.h"
 #include "platform/storage/Storage.h"
 

@@ -23,7 +23,9 @@ using namespace Platform;
 using Scenes = ProjectConstants::Scenes;
 
 namespace {
-std::string NameOf(Scenes scene) { return std::string(ProjectConstants::GetSceneName(scene)); }
+std::string NameOf(Scenes scene) {
+    return std::string(ProjectConstants::GetSceneName(scene));
+}
 }  // namespace
 
 GameScenes::GameScenes(World& world) : world_(world) {
@@ -68,7 +70,9 @@ void GameScenes::Register() {
             auto* splash = SplashScreenScene::Build(build);
             splash->services = &services_;
             splash->GameInitializer->SetServices(&services_);
-            splash->navigation.openLanding = [] { SceneManager::Instance().OpenScene(Scenes::Landing, {}, false); };
+            splash->navigation.openLanding = [] {
+                SceneManager::Instance().OpenScene(Scenes::Landing, {}, false);
+            };
             splash->navigation.isNoInternetPopupOpen = [this] {
                 for (auto* popup : popups_->popUpStack)
                     if (popup->name() == ToString(PopupName::noInternetPopup)) return true;

@@ -24,7 +24,9 @@ void NoInternetPopupController::OnClickRetry() {
 }
 
 GameObject& NoInternetPopup::Build(RectTransform& parent) {
-    auto& root = parent.Child(std::string(ToString(PopupName::noInternetPopup))).Anchored(Anchor::Stretch).With<UICanvas>();
+    auto& root = parent.Child(std::string(ToString(PopupName::noInternetPopup)))
+                     .Anchored(Anchor::Stretch)
+                     .With<UICanvas>();
     auto& controller = root.gameObject().AddComponent<NoInternetPopupController>();
     PopupFrame::Dim(root);
     PopupPanel p = PopupFrame::Panel(root, kHeight);

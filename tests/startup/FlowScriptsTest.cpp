@@ -45,7 +45,8 @@ protected:
         const fs::path out = folder.path() / "out.txt";
         std::string command = "'" + sim.string() + "' app --content '" + server.BaseUrl() + "' --data '" +
                               (folder.path() / "data").string() + "' --screenshots '" +
-                              (folder.path() / "shots").string() + "' --script '" + (flows / script).string() + "'";
+                              (folder.path() / "shots").string() + "' --script '" +
+                              (flows / script).string() + "'";
         if (offline) command += " --offline";
         command += " > '" + out.string() + "' 2>&1";
         const int status = std::system(command.c_str());
@@ -67,18 +68,37 @@ TEST_P(FlowScripts, RunsToItsEnd) {
     EXPECT_NE(output.find(flow.outputHas), std::string::npos) << output;
 }
 
+// muvra itself opens like a game: headless, a simulated player logs in and the landing screen opens;
+// in a window (SDL's offscreen video driver) a flow script drives it as it drives muvra-sim.
+TEST_F(FlowScripts, MuvraOpensLikeAGame) {
+    const fs::path muvra = sim.parent_path() / "muvra";
+    const fs::path out = folder.path() / "muvra.txt";
+    const std::string data = (folder.path() / "data").string();
+    std::string command = "'" + muvra.string() + "' --headless --content '" + server.BaseUrl() +
+                          "' --data '" + data + "' > '" + out.string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(out);
+    EXPECT_NE(ReadAll(out).find("muvra: the landing screen after"), std::string::npos) << ReadAll(out);
+
+    fs::remove_all(folder.path() / "data");
+    command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DISPLAY=:muvra '" + muvra.string() +
+              "' --content '" + server.BaseUrl() + "' --data '" + data + "' --script '" +
+              (flows / "back_key_on_landing.txt").string() + "' > '" + out.string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(out);
+    const std::string text = ReadAll(out);
+    EXPECT_EQ(text.find("no display"), std::string::npos) << "ran headless:\n" << text;
+    EXPECT_NE(text.find("ok   expect-popup QuitGamePopUp"), std::string::npos) << text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Flows, FlowScripts,
-    testing::Values(Flow{"FirstLaunchOnline", "first_launch_online.txt", false, false, 0,
-                         "ok   screenshot landing_shop"},
-                    Flow{"FirstLaunchOfflineThenNetworkOn", "first_launch_offline.txt", true, false, 0,
-                         "ok   expect-scene Landing"},
-                    Flow{"SecondLaunchOffline", "second_launch_offline.txt", true, true, 0,
-                         "ok   expect-scene Landing"},
-                    Flow{"BackKeyOnLanding", "back_key_on_landing.txt", false, false, 0,
-                         "ok   tap playButton"},
-                    Flow{"AFailedExpectationStopsTheScript", "wrong_expectation.txt", false, false, 1,
-                         "FAIL line 3: expect-scene Landing: the scene is NewSplashScreen"}),
+    testing::Values(
+        Flow{"FirstLaunchOnline", "first_launch_online.txt", false, false, 0, "ok   screenshot landing_shop"},
+        Flow{"FirstLaunchOfflineThenNetworkOn", "first_launch_offline.txt", true, false, 0,
+             "ok   expect-scene Landing"},
+        Flow{"SecondLaunchOffline", "second_launch_offline.txt", true, true, 0, "ok   expect-scene Landing"},
+        Flow{"BackKeyOnLanding", "back_key_on_landing.txt", false, false, 0, "ok   tap playButton"},
+        Flow{"AFailedExpectationStopsTheScript", "wrong_expectation.txt", false, false, 1,
+             "FAIL line 3: expect-scene Landing: the scene is NewSplashScreen"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
