@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "backends/desktop/HeadlessGame.h"
+#include "desktop/HeadlessGame.h"
 #include "platform/Log.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Command.h"
-#include "backends/desktop/HeadlessGame.h"
+#include "desktop/HeadlessGame.h"
 #include "platform/Log.h"
 #include "platform/script/ScriptRunner.h"
 

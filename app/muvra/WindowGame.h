@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "backends/desktop/DesktopServices.h"
-#include "backends/desktop/PlayerServices.h"
+#include "desktop/DesktopServices.h"
+#include "desktop/PlayerServices.h"
 #include "backends/sdl/SdlHost.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameScriptHost.h"

@@ -2,7 +2,7 @@
 // it; the player's "MusicState" switch keeps it off.
 #include <gtest/gtest.h>
 
-#include "backends/desktop/HeadlessGame.h"
+#include "desktop/HeadlessGame.h"
 #include "content/audio/UiMusicControll.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/prefs/PlayerPrefs.h"

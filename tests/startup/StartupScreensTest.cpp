@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/desktop/HeadlessGame.h"
+#include "desktop/HeadlessGame.h"
 #include "meta/navigation/PopupManager.h"
 #include "platform/scenes/SceneStack.h"
 #include "platform/ui/Label.h"

@@ -1,8 +1,8 @@
 #include "gameplay/display/Collectible.h"
 
 #include "gameplay/engine/Counter.h"
+#include "gameplay/engine/TileHaptics.h"
 #include "gameplay/field/InGameUIController.h"
-#include "gameplay/ports/GameplayPorts.h"
 #include "platform/core/GameObject.h"
 
 using Platform::Vector3;
@@ -28,7 +28,7 @@ void Collectible::Press(TouchCover*) {
     isClickable = false;
     Counter::Count(Counter::KeyGift, 1);
     gameObject().SetActive(false);
-    if (GameplayPorts::Ports::HapticOn()) GameplayPorts::Ports::Vibrate();
+    TileHaptics::VibrateWhenSwitchedOn();
 }
 
 void Collectible::Reset() {

@@ -7,6 +7,7 @@
 #include "content/tiles/TileData.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
+#include "gameplay/engine/TileHaptics.h"
 #include "gameplay/field/InGameUIController.h"
 #include "gameplay/field/TouchCover.h"
 #include "gameplay/notes/NoteTouchEffectManagement.h"
@@ -119,7 +120,7 @@ void NoteMulti::Press(TouchCover* _touchCover) {
     bool listening = engine && engine->isListenThisSong;
     if (!listening && touchKeepEffect && _touchCover)
         touchKeepEffect->OnTouchDown(&gameObject(), _touchCover);
-    if (GameplayPorts::Ports::HapticOn()) GameplayPorts::Ports::Vibrate();
+    TileHaptics::VibrateWhenSwitchedOn();
 }
 
 void NoteMulti::OnShowUIWhenPress(Vector3 posTouch) {

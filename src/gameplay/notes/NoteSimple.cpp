@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "content/audio/MidiPlayer.h"
 #include "content/tiles/TileData.h"
 #include "gameplay/display/EnergeticTextHelper.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
+#include "gameplay/engine/TileHaptics.h"
 #include "gameplay/field/InGameUIController.h"
 #include "gameplay/ports/BoardTweens.h"
-#include "gameplay/ports/GameSwitches.h"
 #include "gameplay/ports/GameplayPorts.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -98,7 +99,7 @@ void NoteSimple::SizeTouchArea(float baseHeight, float extraBase) {
 }
 
 void NoteSimple::PlayNotes() {
-    auto* midi = GameplayPorts::Ports::midiPlayer;
+    auto* midi = Vantu::Utils::MidiPlayer::InstanceOrNull();
     auto* engine = Engine();
     if (midi && data)
         midi->PlayPianoNotes(data->notes, engine ? engine->speedRatio : 1, true, data->soundDelay);
@@ -117,7 +118,7 @@ void NoteSimple::Press(TouchCover* _touchCover) {
     }
     GameplayPorts::Ports::LogAchievement("totalNoteHit", 1);
     EffectWhenFinish();
-    if (GameplayPorts::Ports::HapticOn()) GameplayPorts::Ports::Vibrate();
+    TileHaptics::VibrateWhenSwitchedOn();
 }
 
 void NoteSimple::EffectWhenFinish() {

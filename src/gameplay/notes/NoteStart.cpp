@@ -2,6 +2,7 @@
 
 #include "content/tiles/LevelDataModel.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
+#include "gameplay/engine/TileHaptics.h"
 #include "gameplay/ports/GameplayPorts.h"
 #include "meta/economy/HighScoreManager.h"
 #include "platform/Log.h"
@@ -25,9 +26,9 @@ void NoteStart::Press(TouchCover*) {
             song.name, HighScoreManager::Instance().GetHighScore(song.storeID, ScoreType::Star),
             HighScoreManager::Instance().GetHighScore(song.storeID, ScoreType::Crown));
     }
-    if (Ports::HapticOn()) {
+    if (TileHaptics::SwitchedOn()) {
         Platform::Log::Info("should Vibrate");
-        Ports::Vibrate();
+        TileHaptics::Vibrate();
     }
 }
 

@@ -1,4 +1,4 @@
-#include "backends/desktop/PlayerServices.h"
+#include "desktop/PlayerServices.h"
 
 #include <algorithm>
 

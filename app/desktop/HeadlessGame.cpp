@@ -1,4 +1,4 @@
-#include "backends/desktop/HeadlessGame.h"
+#include "desktop/HeadlessGame.h"
 
 #include <chrono>
 #include <cmath>

@@ -2,16 +2,15 @@
 // Everything the game needs from the machine, installed in one place when a desktop program starts and
 // taken down when it ends: the player's data folder (the writable root and the preference store), the
 // network (curl and the system's reachability), the password cipher, the MIDI file reader, the audio
-// clip loader, the analytics helper's local JSON-line files, and the board's ports on the real audio
-// manager with the built-in sound effects. Going to the background, and the end, save the preferences
-// and tell a live game manager. A headless program installs the same; its World just has no device.
+// clip loader, the analytics helper's local JSON-line files, and the audio manager with the built-in
+// sound effects. Going to the background, and the end, save the preferences and tell a live game manager. A
+// headless program installs the same; its World just has no device.
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "backends/crypto/OpenSslPasswordCipher.h"
 #include "backends/curl/NetworkServices.h"
-#include "backends/desktop/BoardPorts.h"
 #include "backends/local/LocalEngineAnalytics.h"
 #include "backends/local/LocalMobileAnalytics.h"
 #include "backends/local/LocalPlayerEventLog.h"
@@ -52,7 +51,6 @@ private:
     std::unique_ptr<Platform::LocalPlayerEventLog> playerEvents_;
     std::unique_ptr<Platform::LocalMobileAnalytics> mobileAnalytics_;
     std::unique_ptr<Platform::LocalServiceDependencies> dependencies_;
-    BoardPorts ports_;
     bool effectsLoaded_ = false;
     bool shutDown_ = false;
     std::filesystem::path logPath_;  // the log file this object opened
