@@ -43,10 +43,10 @@ SceneController* NavigationScenes::BuildMessageBox(SceneBuild& build) {
     box.lbMessage->color = P::TEXT_DARK;
     box.lbMessage->fontSize = 54;
     auto& row = PopupFrame::ButtonRow(panel).Bind(box.buttonRow);
-    PopupFrame::AddButton(row, "noButton", Text(Utils::TextKeys::BTN_CLOSE), false, &box.lbNo)
+    PopupFrame::AddButton(row, "noButton", Text(Utils::TextKeys::BTN_CLOSE), false, &box.lbNo, "lbNo")
         .Bind(box.noButton)
         .OnClick(&box, &MessageBoxController::OnNoButtonClicked);
-    PopupFrame::AddButton(row, "yesButton", Text(Utils::TextKeys::BTN_OK), true, &box.lbYes)
+    PopupFrame::AddButton(row, "yesButton", Text(Utils::TextKeys::BTN_OK), true, &box.lbYes, "lbYes")
         .Bind(box.yesButton)
         .OnClick(&box, &MessageBoxController::OnYesButtonClicked);
     return &box;

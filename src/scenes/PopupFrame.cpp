@@ -80,10 +80,10 @@ RectTransform& PopupFrame::ButtonRow(RectTransform& panel) {
 }
 
 RectTransform& PopupFrame::AddButton(RectTransform& row, const std::string& name, const std::string& text,
-                                     bool primary, Label** caption) {
+                                     bool primary, Label** caption, const std::string& captionName) {
     auto& button = row.Child(name).Height(BUTTON_HEIGHT);
     button.With<Button>(primary ? PrimaryButton() : SecondaryButton());
-    auto& label = button.Child("lbCaption").Anchored(Anchor::Stretch).Margins(36, 0, 36, 0);
+    auto& label = button.Child(captionName).Anchored(Anchor::Stretch).Margins(36, 0, 36, 0);
     label.With<Label>(Font::LatinBold, BUTTON_TEXT_SIZE, primary ? P::WHITE : P::TEXT_DARK, text);
     label.Get<Label>().minFontSize = 36;
     label.Get<Label>().raycastTarget = false;

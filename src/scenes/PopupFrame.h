@@ -51,10 +51,12 @@ public:
     static Platform::RectTransform& Message(Platform::RectTransform& panel, const std::string& text,
                                             float top, float height);
     static Platform::RectTransform& ButtonRow(Platform::RectTransform& panel);
-    // A pill button with its caption in `lbCaption`; `caption` receives the label.
+    // A pill button with its caption in a child named `captionName` (after the field it is bound
+    // to, when one is); `caption` receives the label.
     static Platform::RectTransform& AddButton(Platform::RectTransform& row, const std::string& name,
                                               const std::string& text, bool primary,
-                                              Platform::Label** caption = nullptr);
+                                              Platform::Label** caption = nullptr,
+                                              const std::string& captionName = "lbCaption");
 };
 
 }  // namespace Vantu::Keyfall

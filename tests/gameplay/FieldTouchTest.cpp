@@ -2,7 +2,7 @@
 
 #include "BoardFixture.h"
 #include "gameplay/display/Collectible.h"
-#include "gameplay/field/TouchCover.h"
+#include "gameplay/notes/TouchCover.h"
 
 using namespace BoardTest;
 

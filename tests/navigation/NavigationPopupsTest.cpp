@@ -223,6 +223,25 @@ TEST_F(NavigationPopups, APopupButtonOpensItsPopupOrTheShopAtItsPage) {
     EXPECT_EQ(scenes->BeforeScene, Scenes::HomeUI);
 }
 
+TEST_F(NavigationPopups, APopupButtonsToolTipClosesWhenANavigationButtonIsTouched) {
+    auto& hearts = AddButton<PopupButton>("btnHearts");
+    hearts.toolTip = &world().CreateObject("heartsTip");
+    std::vector<GameObject*> opened;
+    struct Listener {
+        std::vector<GameObject*>* opened;
+        void OnOpen(GameObject* tip) { opened->push_back(tip); }
+    } listener{&opened};
+    PopupButton::OnToolTopOpen.Connect(&listener, &Listener::OnOpen);
+    hearts.ShowToolTip();
+    PopupButton::OnToolTopOpen.Disconnect(&listener, &Listener::OnOpen);
+    EXPECT_EQ(opened, std::vector<GameObject*>{hearts.toolTip});
+    EXPECT_TRUE(hearts.toolTip->activeSelf());
+    auto& home = AddButton<SceneNavigationButton>("btnHome");
+    home.navigateTo = Scenes::HomeUI;
+    Tap("btnHome");
+    EXPECT_FALSE(hearts.toolTip->activeSelf());
+}
+
 TEST_F(NavigationPopups, APopupButtonRemembersWhetherToShowItsPopupAgain) {
     auto& button = AddButton<PopupButton>("btnRate");
     button.popupScene = Scenes::RatePopUp;

@@ -70,3 +70,41 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<PopupCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+#include "meta/navigation/NavigationTables.h"
+
+namespace {
+
+using Vantu::Keyfall::NavigationTables;
+using Vantu::Keyfall::POPUP_NAMES;
+using Vantu::Keyfall::PopupKind;
+
+bool IsSceneName(std::string_view name) {
+    for (std::string_view n : ProjectConstants::SceneNames)
+        if (n == name && n != ProjectConstants::INVALID_SCENE) return true;
+    return false;
+}
+
+TEST(NavigationTablesCheck, EveryPopupIsKnownByTheServiceThatOpensIt) {
+    for (const auto& p : NavigationTables::POPUPS) {
+        if (p.kind == PopupKind::Template) {
+            bool known = false;
+            for (std::string_view n : POPUP_NAMES) known = known || n == p.name;
+            EXPECT_TRUE(known) << p.name << " has no template name";
+        } else {
+            EXPECT_TRUE(IsSceneName(p.name)) << p.name << " is no scene";
+        }
+    }
+}
+
+TEST(NavigationTablesCheck, EveryStepOfTheFlowGoesToAScreenThatHasAName) {
+    for (const auto& step : NavigationTables::SCREEN_FLOW) {
+        EXPECT_TRUE(IsSceneName(ProjectConstants::GetSceneName(step.to))) << step.action;
+        EXPECT_NE(step.from, step.to) << step.action;  // opening the current screen does nothing
+    }
+    EXPECT_TRUE(NavigationTables::AsksToQuitOnBack(Scenes::Landing));
+    EXPECT_TRUE(NavigationTables::AsksToQuitOnBack(Scenes::NewResultUI));
+    EXPECT_FALSE(NavigationTables::AsksToQuitOnBack(Scenes::MainGame));
+}
+
+}  // namespace

@@ -116,6 +116,24 @@ TEST_F(SceneStackTest, ANewScreenFadesInOverTheOldOneAndThenReplacesIt) {
     EXPECT_EQ(notes.back(), "Game.back");
 }
 
+TEST_F(SceneStackTest, TwoScreensOpenedInOneFrameLeaveOnlyTheLast) {
+    stack->Open("Home");
+    Settle();
+    stack->Open("Game");
+    stack->Open("Shop");
+    host.StepSeconds(SceneStack::TRANSITION_SECONDS / 2);
+    EXPECT_EQ(stack->SceneNames(), (std::vector<std::string>{"Home", "Game", "Shop"}));
+    Settle();
+    host.Step();
+    EXPECT_EQ(stack->SceneNames(), std::vector<std::string>{"Shop"});
+    EXPECT_EQ(world().Find("Game"), nullptr);
+    EXPECT_EQ(world().Find("Home"), nullptr);
+    EXPECT_EQ(activated, (std::vector<std::string>{"Home", "Shop"}));
+    EXPECT_FALSE(stack->busy());
+    TapMiddle();
+    EXPECT_EQ(clicks, std::vector<std::string>{"ShopButton"});
+}
+
 TEST_F(SceneStackTest, OnlyThePopupTakesTouchesAndTheBackKeyClosesIt) {
     stack->Open("Home");
     Settle();

@@ -43,7 +43,7 @@ struct Aspect {
 constexpr Aspect kAspects[] = {
     {"3x4", 720, 960, 0, 0}, {"9x16", 540, 960, 0, 0}, {"9x19_5", 540, 1170, 66, 30}};
 
-enum class Popup { MessageBoxTwoButtons, MessageBoxOneButton, GeneralPopUp, QuitGame };
+enum class Popup { MessageBoxTwoButtons, MessageBoxOneButton, GeneralPopUp, QuitGame, Loading };
 struct PopupCase {
     const char* name;
     Popup popup;
@@ -117,6 +117,9 @@ protected:
             case Popup::QuitGame:
                 scenes.OpenExitConfirmation();
                 break;
+            case Popup::Loading:
+                scenes.SetLoadingVisible(true);
+                break;
         }
         host->Step();
     }
@@ -140,6 +143,8 @@ TEST_P(NavigationScreens, FitsEveryLanguageAndIsPictured) {
         ASSERT_TRUE(TextTable::Shared().SetLanguage(language));
         if (popup.popup == Popup::QuitGame)
             PopupManager::Instance()->ClosePopup();
+        else if (popup.popup == Popup::Loading)
+            SceneManager::Instance().SetLoadingVisible(false);
         else
             stack->Close(true);
         host->Step();
@@ -167,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Combine(testing::Values(PopupCase{"messageBox", Popup::MessageBoxTwoButtons, "MessageBoxPopup"},
                                      PopupCase{"messageBoxOk", Popup::MessageBoxOneButton, "MessageBoxPopup"},
                                      PopupCase{"generalPopUp", Popup::GeneralPopUp, "AdsOverPopUp"},
-                                     PopupCase{"quitGame", Popup::QuitGame, "QuitGamePopUp"}),
+                                     PopupCase{"quitGame", Popup::QuitGame, "QuitGamePopUp"},
+                                     PopupCase{"loading", Popup::Loading, "LoadingOverlay"}),
                      testing::ValuesIn(kAspects)),
     Name);
 

@@ -11,6 +11,7 @@
 
 #include "backends/sdl/render/FontBook.h"
 #include "backends/sdl/render/Offscreen.h"
+#include "content/posters/PostersContainer.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Palette.h"
 #include "platform/ui/FontMetrics.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/RuntimePictures.h"
 #include "platform/ui/UICanvas.h"
 #include "support/HeadlessFixture.h"
+#include "support/ScriptedPosterDownloader.h"
 
 using namespace Platform;
 
@@ -82,6 +84,37 @@ TEST_F(UiRender, DrawsAPosterMadeFromPngBytesAndItsReplacement) {
     EXPECT_FALSE(pictures.AddEncoded("poster/song_1", junk));
     Draw();
     EXPECT_GT(At(0, 0).b, 0.95f);
+}
+
+TEST_F(UiRender, ADownloadedPosterIsDrawnByItsLookName) {
+    screen.Render(host.world());
+    MuvraTest::ScriptedPosterDownloader downloader;
+    Vantu::Keyfall::PostersContainer posters;
+    posters.SetDownloader(&downloader);
+    posters.SetContentBaseUrl("http://127.0.0.1:8080/cdn");
+    downloader.files[posters.AddressOf("canon")] = SolidPng(16, 16, 0, 200, 0);
+    Vantu::Keyfall::PosterImagePtr poster;
+    posters.TryGetPoster(
+        "canon", [&](const Vantu::Keyfall::PosterImagePtr& p) { poster = p; }, nullptr);
+    downloader.Answer();
+    ASSERT_NE(poster, nullptr);
+    root->Child("poster").Size(300, 300).With<Image>(Look{poster->sprite.name, Color::white()});
+    Draw();
+    EXPECT_GT(At(0, 0).g, 0.7f);
+    EXPECT_LT(At(0, 0).r, 0.05f);
+}
+
+TEST_F(UiRender, ScaledBoxesHaveNoDarkFringe) {
+    // A white pill on the pale board: every pixel across its edge lies between the two colours; a
+    // texel left black outside the shape would blend into a grey ring.
+    root->Child("pill").Size(240, 104).With<Image>(Look{"ui_pill", Palette::PANEL});
+    root->Child("card").Offset({0, -300}).Size(240, 104).With<Image>(Look{"ui_card", Palette::PANEL});
+    Draw();
+    auto luma = [](Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; };
+    float floor = luma(Palette::BOARD_TOP) - 0.01f;
+    for (float y : {0.0f, -300.0f})
+        for (float x = -130; x <= 130; x += 2) EXPECT_GE(luma(At(x, y)), floor) << "at " << x << ", " << y;
+    for (float x = -100; x <= 100; x += 2) EXPECT_GE(luma(At(x, -300 + 52)), floor) << "top edge at " << x;
 }
 
 TEST_F(UiRender, RoundedPanelKeepsItsCornersAtAnySizeAndTakesItsTint) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/BoardGeometry.h"
 #include "platform/app/AppEvents.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -9,8 +10,9 @@
 namespace Platform {
 namespace {
 
-// Four 272-unit columns and two 10-unit margins across the 1108-unit board.
-constexpr float kBoardWidth = 1108, kMargin = 10, kColumn = 272;
+// Four columns and two margins across the board's 9:16 view.
+constexpr float kBoardWidth = BoardGeometry::kViewWidth169, kMargin = BoardGeometry::kMargin,
+                kColumn = BoardGeometry::kColumnWidth;
 // A little above the bottom line: a touch there is judged the best grade for a tile arriving.
 constexpr float kKeyHeight = 0.045f;
 
@@ -145,11 +147,9 @@ bool SdlEvents::Handle(const SDL_Event& e, World& world) {
             break;
         case SDL_MOUSEWHEEL: {
             // The wheel acts where the pointer is, so scroll views know whether it is over them.
-            int x = 0, y = 0;
-            SDL_GetMouseState(&x, &y);
             float notches = static_cast<float>(e.wheel.y);
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-            in.Wheel(notches, FromWindow(static_cast<float>(x), static_cast<float>(y)));
+            in.Wheel(notches, FromWindow(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)));
             break;
         }
         case SDL_MOUSEBUTTONUP:

@@ -13,12 +13,12 @@
 #include "core/game/GameConsts.h"
 #include "gameplay/display/Collectible.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
-#include "gameplay/field/TouchCover.h"
 #include "gameplay/notes/NoteDie.h"
 #include "gameplay/notes/NoteMulti.h"
 #include "gameplay/notes/NoteStart.h"
 #include "gameplay/notes/NoteTouchEffect.h"
 #include "gameplay/notes/NoteTouchEffectManagement.h"
+#include "gameplay/notes/TouchCover.h"
 #include "gameplay/ports/BoardTweens.h"
 #include "gameplay/ports/GameplayPorts.h"
 #include "platform/Log.h"
@@ -76,6 +76,7 @@ InGameUIController::~InGameUIController() = default;
 
 void InGameUIController::Awake() {
     MonoSingleton::Awake();
+    if (InstanceOrNull() == this) world().Service<TileFieldSlot>().field = this;
     const auto& w = world();
     if (w.screenHeight() > 0) {
         screenRatioCurrent = static_cast<float>(w.screenWidth()) / static_cast<float>(w.screenHeight());
@@ -92,6 +93,7 @@ void InGameUIController::Start() {
 }
 
 void InGameUIController::OnDestroy() {
+    if (auto& slot = world().Service<TileFieldSlot>(); slot.field == this) slot.field = nullptr;
     MonoSingleton::OnDestroy();
 }
 

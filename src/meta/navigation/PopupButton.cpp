@@ -3,6 +3,7 @@
 #include <string>
 
 #include "meta/navigation/SceneManager.h"
+#include "meta/navigation/SceneNavigationButton.h"
 #include "meta/results/ResultSceneController.h"
 #include "meta/shop/ShopSceneController.h"
 #include "platform/core/GameObject.h"
@@ -36,6 +37,24 @@ void PopupButton::OpenSpecifiedPopup() {
     }
     if (popupScene == Scenes::LeaderBoard) return;
     scenes.OpenPopup(popupScene, {});
+}
+
+void PopupButton::OnEnable() {
+    SceneNavigationButton::OnClickNavigationButton.Connect(this, &PopupButton::CloseToolTip);
+}
+
+void PopupButton::OnDisable() {
+    SceneNavigationButton::OnClickNavigationButton.Disconnect(this, &PopupButton::CloseToolTip);
+}
+
+void PopupButton::CloseToolTip() {
+    if (toolTip) toolTip->SetActive(false);
+}
+
+void PopupButton::ShowToolTip() {
+    if (!toolTip) return;
+    toolTip->SetActive(true);
+    OnToolTopOpen.Dispatch(toolTip);
 }
 
 bool PopupButton::ShouldShow() const {

@@ -1,7 +1,8 @@
 #pragma once
 // A button that opens a popup (`popupScene`), or the shop at its hearts or diamonds page: a shop
 // that is open switches to that page (OnOpenSpecificShopScreen), a closed one opens. ShouldShow is
-// the player's "show this again" choice for the popup, kept under the popup's name.
+// the player's "show this again" choice for the popup, kept under the popup's name. Its tool tip (if
+// any) closes whenever a navigation button is touched.
 #include "core/events/Signal.h"
 #include "meta/navigation/ProjectConstants.h"
 #include "platform/core/Behaviour.h"
@@ -22,9 +23,16 @@ public:
     void OpenSpecifiedPopup();
     bool ShouldShow() const;
     void SetShouldShow(bool show);
+    // Shows the tool tip and tells OnToolTopOpen's listeners.
+    void ShowToolTip();
 
 protected:
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void CloseToolTip();
 };
 
 }  // namespace Vantu::Keyfall

@@ -109,17 +109,20 @@ bool SceneStack::Open(std::string_view name, SceneData data, SceneKind kind) {
     entries_.push_back(e);
     RestackOrders();
 
-    Entry& added = entries_.back();
-    added.canvas->alpha = transitionSeconds > 0 ? 0 : 1;
-    added.canvas->LayOut();
+    // The hooks may open or close scenes: nothing below holds on to the entry itself.
+    UICanvas* canvas = entries_.back().canvas;
+    canvas->alpha = transitionSeconds > 0 ? 0 : 1;
+    canvas->LayOut();
     controller->OnFirstEnable();
     controller->OnSet(data);
     controller->OnShown();
     Trigger(&rootObject, SHOW_TRIGGER);
-    Fade f{&rootObject, added.canvas, {}, true};
+    Fade f{&rootObject, canvas, {}, true};
     f.kind = kind;
-    fades_.push_back(f);
-    if (transitionSeconds <= 0) Finish(fades_.back()), fades_.pop_back();
+    if (transitionSeconds <= 0)
+        Finish(f);
+    else
+        fades_.push_back(f);
     return true;
 }
 
@@ -149,6 +152,8 @@ void SceneStack::Finish(Fade& f) {
             entries_.erase(entries_.begin(), entries_.begin() + static_cast<long>(index));
             for (auto b = below.rbegin(); b != below.rend(); ++b) {
                 if (!b->hidden) b->controller->OnHidden();
+                // A scene still fading in or out under the new screen stops doing so.
+                std::erase_if(fades_, [&](const Fade& other) { return other.root == b->root; });
                 DestroyScene(b->root, b->extraRoots);
             }
             RestackOrders();
