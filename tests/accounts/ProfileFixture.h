@@ -16,6 +16,18 @@
 namespace MuvraTest {
 
 // Totals as a best-score keeper would give them, and how often the keepers were started.
+// The process-wide switches the profile and the services leave behind, back to a fresh launch.
+inline void ResetAccountStatics() {
+    using Vantu::Keyfall::StaticDataManager;
+    StaticDataManager::isGuestLogin = false;
+    StaticDataManager::DataUploadBlock = false;
+    StaticDataManager::generalObjs.clear();
+    StaticDataManager::generalObj.reset();
+    Vantu::Keyfall::ProfileHelper::currentDevice.clear();
+    Vantu::Framework::PlatformServices::FirebaseRemoteConfig::ResetToDefaults();
+}
+
+// Totals as a best-score keeper would give them, and how often the keepers were started.
 class CountingKeepers : public Vantu::Keyfall::ProfileKeepers {
 public:
     int stars = 0, crowns = 0, started = 0;
@@ -72,15 +84,7 @@ protected:
         ResetStatics();
         Platform::Storage::SetWritablePath(previousWritable_);
     }
-    static void ResetStatics() {
-        using Vantu::Keyfall::StaticDataManager;
-        StaticDataManager::isGuestLogin = false;
-        StaticDataManager::DataUploadBlock = false;
-        StaticDataManager::generalObjs.clear();
-        StaticDataManager::generalObj.reset();
-        ProfileHelper::currentDevice.clear();
-        Vantu::Framework::PlatformServices::FirebaseRemoteConfig::ResetToDefaults();
-    }
+    static void ResetStatics() { ResetAccountStatics(); }
 
     ProfileHelper& profile() { return ProfileHelper::Instance(); }
 

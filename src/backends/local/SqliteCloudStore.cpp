@@ -119,12 +119,17 @@ std::unique_ptr<SqliteCloudStore> SqliteCloudStore::Open(const std::filesystem::
         if (error) *error = why;
         return nullptr;
     }
-    Statement version(db, "PRAGMA user_version");
-    if (version.Step() == SQLITE_ROW && version.Int(0) > kSchemaVersion) {
+    int64_t made = 0;
+    {
+        Statement version(db, "PRAGMA user_version");
+        if (version.Step() == SQLITE_ROW) made = version.Int(0);
+    }
+    if (made > kSchemaVersion) {
         if (error) *error = "the cloud database was made by a newer game";
         return nullptr;
     }
-    store->Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), why);
+    if (made != kSchemaVersion)
+        store->Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), why);
     return store;
 }
 

@@ -282,11 +282,23 @@ void ProfileHelper::CompleteInitialization(bool success) {
     if (!completionPending_) return;
     completionPending_ = false;
     auto handler = _onInitializeCompleted;
+    auto joined = std::move(joinedCompletions_);
+    joinedCompletions_.clear();
     if (handler) handler(success);
+    for (auto& other : joined)
+        if (other) other(success);
 }
 
 void ProfileHelper::InitializeUserData(CompletedCallback onCompleted) {
     Log::Info("initializing user data ");
+    // A second start while one is still settling (a social login raises one, the start-up runs one)
+    // waits for the same outcome: two fetches would settle the record twice and could pay the
+    // first-login reward twice.
+    if (completionPending_) {
+        Log::Info("user data is already being initialized: waiting for it");
+        joinedCompletions_.push_back(std::move(onCompleted));
+        return;
+    }
     if (currentDevice.empty()) currentDevice = ManagerWithServices(ownServices_).DeviceID();
     ManagerWithServices(ownServices_).LoadLocalUserData();
     _onInitializeCompleted = std::move(onCompleted);

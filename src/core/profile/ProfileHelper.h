@@ -129,6 +129,7 @@ private:
     std::optional<UserDataModel> rawUserData;
     bool isUserDataInitialized = false;
     bool completionPending_ = false;
+    std::vector<CompletedCallback> joinedCompletions_;
     bool subscribed_ = false;
     PlayerDataServices ownServices_;
     static inline ProfileKeepers* keepers_ = nullptr;
