@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "backends/headless/HeadlessAudio.h"
-#include "backends/sdl/render/Offscreen.h"
 #include "content/files/AssetDownloader.h"
 #include "platform/DeviceClock.h"
 #include "platform/net/Reachability.h"
@@ -27,7 +26,10 @@ DesktopServices::Options ServiceOptions(const HeadlessGame::Options& o) {
 }  // namespace
 
 HeadlessGame::HeadlessGame(const Options& o)
-    : HeadlessGameWorld(o.width, HeightFor(o), o.seed), GameScriptHost(host_.world()), online_(!o.offline) {
+    : HeadlessGameWorld(o.width, HeightFor(o), o.seed),
+      GameScriptHost(host_.world()),
+      shoot_(o.shoot),
+      online_(!o.offline) {
     Platform::HeadlessAudio::Install(host_.world());
     services_ = std::make_unique<DesktopServices>(host_.world(), ServiceOptions(o));
     Platform::Reachability::SetProvider([this] { return online_; });
@@ -42,7 +44,6 @@ HeadlessGame::HeadlessGame(const Options& o)
 HeadlessGame::~HeadlessGame() {
     services_->Shutdown();
     Platform::Reachability::SetProvider(nullptr);
-    screen_.reset();
     scenes_.reset();
     player_.reset();
     services_.reset();
@@ -71,17 +72,16 @@ bool HeadlessGame::Screenshot(std::string_view name, std::string& where) {
     for (int i = 0; i < 120 && Platform::SceneStack::Instance() && Platform::SceneStack::Instance()->busy();
          ++i)
         Frame();
-    if (!screen_) screen_ = std::make_unique<Platform::Offscreen>(world.screenWidth(), world.screenHeight());
-    if (!screen_->ok()) {
-        where = "no software renderer";
+    if (!shoot_) {
+        where = "no renderer for pictures in this program";
         return false;
     }
     std::error_code ec;
     std::filesystem::create_directories(screenshots_, ec);
     const auto path = screenshots_ / (std::string(name) + ".png");
-    screen_->Render(world);
-    if (!screen_->SavePng(path.string())) {
-        where = "could not write " + path.string();
+    std::string error;
+    if (!shoot_(world, path.string(), error)) {
+        where = "could not write " + path.string() + ": " + error;
         return false;
     }
     where = path.string();

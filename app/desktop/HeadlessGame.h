@@ -4,18 +4,15 @@
 // start-up benchmark run the game through it.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "backends/headless/HeadlessHost.h"
 #include "desktop/DesktopServices.h"
 #include "desktop/PlayerServices.h"
-#include "backends/headless/HeadlessHost.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameScriptHost.h"
-
-namespace Platform {
-class Offscreen;
-}
 
 namespace Backends {
 
@@ -35,6 +32,9 @@ public:
         double aspectW = 9, aspectH = 16;
         int width = 720;          // screen pixels; the height follows the aspect
         std::string screenshots;  // the folder screenshot NAME writes to; empty: the data folder
+        // Draws the World as it stands into a PNG file; false with the reason. Programs that keep SDL
+        // out of their start hand one in that loads the renderer when first asked; none: no pictures.
+        std::function<bool(Platform::World&, const std::string& path, std::string& error)> shoot;
     };
 
     explicit HeadlessGame(const Options& options);
@@ -60,7 +60,7 @@ private:
     std::unique_ptr<DesktopServices> services_;
     std::unique_ptr<PlayerServices> player_;
     std::unique_ptr<Vantu::Keyfall::GameScenes> scenes_;
-    std::unique_ptr<Platform::Offscreen> screen_;
+    std::function<bool(Platform::World&, const std::string&, std::string&)> shoot_;
     std::filesystem::path screenshots_;
     bool online_ = true;
 };

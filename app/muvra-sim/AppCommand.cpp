@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "ScreenshotModuleLoader.h"
 #include "desktop/HeadlessGame.h"
 #include "platform/Log.h"
 #include "platform/script/ScriptRunner.h"
@@ -79,6 +80,13 @@ int Run(const std::vector<std::string>& args) {
         if (Platform::ScriptRunner::Parse(script, &error).empty()) return Fail(scriptPath + ": " + error);
     }
 
+    // Pictures through the renderer module, loaded at the first screenshot a script asks for.
+    ScreenshotModuleLoader screen;
+    o.shoot = [&screen](Platform::World& world, const std::string& path, std::string& error) {
+        if (screen.Shoot(world, world.screenWidth(), world.screenHeight(), path)) return true;
+        error = "the renderer module did not draw it";
+        return false;
+    };
     Backends::HeadlessGame game(o);
     if (script.empty()) {
         // No script: the start, as far as the landing screen.

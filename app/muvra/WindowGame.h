@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "backends/sdl/SdlHost.h"
 #include "desktop/DesktopServices.h"
 #include "desktop/PlayerServices.h"
-#include "backends/sdl/SdlHost.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameScriptHost.h"
 

@@ -409,6 +409,14 @@ int RunHeadlessGame(const Options& o) {
     g.content = o.content;
     g.data = o.data;
     if (!o.screenshot.empty()) g.screenshots = std::filesystem::path(o.screenshot).parent_path().string();
+    std::unique_ptr<Offscreen> screen;
+    g.shoot = [&screen](World& world, const std::string& path, std::string& error) {
+        if (!screen) screen = std::make_unique<Offscreen>(world.screenWidth(), world.screenHeight());
+        screen->Render(world);
+        if (screen->ok() && screen->SavePng(path)) return true;
+        error = "the software renderer did not draw it";
+        return false;
+    };
     Backends::HeadlessGame game(g);
     if (!o.script.empty()) return RunScript(game, o.script);
     // On a first launch nobody is there to choose: the simulated player logs in as a guest.

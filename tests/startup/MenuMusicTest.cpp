@@ -2,8 +2,8 @@
 // it; the player's "MusicState" switch keeps it off.
 #include <gtest/gtest.h>
 
-#include "desktop/HeadlessGame.h"
 #include "content/audio/UiMusicControll.h"
+#include "desktop/HeadlessGame.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/TempDirectory.h"

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "backends/sdl/render/Offscreen.h"
 #include "desktop/HeadlessGame.h"
 #include "meta/navigation/PopupManager.h"
 #include "platform/scenes/SceneStack.h"
@@ -70,6 +72,15 @@ TEST_P(StartupScreens, AreLaidOutWholeAndSaved) {
     o.aspectH = shape.h;
     o.width = 540;
     o.screenshots = std::string(MUVRA_BINARY_DIR) + "/screens/startup";
+    std::unique_ptr<Platform::Offscreen> screen;
+    o.shoot = [&screen](Platform::World& world, const std::string& path, std::string& error) {
+        if (!screen)
+            screen = std::make_unique<Platform::Offscreen>(world.screenWidth(), world.screenHeight());
+        screen->Render(world);
+        if (screen->ok() && screen->SavePng(path)) return true;
+        error = "no software renderer";
+        return false;
+    };
     Backends::HeadlessGame game(o);
     const std::string suffix = std::string("_") + shape.name;
     std::string where;
