@@ -19,6 +19,7 @@
 #include "WindowGame.h"
 #include "backends/headless/HeadlessAudio.h"
 #include "backends/headless/HeadlessHost.h"
+#include "backends/local/FlockDataFolderLock.h"
 #include "backends/sdl/SdlHost.h"
 #include "backends/sdl/audio/SdlAudio.h"
 #include "backends/sdl/audio/SndfileClipLoader.h"
@@ -42,6 +43,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/storage/ContentSettings.h"
+#include "platform/storage/Storage.h"
 
 using namespace Platform;
 
@@ -56,6 +58,7 @@ struct Options {
     bool list = false;
     bool verbose = false;
     std::string script;  // a flow script for the game
+    bool help = false;
     bool autoPlay = false;
     bool bot = false;
     bool fullScreen = false;
@@ -65,8 +68,9 @@ struct Options {
     std::string screenshot;  // saved at the end
 };
 
-void Usage() {
-    std::printf(
+void Usage(FILE* to) {
+    std::fprintf(
+        to,
         "usage: muvra [--song STOREID | --play TILES.json [--audio FILE] | --list | --script FILE]\n"
         "             [--content URL] [--data DIR] [--auto | --bot] [--fullscreen] [--no-vsync] "
         "[--headless]\n"
@@ -87,6 +91,10 @@ void Usage() {
 bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            return true;
+        }
         auto next = [&](std::string& out) {
             if (i + 1 >= argc) return false;
             out = argv[++i];
@@ -457,10 +465,22 @@ int RunWindowGame(const Options& o, SdlHost& host) {
 int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) {
-        Usage();
+        Usage(stderr);
         return 2;
     }
     Log::SetConsoleLevel(o.verbose ? LogLevel::Information : LogLevel::Warning);
+    if (o.help) {
+        Usage(stdout);
+        return 0;
+    }
+    // One game per data folder: a second one on the same folder says so and leaves it alone.
+    if (!o.data.empty()) Storage::SetWritablePath(o.data);
+    FlockDataFolderLock folderLock;
+    std::string lockError;
+    if (!folderLock.Claim(Storage::WritablePath(), &lockError)) {
+        std::fprintf(stderr, "muvra: %s; close it first\n", lockError.c_str());
+        return 1;
+    }
 
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
