@@ -12,8 +12,10 @@
 #include "desktop/HeadlessGame.h"
 #include "meta/navigation/PopupManager.h"
 #include "platform/scenes/SceneStack.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/ForceUpdatePopup.h"
 #include "support/TempDirectory.h"
 
 using Platform::GameObject;
@@ -21,6 +23,17 @@ using Platform::Label;
 using Platform::RectTransform;
 
 namespace {
+
+class RecordingOpener : public Platform::UrlOpener {
+public:
+    std::vector<std::string> opened;
+
+protected:
+    bool Open(const std::string& url) override {
+        opened.push_back(url);
+        return true;
+    }
+};
 
 struct Shape {
     const char* name;
@@ -111,6 +124,18 @@ TEST_P(StartupScreens, AreLaidOutWholeAndSaved) {
     ASSERT_TRUE(game.Tap("tabShopButton", where)) << where;
     EXPECT_EQ(WalkScene("Landing"), std::vector<std::string>{});
     ASSERT_TRUE(game.Screenshot("landing_shop" + suffix, where)) << where;
+
+    // The update popup the home page opens when a newer version is needed; its button opens the store.
+    Vantu::Keyfall::PopupManager::Instance()->ShowPopup(Vantu::Keyfall::PopupName::ForceUpdate);
+    game.Run(0.3);
+    EXPECT_EQ(WalkScene("ForceUpdate"), std::vector<std::string>{});
+    ASSERT_TRUE(game.Screenshot("force_update" + suffix, where)) << where;
+    // The recording opener stays for the rest of this program; no other case opens an address.
+    auto opener = std::make_shared<RecordingOpener>();
+    Platform::UrlOpener::Install(opener);
+    ASSERT_TRUE(game.Tap("updateButton", where)) << where;
+    EXPECT_EQ(opener->opened, std::vector<std::string>{Vantu::Keyfall::ForceUpdatePopup::PLAY_STORE_URL});
+    Vantu::Keyfall::PopupManager::Instance()->ClosePopup();
 
     game.Back();
     game.Run(0.3);
