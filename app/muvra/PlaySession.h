@@ -59,7 +59,7 @@ private:
     PlayerHooks player_;
     bool autoPlay_ = false;
     bool restarting_ = false;
-    int gameOverToken_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // gone with the session
 };
 
 }  // namespace MuvraApp
