@@ -22,9 +22,9 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/UICanvas.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/UICanvas.h"
 #include "scenes/BoardDrawingOrder.h"
 
 using Platform::BoxCollider2D;

@@ -3,7 +3,6 @@
 // layout fits is what is drawn.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
 #include <png.h>
 
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/sdl/png/PngImageDecoder.h"
 #include "backends/sdl/render/FontBook.h"
 #include "backends/sdl/render/Offscreen.h"
 #include "content/posters/PostersContainer.h"
@@ -92,6 +92,54 @@ TEST_F(UiRender, DrawsAPosterMadeFromPngBytesAndItsReplacement) {
     Draw();
     EXPECT_GT(At(0, 0).b, 0.95f);
 }
+
+// A whole PNG whose header claims another size (its checksum made right), as a hostile file would.
+std::vector<uint8_t> ClaimingSize(uint32_t w, uint32_t h) {
+    std::vector<uint8_t> png = SolidPng(2, 2, 0, 0, 0);
+    for (int k = 0; k < 4; ++k) {
+        png[16 + k] = static_cast<uint8_t>(w >> (24 - 8 * k));
+        png[20 + k] = static_cast<uint8_t>(h >> (24 - 8 * k));
+    }
+    uint32_t crc = 0xffffffffu;  // over the chunk's type and data: bytes 12 to 28
+    for (size_t i = 12; i < 29; ++i) {
+        crc ^= png[i];
+        for (int b = 0; b < 8; ++b) crc = crc & 1 ? (crc >> 1) ^ 0xedb88320u : crc >> 1;
+    }
+    crc ^= 0xffffffffu;
+    for (int k = 0; k < 4; ++k) png[29 + k] = static_cast<uint8_t>(crc >> (24 - 8 * k));
+    return png;
+}
+
+struct DecodeCase {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool decodes;
+    const char* error;  // part of the reason given when it does not
+};
+
+class PngDecoding : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(PngDecoding, ReadsWholePicturesAndRefusesTheRest) {
+    DecodedPicture picture;
+    std::string error;
+    EXPECT_EQ(PngImageDecoder().Decode(GetParam().bytes, picture, error), GetParam().decodes) << error;
+    if (GetParam().decodes) {
+        EXPECT_EQ(picture.rgba.size(), static_cast<size_t>(picture.width * picture.height * 4));
+        EXPECT_EQ(picture.rgba[0], 10);
+        EXPECT_EQ(picture.rgba[3], 255);
+    } else {
+        EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PngDecoding,
+    testing::Values(DecodeCase{"Whole", SolidPng(5, 3, 10, 20, 30), true, ""},
+                    DecodeCase{"HeaderOnly", MuvraTest::Png(4, 3), false, ""},
+                    DecodeCase{"ClaimsAHugePicture", ClaimingSize(100000, 100000), false, "refused"},
+                    DecodeCase{"Empty", {}, false, "no bytes"},
+                    DecodeCase{"NotAPicture", {'G', 'I', 'F', '8', '9', 'a', 0, 0}, false, ""}),
+    [](const testing::TestParamInfo<DecodeCase>& i) { return std::string(i.param.name); });
 
 TEST_F(UiRender, ADownloadedPosterIsDrawnByItsLookName) {
     screen.Render(host.world());

@@ -135,7 +135,8 @@ bool SdlEvents::Handle(const SDL_Event& e, World& world) {
             // The wheel acts where the pointer is, so scroll views know whether it is over them.
             float notches = static_cast<float>(e.wheel.y);
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-            in.Wheel(notches, FromWindow(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)));
+            in.Wheel(notches,
+                     FromWindow(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)));
             break;
         }
         case SDL_MOUSEBUTTONUP:

@@ -1,5 +1,5 @@
 #pragma once
-// Turns the bytes of a picture file (PNG, JPEG) into pixels. The SDL backend decodes with SDL_image;
+// Turns the bytes of a picture file (PNG) into pixels. The SDL backend decodes with libpng;
 // a program without one can still lay pictures out but not draw them.
 #include <cstdint>
 #include <span>

@@ -9,6 +9,9 @@
 // A canvas also orders and groups: every drawable under it draws at its `sortingOrder` (a nested
 // canvas takes over for its own subtree), `alpha` fades the whole tree, and a canvas that is not
 // `interactable` lets no touch reach its objects (the screen under a popup).
+//
+// Build a canvas's objects with RectTransform::Child: it keeps them on the canvas's layer, which only
+// the UI camera draws (an object added another way stays on layer 0, where the board's cameras look).
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/render/AlphaGroup.h"

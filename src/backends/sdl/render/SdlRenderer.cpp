@@ -337,7 +337,7 @@ void SdlRenderer::RenderWorld(World& world) {
     itemsLastFrame_ = 0;
     world_ = &world;
     // The decoder has no state: one for the whole process outlives every World.
-    static const SdlImageDecoder decoder;
+    static const PngImageDecoder decoder;
     if (RuntimePictures& pictures = world.Service<RuntimePictures>(); !pictures.decoder())
         pictures.SetDecoder(&decoder);
     worldScreenW_ = world.screenWidth();

@@ -12,9 +12,9 @@
 #include <tuple>
 #include <vector>
 
+#include "backends/sdl/png/PngImageDecoder.h"
 #include "backends/sdl/render/FontBook.h"
 #include "backends/sdl/render/SdlFontMetrics.h"
-#include "backends/sdl/render/SdlImageDecoder.h"
 #include "platform/core/Math.h"
 
 namespace Platform {

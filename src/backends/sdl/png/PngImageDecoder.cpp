@@ -1,23 +1,32 @@
-#include "backends/sdl/render/SdlImageDecoder.h"
+#include "backends/sdl/png/PngImageDecoder.h"
 
 #include <png.h>
 
 #include <cstring>
-#include <vector>
 
 namespace Platform {
+namespace {
+// Pictures larger than this are refused before any pixel memory is taken: a poster is a few hundred
+// pixels a side, and a header can claim anything.
+constexpr png_uint_32 kMaxSide = 8192;
+}  // namespace
 
-bool SdlImageDecoder::Decode(std::span<const uint8_t> bytes, DecodedPicture& out, std::string& error) const {
+bool PngImageDecoder::Decode(std::span<const uint8_t> bytes, DecodedPicture& out, std::string& error) const {
     if (bytes.empty()) {
         error = "no bytes";
         return false;
     }
-    // libpng's simple interface, straight from memory into R, G, B, A bytes.
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) {
         error = image.message;
+        return false;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+        error =
+            "picture of " + std::to_string(image.width) + " x " + std::to_string(image.height) + " refused";
+        png_image_free(&image);
         return false;
     }
     image.format = PNG_FORMAT_RGBA;
