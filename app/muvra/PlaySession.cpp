@@ -95,9 +95,10 @@ Platform::Routine PlaySession::C_WaitForHeart() {
     // No heart to spend: the board waits, showing when the next one comes, and starts once it is there.
     while (true) {
         int seconds = player_.secondsToNextHeart ? player_.secondsToNextHeart() : 0;
-        if (score) score->SetText(seconds > 0 ? "next heart " + std::to_string(seconds / 60) + ":" +
-                                                    (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60)
-                                              : "no hearts");
+        if (score)
+            score->SetText(seconds > 0 ? "next heart " + std::to_string(seconds / 60) + ":" +
+                                             (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60)
+                                       : "no hearts");
         co_await Platform::WaitForSecondsRealtime(1.0f);
         if (player_.spendHeart()) break;
     }

@@ -352,3 +352,31 @@ TEST(UserDataManagerTest, MergingKeepsEveryPurchaseRewardAndBestValueOfBothCopie
 
 }  // namespace
 }  // namespace MuvraTest
+
+namespace MuvraTest {
+namespace {
+
+TEST_F(ProfileTest, ALaterStartComparesTheCloudWithTheRecordOfThatTime) {
+    WriteLocal(Record(20, 20, 1, "other-device"));
+    services().LoginwithFB({});  // the social login starts the record's load itself
+    Settle();
+    WriteCloud(Record(20, 20, 1, "other-device"));
+    profile().Initialize({});
+    profile().InitializeUserData({});
+    Settle();
+    profile().SetCurrentDiamond(50);  // saved on this device
+    Settle();
+    ASSERT_EQ(ReadLocal()->diamond, 50);
+    WriteCloud(Record(20, 70, 9, "other-device"));  // meanwhile another device played
+
+    screens.opened.clear();
+    profile().InitializeUserData([this](bool ok) { completions.push_back(ok); });
+    Settle();
+    ASSERT_EQ(screens.opened, std::vector<std::string>{"DataChooser"});
+    ASSERT_EQ(StaticDataManager::generalObjs.size(), 2u);
+    EXPECT_EQ(std::any_cast<UserDataModel>(StaticDataManager::generalObjs[0]).diamond, 70);
+    EXPECT_EQ(std::any_cast<UserDataModel>(StaticDataManager::generalObjs[1]).diamond, 50);
+}
+
+}  // namespace
+}  // namespace MuvraTest

@@ -3,7 +3,6 @@
 #include <array>
 
 #include "BoardFixture.h"
-#include "support/ReadyPlayer.h"
 #include "gameplay/display/EnergeticTextHelper.h"
 #include "gameplay/display/GhostMoveControll.h"
 #include "gameplay/display/GiftBoxController.h"
@@ -11,6 +10,7 @@
 #include "gameplay/display/RecordView.h"
 #include "gameplay/ports/GameplayPorts.h"
 #include "support/CaseName.h"
+#include "support/ReadyPlayer.h"
 
 using namespace BoardTest;
 using Vantu::Keyfall::ProgressBar;

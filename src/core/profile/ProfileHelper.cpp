@@ -346,7 +346,11 @@ void ProfileHelper::LoadDataFromPlayfab(const std::string& json) {
         return;
     }
     if (!localdata) localdata = rawUserData;
-    ResolveDifferences(std::move(*cloud), *localdata);
+    // The kept copy is used up by this comparison: a later start (after signing out, a second social
+    // login) compares the cloud with the record of that time, not with this one.
+    UserDataModel device = std::move(*localdata);
+    localdata.reset();
+    ResolveDifferences(std::move(*cloud), device);
     MessageBus::Annouce(MSG_LIFE_CHANGED);
     MessageBus::Annouce(MSG_DIAMOND_CHANGED);
     if (rawUserData)
@@ -399,10 +403,10 @@ void ProfileHelper::processFbLoginReward() {
     // A record kept for this moment (linking), else the device copy, else a new player: progress made
     // before the account ever reached the cloud is not thrown away.
     if (localdata) {
-        SetRawUserData(localdata);
-    } else {
-        if (!rawUserData) SetRawUserData(PrepareNewUserData());
-        localdata = rawUserData;
+        SetRawUserData(std::move(localdata));
+        localdata.reset();
+    } else if (!rawUserData) {
+        SetRawUserData(PrepareNewUserData());
     }
     const std::string rewardText = FirebaseRemoteConfig::fbLoginReward;
     int reward = FirebaseRemoteConfig::ParseWholeNumber(rewardText, kDefaultLoginReward, "fbLoginReward");

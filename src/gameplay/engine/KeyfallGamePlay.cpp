@@ -196,7 +196,8 @@ void KeyfallGamePlay::ResetGame() {
         view->SetBackgroundTrigger(TRIGGER_NORMAL);
         view->SetBubbleShown(false);
         view->SetSnowShown(false);
-        view->SetSongInfo(song.name, HighScoreManager::Instance().GetHighScore(song.storeID, ScoreType::Score));
+        view->SetSongInfo(song.name,
+                          HighScoreManager::Instance().GetHighScore(song.storeID, ScoreType::Score));
     }
 
     if (tileMarkArray.size() >= 2 && tileMarkArray[0] && tileMarkArray[1]) {
