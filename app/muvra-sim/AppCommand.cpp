@@ -10,9 +10,11 @@
 
 #include "Command.h"
 #include "ScreenshotModuleLoader.h"
+#include "backends/local/FlockDataFolderLock.h"
 #include "desktop/HeadlessGame.h"
 #include "platform/Log.h"
 #include "platform/script/ScriptRunner.h"
+#include "platform/storage/Storage.h"
 
 namespace MuvraSim {
 namespace {
@@ -78,6 +80,15 @@ int Run(const std::vector<std::string>& args) {
         script = text.str();
         std::string error;
         if (Platform::ScriptRunner::Parse(script, &error).empty()) return Fail(scriptPath + ": " + error);
+    }
+
+    // One game per data folder; the lock lasts as long as the command.
+    if (!o.data.empty()) Platform::Storage::SetWritablePath(o.data);
+    Platform::FlockDataFolderLock folderLock;
+    std::string lockError;
+    if (!folderLock.Claim(Platform::Storage::WritablePath(), &lockError)) {
+        std::fprintf(stderr, "muvra-sim app: %s; close it first\n", lockError.c_str());
+        return 1;
     }
 
     // Pictures through the renderer module, loaded at the first screenshot a script asks for.
