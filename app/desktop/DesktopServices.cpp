@@ -36,6 +36,12 @@ std::filesystem::path ChooseDataDir(const std::string& asked) {
 
 DesktopServices::DesktopServices(Platform::World& world, const Options& options)
     : world_(world), dataDir_(ChooseDataDir(options.dataDir)), network_(world, options.systemReachability) {
+    if (!options.logFile.empty()) {
+        if (Platform::Log::OpenFile(dataDir_ / options.logFile)) {
+            logPath_ = dataDir_ / options.logFile;
+            Platform::Log::Info("started; data folder " + dataDir_.string());
+        }
+    }
     Platform::PlayerPrefs::SetDirectory(dataDir_);
     Platform::PasswordCipher::SetCurrent(&cipher_);
     Platform::StandardMidiFileReader::Install();
@@ -51,6 +57,8 @@ DesktopServices::DesktopServices(Platform::World& world, const Options& options)
         std::make_shared<Platform::LocalShareOutbox>(dataDir_ / SHARE_OUTBOX_FOLDER));
     world.Service<Platform::PushMessagingSlot>().Install(
         std::make_shared<Platform::EmbeddedPushService>(world));
+    dependencies_ = std::make_unique<Platform::LocalServiceDependencies>(world);
+    Platform::ServiceDependencies::SetCurrent(dependencies_.get());
 
     auto& audio = Vantu::Utils::AudioManager::Instance();
     audio.Initialize();
@@ -69,6 +77,7 @@ DesktopServices::~DesktopServices() {
     if (auto* helper = Vantu::Utils::AnalyticsHelper::InstanceOrNull())
         helper->SetServices(nullptr, nullptr, nullptr);
     if (Platform::PasswordCipher::Current() == &cipher_) Platform::PasswordCipher::SetCurrent(nullptr);
+    if (!logPath_.empty() && Platform::Log::FilePath() == logPath_) Platform::Log::CloseFile();
 }
 
 void DesktopServices::OnPause(bool paused) {

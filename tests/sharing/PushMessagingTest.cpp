@@ -52,7 +52,7 @@ TEST_F(PushRegistration, StartsUpSubscribesAsksAndNeverLogsTheToken) {
 
     EXPECT_EQ(raised, 1);
     EXPECT_TRUE(fcm.isFirebaseInitialized);
-    EXPECT_EQ(fcm.dependencyStatus, PushDependencyStatus::Available);
+    EXPECT_EQ(fcm.dependencyStatus, DependencyStatus::Available);
     EXPECT_EQ(push->topics(), Lines{"TestTopic"});
     EXPECT_TRUE(push->permissionAsked());
     EXPECT_EQ(SplitLines(fcm.logText()),

@@ -23,8 +23,8 @@ void EmbeddedPushService::Tick(World&) {
         if (a.done) a.done(a.task);
 }
 
-void EmbeddedPushService::CheckAndFixDependencies(std::function<void(PushDependencyStatus)> done) {
-    if (done) done(PushDependencyStatus::Available);
+void EmbeddedPushService::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {
+    if (done) done(DependencyStatus::Available);
 }
 
 void EmbeddedPushService::CreateDefaultApp() {

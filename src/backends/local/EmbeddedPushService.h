@@ -20,7 +20,7 @@ public:
     EmbeddedPushService& operator=(const EmbeddedPushService&) = delete;
     void Tick(World& world) override;
 
-    void CheckAndFixDependencies(std::function<void(PushDependencyStatus)> done) override;
+    void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override;
     void CreateDefaultApp() override;
     void AddHandlers(const void* owner, MessageHandler onMessage, TokenHandler onToken) override;
     void RemoveHandlers(const void* owner) override;

@@ -5,8 +5,8 @@ namespace {
 
 class NoPushMessaging : public PushMessaging {
 public:
-    void CheckAndFixDependencies(std::function<void(PushDependencyStatus)> done) override {
-        if (done) done(PushDependencyStatus::UnavailableOther);
+    void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) override {
+        if (done) done(DependencyStatus::UnavailableOther);
     }
     void CreateDefaultApp() override {}
     void AddHandlers(const void*, MessageHandler, TokenHandler) override {}
@@ -22,28 +22,6 @@ public:
 };
 
 }  // namespace
-
-const char* PushDependencyStatusName(PushDependencyStatus status) {
-    switch (status) {
-        case PushDependencyStatus::Available:
-            return "Available";
-        case PushDependencyStatus::UnavailableDisabled:
-            return "UnavailableDisabled";
-        case PushDependencyStatus::UnavailableInvalid:
-            return "UnavailableInvalid";
-        case PushDependencyStatus::UnavailableMissing:
-            return "UnavailableMissing";
-        case PushDependencyStatus::UnavailablePermission:
-            return "UnavailablePermission";
-        case PushDependencyStatus::UnavailableUpdaterequired:
-            return "UnavailableUpdaterequired";
-        case PushDependencyStatus::UnavailableUpdating:
-            return "UnavailableUpdating";
-        case PushDependencyStatus::UnavailableOther:
-            return "UnavailableOther";
-    }
-    return "UnavailableOther";
-}
 
 PushMessagingSlot::PushMessagingSlot(World&) : service_(std::make_shared<NoPushMessaging>()) {}
 

@@ -10,21 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/services/ServiceDependencies.h"
+
 namespace Platform {
 
 class World;
 
-enum class PushDependencyStatus {
-    Available,
-    UnavailableDisabled,
-    UnavailableInvalid,
-    UnavailableMissing,
-    UnavailablePermission,
-    UnavailableUpdaterequired,
-    UnavailableUpdating,
-    UnavailableOther,
-};
-const char* PushDependencyStatusName(PushDependencyStatus status);
+// The dependency check answers with the mobile services' own status (DependencyStatus).
 
 struct PushTaskError {
     bool fromService = false;  // the service's own error, which carries a code
@@ -58,7 +50,7 @@ public:
     using TaskDone = std::function<void(const PushTask&)>;
     virtual ~PushMessaging() = default;
 
-    virtual void CheckAndFixDependencies(std::function<void(PushDependencyStatus)> done) = 0;
+    virtual void CheckAndFixDependencies(std::function<void(DependencyStatus)> done) = 0;
     virtual void CreateDefaultApp() = 0;
     // Handlers are kept by their owner, which unhooks its own.
     virtual void AddHandlers(const void* owner, MessageHandler onMessage, TokenHandler onToken) = 0;

@@ -17,16 +17,16 @@ PushMessaging& FirebaseCloudMessaging::service() const {
 
 void FirebaseCloudMessaging::Awake() {
     // The service's answers may come after this component is gone: they are guarded.
-    service().CheckAndFixDependencies(Guard([this](PushDependencyStatus status) {
+    service().CheckAndFixDependencies(Guard([this](DependencyStatus status) {
         dependencyStatus = status;
-        if (status == PushDependencyStatus::Available) {
+        if (status == DependencyStatus::Available) {
             service().CreateDefaultApp();
             InitializeFirebase();
             OnFirebaseSdkIntialized.Dispatch();
             DebugLog("FireBase Dependencies resolved");
         } else {
             Log::Error(std::string("Could not resolve all Firebase dependencies: ") +
-                       PushDependencyStatusName(status));
+                       DependencyStatusName(status));
         }
     }));
 }

@@ -23,7 +23,7 @@ public:
     std::string topic = "TestTopic";
     bool isFirebaseInitialized = false;
     bool UIEnabled = true;
-    Platform::PushDependencyStatus dependencyStatus = Platform::PushDependencyStatus::UnavailableOther;
+    Platform::DependencyStatus dependencyStatus = Platform::DependencyStatus::UnavailableOther;
     // Raised once the push service is ready.
     static Vantu::Framework::Events::Signal<> OnFirebaseSdkIntialized;
 
