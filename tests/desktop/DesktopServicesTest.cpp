@@ -105,6 +105,7 @@ TEST_F(DesktopStart, EveryServiceIsInstalledInTheDataFolderAndRemovedAtTheEnd) {
 TEST_F(DesktopStart, AnalyticsReportsLandInTheJsonLineFilesOfTheDataFolder) {
     Vantu::Utils::AnalyticsHelper::Instance().LogSongstart("Ode to Joy", 1, 0);
     host.Step(3);
+    services->Shutdown();
     for (const char* name :
          {Platform::LocalEngineAnalytics::FILE_NAME, Platform::LocalPlayerEventLog::FILE_NAME,
           Platform::LocalMobileAnalytics::FILE_NAME})

@@ -71,6 +71,10 @@ void DesktopServices::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     OnPause(true);
+    // The reports still queued for the analytics files are written before the program goes.
+    engineAnalytics_->Flush();
+    playerEvents_->Flush();
+    mobileAnalytics_->Flush();
 }
 
 }  // namespace Backends

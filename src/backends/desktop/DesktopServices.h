@@ -30,7 +30,8 @@ public:
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
 
-    // The preferences saved and a live game manager told the app is leaving; also done by the destructor.
+    // The preferences saved, a live game manager told the app is leaving and the analytics files written
+    // up to the last report; also done by the destructor.
     void Shutdown();
 
     const std::filesystem::path& dataDir() const { return dataDir_; }
