@@ -5,12 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <system_error>
 #include <utility>
 
 namespace Platform {
+
+namespace {
+constexpr std::chrono::milliseconds GATHER{20};
+}  // namespace
 
 JsonLinesFile::JsonLinesFile(std::filesystem::path path) : JsonLinesFile(std::move(path), Limits{}) {}
 
@@ -50,14 +55,22 @@ bool JsonLinesFile::Append(const Json::Value& line, std::string* error) {
         return refuse("the writer is too far behind; line dropped");
     queuedBytes_ += text.size();
     queue_.push_back(std::move(text));
+    // Waking the writer is a system call: done for the first line of a burst only (or when the queue
+    // runs full); the writer gathers the rest itself.
+    const bool wake = idle_ || queuedBytes_ >= limits_.maxQueuedBytes / 2;
+    idle_ = false;
     lock.unlock();
-    wake_.notify_one();
+    if (wake) wake_.notify_one();
     return true;
 }
 
 void JsonLinesFile::Flush() {
     std::unique_lock lock(mutex_);
+    if (queue_.empty() && !writing_) return;
+    flushWanted_ = true;
+    wake_.notify_one();
     drained_.wait(lock, [this] { return queue_.empty() && !writing_; });
+    flushWanted_ = false;
 }
 
 bool JsonLinesFile::OpenFile(std::string& why) {
@@ -86,8 +99,10 @@ bool JsonLinesFile::OpenFile(std::string& why) {
 }
 
 std::filesystem::path JsonLinesFile::Rotated(const std::filesystem::path& path, int n) {
+    std::string suffix = ".";
+    suffix += std::to_string(n);
     std::filesystem::path rotated = path;
-    rotated += "." + std::to_string(n);
+    rotated += suffix;
     return rotated;
 }
 
@@ -157,8 +172,14 @@ void JsonLinesFile::WriterLoop() {
     std::vector<std::string> batch;
     std::unique_lock lock(mutex_);
     for (;;) {
+        idle_ = true;
         wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        idle_ = false;
         if (queue_.empty()) break;  // asked to stop, and everything is written
+        // The reports of a moment (a run's end sends several) go out together.
+        wake_.wait_for(lock, GATHER, [this] {
+            return stop_ || flushWanted_ || queuedBytes_ >= limits_.maxQueuedBytes / 2;
+        });
         batch.swap(queue_);
         writing_ = true;
         lock.unlock();

@@ -75,6 +75,8 @@ private:
     std::vector<std::string> queue_;
     std::size_t queuedBytes_ = 0;
     bool writing_ = false;  // the writer holds a batch taken off the queue
+    bool idle_ = false;     // the writer waits for a first line
+    bool flushWanted_ = false;
     bool stop_ = false;
     std::string failure_;  // set by the writer, reported by the next Append
     std::thread writer_;
