@@ -344,3 +344,13 @@ TEST_F(AnalyticsHelperTest, SecondHelperRemovesItselfAndTheFirstSurvivesSceneCha
     EXPECT_EQ(&AnalyticsHelper::Instance(), &helper);
     EXPECT_FALSE(helper.gameObject().isDestroyed());
 }
+
+TEST_F(AnalyticsHelperTest, AFloatReachesTheBackendWithTheDigitsTheMobileServiceShows) {
+    helper.LogSongContinue("Canon", 1, 12.3f, 0, 0);
+    backend.Flush();
+    std::ifstream in(backend.path());
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_NE(line.find(R"("duration_of_song_played":12.3,)"), std::string::npos) << line;
+    EXPECT_EQ(Mobile()[0]["parameters"]["duration_of_song_played"], "12.3");
+}
