@@ -5,11 +5,24 @@
 
 namespace Platform {
 
-Transform& Behaviour::transform() const { return owner_->transform(); }
-World& Behaviour::world() const { return owner_->world(); }
-const std::string& Behaviour::name() const { return owner_->name(); }
+Transform& Behaviour::transform() const {
+    return owner_->transform();
+}
+World& Behaviour::world() const {
+    return owner_->world();
+}
+const std::string& Behaviour::name() const {
+    return owner_->name();
+}
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+std::weak_ptr<const Behaviour> Behaviour::Lifetime() const {
+    if (!lifetime_) lifetime_ = std::shared_ptr<const Behaviour>(this, [](const Behaviour*) {});
+    return lifetime_;
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -33,8 +46,12 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     return world().routines().Start(this, std::move(routine), world().time());
 }
 
-void Behaviour::StopCoroutine(RoutineHandle handle) { world().routines().Stop(handle); }
+void Behaviour::StopCoroutine(RoutineHandle handle) {
+    world().routines().Stop(handle);
+}
 
-void Behaviour::StopAllCoroutines() { world().routines().StopAllOf(this); }
+void Behaviour::StopAllCoroutines() {
+    world().routines().StopAllOf(this);
+}
 
 }  // namespace Platform

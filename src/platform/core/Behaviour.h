@@ -2,6 +2,7 @@
 // A component attached to a GameObject, with the lifecycle the frame loop drives:
 // Awake when the object is first active, OnEnable/OnDisable with visibility, Start once before the
 // first Update, Update and LateUpdate each frame, OnDestroy when the object goes.
+#include <memory>
 #include <string>
 
 #include "platform/core/Routine.h"
@@ -38,6 +39,10 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // Expires when this behaviour is deleted: whoever keeps a plain pointer to it (a message handler,
+    // a list of voices) can tell whether it still points at something.
+    std::weak_ptr<const Behaviour> Lifetime() const;
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -56,6 +61,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyed_ = false;
+    mutable std::shared_ptr<const Behaviour> lifetime_;  // made on first request; owns nothing
 };
 
 }  // namespace Platform
