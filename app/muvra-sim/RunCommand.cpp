@@ -15,6 +15,7 @@
 #include "backends/headless/HeadlessHost.h"
 #include "backends/sdl/render/Offscreen.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
+#include "core/events/MessageBus.h"
 #include "core/game/GameConfigModel.h"
 #include "gameplay/sim/RunDriver.h"
 #include "gameplay/sim/SimRunServices.h"
@@ -33,7 +34,8 @@ public:
         HeadlessRunHost::StepFrame();
         if (dir_.empty() || ++frames_ % every_ != 0) return;
         if (!screen_)
-            screen_ = std::make_unique<Platform::Offscreen>(host_.world().screenWidth() / 2, host_.world().screenHeight() / 2);
+            screen_ = std::make_unique<Platform::Offscreen>(host_.world().screenWidth() / 2,
+                                                            host_.world().screenHeight() / 2);
         char name[32];
         std::snprintf(name, sizeof name, "/frame_%06d.png", frames_);
         screen_->Render(host_.world());
@@ -168,6 +170,8 @@ int Run(const std::vector<std::string>& args) {
         fetched.songDataModel = record;  // the catalogue's record: its speeds, not the document's copy
         tiles = std::move(fetched);
     }
+    // The bus runs before the first scene, as in the game: the board's announcements are delivered.
+    Vantu::Utils::MessageBus::Instance().Initialize();
     BoardSceneRefs refs = BoardScene::Build(host.world());
     SimRunServices services(config);
     refs.gameplay->services = &services;

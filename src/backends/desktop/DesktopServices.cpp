@@ -7,6 +7,7 @@
 #include "content/audio/AudioManager.h"
 #include "content/audio/BuiltInSounds.h"
 #include "content/audio/MidiPlayer.h"
+#include "core/events/MessageBus.h"
 #include "core/game/GameManager.h"
 #include "platform/Log.h"
 #include "platform/app/AppEvents.h"
@@ -32,6 +33,8 @@ std::filesystem::path ChooseDataDir(const std::string& asked) {
 
 DesktopServices::DesktopServices(Platform::World& world, const Options& options)
     : world_(world), dataDir_(ChooseDataDir(options.dataDir)), network_(world, options.systemReachability) {
+    // The bus runs before the first scene: a screen's announcement is delivered, not dropped.
+    Vantu::Utils::MessageBus::Instance().Initialize();
     Platform::PlayerPrefs::SetDirectory(dataDir_);
     Platform::PasswordCipher::SetCurrent(&cipher_);
     Platform::StandardMidiFileReader::Install();
