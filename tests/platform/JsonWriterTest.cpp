@@ -459,6 +459,11 @@ class FloatText : public testing::TestWithParam<FloatCase> {};
 // Written with the float's own digits, not those of the double it widens to, on both roads.
 TEST_P(FloatText, IsTheShortestThatReadsBackAsTheSameFloat) {
     const auto& c = GetParam();
+    volatile float smallest = std::numeric_limits<float>::denorm_min();
+    const uint32_t bits = std::bit_cast<uint32_t>(c.value);
+    const bool subnormal = (bits & 0x7F800000u) == 0 && (bits & 0x007FFFFFu) != 0;
+    if (subnormal && smallest * 2.0f == 0.0f)
+        GTEST_SKIP() << "a library loaded into this process has the processor treat subnormals as zero";
     Leaf leaf = MakeLeaf("x", c.value, {});
     const std::string expected = std::string(R"({"label":"x","weight":)") + c.text + R"(,"marks":[]})";
     EXPECT_EQ(Json::ToText(leaf), expected);
