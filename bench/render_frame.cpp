@@ -1,83 +1,64 @@
-// One frame of the board mid-run: the frame's logic and a software render at 540 × 960.
+// One frame of the board in the middle of a run of a real song, as the phone shows it: the player's
+// touches judged and graded, the score labels and the grade picture changing, a long tile held, the
+// bubble and snow particles flying, the progress bar filling, the board sped up past the first crown.
+// Timed: the frame's logic (input gathered, World::Tick) and its software render. The whole frame
+// at 540 × 960 should stay under 4 ms; span 1 is the logic alone, span 2 the drawing alone (of the
+// same frame, again and again); the last case is the whole frame at 1080 × 1920.
 #include <benchmark/benchmark.h>
 
-#include "backends/headless/HeadlessAudio.h"
-#include "backends/headless/HeadlessHost.h"
+#include <chrono>
+
+#include "PlayedRun.h"
 #include "backends/sdl/render/Offscreen.h"
-#include "content/tiles/SongTileData.h"
-#include "gameplay/engine/Counter.h"
-#include "gameplay/engine/KeyfallGamePlay.h"
-#include "gameplay/field/InGameUIController.h"
-#include "gameplay/sim/SimRunServices.h"
-#include "platform/Log.h"
-#include "scenes/BoardScene.h"
 
 namespace {
 
-using namespace Platform;
-
-Vantu::Keyfall::SongTileData Song() {
-    Vantu::Keyfall::SongTileData doc;
-    doc.songDataModel.storeID = doc.songDataModel.name = "bench";
-    doc.songDataModel.version = 1;
-    doc.songDataModel.tickPerTile = 96;
-    doc.songDataModel.speedModifier = 1;
-    doc.songDataModel.speedTable = {1.0f, 1.2f, 1.3f, 1.4f, 1.5f};
-    doc.BPM = 120;
-    doc.tickPerQuarterNote = 96;
-    doc.denominator = 2;
-    for (int i = 0; i < 2000; ++i) {
-        Vantu::Keyfall::TileData t;
-        bool isLong = i % 9 == 4;
-        t.type = isLong ? Vantu::Keyfall::TileType::LongNote : Vantu::Keyfall::TileType::Normal;
-        t.duration = isLong ? 1.0f : 0.5f;
-        t.durationInTicks = isLong ? 192 : 96;
-        t.startTime = i * 0.5f;
-        t.index = i;
-        doc.titledata.push_back(t);
-    }
-    return doc;
-}
+using Clock = std::chrono::steady_clock;
 
 void BM_BoardFrame(benchmark::State& state) {
-    Log::SetConsoleLevel(LogLevel::Error);
-    HeadlessHost host(540, 960);
-    HeadlessAudio::Install(host.world());
-    Counter::Clear();
-    BoardSceneRefs board = BoardScene::Build(host.world());
-    host.Step();
-    Vantu::Keyfall::SongTileData doc = Song();
-    Vantu::Keyfall::SimRunServices services;
-    auto& engine = *board.gameplay;
-    engine.services = &services;
-    engine.Initialize();
-    Vantu::Keyfall::LevelDataModel level;
-    level.songData = doc.songDataModel;
-    level.denominator = doc.denominator;
-    engine.SetLevelData(level);
-    engine.SetTilesData(&doc);
-    engine.PrepareNewGame();
-    board.noteField->gameStarted = true;
-    host.StepSeconds(0.7);
-    board.noteField->PlayAutoGame();
-    host.StepSeconds(5);  // mid-run, looks and text painted
-    Offscreen screen(540, 960);
-    screen.Render(host.world());
-    const int part = static_cast<int>(state.range(0));  // 0: the whole frame, 1: logic only, 2: drawing only
+    const int span = static_cast<int>(state.range(0));  // 0: the whole frame, 1: logic only, 2: drawing only
+    const int width = static_cast<int>(state.range(1));
+    const int height = width * 16 / 9;
+    MuvraBench::PlayedRun run(width, height);
+    if (!run.ok()) return state.SkipWithError(run.error.c_str());
+    if (!run.PlayToMidRun())
+        return state.SkipWithError("the run did not reach its first crown with a long tile held");
+    Platform::Offscreen screen(width, height);
+    screen.Render(run.world());
+
+    const int touchesBefore = run.touches;
+    double items = 0, held = 0, particles = 0;
     for (auto _ : state) {
-        if (part != 2) host.StepFrame(1.0 / 60);
-        if (part != 1) screen.Render(host.world());
-        benchmark::DoNotOptimize(screen.Pixel(270, 480));
+        if (span != 2) run.Touch();
+        const auto t0 = Clock::now();
+        if (span != 2) run.Step();
+        if (span != 1) screen.Render(run.world());
+        const auto t1 = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        items += screen.renderer().itemsLastFrame();
+        held += run.IsHoldingALongTile();
+        particles += run.LiveParticles();
     }
-    state.counters["items"] = screen.renderer().itemsLastFrame();
-    state.counters["runState"] = static_cast<double>(engine.currentState);
-    state.counters["tilesOnBoard"] = board.noteField->GetCountNoteActive();
+    benchmark::DoNotOptimize(screen.Pixel(width / 2, height / 2));
+    if (span != 2 && run.engine().currentState != MuvraBench::PlayedRun::GameState::Playing)
+        return state.SkipWithError("the run was lost during the benchmark");
+    using benchmark::Counter;
+    const double frames = static_cast<double>(state.iterations());
+    if (span != 1) state.counters["items/frame"] = items / frames;
+    state.counters["touches/frame"] = (run.touches - touchesBefore) / frames;
+    state.counters["heldLong%"] = 100 * held / frames;
+    state.counters["particles"] = particles / frames;
+    state.counters["starSteps"] = run.engine().currentNumStar;
 }
 BENCHMARK(BM_BoardFrame)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgNames({"span", "width"})
+    ->Args({0, 540})
+    ->Args({1, 540})
+    ->Args({2, 540})
+    ->Args({0, 1080})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(600)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 

@@ -1,7 +1,8 @@
 # The game's content, made by its own tools from tools/: song files (MIDI, tile data, audio), the
 # content server's catalogue and text table, posters, and the built-in sounds. Everything lands where
 # the game looks by default: cdn/ (served by `muvra-content serve --root cdn`) and assets/. The text
-# files of cdn/ are committed and a test checks that they match their sources; the rest is generated.
+# files of cdn/ are committed: the build never rewrites them (a person runs `muvra-content catalogue`
+# and commits), and a test fails while they differ from their sources. The rest is generated.
 # Outputs depend on their sources only, not on the tool's binary, so a code change does not re-render
 # the audio; `cmake --build --preset debug --target content-clean` forces a fresh build.
 
@@ -36,13 +37,12 @@ add_custom_command(
 
 add_custom_command(
   OUTPUT ${MUVRA_CONTENT_WORK}/catalogue.stamp
-  COMMAND muvra-content catalogue --built ${MUVRA_CONTENT_WORK}
+  COMMAND muvra-content catalogue --built ${MUVRA_CONTENT_WORK} --songs-only
   COMMAND ${CMAKE_COMMAND} -E touch ${MUVRA_CONTENT_WORK}/catalogue.stamp
   DEPENDS ${MUVRA_CONTENT_WORK}/songs.csv ${CMAKE_SOURCE_DIR}/tools/catalogue.json
-          ${CMAKE_SOURCE_DIR}/tools/text/LocalizationData.json ${CMAKE_SOURCE_DIR}/app/muvra-content/ContentSources.cpp
+          ${CMAKE_SOURCE_DIR}/app/muvra-content/ContentSources.cpp
           ${CMAKE_SOURCE_DIR}/app/muvra-content/CatalogueCommand.cpp
-          ${CMAKE_SOURCE_DIR}/src/content/catalogue/StoreCsvWriter.cpp
-  COMMENT "Catalogue, version record and text table into cdn/; built-in songs into assets/"
+  COMMENT "Downloadable songs into cdn/songs/, built-in songs into assets/"
   VERBATIM)
 
 add_custom_command(
@@ -69,3 +69,4 @@ add_custom_target(content-clean
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${MUVRA_CONTENT_WORK})
 
 add_test(NAME content_catalogue_matches_sources COMMAND muvra-content catalogue --check)
+set_tests_properties(content_catalogue_matches_sources PROPERTIES LABELS "fast;content")

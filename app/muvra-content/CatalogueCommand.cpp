@@ -1,13 +1,16 @@
 // muvra-content catalogue [--catalogue FILE] [--songs DIR] [--texts FILE] [--built DIR] [--cdn DIR]
-//                         [--assets DIR] [--check]
+//                         [--assets DIR] [--songs-only] [--check]
 // The content server's text files from our own sources:
 //   cdn/version.txt           the version record (tools/catalogue.json "versions")
 //   cdn/store.csv             the catalogue: one row per song of tools/catalogue.json, in its order,
 //                             titles, credits, tempo and tile length from the song's source
 //   cdn/LocalizationData.csv  the game's text table (tools/text/LocalizationData.json)
 // With --built (muvra-content build's output folder) the songs' files are put in place too: the
-// downloadable ones under cdn/songs/ (Ogg), the built-in ones under assets/songs/ and assets/songs/wav/ (WAV).
-// --check writes nothing and fails when a text file differs from what the sources give.
+// downloadable ones under cdn/songs/ (Ogg), the built-in ones under assets/songs/ and assets/songs/wav/
+// (WAV). The three text files are committed: a person writes them (this command without --songs-only) and
+// commits them. The build passes --songs-only, so it never rewrites a committed file behind anyone's
+// back, and --check (a test) fails while the committed files differ from what the sources give.
+// --check writes nothing.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +62,7 @@ int RunCatalogue(const std::vector<std::string>& args) {
     std::string assetsDir = root + "/assets";
     std::string builtDir;
     bool check = false;
+    bool songsOnly = false;
     for (size_t i = 0; i < args.size(); ++i) {
         auto value = [&](std::string& into) {
             if (i + 1 >= args.size() || args[i + 1].empty()) return false;
@@ -80,6 +84,8 @@ int RunCatalogue(const std::vector<std::string>& args) {
             ok = value(assetsDir);
         else if (args[i] == "--check")
             check = true;
+        else if (args[i] == "--songs-only")
+            songsOnly = true;
         else
             return Fail("unknown argument " + args[i]);
         if (!ok) return Fail(args[i] + " needs a value");
@@ -101,11 +107,15 @@ int RunCatalogue(const std::vector<std::string>& args) {
         const fs::path path = fs::path(cdnDir) / name;
         if (check) {
             if (ReadText(path) != text) {
-                std::fprintf(stderr, "muvra-content catalogue: %s differs from its sources\n", path.c_str());
+                std::fprintf(stderr,
+                             "muvra-content catalogue: %s differs from its sources (run `muvra-content "
+                             "catalogue` and commit it)\n",
+                             path.c_str());
                 ++differing;
             }
             continue;
         }
+        if (songsOnly) continue;
         std::error_code ec;
         fs::create_directories(cdnDir, ec);
         if (ReadText(path) != text && !WriteWholeFile(path.string(), text, &error)) return Fail(error);
@@ -140,7 +150,7 @@ int RunCatalogue(const std::vector<std::string>& args) {
 
 const bool registered = RegisterCommand({"catalogue",
                                          "catalogue [--catalogue FILE] [--songs DIR] [--texts FILE] [--built "
-                                         "DIR] [--cdn DIR] [--assets DIR] [--check]",
+                                         "DIR] [--cdn DIR] [--assets DIR] [--songs-only] [--check]",
                                          RunCatalogue});
 
 }  // namespace

@@ -11,9 +11,9 @@
 
 #include "Command.h"
 #include "HeadlessRunHost.h"
+#include "ScreenshotModuleLoader.h"
 #include "SongSource.h"
 #include "backends/headless/HeadlessHost.h"
-#include "backends/sdl/render/Offscreen.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "core/events/MessageBus.h"
 #include "core/game/GameConfigModel.h"
@@ -33,13 +33,10 @@ public:
     void StepFrame() override {
         HeadlessRunHost::StepFrame();
         if (dir_.empty() || ++frames_ % every_ != 0) return;
-        if (!screen_)
-            screen_ = std::make_unique<Platform::Offscreen>(host_.world().screenWidth() / 2,
-                                                            host_.world().screenHeight() / 2);
         char name[32];
         std::snprintf(name, sizeof name, "/frame_%06d.png", frames_);
-        screen_->Render(host_.world());
-        screen_->SavePng(dir_ + name);
+        auto& world = host_.world();
+        screen_.Shoot(world, world.screenWidth() / 2, world.screenHeight() / 2, dir_ + name);
     }
 
 private:
@@ -47,7 +44,7 @@ private:
     std::string dir_;
     int every_;
     int frames_ = 0;
-    std::unique_ptr<Platform::Offscreen> screen_;
+    ScreenshotModuleLoader screen_;
 };
 
 using namespace Vantu::Keyfall;

@@ -6,6 +6,7 @@
 #include "gameplay/sim/SimRunServices.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Label.h"
+#include "scenes/BoardDrawingOrder.h"
 #include "scenes/BoardRunView.h"
 #include "scenes/BoardScene.h"
 
@@ -39,7 +40,7 @@ Vantu::Keyfall::RunSummary BotRun::Play(Vantu::Keyfall::RunTouchHost& host,
                          .OnLayer(BoardScene::UI_LAYER);
     view.lbScoreDisplay =
         &scoreObj.AddComponent<Platform::Label>("Bold", 150, Platform::Color::FromRGB(0xff4d6d), "0");
-    view.lbScoreDisplay->sortingOrder = 130;
+    view.lbScoreDisplay->sortingOrder = BoardDrawingOrder::kScore;
 
     LevelDataModel level;
     level.songData = tiles.songDataModel;

@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Label.h"
+#include "scenes/BoardDrawingOrder.h"
 
 namespace MuvraApp {
 
@@ -36,7 +37,7 @@ PlaySession& PlaySession::Start(Platform::World& world, Vantu::Keyfall::SongTile
                          .OnLayer(BoardScene::UI_LAYER);
     session.score =
         &scoreObj.AddComponent<Platform::Label>("Bold", 150, Platform::Color::FromRGB(0xff4d6d), "0");
-    session.score->sortingOrder = 130;
+    session.score->sortingOrder = BoardDrawingOrder::kScore;
 
     auto& engine = *board.gameplay;
     engine.services = &session.services_;

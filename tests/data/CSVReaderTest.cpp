@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/catalogue/CSVReader.h"
+#include "support/CaseName.h"
 
 using Vantu::Utils::CSVReader;
 using Records = std::vector<std::vector<std::string>>;
@@ -54,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         DialectCase{"line feed inside quotes ends the text", "x\na,\"b\n", {{"x"}}},
         DialectCase{"doubled quote ends the text", "x\na,\"b\"\"", {{"x"}}},
         DialectCase{"empty text", "", {}}, DialectCase{"only a line feed", "\n", {{""}}},
-        DialectCase{"only a CR", "\r", {}}));
+        DialectCase{"only a CR", "\r", {}}),
+    [](const auto& info) { return MuvraTest::CaseName(info.param.what); });
 
 TEST(CSVReader, HandsTheSameListEmptiedAfterEveryRecord) {
     const std::vector<std::string>* first = nullptr;

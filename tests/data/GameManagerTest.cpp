@@ -4,6 +4,7 @@
 #include "core/game/UltilityExtensions.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/TextTable.h"
+#include "support/CaseName.h"
 
 using namespace Vantu::Keyfall;
 using Vantu::Utils::Message;
@@ -173,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, VideoReward,
     testing::Values(RewardCase{"watched", Message(MessageBusType::RewardVideoDiamond, true), 1, 15, false},
                     RewardCase{"skipped", Message(MessageBusType::RewardVideoDiamond, false), 1, 0, false},
-                    RewardCase{"no payload", Message(MessageBusType::RewardVideoDiamond), 0, 0, true}));
+                    RewardCase{"no payload", Message(MessageBusType::RewardVideoDiamond), 0, 0, true}),
+    [](const auto& info) { return MuvraTest::CaseName(info.param.what); });
 
 TEST_F(Handlers, ASolvedConflictRestoresAchievementsFromTheProfileWhenBothDumpsAreThere) {
     manager().Initialize();

@@ -8,6 +8,7 @@
 #include "core/localization/LocalizationManager.h"
 #include "core/localization/SystemLanguage.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/CaseName.h"
 #include "support/HeadlessFixture.h"
 
 using Vantu::Utils::LocalizationManager;
@@ -21,6 +22,7 @@ Strings ToStrings(const std::vector<std::string_view>& parts) {
 }
 
 struct SplitCase {
+    const char* name;
     std::string text;
     Strings expected;
 };
@@ -30,25 +32,31 @@ TEST_P(FieldSplit, CommasFollowedByAnEvenNumberOfQuotesSeparate) {
     EXPECT_EQ(ToStrings(LocalizationManager::SplitFields(GetParam().text)), GetParam().expected)
         << GetParam().text;
 }
-INSTANTIATE_TEST_SUITE_P(Cases, FieldSplit,
-                         testing::Values(SplitCase{"a,b", {"a", "b"}},
-                                         SplitCase{R"(k,"a,b",c)", {"k", R"("a,b")", "c"}},
-                                         SplitCase{R"(k,"say ""x, y""",z)", {"k", R"("say ""x, y""")", "z"}},
-                                         SplitCase{R"(a,b"c)", {R"(a,b"c)"}},  // odd quotes after: no split
-                                         SplitCase{R"(a"b,c"d,e)", {R"(a"b,c"d)", "e"}},
-                                         SplitCase{",", {"", ""}}, SplitCase{"", {""}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldSplit,
+    testing::Values(SplitCase{"Plain", "a,b", {"a", "b"}},
+                    SplitCase{"QuotedComma", R"(k,"a,b",c)", {"k", R"("a,b")", "c"}},
+                    SplitCase{"DoubledQuotes", R"(k,"say ""x, y""",z)", {"k", R"("say ""x, y""")", "z"}},
+                    // odd quotes after: no split
+                    SplitCase{"OddQuotesAfter", R"(a,b"c)", {R"(a,b"c)"}},
+                    SplitCase{"QuotesInsideFields", R"(a"b,c"d,e)", {R"(a"b,c"d)", "e"}},
+                    SplitCase{"OnlyAComma", ",", {"", ""}}, SplitCase{"Empty", "", {""}}),
+    MuvraTest::NameField());
 
 class LineSplit : public testing::TestWithParam<SplitCase> {};
 TEST_P(LineSplit, SeparatorsTriedAsCrLfLfCrLfCr) {
     EXPECT_EQ(ToStrings(LocalizationManager::SplitLines(GetParam().text)), GetParam().expected);
 }
-INSTANTIATE_TEST_SUITE_P(Cases, LineSplit,
-                         testing::Values(SplitCase{"a\r\nb\n\rc\nd\re", {"a", "b", "c", "d", "e"}},
-                                         SplitCase{"a\n\r\nb", {"a", "", "b"}},
-                                         SplitCase{"a\r\r\nb", {"a", "", "b"}}, SplitCase{"a\n", {"a", ""}},
-                                         SplitCase{"", {""}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineSplit,
+    testing::Values(SplitCase{"EverySeparator", "a\r\nb\n\rc\nd\re", {"a", "b", "c", "d", "e"}},
+                    SplitCase{"LfBeforeCrLf", "a\n\r\nb", {"a", "", "b"}},
+                    SplitCase{"CrBeforeCrLf", "a\r\r\nb", {"a", "", "b"}},
+                    SplitCase{"TrailingLf", "a\n", {"a", ""}}, SplitCase{"Empty", "", {""}}),
+    MuvraTest::NameField());
 
 struct ValueCase {
+    const char* name;
     std::string field;
     LocalizedValue expected;
     std::string shown;
@@ -61,14 +69,20 @@ TEST_P(CellValue, TrimsQuotesDropsBackslashesAndTriesIntegerThenFloat) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, CellValue,
-    testing::Values(ValueCase{R"("OK")", std::string("OK"), "OK"}, ValueCase{"12", int32_t(12), "12"},
-                    ValueCase{"1.5", 1.5f, "1.5"}, ValueCase{R"(""12"")", int32_t(12), "12"},
-                    ValueCase{" -7 ", int32_t(-7), "-7"}, ValueCase{"007", int32_t(7), "7"},
-                    ValueCase{"2147483648", 2147483648.0f, "2147483648"}, ValueCase{"1e3", 1000.0f, "1000"},
-                    ValueCase{".5", 0.5f, "0.5"}, ValueCase{R"(a\b\)", std::string("ab"), "ab"},
-                    ValueCase{R"("say ""hi""")", std::string(R"(say ""hi)"), R"(say ""hi)"},
-                    ValueCase{R"(\"x")", std::string(R"("x)"), R"("x)"},
-                    ValueCase{"1.2.3", std::string("1.2.3"), "1.2.3"}, ValueCase{"", std::string(), ""}));
+    testing::Values(ValueCase{"QuotedText", R"("OK")", std::string("OK"), "OK"},
+                    ValueCase{"Integer", "12", int32_t(12), "12"}, ValueCase{"Float", "1.5", 1.5f, "1.5"},
+                    ValueCase{"DoublyQuotedInteger", R"(""12"")", int32_t(12), "12"},
+                    ValueCase{"NegativeWithSpaces", " -7 ", int32_t(-7), "-7"},
+                    ValueCase{"LeadingZeros", "007", int32_t(7), "7"},
+                    ValueCase{"PastTheIntegerRange", "2147483648", 2147483648.0f, "2147483648"},
+                    ValueCase{"Exponent", "1e3", 1000.0f, "1000"},
+                    ValueCase{"NoLeadingDigit", ".5", 0.5f, "0.5"},
+                    ValueCase{"Backslashes", R"(a\b\)", std::string("ab"), "ab"},
+                    ValueCase{"InnerQuotes", R"("say ""hi""")", std::string(R"(say ""hi)"), R"(say ""hi)"},
+                    ValueCase{"EscapedQuote", R"(\"x")", std::string(R"("x)"), R"("x)"},
+                    ValueCase{"TwoPoints", "1.2.3", std::string("1.2.3"), "1.2.3"},
+                    ValueCase{"Empty", "", std::string(), ""}),
+    MuvraTest::NameField());
 
 class LocalizationTable : public MuvraTest::HeadlessTest {
 protected:

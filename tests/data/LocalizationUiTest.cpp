@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextTable.h"
 #include "reporting/analytics/AnalyticsHelper.h"
+#include "support/CaseName.h"
 
 using namespace Vantu::Utils;
 using Vantu::Keyfall::StaticDataManager;
@@ -16,6 +17,7 @@ using Vantu::Keyfall::StaticDataManager;
 namespace {
 
 struct FormatCase {
+    const char* name;
     std::string format;
     std::vector<std::string> args;
     std::optional<std::string> expected;
@@ -27,11 +29,16 @@ TEST_P(CompositeFormat, FillsNumberedItemsAndRefusesWhatItCannotFill) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompositeFormat,
-    testing::Values(FormatCase{"Buy {0} hearts for {1}", {"5", "20"}, "Buy 5 hearts for 20"},
-                    FormatCase{"{1}{0}{1}", {"a", "b"}, "bab"}, FormatCase{"{{{0}}}", {"x"}, "{x}"},
-                    FormatCase{"{0,4} and {1:N0}", {"a", "b"}, "a and b"}, FormatCase{"plain", {}, "plain"},
-                    FormatCase{"{2}", {"a", "b"}, std::nullopt}, FormatCase{"{x}", {"a"}, std::nullopt},
-                    FormatCase{"open {0", {"a"}, std::nullopt}, FormatCase{"stray }", {}, std::nullopt}));
+    testing::Values(FormatCase{"TwoItems", "Buy {0} hearts for {1}", {"5", "20"}, "Buy 5 hearts for 20"},
+                    FormatCase{"RepeatedItems", "{1}{0}{1}", {"a", "b"}, "bab"},
+                    FormatCase{"DoubledBraces", "{{{0}}}", {"x"}, "{x}"},
+                    FormatCase{"WidthAndFormat", "{0,4} and {1:N0}", {"a", "b"}, "a and b"},
+                    FormatCase{"NoItems", "plain", {}, "plain"},
+                    FormatCase{"ItemPastTheValues", "{2}", {"a", "b"}, std::nullopt},
+                    FormatCase{"NotANumber", "{x}", {"a"}, std::nullopt},
+                    FormatCase{"UnclosedItem", "open {0", {"a"}, std::nullopt},
+                    FormatCase{"StrayClosingBrace", "stray }", {}, std::nullopt}),
+    MuvraTest::NameField());
 
 class LocalizedLabel : public MuvraTest::GameManagerTest {
 protected:

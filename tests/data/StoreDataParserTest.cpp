@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/catalogue/StoreDataParser.h"
+#include "support/CaseName.h"
 
 using namespace Vantu::Keyfall;
 using Result = StoreDataParser::Result;
@@ -153,6 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MalformedCase{kHeader + Replace(Row(1, "a", 0), ",1.25,", ",inf,"),
                                   "record 1, column \"speedModifier\": \"inf\" is not a number"},
                     MalformedCase{kHeader + Replace(Row(1, "a", 0), "1\n", "\n"),
-                                  "record 1, column \"TryWithAds\": \"\" is not a number"}));
+                                  "record 1, column \"TryWithAds\": \"\" is not a number"}),
+    [](const auto& info) { return MuvraTest::CaseName(info.param.message); });
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <memory>
 #include <thread>
 
-#include "backends/desktop/DesktopServices.h"
 #include "backends/headless/HeadlessAudio.h"
 #include "content/audio/AudioManager.h"
 #include "content/catalogue/StoreDataModel.h"
@@ -21,7 +20,7 @@
 #include "core/game/GameManager.h"
 #include "data/GameManagerFixture.h"
 #include "data/TempFolder.h"
-#include "gameplay/ports/GameplayPorts.h"
+#include "desktop/DesktopServices.h"
 #include "platform/app/AppEvents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/crypto/PasswordCipher.h"
@@ -90,16 +89,11 @@ TEST_F(DesktopStart, EveryServiceIsInstalledInTheDataFolderAndRemovedAtTheEnd) {
     ASSERT_TRUE(sealed);
     EXPECT_NE(*sealed, plain);
     EXPECT_EQ(Platform::PasswordCipher::Current()->Open("pw", *sealed), plain);
-    EXPECT_NE(GameplayPorts::Ports::audioManager, nullptr);
-    EXPECT_NE(GameplayPorts::Ports::midiPlayer, nullptr);
-    EXPECT_NE(GameplayPorts::Ports::device, nullptr);
+    EXPECT_TRUE(Vantu::Utils::AudioManager::Instance().isInitialized);
 
     services.reset();
     EXPECT_EQ(Platform::WebClient::Current(), nullptr);
     EXPECT_EQ(Platform::PasswordCipher::Current(), nullptr);
-    EXPECT_EQ(GameplayPorts::Ports::audioManager, nullptr);
-    EXPECT_EQ(GameplayPorts::Ports::midiPlayer, nullptr);
-    EXPECT_EQ(GameplayPorts::Ports::device, nullptr);
 }
 
 TEST_F(DesktopStart, AnalyticsReportsLandInTheJsonLineFilesOfTheDataFolder) {
@@ -155,7 +149,7 @@ TEST_F(DesktopStart, ALossOnTheBoardPlaysTheBuiltInLoseSound) {
         GTEST_SKIP() << "assets/sounds/ has not been made (cmake --build --preset debug makes the content)";
     auto& audio = Vantu::Utils::AudioManager::Instance();
     ASSERT_EQ(audio.cachedSound.size(), 4u);
-    GameplayPorts::Ports::audioManager->PlaySfx(1, -1);  // what the board asks for when a run is lost
+    audio.PlaySfx(1, -1);  // what the board asks for when a run is lost
     int playing = 0;
     for (auto* voice : audio.sfxPlayers)
         if (voice->isPlaying()) {

@@ -33,6 +33,44 @@ TEST(CleanFileName, ReplacesVietnameseLettersByTheirBaseAndDropsPercentSigns) {
     for (auto& c : cases) EXPECT_EQ(CacheFileNames::CleanFileName(c.url), c.fileName) << c.url;
 }
 
+// The whole table, letter by letter: each of its 134 letters becomes its base.
+TEST(CleanFileName, EveryLetterOfTheTableBecomesItsBase) {
+    const struct {
+        char base;
+        std::string letters;
+    } rows[] = {
+        {'a', "áàạảãâấầậẩẫăắằặẳẵ"},
+        {'A', "ÁÀẠẢÃÂẤẦẬẨẪĂẮẰẶẲẴ"},
+        {'e', "éèẹẻẽêếềệểễ"},
+        {'E', "ÉÈẸẺẼÊẾỀỆỂỄ"},
+        {'o', "óòọỏõôốồộổỗơớờợởỡ"},
+        {'O', "ÓÒỌỎÕÔỐỒỘỔỖƠỚỜỢỞỠ"},
+        {'u', "úùụủũưứừựửữ"},
+        {'U', "ÚÙỤỦŨƯỨỪỰỬỮ"},
+        {'i', "íìịỉĩ"},
+        {'I', "ÍÌỊỈĨ"},
+        {'d', "đ"},
+        {'D', "Đ"},
+        {'y', "ýỳỵỷỹ"},
+        {'Y', "ÝỲỴỶỸ"},
+    };
+    size_t letters = 0;
+    for (auto& row : rows) {
+        // One letter at a time, between plain letters, so that a letter left out or turned into the
+        // wrong base shows by name.
+        for (size_t i = 0; i < row.letters.size();) {
+            size_t length = 1;
+            while (i + length < row.letters.size() && (row.letters[i + length] & 0xC0) == 0x80) ++length;
+            const std::string letter = row.letters.substr(i, length);
+            EXPECT_EQ(CacheFileNames::CleanFileName("x" + letter + "x"), std::string("x") + row.base + "x")
+                << letter;
+            i += length;
+            ++letters;
+        }
+    }
+    EXPECT_EQ(letters, 134u);
+}
+
 TEST(HiddenName, IsTheHashOfTheAddressThenOfTheFileName) {
     std::string url = "http://cdn.example/store.csv";
     EXPECT_EQ(CacheFileNames::HiddenName(url, "/store.csv"),

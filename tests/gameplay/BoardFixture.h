@@ -1,21 +1,23 @@
 #pragma once
 // A headless board: the board scene built into a fresh World, the engine's own frame update switched
-// off so that a test decides when the field reads touches and scrolls, and recorders in the ports.
+// off so that a test decides when the field reads touches and scrolls, and the audio manager's sound
+// effects as long tones a test can find on its voices.
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "SoundEffects.h"
+#include "backends/headless/HeadlessAudio.h"
 #include "backends/headless/HeadlessHost.h"
 #include "content/tiles/TileData.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
-#include "gameplay/field/TouchCover.h"
 #include "gameplay/notes/NoteMulti.h"
 #include "gameplay/notes/NoteStart.h"
-#include "gameplay/ports/GameplayPorts.h"
+#include "gameplay/notes/TouchCover.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -48,38 +50,13 @@ protected:
     }
 };
 
-struct TimedCall {
-    std::string what;
-    double at;
-};
-
-// Records what the board asks of the sound: which call, and when (scaled seconds).
-class SoundRecorder : public GameplayPorts::MidiPlayer, public GameplayPorts::AudioManager {
-public:
-    void PlayPianoNotes(const std::vector<NoteData>&, float, bool, float) override {
-        calls.push_back({"notes", Platform::Time::timeAsDouble()});
-    }
-    void PlayPianoNote(int note, float) override {
-        calls.push_back({"note" + std::to_string(note), Platform::Time::timeAsDouble()});
-    }
-    void PlaySfx(int index, float) override {
-        calls.push_back({"sfx" + std::to_string(index), Platform::Time::timeAsDouble()});
-    }
-    int Count(const std::string& what) const {
-        int n = 0;
-        for (auto& c : calls) n += c.what == what;
-        return n;
-    }
-    std::vector<TimedCall> calls;
-};
-
 class BoardFixture : public MuvraTest::HeadlessTest {
 protected:
     void SetUp() override {
         Platform::PlayerPrefs::SetDirectory(prefsDirectory.path());
         Counter::Clear();
-        GameplayPorts::Ports::midiPlayer = &sound;
-        GameplayPorts::Ports::audioManager = &sound;
+        Platform::HeadlessAudio::Install(host.world());
+        sound.Load();
         board = BoardScene::Build(host.world());
         board.gameplay->SetEnabled(false);
         driver = &board.root->AddComponent<FieldDriver>();
@@ -87,10 +64,6 @@ protected:
         host.Step();
         field().Setup(board.gameplay);
         field().ResetForNewGame();
-    }
-    void TearDown() override {
-        GameplayPorts::Ports::midiPlayer = nullptr;
-        GameplayPorts::Ports::audioManager = nullptr;
     }
 
     InGameUIController& field() { return *board.noteField; }
@@ -133,7 +106,7 @@ protected:
     }
 
     MuvraTest::TempDirectory prefsDirectory;  // the player's switches start unset
-    SoundRecorder sound;
+    SoundEffects sound;
     BoardSceneRefs board;
     FieldDriver* driver = nullptr;
     std::deque<TileData> tiles;

@@ -8,6 +8,8 @@
 #include "gameplay/display/GiftBoxController.h"
 #include "gameplay/display/ProgressBar.h"
 #include "gameplay/display/RecordView.h"
+#include "gameplay/ports/GameplayPorts.h"
+#include "support/CaseName.h"
 
 using namespace BoardTest;
 using Vantu::Keyfall::ProgressBar;
@@ -36,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Records, DisplayProgress,
                          testing::Values(ProgressCase{0, 1, 0}, ProgressCase{50, 1, 1.0f / 12},
                                          ProgressCase{250, 3, 2.0f / 6 + 50.0f / 100 / 6},
                                          ProgressCase{500, 5, 4.0f / 6 + 100.0f / 200 / 6},
-                                         ProgressCase{900, 7, 1}));
+                                         ProgressCase{900, 7, 1}),
+                         [](const auto& info) { return "Touched" + std::to_string(info.param.touched); });
 
 TEST_F(BoardFixture, ProgressResetEmptiesTheMarksAndTheBar) {
     ProgressBar& bar = *board.progressBar;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/EngineFixture.h"
+#include "support/CaseName.h"
 
 using namespace Vantu::Keyfall;
 using MuvraTest::TileDocumentBuilder;
@@ -113,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, LongTileHeight,
                          testing::Values(LongTileCase{144, 2, 726}, LongTileCase{110, 1, 555},
                                          LongTileCase{108, 1, 544}, LongTileCase{132, 1, 666},
                                          LongTileCase{240, 2, 1210}, LongTileCase{336, 4, 1694},
-                                         LongTileCase{48, 1, 484}, LongTileCase{0, 1, 484}));
+                                         LongTileCase{48, 1, 484}, LongTileCase{0, 1, 484}),
+                         [](const auto& info) { return "Ticks" + std::to_string(info.param.ticks); });
 
 TEST_F(GenerateNextTile, TheRowAfterALongTileBeginsAtItsTop) {
     Prepare(TileDocumentBuilder().Long(144, 0).Normal(1.0f), 2);

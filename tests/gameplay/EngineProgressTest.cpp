@@ -18,6 +18,7 @@ TEST_F(StarRecords, FollowThePassLength) {
     } cases[] = {
         {1, {0, 0, 1, 0, 2, 3, 100000}},
         {7, {2, 4, 7, 8, 14, 21, 700000}},
+        {8, {2, 4, 8, 8, 16, 24, 800000}},  // a remainder of 2 is dropped too, not rounded up
         {300, {100, 200, 300, 400, 600, 900, 30000000}},
         {0, {0, 0, 0, 0, 0, 0, 0}},
     };

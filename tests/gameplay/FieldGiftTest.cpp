@@ -22,7 +22,7 @@ TEST_F(BoardFixture, AGiftLeftOnTheBoardIsNotTakenInTheNextRun) {
     Touch(272 * 2 + 136, 1260);  // where the old gift stood
     Lift();
     EXPECT_EQ(Counter::GetQuantity(Counter::KeyGift), 0);
-    EXPECT_EQ(sound.Count("sfx1"), 0);
+    EXPECT_EQ(sound.Played(1), 0);
 }
 
 TEST_F(BoardFixture, ATakenGiftIsPlacedAgainRatherThanMadeAnew) {

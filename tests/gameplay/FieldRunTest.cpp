@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "SoundEffects.h"
+#include "backends/headless/HeadlessAudio.h"
+
 #include "gameplay/display/ProgressBar.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
 #include "gameplay/notes/NoteMulti.h"
 #include "gameplay/notes/NoteStart.h"
-#include "gameplay/ports/GameplayPorts.h"
 #include "gameplay/sim/SimRunServices.h"
 #include "platform/Random.h"
 #include "platform/core/GameObject.h"
@@ -21,14 +23,6 @@
 
 using GameState = Vantu::Keyfall::KeyfallGamePlay::GameState;
 
-namespace {
-class SfxCounter : public GameplayPorts::AudioManager {
-public:
-    void PlaySfx(int, float) override { ++count; }
-    int count = 0;
-};
-}  // namespace
-
 // A whole run on the board scene: the engine places and speeds up the tiles, the note field scrolls
 // and judges, and a scripted player touches each tile as it reaches the bottom.
 class FieldRun : public MuvraTest::HeadlessTest {
@@ -37,7 +31,8 @@ protected:
         Platform::PlayerPrefs::SetDirectory(prefsDirectory.path());
         Platform::Random::InitState(11);
         Counter::Clear();
-        GameplayPorts::Ports::audioManager = &sfx;
+        Platform::HeadlessAudio::Install(world());
+        sfx.Load();
         board = BoardScene::Build(world());
         view = std::make_unique<BoardRunView>(board);
         engine().view = view.get();
@@ -59,7 +54,6 @@ protected:
         engine().PrepareNewGame();
         field().gameStarted = true;  // the game screen's part once the tutorial is done
     }
-    void TearDown() override { GameplayPorts::Ports::audioManager = nullptr; }
 
     Vantu::Keyfall::KeyfallGamePlay& engine() { return *board.gameplay; }
     InGameUIController& field() { return *board.noteField; }
@@ -110,7 +104,7 @@ protected:
     std::unique_ptr<BoardRunView> view;
     Vantu::Keyfall::SimRunServices services;
     Vantu::Keyfall::SongTileData doc;
-    SfxCounter sfx;
+    BoardTest::SoundEffects sfx;
 };
 
 TEST_F(FieldRun, APlayerWhoTouchesEveryTileKeepsPlayingThroughAPass) {
@@ -120,7 +114,7 @@ TEST_F(FieldRun, APlayerWhoTouchesEveryTileKeepsPlayingThroughAPass) {
     EXPECT_FALSE(board.tilesContainer->activeSelf());
     PlayFor(60);  // a pass, the rest before the next, and into the second
     EXPECT_EQ(engine().currentState, GameState::Playing);
-    EXPECT_EQ(sfx.count, 0);
+    EXPECT_EQ(sfx.Played(1), 0);
     EXPECT_GT(engine().numTileConsumed, 44);  // more than one pass of 44 tiles
     EXPECT_GE(engine().currentNumStar, 3);
     EXPECT_EQ(field().GetCountNoteActive(), 12);  // one new tile for each recycled one
@@ -138,7 +132,7 @@ TEST_F(FieldRun, APlayerWhoStopsLosesTheRunOnce) {
     host.StepSeconds(3);
     EXPECT_EQ(engine().currentState, GameState::GameOver);
     EXPECT_EQ(gameOvers, 1);
-    EXPECT_EQ(sfx.count, 1);
+    EXPECT_EQ(sfx.Played(1), 1);
     EXPECT_FALSE(field().gameMusicStarted);
 }
 
@@ -149,7 +143,7 @@ TEST_F(FieldRun, AutoPlayRunsItselfWithoutScoreOrLoss) {
     EXPECT_FALSE(board.noteStart->gameObject().activeSelf());
     host.StepSeconds(60);
     EXPECT_EQ(engine().currentState, GameState::AutoPlay);
-    EXPECT_EQ(sfx.count, 0);
+    EXPECT_EQ(sfx.Played(1), 0);
     EXPECT_EQ(Counter::GetQuantity(Counter::KeyScore), 0);
     EXPECT_GT(Counter::GetQuantity(Counter::KeySmallTile), 40);  // 40 normal tiles a pass
     EXPECT_EQ(field().GetCountNoteActive(), 12);

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "BoardFixture.h"
+#include "core/game/StaticDataManager.h"
 #include "gameplay/field/SetLongTileTouchBar.h"
-#include "gameplay/ports/GameSwitches.h"
 
 using namespace BoardTest;
 
@@ -58,8 +58,7 @@ TEST_P(FieldMiss, TileIsMissedOnlyOncePassHeightIsBelowTheBottomLine) {
     tile->transform().SetLocalPosition(
         {272, bottom - tile->GetDistanceAcceptPass() - GetParam().belowBottom, 0});
     field().ProcessUpdate(0);
-    EXPECT_EQ(sound.Count("note36"), GetParam().missed ? 1 : 0);
-    EXPECT_EQ(sound.Count("sfx1"), GetParam().missed ? 1 : 0);
+    EXPECT_EQ(sound.Played(1), GetParam().missed ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, FieldMiss,
@@ -73,7 +72,7 @@ TEST_F(BoardFixture, FinishedTilesAreSkippedWhenLookingForMisses) {
     done->Press(nullptr);
     NoteSimple* next = AddTile(TileType::Normal, 1, 800);
     field().ProcessUpdate(0);
-    EXPECT_EQ(sound.Count("note36"), 0);
+    EXPECT_EQ(sound.Played(1), 0);
     EXPECT_TRUE(next->IsClickable());
 }
 
@@ -107,7 +106,7 @@ TEST_F(BoardFixture, AutoPlayPressesEveryTileAndNeverMisses) {
     driver->scrolling = true;
     driver->speed = 1500;
     host.StepSeconds(6);
-    EXPECT_EQ(sound.Count("note36"), 0);
+    EXPECT_EQ(sound.Played(1), 0);
     EXPECT_EQ(Counter::GetQuantity(Counter::KeySmallTile) + Counter::GetQuantity(Counter::KeyBigTile), count);
     EXPECT_TRUE(field().listNoteActive.empty());
 }
@@ -125,7 +124,7 @@ TEST_F(BoardFixture, AutoPlayLongTileStartsFilledTo320AndCompletesByItself) {
     driver->speed = 1200;
     host.StepUntil([&] { return tile->IsMoveCompleted(); }, 2);
     EXPECT_TRUE(tile->IsMoveCompleted());
-    EXPECT_EQ(sound.Count("note36"), 0);
+    EXPECT_EQ(sound.Played(1), 0);
 }
 
 TEST_F(FieldTimeline, MissPlaysSoundMovesTheViewBackBlinksThenEndsTheRun) {
@@ -134,8 +133,8 @@ TEST_F(FieldTimeline, MissPlaysSoundMovesTheViewBackBlinksThenEndsTheRun) {
     NoteSimple* tile = AddTile(TileType::Normal, 2, -600);
     double start = Platform::Time::timeAsDouble();
     field().ProcessUpdate(0);
-    ASSERT_EQ(sound.Count("note36"), 1);
-    EXPECT_EQ(sound.calls.back().at, start);
+    ASSERT_EQ(sound.Played(1), 1);
+    EXPECT_EQ(sound.SecondsSince(1), 0);
     auto camY = [&] { return camera().transform().localPosition().y; };
     StepThrough(start, {
                            {0.35, [&] { EXPECT_EQ(camY(), 0); }},
@@ -162,6 +161,20 @@ TEST_F(FieldTimeline, MissPlaysSoundMovesTheViewBackBlinksThenEndsTheRun) {
     EXPECT_TRUE(tile->IsClickable());
 }
 
+TEST_F(FieldTimeline, TwoTilesOfOneRowMissedInTheSameFrameLoseTheRunOnce) {
+    Play();
+    ListenForGameOver();
+    NoteSimple* left = AddTile(TileType::Normal, 0, -600, 480, TileType::Dual);
+    AddTile(TileType::Normal, 2, -600, 480, TileType::Dual);
+    field().ProcessUpdate(0);
+    host.StepSeconds(2.0);
+    EXPECT_EQ(sound.Played(1), 1);  // one loss sound
+    EXPECT_EQ(gameOverTimes.size(), 1u);
+    EXPECT_EQ(engine().currentState, GameState::GameOver);
+    // The view moved back once, for the first of the two.
+    EXPECT_FLOAT_EQ(camera().transform().localPosition().y, -left->GetDistanceAcceptPass());
+}
+
 TEST_F(FieldTimeline, WrongTouchLeavesAMarkerMovesTheViewBackThenEndsTheRun) {
     Play();
     ListenForGameOver();
@@ -172,7 +185,7 @@ TEST_F(FieldTimeline, WrongTouchLeavesAMarkerMovesTheViewBackThenEndsTheRun) {
     host.Press(ScreenOfField(900, 1000));
     host.Step();
     double start = Platform::Time::timeAsDouble();
-    ASSERT_EQ(sound.Count("sfx1"), 1);
+    ASSERT_EQ(sound.Played(1), 1);
     Platform::GameObject* marker = board.lineRoot->gameObject().FindChild("noteDie");
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->transform().localPosition().y, 880);
@@ -200,7 +213,7 @@ TEST_F(BoardFixture, WrongTouchInAutoPlayIsNoLoss) {
     AddTile(TileType::Normal, 0, 600);
     Touch(900, 700);
     EXPECT_TRUE(log.Contains("checking for background touch"));
-    EXPECT_EQ(sound.Count("sfx1"), 0);
+    EXPECT_EQ(sound.Played(1), 0);
 }
 
 class TallBoard : public FieldTimeline {
@@ -247,7 +260,9 @@ TEST_F(FieldTimeline, AfterAContinueTheMissedTileCanBeTouchedAgain) {
 
 TEST_F(BoardFixture, TimingLineMarksTheLastJudgedTouchWhenSwitchedOn) {
     Play();
-    GameplayPorts::StaticDataManager::syncLineEnable = true;
+    using Vantu::Keyfall::StaticDataManager;
+    const bool wasEnabled = StaticDataManager::syncLineEnable;
+    StaticDataManager::syncLineEnable = true;
     Platform::GameObject* line = board.touchBar->_touchBar;
     EXPECT_FALSE(line->activeSelf());
     AddTile(TileType::Normal, 1, 100);
@@ -255,8 +270,8 @@ TEST_F(BoardFixture, TimingLineMarksTheLastJudgedTouchWhenSwitchedOn) {
     host.Step();
     EXPECT_TRUE(line->activeSelf());
     EXPECT_NEAR(line->transform().position().y, board.lineRoot->TransformPoint({0, 250, 0}).y, 0.01);
-    EXPECT_EQ(GameplayPorts::StaticDataManager::syncPos.xy(), ScreenOfField(408, 250));
+    EXPECT_EQ(StaticDataManager::syncPos.xy(), ScreenOfField(408, 250));
     Vantu::Keyfall::KeyfallGamePlay::ResetSyncTile.Raise();
     EXPECT_FALSE(line->activeSelf());
-    GameplayPorts::StaticDataManager::syncLineEnable = false;
+    StaticDataManager::syncLineEnable = wasEnabled;
 }

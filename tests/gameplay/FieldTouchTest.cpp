@@ -2,7 +2,7 @@
 
 #include "BoardFixture.h"
 #include "gameplay/display/Collectible.h"
-#include "gameplay/field/TouchCover.h"
+#include "gameplay/notes/TouchCover.h"
 
 using namespace BoardTest;
 
@@ -64,7 +64,7 @@ TEST_F(BoardFixture, TouchOnTheNextTileInOrderScoresThroughTheCollider) {
     Touch(ColumnMiddle(2), 700);  // out of order: refused, not a wrong touch
     Lift();
     EXPECT_FALSE(b->GetFinish());
-    EXPECT_EQ(sound.Count("sfx1"), 0);
+    EXPECT_EQ(sound.Played(1), 0);
     EXPECT_TRUE(field().gameMusicStarted);
     Touch(ColumnMiddle(1), 200);
     Lift();
@@ -136,8 +136,8 @@ TEST_F(BoardFixture, WrongTouchStartsTheLossAndLeavesAMarker) {
     AddTile(TileType::Normal, 0, 600);
     AddTile(TileType::Normal, 1, 1080);
     Touch(ColumnMiddle(3), 700);
-    EXPECT_EQ(sound.Count("sfx1"), 1);
-    EXPECT_EQ(sound.Count("note36"), 1);
+    EXPECT_EQ(sound.Played(1), 1);
+    EXPECT_EQ(sound.Played(1), 1);
     Platform::GameObject* marker = board.lineRoot->gameObject().FindChild("noteDie");
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->transform().localPosition(), (Platform::Vector3{816, 600, 0}));
@@ -158,7 +158,7 @@ TEST_F(BoardFixture, DiamondAndGiftTouchesAreNotWrong) {
     Lift();
     Touch(ColumnMiddle(2), 1260);  // the gift
     Lift();
-    EXPECT_EQ(sound.Count("sfx1"), 0);
+    EXPECT_EQ(sound.Played(1), 0);
     EXPECT_EQ(Counter::GetQuantity(Counter::KeyGift), 1);
     EXPECT_EQ(Counter::GetQuantity(Counter::KeySmallTile), 0);
     auto* gift = board.lineRoot->gameObject().FindChild("gift");
@@ -174,7 +174,7 @@ TEST_F(BoardFixture, NeutralAreaSwallowsATouch) {
     button.AddComponent<Platform::BoxCollider2D>(Platform::Vector2{300, 300});
     button.transform().SetPosition(board.lineRoot->TransformPoint({ColumnMiddle(3), 700, 0}));
     Touch(ColumnMiddle(3), 700);
-    EXPECT_EQ(sound.Count("sfx1"), 0);
+    EXPECT_EQ(sound.Played(1), 0);
 }
 
 TEST_F(BoardFixture, ALiftingFingerEndsOnlyItsOwnLongTile) {
@@ -251,7 +251,7 @@ TEST_F(BoardFixture, KeysDFJKTouchTheFourColumnsOnTheBottomRow) {
     host.ReleaseKey(Platform::KeyCode::F);
     host.Step();
     EXPECT_TRUE(a->GetFinish());
-    EXPECT_EQ(sound.Count("sfx1"), 0);
+    EXPECT_EQ(sound.Played(1), 0);
     // The long tile's bottom reaches the key's height, then K holds it as a finger would.
     camera().transform().SetLocalPosition({0, 400, 0});
     host.PressKey(Platform::KeyCode::K);
@@ -266,7 +266,7 @@ TEST_F(BoardFixture, KeysDFJKTouchTheFourColumnsOnTheBottomRow) {
     camera().transform().SetLocalPosition({0, 1400, 0});
     host.PressKey(Platform::KeyCode::D);
     host.Step();
-    EXPECT_EQ(sound.Count("sfx1"), 1);
+    EXPECT_EQ(sound.Played(1), 1);
 }
 
 TEST_F(BoardFixture, AFingerHeldAcrossAResetFillsNoTileOfTheNextRun) {

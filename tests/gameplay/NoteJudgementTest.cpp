@@ -3,6 +3,7 @@
 #include "BoardFixture.h"
 #include "gameplay/notes/NoteTouchEffect.h"
 #include "gameplay/notes/NoteTouchEffectManagement.h"
+#include "support/CaseName.h"
 
 using namespace BoardTest;
 using Vantu::Keyfall::TimingGrade;
@@ -33,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
     Heights, NoteTiming,
     testing::Values(GradeCase{-30, TimingGrade::Shandar}, GradeCase{60, TimingGrade::Shandar},
                     GradeCase{80, TimingGrade::Shandar}, GradeCase{150, TimingGrade::Sabash},
-                    GradeCase{300, TimingGrade::Ghazab}, GradeCase{500, TimingGrade::none}));
+                    GradeCase{300, TimingGrade::Ghazab}, GradeCase{500, TimingGrade::none}),
+    [](const auto& info) { return "At" + MuvraTest::CaseNumber(info.param.aboveBottomEdge); });
 
 TEST_F(BoardFixture, AutoPlayTouchesAreNotGradedButStillAnnounced) {
     engine().isListenThisSong = true;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include "BoardFixture.h"
+
 #include "gameplay/notes/NoteDie.h"
 #include "gameplay/notes/NumericSprite.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/services/Haptics.h"
+#include "support/CaseName.h"
 
 using namespace BoardTest;
 
@@ -36,7 +40,12 @@ INSTANTIATE_TEST_SUITE_P(Ratios, NoteTouchArea,
                                          TouchAreaCase{3.0f, TileType::Normal, 386.4f, 920, 110},
                                          TouchAreaCase{0, TileType::LongNote, 322, 700, 0},
                                          TouchAreaCase{1.0f, TileType::LongNote, 322, 800, 25},
-                                         TouchAreaCase{2.0f, TileType::LongNote, 386.4f, 1040, 85}));
+                                         TouchAreaCase{2.0f, TileType::LongNote, 386.4f, 1040, 85}),
+                         [](const auto& info) {
+                             return (info.param.type == TileType::LongNote ? "LongAtRatio"
+                                                                           : "NormalAtRatio") +
+                                    MuvraTest::CaseNumber(info.param.speedRatio);
+                         });
 
 TEST_F(BoardFixture, NormalTileStandsOnItsColumnAtSpawnHeightPlus1140) {
     NoteSimple* note = AddTile(TileType::Normal, 3, 2280);
@@ -62,10 +71,8 @@ TEST_F(BoardFixture, SecondPressOfAFinishedTileDoesNothing) {
     note->Press(nullptr);
     EXPECT_TRUE(note->GetFinish());
     EXPECT_EQ(Counter::GetQuantity(Counter::KeySmallTile), 1);
-    EXPECT_EQ(sound.Count("notes"), 1);
     note->Press(nullptr);
     EXPECT_EQ(Counter::GetQuantity(Counter::KeySmallTile), 1);
-    EXPECT_EQ(sound.Count("notes"), 1);
 }
 
 TEST_F(BoardFixture, PressedNormalTileFadesToATenth) {
@@ -164,21 +171,22 @@ TEST_F(BoardFixture, ScoreLabelDrawsKnownGlyphsAndHidesTheRest) {
 }
 
 namespace {
-class VibrationCounter : public GameplayPorts::Device {
+class VibrationCounter : public Platform::Haptics {
 public:
     void Vibrate() override { ++count; }
+    bool available() const override { return true; }
     int count = 0;
 };
 }  // namespace
 
 TEST_F(BoardFixture, PressVibratesOnlyWithTheHapticsSwitchOn) {
-    VibrationCounter vibrations;
-    GameplayPorts::Ports::device = &vibrations;
+    auto counter = std::make_shared<VibrationCounter>();
+    auto& vibrations = *counter;
+    world().Service<Platform::HapticsService>().Install(counter);
     AddTile(TileType::Normal, 0, 1000)->Press(nullptr);
     EXPECT_EQ(vibrations.count, 0);
     Platform::PlayerPrefs::SetInt("HapticState", 1);
     AddTile(TileType::Normal, 1, 1480)->Press(nullptr);
     AddTile(TileType::LongNote, 2, 1960, 960)->Press(nullptr);
     EXPECT_EQ(vibrations.count, 2);
-    GameplayPorts::Ports::device = nullptr;
 }

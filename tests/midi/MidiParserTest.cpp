@@ -7,6 +7,7 @@
 #include "content/midi/MidiLevelNotes.h"
 #include "content/midi/MidiParser.h"
 #include "platform/midi/MidiFileWriter.h"
+#include "support/CaseName.h"
 #include "support/HeadlessFixture.h"
 
 using Platform::MidiFile;
@@ -113,7 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
                     TempoCase{400001, 2, 149, 2},  // 149.99…: the remainder is dropped
                     TempoCase{495867, 1, 60, 1},   // 121 × 0.5 = 60.5 → 60
                     TempoCase{487804, 1, 62, 1},   // 123 × 0.5 = 61.5 → 62
-                    TempoCase{600000, 0, 25, 0}));
+                    TempoCase{600000, 0, 25, 0}),
+    [](const auto& info) {
+        const TempoCase& c = info.param;
+        return (c.mpqn ? "Mpqn" + std::to_string(*c.mpqn) : std::string("NoTempo")) +
+               (c.denominatorExponent ? "Exponent" + std::to_string(*c.denominatorExponent)
+                                      : std::string("NoSignature"));
+    });
 
 TEST_F(MidiParserTest, SkipsAShortTimeSignatureAndAStrayNoteOffWithWarnings) {
     MidiFile file{1, 480, {{}, {}}};
@@ -134,6 +141,23 @@ TEST_F(MidiParserTest, SkipsAShortTimeSignatureAndAStrayNoteOffWithWarnings) {
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 2);
     EXPECT_TRUE(log.Contains("Time signature with 1 data bytes at tick 0 skipped"));
     EXPECT_TRUE(log.Contains("Note-off of note 61 at tick 0 without a note-on skipped"));
+}
+
+TEST_F(MidiParserTest, ANoteLeftOpenAtTheEndOfATrackIsNotClosedInTheNext) {
+    MidiFile file{1, 480, {Conductor(500000, 2), {}, {}}};
+    auto& first = file.tracks[1].events;
+    first.push_back(MidiFileWriter::NoteOn(0, 0, 60, 127));  // never closed in its own track
+    auto& second = file.tracks[2].events;
+    second.push_back(MidiFileWriter::NoteOff(480, 0, 60));  // stray here: no note-on of this track
+    second.push_back(MidiFileWriter::NoteOn(960, 0, 62, 127));
+    second.push_back(MidiFileWriter::NoteOff(1440, 0, 62));
+
+    MidiData data = Parse(file);
+
+    EXPECT_TRUE(data.notesData[1].empty());
+    ASSERT_EQ(data.notesData[2].size(), 1u);
+    ExpectNote(data.notesData[2][0], 960, 480, 1.0f, 0.5f, 62, 1.0f);
+    EXPECT_TRUE(log.Contains("Note-off of note 60 at tick 480 without a note-on skipped"));
 }
 
 TEST_F(MidiParserTest, ReadsOnlyTheTracksAsked) {

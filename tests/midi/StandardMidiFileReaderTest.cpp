@@ -49,7 +49,8 @@ TEST(StandardMidiFileReader, ReadsRunningStatusMetaAndSysexAtAbsoluteTicks) {
                0x60, 62,   80,         // running status after 96 ticks
                0x81, 0x00, 60,   0,    // delta 128, velocity 0
                0x00, 0xFF, 0x51, 3,    0x07, 0xA1, 0x20, 0x00,
-               0xF0, 2,    0x7E, 0xF7, 0x00, 0xC3, 5,         // one data byte
+               0xF0, 2,    0x7E, 0xF7, 0x00, 0xC3, 5,         // program change: one data byte
+               0x00, 0xD3, 40,                                // channel pressure: one data byte too
                0x00, 0xFF, 0x2F, 0x00, 0x00, 0x90, 1,    1};  // after the end of the track: not read
     Bytes file = Cat(Cat(Header(0, 1, 96), Bytes{'X', 'Y', 'Z', 'W', 0, 0, 0, 2, 9, 9}), Track(body));
     MidiFile out;
@@ -58,7 +59,7 @@ TEST(StandardMidiFileReader, ReadsRunningStatusMetaAndSysexAtAbsoluteTicks) {
     EXPECT_EQ(out.ticksPerQuarterNote, 96);
     ASSERT_EQ(out.tracks.size(), 1u);
     const auto& e = out.tracks[0].events;
-    ASSERT_EQ(e.size(), 7u);
+    ASSERT_EQ(e.size(), 8u);
     EXPECT_TRUE(e[0].IsNoteOn());
     EXPECT_EQ(e[1].tick, 96);
     EXPECT_EQ(e[1].NoteNumber(), 62);
@@ -70,7 +71,9 @@ TEST(StandardMidiFileReader, ReadsRunningStatusMetaAndSysexAtAbsoluteTicks) {
     EXPECT_EQ(e[4].payload, (Bytes{0x7E, 0xF7}));
     EXPECT_EQ(e[5].status, 0xC3);
     EXPECT_EQ(e[5].data1, 5);
-    EXPECT_EQ(e[6].metaType, MidiEvent::META_END_OF_TRACK);
+    EXPECT_EQ(e[6].status, 0xD3);
+    EXPECT_EQ(e[6].data1, 40);
+    EXPECT_EQ(e[7].metaType, MidiEvent::META_END_OF_TRACK);
 }
 
 TEST(StandardMidiFileReader, ReadsBackWhatTheWriterWrote) {

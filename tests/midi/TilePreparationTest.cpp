@@ -5,6 +5,7 @@
 #include "content/midi/TilePreparation.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
+#include "support/CaseName.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
 
@@ -131,7 +132,10 @@ TEST_P(DualGroup, SplitsTheNoteIntoHalvesInPositionParityOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, DualGroup,
-                         testing::Values(DualCase{4, true, {60, 64}}, DualCase{5, false, {64}}));
+                         testing::Values(DualCase{4, true, {60, 64}}, DualCase{5, false, {64}}),
+                         [](const auto& info) {
+                             return "AtPosition" + std::to_string(info.param.leadingNotes);
+                         });
 
 TEST_F(TilePreparationTest, ThreeNotesMakeOneBigTileOnceTwoTilesExistAndFourMakeNone) {
     std::vector<NoteData> notes{Note(0, 96, 1),    Note(0, 96, 2),    Note(0, 96, 3),    // too early: no tile

@@ -6,6 +6,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/Tweens.h"
+#include "support/CaseName.h"
 #include "support/HeadlessFixture.h"
 #include "support/SceneHelpers.h"
 
@@ -41,7 +42,15 @@ INSTANTIATE_TEST_SUITE_P(Curves, TweenEase,
                                          EaseCase{Ease::InOutQuad, 2, 0.08f},
                                          EaseCase{Ease::InOutQuad, 8, 0.92f},
                                          EaseCase{Ease::InQuad, 5, 0.25f}, EaseCase{Ease::OutQuad, 10, 1.0f},
-                                         EaseCase{Ease::OutQuad, 14, 1.0f}));
+                                         EaseCase{Ease::OutQuad, 14, 1.0f}),
+                         [](const auto& info) {
+                             const char* curve = info.param.ease == Ease::Linear    ? "Linear"
+                                                 : info.param.ease == Ease::OutQuad ? "OutQuad"
+                                                 : info.param.ease == Ease::InQuad  ? "InQuad"
+                                                                                    : "InOutQuad";
+                             return curve + std::string("After") + std::to_string(info.param.frames) +
+                                    "Frames";
+                         });
 
 TEST_F(TweenTest, CompletesOnceThenIsKilled) {
     auto& parent = Object("parent").At({50, 0, 0});

@@ -15,6 +15,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/resources/Resources.h"
+#include "support/CaseName.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
 
@@ -64,6 +65,7 @@ Heard Measure(const std::vector<float>& s) {
 }
 
 struct StretchCase {
+    const char* name;
     float rate;
     float bgPitch;
     double seconds;
@@ -94,10 +96,12 @@ TEST_P(MusicStretch, RateSetsTheTempoAndBgPitchTheKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tone, MusicStretch,
-                         testing::Values(StretchCase{1.0f, 1.0f, 2.0, 440.0},
-                                         StretchCase{1.2f, 1.0f / 1.2f, 2.0 / 1.2, 440.0},
+                         testing::Values(StretchCase{"AsRecorded", 1.0f, 1.0f, 2.0, 440.0},
+                                         StretchCase{"FasterInTheSameKey", 1.2f, 1.0f / 1.2f, 2.0 / 1.2,
+                                                     440.0},
                                          // Without the shifter the faster song is also higher.
-                                         StretchCase{1.2f, 1.0f, 2.0 / 1.2, 528.0}));
+                                         StretchCase{"FasterAndHigher", 1.2f, 1.0f, 2.0 / 1.2, 528.0}),
+                         MuvraTest::NameField());
 
 // One script of voice operations against either output: both keep position and state alike.
 struct OutputCase {

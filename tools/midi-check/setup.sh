@@ -7,5 +7,6 @@ if [ -f "$here/node_modules/midi-file/package.json" ]; then
   exit 0
 fi
 command -v npm >/dev/null || { echo "midi-check: npm missing (scripts/bootstrap installs it)" >&2; exit 1; }
-npm install --prefix "$here" --no-audit --no-fund --silent
+npm install --prefix "$here" --no-audit --no-fund --loglevel=error
+[ -f "$here/node_modules/midi-file/package.json" ] || { echo "midi-check: npm did not install midi-file" >&2; exit 1; }
 echo "midi-check: midi-file installed"

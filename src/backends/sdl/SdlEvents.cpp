@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/BoardGeometry.h"
 #include "platform/app/AppEvents.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -9,8 +10,9 @@
 namespace Platform {
 namespace {
 
-// Four 272-unit columns and two 10-unit margins across the 1108-unit board.
-constexpr float kBoardWidth = 1108, kMargin = 10, kColumn = 272;
+// Four columns and two margins across the board's 9:16 view.
+constexpr float kBoardWidth = BoardGeometry::kViewWidth169, kMargin = BoardGeometry::kMargin,
+                kColumn = BoardGeometry::kColumnWidth;
 // A little above the bottom line: a touch there is judged the best grade for a tile arriving.
 constexpr float kKeyHeight = 0.045f;
 

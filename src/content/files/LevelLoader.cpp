@@ -1,9 +1,10 @@
 #include "content/files/LevelLoader.h"
 
 #include "content/files/AssetDownloader.h"
+#include "content/files/SessionLevelSource.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
-#include "core/game/GameManager.h"
 #include "platform/Log.h"
+#include "platform/core/World.h"
 #include "platform/storage/ContentSettings.h"
 
 namespace Vantu::Keyfall {
@@ -47,8 +48,8 @@ void LevelLoader::DownLoadAndCacheSongData(const SongDataModel& songData) {
 void LevelLoader::OnSongDataArrived(Platform::AudioClipPtr clip, const std::string& text,
                                     const std::string& storeID) {
     // The run plays the session's level; without one (no game manager yet) the level made here.
-    if (auto* manager = GameManager::InstanceOrNull(); manager && manager->sessionData)
-        if (manager->sessionData->currentLevel) m_levelData = manager->sessionData->currentLevel;
+    if (auto* session = world().Service<SessionLevelSlot>().source)
+        if (auto level = session->SessionLevel()) m_levelData = std::move(level);
     std::string error;
     auto document = SaveBinarySongDataSystem::ParseDocument(text, &error);
     if (!document) {

@@ -33,6 +33,7 @@ std::string GameManager::ContentUrl(std::string_view fileName) {
 
 void GameManager::Awake() {
     MonoSingleton::Awake();
+    if (InstanceOrNull() == this) world().Service<SessionLevelSlot>().source = this;
     ComputeWritePaths();
     StartCoroutine(C_LoadLocalizationData());
 }
@@ -43,6 +44,7 @@ void GameManager::Update() {
 
 void GameManager::OnDestroy() {
     Subscribe(false);
+    if (auto& slot = world().Service<SessionLevelSlot>(); slot.source == this) slot.source = nullptr;
     MonoSingleton::OnDestroy();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/catalogue/StoreDataModel.h"
+#include "content/files/SessionLevelSource.h"
 #include "content/posters/TriviaData.h"
 #include "core/events/Message.h"
 #include "core/game/GameConfigModel.h"
@@ -25,7 +26,7 @@
 
 namespace Vantu::Keyfall {
 
-class GameManager : public Platform::MonoSingleton<GameManager> {
+class GameManager : public Platform::MonoSingleton<GameManager>, public SessionLevelSource {
 public:
     using Callback = std::function<void()>;
     using ErrorCallback = std::function<void(const std::string&)>;
@@ -105,6 +106,9 @@ public:
     GameConfigModel* GameConfigs() const { return configs.get(); }
     SessionDataModel* SessionData() const { return sessionData.get(); }
     void SetSessionData(std::shared_ptr<SessionDataModel> value) { sessionData = std::move(value); }
+    std::shared_ptr<LevelDataModel> SessionLevel() const override {
+        return sessionData ? sessionData->currentLevel : nullptr;
+    }
     StoreDataModel* StoreData() const { return storeData.get(); }
     GameVersionModel* VersionsData() const { return versionsData.get(); }
     GameDataModel* GameData() const { return gameData.get(); }

@@ -6,18 +6,20 @@
 #include <string>
 #include <string_view>
 
+#include "content/audio/AudioManager.h"
+#include "content/audio/MidiPlayer.h"
 #include "content/tiles/TileData.h"
 #include "core/events/MessageBus.h"
+#include "core/game/GameConsts.h"
 #include "gameplay/display/Collectible.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
-#include "gameplay/field/TouchCover.h"
 #include "gameplay/notes/NoteDie.h"
 #include "gameplay/notes/NoteMulti.h"
 #include "gameplay/notes/NoteStart.h"
 #include "gameplay/notes/NoteTouchEffect.h"
 #include "gameplay/notes/NoteTouchEffectManagement.h"
+#include "gameplay/notes/TouchCover.h"
 #include "gameplay/ports/BoardTweens.h"
-#include "gameplay/ports/GameSwitches.h"
 #include "gameplay/ports/GameplayPorts.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -39,6 +41,14 @@ using GameState = Vantu::Keyfall::KeyfallGamePlay::GameState;
 using GameplayPorts::Ports;
 
 namespace {
+// The sound of a lost run: the note player's game-over note (silent, as every note of the player) and
+// the effect the player hears.
+void PlayGameOverSound() {
+    if (auto* notes = Vantu::Utils::MidiPlayer::InstanceOrNull())
+        notes->PlayPianoNote(InGameUIController::PIANO_NOTE_GAME_OVER, -1);
+    Vantu::Utils::AudioManager::Instance().PlaySfx(1, Vantu::Utils::AudioManager::MASTER_VOLUME);
+}
+
 constexpr int kTileLayer = 11;
 constexpr int kNeutralLayer = 12;
 constexpr size_t kBoardRoom = 200;
@@ -66,6 +76,7 @@ InGameUIController::~InGameUIController() = default;
 
 void InGameUIController::Awake() {
     MonoSingleton::Awake();
+    if (InstanceOrNull() == this) world().Service<TileFieldSlot>().field = this;
     const auto& w = world();
     if (w.screenHeight() > 0) {
         screenRatioCurrent = static_cast<float>(w.screenWidth()) / static_cast<float>(w.screenHeight());
@@ -74,7 +85,7 @@ void InGameUIController::Awake() {
 }
 
 void InGameUIController::Start() {
-    if (SpeedTableDebug && GameplayPorts::GameConsts::speedTableDebug) SpeedTableDebug->SetActive(true);
+    if (SpeedTableDebug && Vantu::Keyfall::GameConsts::speedTableDebug) SpeedTableDebug->SetActive(true);
     const auto& w = world();
     screenRatioCurrent = static_cast<float>(w.screenWidth()) / static_cast<float>(w.screenHeight());
     scale = screenRatioDefault / screenRatioCurrent;
@@ -82,6 +93,7 @@ void InGameUIController::Start() {
 }
 
 void InGameUIController::OnDestroy() {
+    if (auto& slot = world().Service<TileFieldSlot>(); slot.field == this) slot.field = nullptr;
     MonoSingleton::OnDestroy();
 }
 
@@ -558,8 +570,7 @@ void InGameUIController::MoveCameraDown(float distance, float duration) {
 
 Routine InGameUIController::C_GameOverByWrongTouch(TouchCover touch) {
     GenerateNoteDie(&touch);
-    if (Ports::midiPlayer) Ports::midiPlayer->PlayPianoNote(PIANO_NOTE_GAME_OVER, -1);
-    if (Ports::audioManager) Ports::audioManager->PlaySfx(1, -1);
+    PlayGameOverSound();
     co_await WaitForSeconds(0.4f);
     if (listNoteActive.size() >= 2) {
         NoteSimple* first = GetLastNoteCanTouch();
@@ -575,8 +586,7 @@ Routine InGameUIController::C_GameOverByWrongTouch(TouchCover touch) {
 }
 
 Routine InGameUIController::C_GameOverByMiss(NoteSimple* note) {
-    if (Ports::midiPlayer) Ports::midiPlayer->PlayPianoNote(PIANO_NOTE_GAME_OVER, -1);
-    if (Ports::audioManager) Ports::audioManager->PlaySfx(1, -1);
+    PlayGameOverSound();
     co_await WaitForSeconds(0.4f);
     MoveCameraDown(note->GetDistanceAcceptPass() * scale, 0.5f);
     co_await WaitForSeconds(0.4f);

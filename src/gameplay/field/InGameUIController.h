@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "gameplay/engine/KeyfallNoteField.h"
-#include "gameplay/field/RingQueue.h"
-#include "gameplay/field/SmallFlatMap.h"
-#include "gameplay/field/TouchCover.h"
 #include "gameplay/notes/NoteBonus.h"
+#include "gameplay/notes/RingQueue.h"
+#include "gameplay/notes/SmallFlatMap.h"
+#include "gameplay/notes/TileField.h"
+#include "gameplay/notes/TouchCover.h"
 #include "gameplay/ports/GameplayEvent.h"
+#include "platform/BoardGeometry.h"
 #include "platform/core/Math.h"
 #include "platform/core/MonoSingleton.h"
 #include "platform/core/Routine.h"
@@ -36,13 +38,14 @@ class NoteTouchEffect;
 class NoteTouchEffectManagement;
 
 class InGameUIController : public Platform::MonoSingleton<InGameUIController>,
-                           public Vantu::Keyfall::KeyfallNoteField {
+                           public Vantu::Keyfall::KeyfallNoteField,
+                           public TileField {
 public:
     // A template builds one object tree under the given parent and returns its root.
     using Template = std::function<Platform::GameObject&(Platform::GameObject& parent)>;
 
     static constexpr int PIANO_NOTE_GAME_OVER = 36;
-    static constexpr int tileWidth = 272;
+    static constexpr int tileWidth = static_cast<int>(Platform::BoardGeometry::kColumnWidth);
     // A desktop player's keys D F J K touch the four columns this far (field units) above the
     // bottom line, each as a finger of its own.
     static constexpr int KEY_FINGER_BASE = 101;
@@ -110,7 +113,7 @@ public:
     void GameOverByPressWrong(TouchCover* touch);
     void OnHoldTouch(TouchCover* touch);
     void ResetTouch(TouchCover* touch);
-    void CacheTouchForNote(TouchCover* touch, NoteMulti* multi);
+    void CacheTouchForNote(TouchCover* touch, NoteMulti* multi) override;
     void ClearCacheTouchForNote(TouchCover* touch, NoteMulti* multi);
 
     Platform::Vector3 GetBottomPosition();
@@ -128,7 +131,15 @@ public:
     // The start tile's component (nullptr without a start tile).
     NoteStart* StartTile() const;
     // Automatic play: the debug switch or the engine's listen mode.
-    bool IsAutoPlay() const;
+    bool IsAutoPlay() const override;
+
+    // What the tiles ask of the field.
+    Vantu::Keyfall::KeyfallGamePlay* Gameplay() const override { return gameplay; }
+    Platform::Transform* LineRoot() const override { return lineRoot; }
+    Platform::Transform* PoolRoot() const override { return poolRoot; }
+    int FixStartHeight() const override { return fixStartHeight; }
+    float Scale() const override { return scale; }
+    Platform::Vector3 CacheDeltaMove() const override { return cacheDeltaMove; }
 
 protected:
     void Awake() override;

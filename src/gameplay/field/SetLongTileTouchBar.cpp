@@ -1,18 +1,18 @@
 #include "gameplay/field/SetLongTileTouchBar.h"
 
+#include "core/game/StaticDataManager.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
 #include "gameplay/notes/NoteSimple.h"
-#include "gameplay/ports/GameSwitches.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 
-using GameplayPorts::StaticDataManager;
 using Platform::Vector3;
 using Vantu::Keyfall::KeyfallGamePlay;
+using Vantu::Keyfall::StaticDataManager;
 
 void SetLongTileTouchBar::OnEnable() {
     tileTouchToken_ = NoteSimple::OnTileTouch.Add([this] { LongTileTouch(); });

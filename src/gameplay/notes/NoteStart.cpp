@@ -2,6 +2,7 @@
 
 #include "content/tiles/LevelDataModel.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
+#include "gameplay/engine/TileHaptics.h"
 #include "gameplay/ports/GameplayPorts.h"
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
@@ -23,9 +24,9 @@ void NoteStart::Press(TouchCover*) {
             song.name, Ports::GetHighScore(song.storeID, ScoreType::Star),
             Ports::GetHighScore(song.storeID, ScoreType::Crown));
     }
-    if (Ports::HapticOn()) {
+    if (TileHaptics::SwitchedOn()) {
         Platform::Log::Info("should Vibrate");
-        Ports::Vibrate();
+        TileHaptics::Vibrate(world());
     }
 }
 

@@ -1,33 +1,15 @@
 #pragma once
-// The few services a run of the board calls that live elsewhere in the game (sound, achievements, best
-// scores, the player's wallet, vibration). Each is an interface the owning
-// subsystem implements and installs; while a slot is empty the call does nothing and reads give the
-// neutral value, so the board runs on its own in tests and tools.
+// What a run of the board asks of the subsystems above it (achievements, best scores, the player's
+// wallet). Each is an interface the owning subsystem implements and installs; while a slot is empty the
+// call does nothing and reads give the neutral value, so the board runs on its own in tests and tools.
 #include <string>
-#include <vector>
-
-struct NoteData;
 
 namespace GameplayPorts {
 
-class MidiPlayer {
+// Where the board reports achievement progress (a tile hit, a miss); the achievements keep the count.
+class AchievementLog {
 public:
-    virtual ~MidiPlayer() = default;
-    // The notes of a tile: playback-time ratio, keep the notes' relative timing, start delay.
-    virtual void PlayPianoNotes(const std::vector<NoteData>& notes, float speedRatio, bool keepTiming,
-                                float delay) = 0;
-    virtual void PlayPianoNote(int note, float volume) = 0;
-};
-
-class AudioManager {
-public:
-    virtual ~AudioManager() = default;
-    virtual void PlaySfx(int index, float volume) = 0;
-};
-
-class AchievementHelper {
-public:
-    virtual ~AchievementHelper() = default;
+    virtual ~AchievementLog() = default;
     virtual void LogAchievement(const std::string& key, int amount) = 0;
 };
 
@@ -49,32 +31,17 @@ public:
     virtual void SetCurrentLife(int value) = 0;
 };
 
-// The one short vibration of a phone.
-class Device {
-public:
-    virtual ~Device() = default;
-    virtual void Vibrate() = 0;
-};
-
 // Installed by the subsystems that own them; never owned here.
 struct Ports {
-    static inline MidiPlayer* midiPlayer = nullptr;
-    static inline AudioManager* audioManager = nullptr;
-    static inline AchievementHelper* achievementHelper = nullptr;
+    static inline AchievementLog* achievementLog = nullptr;
     static inline HighScoreManager* highScoreManager = nullptr;
     static inline ProfileHelper* profileHelper = nullptr;
-    static inline Device* device = nullptr;
 
     static int GetHighScore(const std::string& storeID, ScoreType type) {
         return highScoreManager ? highScoreManager->GetHighScore(storeID, type) : 0;
     }
     static void LogAchievement(const std::string& key, int amount) {
-        if (achievementHelper) achievementHelper->LogAchievement(key, amount);
-    }
-    // The player's haptics switch (local preference "HapticState").
-    static bool HapticOn();
-    static void Vibrate() {
-        if (device) device->Vibrate();
+        if (achievementLog) achievementLog->LogAchievement(key, amount);
     }
 };
 

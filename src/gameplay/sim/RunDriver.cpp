@@ -8,6 +8,7 @@
 #include "gameplay/notes/NoteMulti.h"
 #include "gameplay/notes/NoteSimple.h"
 #include "gameplay/notes/NoteStart.h"
+#include "platform/BoardGeometry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics2D.h"
@@ -19,7 +20,7 @@ namespace {
 using GameState = KeyfallGamePlay::GameState;
 constexpr int TILE_LAYER = 11;
 constexpr int NEUTRAL_LAYER = 12;
-constexpr float COLUMN = 272;
+constexpr float COLUMN = Platform::BoardGeometry::kColumnWidth;
 constexpr int MAX_FINGER = 9;  // finger 0 is the note field's own record for automatic play
 }  // namespace
 

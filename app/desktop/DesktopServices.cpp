@@ -1,4 +1,4 @@
-#include "backends/desktop/DesktopServices.h"
+#include "desktop/DesktopServices.h"
 
 #include <system_error>
 

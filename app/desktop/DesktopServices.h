@@ -2,17 +2,15 @@
 // Everything the game needs from the machine, installed in one place when a desktop program starts and
 // taken down when it ends: the running message bus, the player's data folder (the writable root and the
 // preference store), the network (curl and the system's reachability), the password cipher, the MIDI file
-// reader, the audio clip loader, the analytics helper's local JSON-line files, and the board's ports on the
-// real audio manager with the built-in sound effects. Going to the background, and the end, save the
-// preferences and tell a live game manager. A headless program installs the same; its World just has no
-// device.
+// reader, the audio clip loader, the analytics helper's local JSON-line files, and the audio manager with
+// the built-in sound effects. Going to the background, and the end, save the preferences and tell a live
+// game manager. A headless program installs the same; its World just has no device.
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "backends/crypto/OpenSslPasswordCipher.h"
 #include "backends/curl/NetworkServices.h"
-#include "backends/desktop/BoardPorts.h"
 #include "backends/local/LocalEngineAnalytics.h"
 #include "backends/local/LocalMobileAnalytics.h"
 #include "backends/local/LocalPlayerEventLog.h"
@@ -49,7 +47,6 @@ private:
     std::unique_ptr<Platform::LocalEngineAnalytics> engineAnalytics_;
     std::unique_ptr<Platform::LocalPlayerEventLog> playerEvents_;
     std::unique_ptr<Platform::LocalMobileAnalytics> mobileAnalytics_;
-    BoardPorts ports_;
     bool effectsLoaded_ = false;
     bool shutDown_ = false;
     int pauseToken_ = 0;
