@@ -20,6 +20,7 @@
 #include "BuildAudio.h"
 #include "Command.h"
 #include "PrepareSong.h"
+#include "backends/local/FlockDataFolderLock.h"
 #include "backends/midi/StandardMidiFileReader.h"
 #include "content/catalogue/LocalCatalogue.h"
 #include "content/catalogue/StoreCsvWriter.h"
@@ -118,6 +119,10 @@ int RunImport(const std::vector<std::string>& args) {
     if (title.empty()) title = fs::path(midiPath).stem().string();
     if (!dataDir.empty()) Platform::Storage::SetWritablePath(dataDir);
     Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);
+    // The own-songs table is the game's file too: never written while a game uses the folder.
+    Platform::FlockDataFolderLock folderLock;
+    std::string lockError;
+    if (!folderLock.Claim(Platform::Storage::WritablePath(), &lockError)) return Fail(lockError);
 
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(midiPath, bytes)) return Fail("cannot read " + midiPath);

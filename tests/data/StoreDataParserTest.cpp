@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/catalogue/StoreDataParser.h"
+#include "support/AllocationCounter.h"
 #include "support/CaseName.h"
 
 using namespace Vantu::Keyfall;
@@ -156,5 +157,32 @@ INSTANTIATE_TEST_SUITE_P(
                     MalformedCase{kHeader + Replace(Row(1, "a", 0), "1\n", "\n"),
                                   "record 1, column \"TryWithAds\": \"\" is not a number"}),
     [](const auto& info) { return MuvraTest::CaseName(info.param.message); });
+
+// What the text looks like must not decide what is reserved: a hostile catalogue of 2 MiB is read with
+// allocations the size of what it really holds (no song, or one long record).
+struct HostileTable {
+    const char* name;
+    std::string text;
+    Result result;
+};
+
+class HostileCatalogue : public testing::TestWithParam<HostileTable> {};
+
+TEST_P(HostileCatalogue, IsReadWithAllocationsBoundedByWhatItHolds) {
+    StoreDataModel store;
+    MuvraTest::ResetLargestAllocation();
+    EXPECT_EQ(StoreDataParser::Parse(GetParam().text, store), GetParam().result);
+    EXPECT_TRUE(store.listAllSongs.empty());
+    // The text itself is 2 MiB; no single block may be much more than the usual hundred songs.
+    EXPECT_LT(MuvraTest::LargestAllocation(), 1024u * 1024u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, HostileCatalogue,
+    testing::Values(HostileTable{"BlankLinesAfterTheHeader", kHeader + std::string(2 << 20, '\n'),
+                                 Result::Parsed},
+                    HostileTable{"OneRecordOfCommas", kHeader + std::string(2 << 20, ','), Result::Parsed},
+                    HostileTable{"AHeaderOfCommas", std::string(2 << 20, ','), Result::Malformed}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -22,7 +22,7 @@ void AudioManager::Initialize() {
         auto& voice = gameObject().AddChild("SFX" + std::to_string(i)).AddComponent<Platform::AudioSource>();
         voice.SetOutputAudioMixerGroup(&effects);
         sfxPlayers.push_back(&voice);
-        voiceLifetimes_.push_back(voice.Lifetime());
+        voiceLifetimes_.push_back(voice.lifetime().Token());
     }
     isInitialized = true;
 }

@@ -41,7 +41,7 @@ private:
     void DropLostVoices();
     Platform::AudioSource* PickVoice() const;
     float m_Volume = 0.1f;
-    std::vector<std::weak_ptr<const Platform::Behaviour>> voiceLifetimes_;  // one per sfxPlayers entry
+    std::vector<std::weak_ptr<const void>> voiceLifetimes_;  // one per sfxPlayers entry
 };
 
 }  // namespace Vantu::Utils

@@ -31,8 +31,8 @@ void BackgroundMusicController::StopBGM(std::string_view screenName) {
 Platform::AudioSource* BackgroundMusicController::Voice() {
     if (backgroundMusicSource != watched_) {
         watched_ = backgroundMusicSource;
-        watchedLifetime_ = backgroundMusicSource ? backgroundMusicSource->Lifetime()
-                                                 : std::weak_ptr<const Platform::Behaviour>();
+        watchedLifetime_ =
+            backgroundMusicSource ? backgroundMusicSource->lifetime().Token() : std::weak_ptr<const void>();
     } else if (backgroundMusicSource &&
                (watchedLifetime_.expired() || backgroundMusicSource->gameObject().isDestroyed())) {
         backgroundMusicSource = nullptr;

@@ -39,7 +39,7 @@ protected:
 
 private:
     const Platform::AudioSource* watched_ = nullptr;
-    std::weak_ptr<const Platform::Behaviour> watchedLifetime_;
+    std::weak_ptr<const void> watchedLifetime_;
 };
 
 }  // namespace Vantu::Keyfall

@@ -86,8 +86,9 @@ StoreDataParser::Result StoreDataParser::Parse(std::string_view csv, StoreDataMo
     std::vector<SongDataModel> all;
     std::vector<SongDataModel> hot;
     std::vector<SongDataModel> fresh;
-    // At least the usual room; a big table gets its size up front instead of growing step by step.
-    all.reserve(std::max<size_t>(100, size_t(std::count(csv.begin(), csv.end(), '\n'))));
+    // The usual room; a bigger table grows with the records actually read, never with what the text
+    // merely looks like (8 MiB of blank lines are a million line feeds and no song).
+    all.reserve(100);
     hot.reserve(10);
     fresh.reserve(10);
     std::array<int, kColumns.size()> position;
@@ -95,9 +96,13 @@ StoreDataParser::Result StoreDataParser::Parse(std::string_view csv, StoreDataMo
     size_t headerSize = 0;
     std::string failure;
 
-    Utils::CSVReader::LoadFromString(csv, [&](int index, std::vector<std::string>& line) {
+    Utils::CSVReader::LoadFromString(csv, MAX_FIELDS, [&](int index, std::vector<std::string>& line) {
         if (!failure.empty()) return;
         if (index == 0) {
+            if (line.size() > MAX_FIELDS) {
+                failure = "record 0: more than " + std::to_string(MAX_FIELDS) + " columns";
+                return;
+            }
             std::unordered_map<std::string_view, int> seen;
             for (size_t i = 0; i < line.size(); ++i) {
                 if (!seen.emplace(line[i], int(i)).second) {

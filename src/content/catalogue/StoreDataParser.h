@@ -11,6 +11,8 @@ namespace Vantu::Keyfall {
 class StoreDataParser {
 public:
     enum class Result { Parsed, EmptyText, Malformed };
+    // Fields read of one record: far more than the catalogue's columns, so a real table never meets it.
+    static constexpr size_t MAX_FIELDS = 1024;
 
     // On Parsed the three lists of `storeData` are replaced (its version is left alone). An empty text
     // or a malformed table (a column missing or named twice, a numeric cell that is not a number)

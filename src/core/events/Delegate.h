@@ -2,8 +2,8 @@
 // A callback that knows who it calls: a target object and a method, a free function, or a wrapped
 // callable. Two delegates are equal when they would call the same method of the same object, so a
 // freshly made Delegate(this, &Foo::OnX) finds and removes the one subscribed earlier. A target that is
-// a behaviour is held weakly: once it is deleted the delegate has expired and calls nothing, so a
-// screen destroyed without unsubscribing is never called again.
+// a behaviour is held weakly, by the behaviour's lifetime: once it is destroyed the delegate has expired
+// and calls nothing, so a screen destroyed without unsubscribing is never called again.
 #include <array>
 #include <cstring>
 #include <memory>
@@ -57,7 +57,7 @@ public:
         if (invoke_ && !expired()) invoke_(*this, std::forward<Args>(args)...);
     }
     explicit operator bool() const { return invoke_ != nullptr; }
-    // Bound to a behaviour that has been deleted since.
+    // Bound to a behaviour that has been destroyed since.
     bool expired() const { return guarded_ && lifetime_.expired(); }
     const void* target() const { return target_; }
 
@@ -93,7 +93,7 @@ private:
     void Guard(const T* target) {
         if constexpr (std::is_base_of_v<Platform::Behaviour, T>) {
             if (!target || !invoke_) return;
-            lifetime_ = static_cast<const Platform::Behaviour*>(target)->Lifetime();
+            lifetime_ = static_cast<const Platform::Behaviour*>(target)->lifetime().Token();
             guarded_ = true;
         }
     }
@@ -120,7 +120,7 @@ private:
     const void* target_ = nullptr;
     std::array<unsigned char, kMethodBytes> method_{};
     std::shared_ptr<void> callable_;
-    std::weak_ptr<const Platform::Behaviour> lifetime_;
+    std::weak_ptr<const void> lifetime_;
     bool guarded_ = false;
 };
 

@@ -182,6 +182,21 @@ const std::vector<LocalizationRow>& LocalizationManager::LoadLocalizationData(st
     return list;
 }
 
+bool LocalizationManager::IsTable(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) return false;
+    auto end = text.find_first_of("\r\n");
+    auto header = SplitFields(text.substr(0, end == std::string_view::npos ? text.size() : end));
+    bool hasId = false;
+    size_t languages = 0;
+    for (std::string_view name : header) {
+        if (name == "ID")
+            hasId = true;
+        else if (!name.empty())
+            ++languages;
+    }
+    return hasId && languages > 0;
+}
+
 std::string LocalizationManager::GetTranslation(std::string_view key) {
     for (const auto& row : list) {
         const LocalizedValue* id = Find(row, "ID");

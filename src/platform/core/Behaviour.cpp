@@ -15,11 +15,6 @@ const std::string& Behaviour::name() const {
     return owner_->name();
 }
 
-std::weak_ptr<const Behaviour> Behaviour::Lifetime() const {
-    if (!lifetime_) lifetime_ = std::shared_ptr<const Behaviour>(this, [](const Behaviour*) {});
-    return lifetime_;
-}
-
 bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->activeInHierarchy();
 }

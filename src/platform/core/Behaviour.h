@@ -2,9 +2,9 @@
 // A component attached to a GameObject, with the lifecycle the frame loop drives:
 // Awake when the object is first active, OnEnable/OnDisable with visibility, Start once before the
 // first Update, Update and LateUpdate each frame, OnDestroy when the object goes.
-#include <memory>
 #include <string>
 
+#include "platform/core/Lifetime.h"
 #include "platform/core/Routine.h"
 
 namespace Platform {
@@ -39,9 +39,13 @@ public:
     template <class T>
     T* GetComponent() const;
 
-    // Expires when this behaviour is deleted: whoever keeps a plain pointer to it (a message handler,
-    // a list of voices) can tell whether it still points at something.
-    std::weak_ptr<const Behaviour> Lifetime() const;
+    // A callback that runs only while this behaviour lives: for request answers, tweens and timers
+    // that may come after it was destroyed.
+    template <class F>
+    auto Guard(F&& f) const {
+        return lifetime_.Guard(std::forward<F>(f));
+    }
+    const Lifetime& lifetime() const { return lifetime_; }
 
 protected:
     virtual void Awake() {}
@@ -61,7 +65,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyed_ = false;
-    mutable std::shared_ptr<const Behaviour> lifetime_;  // made on first request; owns nothing
+    Lifetime lifetime_;  // ended when the behaviour is destroyed
 };
 
 }  // namespace Platform
