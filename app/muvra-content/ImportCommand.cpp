@@ -164,6 +164,9 @@ int RunImport(const std::vector<std::string>& args) {
         song.version = same->version + 1;
     }
 
+    // The document carries a copy of the catalogue record, its speeds included.
+    song.speedModifier = 1.0f;
+    song.speedTable = {1.0f, 1.12f, 1.24f, 1.36f, 1.48f};
     PreparedSong result;
     if (!PrepareSong(prepared, song, result, &error)) return Fail(midiPath + ": " + error);
 
@@ -201,8 +204,6 @@ int RunImport(const std::vector<std::string>& args) {
     song.songURL = audioName;  // relative to mysongs/; the merge makes it an address on the device
     song.maxBPM = result.document.BPM;
     song.tickPerTile = result.document.songDataModel.tickPerTile;
-    song.speedModifier = 1.0f;
-    song.speedTable = {1.0f, 1.12f, 1.24f, 1.36f, 1.48f};
     song.type = SongItemType::New;
     if (same != local.listAllSongs.end())
         *same = song;

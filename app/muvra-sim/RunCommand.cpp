@@ -52,7 +52,8 @@ using namespace Vantu::Keyfall;
 constexpr const char* USAGE =
     "run --tiles FILE | --song STOREID --content URL [--data DIR] "
     "[--bot perfect|auto|miss-after=N|wrong-after=N] [--passes P] [--continues C] [--seed S] "
-    "[--fps F] [--aspect W:H] [--config FILE] [--trace FILE] [--screenshots DIR [--every N]]";
+    "[--fps F] [--aspect W:H] [--max-seconds S] [--config FILE] [--trace FILE] [--screenshots DIR [--every "
+    "N]]";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "muvra-sim run: %s\n", message.c_str());
@@ -115,6 +116,9 @@ int Run(const std::vector<std::string>& args) {
         } else if (flag == "--continues") {
             if (!Number(value, options.continues) || options.continues < 0)
                 return Fail("--continues needs a whole number ≥ 0");
+        } else if (flag == "--max-seconds") {
+            if (!Number(value, options.maxSeconds) || !(options.maxSeconds > 0))
+                return Fail("--max-seconds needs a number of simulated seconds above 0");
         } else if (flag == "--seed") {
             if (!Number(value, seed)) return Fail("--seed needs a whole number");
         } else if (flag == "--fps") {
@@ -188,6 +192,11 @@ int Run(const std::vector<std::string>& args) {
         };
     RunSummary summary = driver.Run(level, *tiles);
     std::printf("%s\n", Platform::Json::Dump(summary.ToJson()).c_str());
+    if (summary.endReason == "time")
+        std::fprintf(stderr,
+                     "muvra-sim run: stopped at the time bound of %g simulated seconds before the run ended "
+                     "(--max-seconds S sets another)\n",
+                     summary.timeLimit);
     return 0;
 }
 

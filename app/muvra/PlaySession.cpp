@@ -1,5 +1,6 @@
 #include "PlaySession.h"
 
+#include "ScoreLabel.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
@@ -11,33 +12,26 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Label.h"
-#include "scenes/BoardDrawingOrder.h"
 
 namespace MuvraApp {
 
 using GameState = Vantu::Keyfall::KeyfallGamePlay::GameState;
 
 PlaySession& PlaySession::Start(Platform::World& world, Vantu::Keyfall::SongTileData tiles,
-                                Platform::AudioClipPtr clip, bool autoPlay) {
+                                Platform::AudioClipPtr clip, bool autoPlay, PlayerHooks player) {
     BoardSceneRefs board = BoardScene::Build(world);
     auto& session = board.root->AddComponent<PlaySession>();
     session.board = board;
     session.tiles_ = std::move(tiles);
     session.autoPlay_ = autoPlay;
+    session.player_ = std::move(player);
 
     session.follower = &MusicFollower::Attach(board, std::move(clip));
     session.music = session.follower->music;
 
     session.view_ = std::make_unique<BoardRunView>(board);
     auto& view = *session.view_;
-    // The score sits over the board, big, where a thumb never covers it.
-    auto& scoreObj = board.uiCamera->gameObject()
-                         .AddChild("lbScore")
-                         .At({0, BoardScene::FIELD_VIEW_HEIGHT / 2 - 190, 0})
-                         .OnLayer(BoardScene::UI_LAYER);
-    session.score =
-        &scoreObj.AddComponent<Platform::Label>("Bold", 150, Platform::Color::FromRGB(0xff4d6d), "0");
-    session.score->sortingOrder = BoardDrawingOrder::kScore;
+    session.score = &ScoreLabel::Build(board, view);
 
     auto& engine = *board.gameplay;
     engine.services = &session.services_;
@@ -50,17 +44,28 @@ PlaySession& PlaySession::Start(Platform::World& world, Vantu::Keyfall::SongTile
     level.denominator = session.tiles_.denominator;
     engine.SetLevelData(level);
     engine.SetTilesData(&session.tiles_);
-    session.gameOverToken_ =
-        engine.OnGameOver.Add([&session] { session.StartCoroutine(session.C_AfterLoss()); });
+    // The engine and the session go with the board, in either order: the handler asks whether the
+    // session is still there instead of the session reaching into an engine that may be gone.
+    engine.OnGameOver.Add([&session, alive = std::weak_ptr<bool>(session.alive_)] {
+        if (alive.lock()) session.StartCoroutine(session.C_AfterLoss());
+    });
     session.NewRun();
     return session;
 }
 
 void PlaySession::OnDestroy() {
-    if (board.gameplay) board.gameplay->OnGameOver.Remove(gameOverToken_);
+    alive_.reset();
 }
 
 void PlaySession::NewRun() {
+    if (player_.spendHeart && !player_.spendHeart()) {
+        StartCoroutine(C_WaitForHeart());
+        return;
+    }
+    BeginRun();
+}
+
+void PlaySession::BeginRun() {
     ++runs;
     Counter::Clear();
     auto& engine = *board.gameplay;
@@ -78,9 +83,27 @@ Platform::Routine PlaySession::C_AfterLoss() {
     board.noteField->gameStarted = false;
     follower->Stop();
     Platform::Log::Info("Run lost with score " + std::to_string(Counter::GetQuantity(Counter::KeyScore)));
+    if (player_.runEnded)
+        player_.runEnded(tiles_.songDataModel.storeID, Counter::GetQuantity(Counter::KeyScore),
+                         Counter::GetQuantity(Counter::KeyStar));
     co_await Platform::WaitForSeconds(1.5f);
     restarting_ = false;
     NewRun();
+}
+
+Platform::Routine PlaySession::C_WaitForHeart() {
+    // No heart to spend: the board waits, showing when the next one comes, and starts once it is there.
+    while (true) {
+        int seconds = player_.secondsToNextHeart ? player_.secondsToNextHeart() : 0;
+        if (score)
+            score->SetText(seconds > 0 ? "next heart " + std::to_string(seconds / 60) + ":" +
+                                             (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60)
+                                       : "no hearts");
+        co_await Platform::WaitForSecondsRealtime(1.0f);
+        if (player_.spendHeart()) break;
+    }
+    if (score) score->SetText("0");
+    BeginRun();
 }
 
 void PlaySession::Update() {

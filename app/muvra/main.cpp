@@ -26,7 +26,9 @@
 #include "content/files/AssetDownloader.h"
 #include "content/files/SongFetcher.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
+#include "core/profile/ProfileHelper.h"
 #include "desktop/DesktopServices.h"
+#include "desktop/PlayerServices.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "platform/Json.h"
@@ -69,6 +71,7 @@ void Usage(FILE* to) {
         "  server (--content, default the project's cdn/) and cached in the data folder (--data, default\n"
         "  $MUVRA_DATA_DIR or ~/.local/share/muvra); --list: the catalogue's songs\n"
         "  --auto: the song plays itself (listen mode); --bot: a simulated player plays it\n"
+        "  the player is kept in the data folder: a run spends a heart, hearts come back over time\n"
         "  keys: D F J K touch the four columns, Escape is back, F11 full screen\n");
 }
 
@@ -322,6 +325,21 @@ void PointAtContent(const Options& o) {
     Vantu::Utils::AssetDownloader::Reload();
 }
 
+// The player as this launch found them.
+void PrintPlayer(const Backends::PlayerServices& player) {
+    auto& profile = Vantu::Keyfall::ProfileHelper::Instance();
+    std::printf("muvra: player %s: %d hearts, %d diamonds, %d stars, %d crowns\n",
+                player.ready() ? "ready" : "not ready", profile.CurrentLife(), profile.CurrentDiamond(),
+                profile.TotalStars(), profile.TotalCrowns());
+}
+
+// A bot's run as the game counts it: a heart before, the best results after.
+bool SpendHeartOrSay(Backends::PlayerServices& player) {
+    if (player.SpendHeart()) return true;
+    std::printf("muvra: no hearts left; the next one comes in %d s\n", player.SecondsToNextHeart());
+    return false;
+}
+
 int RunHeadless(const Options& o) {
     HeadlessHost host(540, 960, 60);
     HeadlessAudio::Install(host.world());
@@ -334,14 +352,23 @@ int RunHeadless(const Options& o) {
         return true;
     };
     if (o.list) return ListCatalogue(step);
+    Backends::PlayerServices player(host.world(), services.dataDir());
+    player.WaitUntilReady(step);
+    PrintPlayer(player);
     Chosen chosen;
     if (int code = ChooseSong(o, host.world(), step, chosen)) return code;
+    if (!SpendHeartOrSay(player)) return 3;
+    player.SetOnGameScreen(true);
     HeadlessTouches touches(host);
     std::printf("muvra: a simulated player plays \"%s\" on the headless board\n",
                 chosen.tiles.songDataModel.name.c_str());
     auto summary = MuvraApp::BotRun::Play(touches, chosen.tiles, std::move(chosen.music),
                                           o.seconds > 0 ? o.seconds : 30);
     PrintSummary(summary);
+    player.SetOnGameScreen(false);
+    player.RunEnded(chosen.tiles.songDataModel.storeID, summary.score, summary.starSteps);
+    for (int i = 0; i < 10; ++i) step();  // the upload's answer
+    PrintPlayer(player);
     if (!o.screenshot.empty() && SaveScreenshot(host.world(), o.screenshot, 540, 960))
         std::printf("screenshot: %s\n", o.screenshot.c_str());
     services.Shutdown();
@@ -390,14 +417,22 @@ int main(int argc, char** argv) {
     PointAtContent(o);
     // The window stays alive (and closable) while a song downloads.
     SongFetcher::Step step = [&host] { return host->RunFrame(); };
+    Backends::PlayerServices player(host->world(), services.dataDir());
+    player.WaitUntilReady(step);
+    PrintPlayer(player);
     Chosen chosen;
     if (int code = ChooseSong(o, host->world(), step, chosen)) return code;
 
     if (o.bot) {
+        if (!SpendHeartOrSay(player)) return 3;
         WindowTouches touches(*host);
         const Uint64 began = SDL_GetTicks64();
-        PrintSummary(MuvraApp::BotRun::Play(touches, chosen.tiles, std::move(chosen.music),
-                                            o.seconds > 0 ? o.seconds : 0));
+        player.SetOnGameScreen(true);
+        auto summary = MuvraApp::BotRun::Play(touches, chosen.tiles, std::move(chosen.music),
+                                              o.seconds > 0 ? o.seconds : 0);
+        player.SetOnGameScreen(false);
+        player.RunEnded(chosen.tiles.songDataModel.storeID, summary.score, summary.starSteps);
+        PrintSummary(summary);
         std::printf("muvra: %llu frames in %.1f s of wall time\n",
                     static_cast<unsigned long long>(host->world().time().frameCount),
                     (SDL_GetTicks64() - began) / 1000.0);
@@ -406,8 +441,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    player.SetOnGameScreen(true);
+    MuvraApp::PlaySession::PlayerHooks hooks;
+    hooks.spendHeart = [&player] { return player.SpendHeart(); };
+    hooks.secondsToNextHeart = [&player] { return player.SecondsToNextHeart(); };
+    hooks.runEnded = [&player](const std::string& storeID, int score, int starSteps) {
+        player.RunEnded(storeID, score, starSteps);
+    };
     auto& session = MuvraApp::PlaySession::Start(host->world(), std::move(chosen.tiles),
-                                                 std::move(chosen.music), o.autoPlay);
+                                                 std::move(chosen.music), o.autoPlay, std::move(hooks));
     const Uint64 started = SDL_GetTicks64();
     // No screen lies behind the board here: the back key leaves the game.
     host->Run([&] {
@@ -426,6 +468,7 @@ int main(int argc, char** argv) {
     std::printf("muvra: %d run(s), last score %d, music at %.2f s%s\n", session.runs,
                 Counter::GetQuantity(Counter::KeyScore), session.music->time(),
                 host->audio() && host->audio()->hasDevice() ? "" : " (no audio device)");
+    PrintPlayer(player);
     services.Shutdown();
     return 0;
 }

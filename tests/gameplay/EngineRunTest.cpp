@@ -3,6 +3,8 @@
 #include "core/game/GameManager.h"
 #include "gameplay/EngineFixture.h"
 #include "gameplay/ports/GameplayPorts.h"
+#include "platform/app/AppEvents.h"
+#include "support/ReadyPlayer.h"
 
 using namespace Vantu::Keyfall;
 using MuvraTest::TileDocumentBuilder;
@@ -63,21 +65,14 @@ TEST_F(DiamondTiles, NoneBeforePlayStarts) {
 }
 
 TEST_F(DiamondTiles, ABonusTileCreditsThePlayer) {
-    struct Wallet : GameplayPorts::ProfileHelper {
-        int diamonds = 4, lives = 7;
-        int CurrentDiamond() override { return diamonds; }
-        void SetCurrentDiamond(int v) override { diamonds = v; }
-        int CurrentLife() override { return lives; }
-        void SetCurrentLife(int v) override { lives = v; }
-    } wallet;
-    GameplayPorts::Ports::profileHelper = &wallet;
+    engine.ProcessBonusTile(BonusType::Diamond);  // no record loaded yet: nothing to credit
+    MuvraTest::ReadyPlayer player(4, 7);
+    EXPECT_EQ(player.diamonds(), 4);
     engine.ProcessBonusTile(BonusType::Diamond);
     engine.ProcessBonusTile(BonusType::Life);
     engine.ProcessBonusTile(static_cast<BonusType>(7));
-    GameplayPorts::Ports::profileHelper = nullptr;
-    EXPECT_EQ(wallet.diamonds, 5);
-    EXPECT_EQ(wallet.lives, 8);
-    engine.ProcessBonusTile(BonusType::Diamond);  // no profile: nothing to credit
+    EXPECT_EQ(player.diamonds(), 5);
+    EXPECT_EQ(player.lives(), 8);
 }
 
 class Continues : public MuvraTest::EngineTest {
@@ -138,6 +133,67 @@ TEST_F(Continues, ComingBackFromTheBackgroundIsNotCounted) {
     EXPECT_EQ(engine.numContinue, 0);
 }
 
+// The app leaving and coming back, as the platform reports it: the engine hears it itself.
+struct AppPauseCase {
+    const char* name;
+    Vantu::Keyfall::KeyfallGamePlay::GameState before, whileAway, back;
+};
+class AppPause : public MuvraTest::EngineTest, public testing::WithParamInterface<AppPauseCase> {
+protected:
+    void SetUp() override {
+        Load(TileDocumentBuilder().Normals(30));
+        engine.PrepareNewGame();
+        host.StepSeconds(0.6);
+    }
+    void Leave(bool away) { world().Service<Platform::AppEvents>().RaisePause(away); }
+};
+
+TEST_P(AppPause, TheRunWaitsWhileAwayAndGoesOnAtTheNextTouch) {
+    engine.currentState = GetParam().before;
+    Leave(true);
+    EXPECT_EQ(engine.currentState, GetParam().whileAway);
+    host.StepSeconds(1);
+    EXPECT_EQ(engine.currentState, GetParam().whileAway);
+    Leave(false);
+    host.StepSeconds(0.6);
+    EXPECT_EQ(engine.currentState, GetParam().back);
+    EXPECT_EQ(engine.numContinue, 0);
+}
+
+using S = Vantu::Keyfall::KeyfallGamePlay::GameState;
+INSTANTIATE_TEST_SUITE_P(
+    States, AppPause,
+    testing::Values(AppPauseCase{"Playing", S::Playing, S::Paused, S::Continue},
+                    AppPauseCase{"WaitingForTheStartTile", S::Initialized, S::Paused, S::Continue},
+                    AppPauseCase{"AfterAContinue", S::Continue, S::Paused, S::Continue},
+                    AppPauseCase{"ListenMode", S::AutoPlay, S::Paused, S::Continue},
+                    AppPauseCase{"DebugPanelOpen", S::Waiting, S::Paused, S::Continue},
+                    // A lost run stays lost: a trip to the background is no continue.
+                    AppPauseCase{"Lost", S::GameOver, S::GameOver, S::GameOver}),
+    [](const testing::TestParamInfo<AppPauseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Continues, AContinueGrantedJustBeforeTheAppLeavesWaitsForItsReturn) {
+    services.configs.maxContinuePerGame = 2;
+    engine.ChangeStatusToGameOver();
+    engine.ContinueGame(false);
+    host.StepSeconds(0.2);
+    world().Service<Platform::AppEvents>().RaisePause(true);
+    host.StepSeconds(1);
+    EXPECT_EQ(engine.currentState, GameState::Paused);
+    world().Service<Platform::AppEvents>().RaisePause(false);
+    host.StepSeconds(0.6);
+    EXPECT_EQ(engine.currentState, GameState::Continue);
+    EXPECT_EQ(engine.numContinue, 1);
+}
+
+TEST_F(Continues, ANewRunPreparedWhileAwayIsNotTurnedIntoAContinue) {
+    world().Service<Platform::AppEvents>().RaisePause(true);
+    engine.PrepareNewGame();
+    world().Service<Platform::AppEvents>().RaisePause(false);
+    host.StepSeconds(0.6);
+    EXPECT_EQ(engine.currentState, GameState::Initialized);
+}
+
 TEST_F(Continues, TheLossIsHandedOverAfterTheAnimation) {
     int raised = 0;
     engine.OnGameOver.Add([&] { ++raised; });
@@ -182,12 +238,11 @@ TEST_F(AutoPlay, ListenModeCountsNothingIgnoresLossesAndOffersNoContinue) {
 class RunReset : public MuvraTest::EngineTest {};
 
 TEST_F(RunReset, StepsRunInOrder) {
-    struct Best : GameplayPorts::HighScoreManager {
-        int GetHighScore(const std::string& storeID, GameplayPorts::ScoreType type) override {
-            return storeID == "song" && type == GameplayPorts::ScoreType::Score ? 321 : -1;
-        }
-    } best;
-    GameplayPorts::Ports::highScoreManager = &best;
+    Vantu::Keyfall::ScoreItemModel best;
+    best.itemName = "song";
+    best.highestScore = 321;
+    best.highestStar = 2;
+    MuvraTest::ReadyPlayer player(0, 0, {best});
     engine.view = &view;
     Load(TileDocumentBuilder().Normals(30));
     engine.StartGame();
@@ -199,7 +254,6 @@ TEST_F(RunReset, StepsRunInOrder) {
                                         "PlayScoreAnimation", "ScoreDisplay 0", "ScoreText 0",
                                         "ProgressUpdate 0 1", "Trigger Reset", "Bubble 0", "Snow 0",
                                         "SetSongInfo song 321", "TilesContainer 1", "ProgressReset"}));
-    GameplayPorts::Ports::highScoreManager = nullptr;
     EXPECT_TRUE(field.listNoteActive.empty());
     EXPECT_FALSE(field.gameStarted);
     EXPECT_EQ(engine.currentState, GameState::Initialized);

@@ -2,19 +2,12 @@
 
 #include <utility>
 
-#include "platform/BoardGeometry.h"
 #include "platform/app/AppEvents.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 
 namespace Platform {
 namespace {
-
-// Four columns and two margins across the board's 9:16 view.
-constexpr float kBoardWidth = BoardGeometry::kViewWidth169, kMargin = BoardGeometry::kMargin,
-                kColumn = BoardGeometry::kColumnWidth;
-// A little above the bottom line: a touch there is judged the best grade for a tile arriving.
-constexpr float kKeyHeight = 0.045f;
 
 KeyCode KeyOf(SDL_Keycode k) {
     switch (k) {
@@ -62,22 +55,15 @@ Vector2 SdlEvents::FromNormalised(float x, float y) const {
     return FromWindow(x * outputW_ / windowScale_, y * outputH_ / windowScale_);
 }
 
-Vector2 SdlEvents::ColumnKeyPoint(int column, int screenWidth, int screenHeight) {
-    float x = (kMargin + kColumn * column + kColumn / 2) / kBoardWidth * screenWidth;
-    return {x, kKeyHeight * screenHeight};
-}
-
 void SdlEvents::ReleaseAll(World& world) {
     InputState& in = world.input();
     for (auto& [id, finger] : fingers_) in.TouchUp(finger, {}, true);
     fingers_.clear();
     if (mouseDown_) in.TouchUp(MOUSE_FINGER, {}, true);
     mouseDown_ = false;
-    for (int c = 0; c < 4; ++c)
-        if (columnHeld_[c]) {
-            in.TouchUp(KEY_FINGER_BASE + c, ColumnKeyPoint(c, area_.w, area_.h), true);
-            columnHeld_[c] = false;
-        }
+    // Keys too: their release would go to another window.
+    for (size_t k = 0; k < keyHeld_.size(); ++k)
+        if (std::exchange(keyHeld_[k], false)) in.KeyUp(static_cast<KeyCode>(k));
 }
 
 void SdlEvents::Pause(World& world, bool paused) {
@@ -115,7 +101,7 @@ bool SdlEvents::Handle(const SDL_Event& e, World& world) {
             break;
         case SDL_FINGERDOWN: {
             int id = nextFinger_++;
-            if (nextFinger_ >= KEY_FINGER_BASE) nextFinger_ = 1;
+            if (nextFinger_ > LAST_TOUCH_FINGER) nextFinger_ = 1;
             fingers_[e.tfinger.fingerId] = id;
             in.TouchDown(id, FromNormalised(e.tfinger.x, e.tfinger.y));
             break;
@@ -142,7 +128,17 @@ bool SdlEvents::Handle(const SDL_Event& e, World& world) {
             if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
                 in.TouchMove(MOUSE_FINGER,
                              FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            else if (e.motion.which != SDL_TOUCH_MOUSEID)
+                in.PointerMove(FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
+        case SDL_MOUSEWHEEL: {
+            // The wheel acts where the pointer is, so scroll views know whether it is over them.
+            float notches = static_cast<float>(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            in.Wheel(notches,
+                     FromWindow(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)));
+            break;
+        }
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                 mouseDown_ = false;
@@ -154,22 +150,17 @@ bool SdlEvents::Handle(const SDL_Event& e, World& world) {
             if (e.key.repeat) break;
             SDL_Keycode k = e.key.keysym.sym;
             if (k == SDLK_F11) toggleFullScreen_ = true;
-            if (KeyCode code = KeyOf(k); code != KeyCode::None) in.KeyDown(code);
-            for (int c = 0; c < 4; ++c)
-                if (k == COLUMN_KEYS[c] && !columnHeld_[c]) {
-                    columnHeld_[c] = true;
-                    in.TouchDown(KEY_FINGER_BASE + c, ColumnKeyPoint(c, area_.w, area_.h));
-                }
+            if (KeyCode code = KeyOf(k); code != KeyCode::None) {
+                keyHeld_[static_cast<size_t>(code)] = true;
+                in.KeyDown(code);
+            }
             break;
         }
         case SDL_KEYUP: {
-            SDL_Keycode k = e.key.keysym.sym;
-            if (KeyCode code = KeyOf(k); code != KeyCode::None) in.KeyUp(code);
-            for (int c = 0; c < 4; ++c)
-                if (k == COLUMN_KEYS[c] && columnHeld_[c]) {
-                    columnHeld_[c] = false;
-                    in.TouchUp(KEY_FINGER_BASE + c, ColumnKeyPoint(c, area_.w, area_.h));
-                }
+            if (KeyCode code = KeyOf(e.key.keysym.sym); code != KeyCode::None) {
+                keyHeld_[static_cast<size_t>(code)] = false;
+                in.KeyUp(code);
+            }
             break;
         }
         default:

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "content/catalogue/CSVReader.h"
+#include "content/tiles/TileDataLimits.h"
 
 namespace Vantu::Keyfall {
 
@@ -50,6 +51,14 @@ const std::array<Column, 20> kColumns{{
 #undef TEXT
 #undef INTEGER
 #undef DECIMAL
+
+// The column that holds a song field the value check names.
+const char* ColumnOf(const TileDataProblem& problem) {
+    static constexpr const char* kSpeedColumns[] = {"baseSpeed", "1crownSpeed", "2crownSpeed", "3crownSpeed",
+                                                    "4crownSpeed"};
+    if (problem.speedIndex >= 0 && problem.speedIndex < 5) return kSpeedColumns[problem.speedIndex];
+    return problem.field.c_str();
+}
 
 std::string_view TrimSpace(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -148,6 +157,12 @@ StoreDataParser::Result StoreDataParser::Parse(std::string_view csv, StoreDataMo
                 return;
             }
             column.set(song, cell, n, f);
+        }
+        // A song whose numbers cannot give a run is refused like a cell that is not a number.
+        if (auto problem = TileDataLimits::CheckSong(song)) {
+            failure = "record " + std::to_string(index) + ", column \"" + ColumnOf(*problem) +
+                      "\": " + problem->reason + ": no run can be played at this value";
+            return;
         }
         if (song.type == SongItemType::Hot) hot.push_back(song);
         if (song.type == SongItemType::New) fresh.push_back(song);

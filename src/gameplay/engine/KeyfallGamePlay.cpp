@@ -4,13 +4,17 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "core/game/GameManager.h"
+#include "core/profile/ProfileHelper.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/ports/GameplayPorts.h"
+#include "meta/economy/HighScoreManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/app/AppEvents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "reporting/analytics/AnalyticsHelper.h"
@@ -147,6 +151,9 @@ void KeyfallGamePlay::ResetGame() {
     if (isIncreasingSpeed) StopCoroutine(speedRoutine_);
     speedRoutine_ = {};
     isIncreasingSpeed = false;
+    // A continue of the last run that has not taken effect yet must not land in this one.
+    StopCoroutine(continueRoutine_);
+    continuePending_ = false;
     isListenThisSong = false;
     if (view) view->SetStopAutoPlayShown(false);
     PrepareSpeedTableNotes();
@@ -190,7 +197,7 @@ void KeyfallGamePlay::ResetGame() {
         view->SetBubbleShown(false);
         view->SetSnowShown(false);
         view->SetSongInfo(song.name,
-                          GameplayPorts::Ports::GetHighScore(song.storeID, GameplayPorts::ScoreType::Score));
+                          HighScoreManager::Instance().GetHighScore(song.storeID, ScoreType::Score));
     }
 
     if (tileMarkArray.size() >= 2 && tileMarkArray[0] && tileMarkArray[1]) {
@@ -270,19 +277,41 @@ void KeyfallGamePlay::PauseGame() {
 void KeyfallGamePlay::ContinueGame(bool afterPausing) {
     if (!afterPausing) numContinue += 1;
     ResetLongTileCount();
-    StartCoroutine(C_ContinueAfterDelay());
+    continuePending_ = true;
+    continueRoutine_ = StartCoroutine(C_ContinueAfterDelay());
 }
 
 Platform::Routine KeyfallGamePlay::C_ContinueAfterDelay() {
     co_await Platform::WaitForSeconds(0.5f);
+    continuePending_ = false;
     currentState = GameState::Continue;
 }
 
 void KeyfallGamePlay::OnApplicationPause(bool pauseStatus) {
-    if (pauseStatus)
+    if (pauseStatus) {
+        // A lost run stays lost: coming back must not turn it into a continue nobody granted (the
+        // continue offer or the results are on screen). Before the first reset there is no run.
+        if ((currentState == GameState::GameOver && !continuePending_) || currentState == GameState::Invalid)
+            return;
+        // A continue that was about to take effect waits for the app to come back.
+        StopCoroutine(continueRoutine_);
+        continuePending_ = false;
         currentState = GameState::Paused;
-    else
-        ContinueGame(true);
+        pausedByApp_ = true;
+        return;
+    }
+    if (!std::exchange(pausedByApp_, false)) return;
+    // Unless something else took the run over while the app was away (a new run was prepared).
+    if (currentState == GameState::Paused) ContinueGame(true);
+}
+
+void KeyfallGamePlay::Awake() {
+    appPauseToken_ = world().Service<Platform::AppEvents>().SubscribePause(
+        [this](bool paused) { OnApplicationPause(paused); });
+}
+
+void KeyfallGamePlay::OnDestroy() {
+    world().Service<Platform::AppEvents>().UnsubscribePause(appPauseToken_);
 }
 
 bool KeyfallGamePlay::CanContinue() const {
@@ -593,12 +622,11 @@ void KeyfallGamePlay::ProcessGameOverEvent() {
 }
 
 void KeyfallGamePlay::ProcessBonusTile(BonusType bonusType) {
-    GameplayPorts::ProfileHelper* profile = GameplayPorts::Ports::profileHelper;
-    if (!profile) return;
+    auto& profile = ProfileHelper::Instance();
     if (bonusType == BonusType::Diamond)
-        profile->SetCurrentDiamond(profile->CurrentDiamond() + 1);
+        profile.SetCurrentDiamond(profile.CurrentDiamond() + 1);
     else if (bonusType == BonusType::Life)
-        profile->SetCurrentLife(profile->CurrentLife() + 1);
+        profile.SetCurrentLife(profile.CurrentLife() + 1);
 }
 
 void KeyfallGamePlay::OnSongFinished() {

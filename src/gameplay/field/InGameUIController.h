@@ -47,8 +47,9 @@ public:
     static constexpr int PIANO_NOTE_GAME_OVER = 36;
     static constexpr int tileWidth = static_cast<int>(Platform::BoardGeometry::kColumnWidth);
     // A desktop player's keys D F J K touch the four columns this far (field units) above the
-    // bottom line, each as a finger of its own.
-    static constexpr int KEY_FINGER_BASE = 101;
+    // bottom line, each as a finger of its own (100–103, above every id the platform gives a finger).
+    // This is the one place keys become touches: the field knows where its columns are on any screen.
+    static constexpr int KEY_FINGER_BASE = 100;
     static constexpr float KEY_TOUCH_HEIGHT = 160;
     // Fingers held at once without heap traffic: ten on the glass, the four keys, finger 0's record.
     static constexpr std::size_t FINGER_ROOM = 16;
@@ -113,6 +114,8 @@ public:
     void GameOverByPressWrong(TouchCover* touch);
     void OnHoldTouch(TouchCover* touch);
     void ResetTouch(TouchCover* touch);
+    // Ends every hold on `multi` as a lifted finger would (its tile leaves the board).
+    void EndHoldsOn(NoteMulti* multi);
     void CacheTouchForNote(TouchCover* touch, NoteMulti* multi) override;
     void ClearCacheTouchForNote(TouchCover* touch, NoteMulti* multi);
 
@@ -150,6 +153,7 @@ private:
     Platform::Routine C_GameOverByWrongTouch(TouchCover touch);
     Platform::Routine C_GameOverByMiss(NoteSimple* note);
     Platform::Routine C_Blink(Platform::GameObject* object);
+    void MeasureScreen();
     void GenerateNoteDie(TouchCover* touch);
     void ProcessColumnKeys();
     void MoveCameraDown(float distance, float duration);

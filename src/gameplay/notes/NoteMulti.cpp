@@ -150,8 +150,17 @@ void NoteMulti::SetupActiveHeight() {
 }
 
 void NoteMulti::IncreaseActiveHeight(float addY) {
-    auto* field = TileField::Of(world());
-    cacheYHeight += (field ? field->Scale() : 1) * addY;
+    // addY is the view's movement in world units; the tile fills in field units. The tile stands in the
+    // board, so its own world scale is the board's: below 1 on screens narrower than 9:16, and 1 on
+    // wider ones, where the board keeps its size (the note field's Scale() goes below 1 there and
+    // would fill the tile slower than it scrolls).
+    const float boardScale = Tf().lossyScale().y;
+    if (boardScale > 0) {
+        cacheYHeight += addY / boardScale;
+    } else {
+        auto* field = TileField::Of(world());
+        cacheYHeight += (field ? field->Scale() : 1) * addY;
+    }
     if (cacheYHeight < static_cast<float>(height)) {
         SetupActiveHeight();
         return;
