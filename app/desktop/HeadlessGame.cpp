@@ -68,7 +68,9 @@ bool HeadlessGame::RunUntilScene(const std::string& scene, double maxSeconds) {
 
 bool HeadlessGame::Screenshot(std::string_view name, std::string& where) {
     auto& world = host_.world();
-    // What the player sees once the screens and popups have finished moving.
+    // What the player sees once the screens and popups have finished moving. One frame first in any
+    // case: what the last command showed is laid out only by the next frame's layout pass.
+    Frame();
     for (int i = 0; i < 120 && Platform::SceneStack::Instance() && Platform::SceneStack::Instance()->busy();
          ++i)
         Frame();

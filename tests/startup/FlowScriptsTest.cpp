@@ -63,7 +63,9 @@ protected:
 TEST_P(FlowScripts, RunsToItsEnd) {
     const Flow& flow = GetParam();
     std::string output;
-    if (flow.afterFirstLaunch) ASSERT_EQ(Run("first_launch_online.txt", false, &output), 0) << output;
+    if (flow.afterFirstLaunch) {
+        ASSERT_EQ(Run("first_launch_online.txt", false, &output), 0) << output;
+    }
     EXPECT_EQ(Run(flow.script, flow.offline, &output), flow.exitCode) << output;
     EXPECT_NE(output.find(flow.outputHas), std::string::npos) << output;
 }
