@@ -9,6 +9,7 @@
 #include "content/audio/AudioManager.h"
 #include "content/audio/BuiltInSounds.h"
 #include "content/audio/MidiPlayer.h"
+#include "core/events/MessageBus.h"
 #include "core/game/GameManager.h"
 #include "platform/Log.h"
 #include "platform/app/AppEvents.h"
@@ -42,6 +43,8 @@ DesktopServices::DesktopServices(Platform::World& world, const Options& options)
             Platform::Log::Info("started; data folder " + dataDir_.string());
         }
     }
+    // The bus runs before the first scene: a screen's announcement is delivered, not dropped.
+    Vantu::Utils::MessageBus::Instance().Initialize();
     Platform::PlayerPrefs::SetDirectory(dataDir_);
     Platform::PasswordCipher::SetCurrent(&cipher_);
     Platform::StandardMidiFileReader::Install();
@@ -89,6 +92,10 @@ void DesktopServices::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     OnPause(true);
+    // The reports still queued for the analytics files are written before the program goes.
+    engineAnalytics_->Flush();
+    playerEvents_->Flush();
+    mobileAnalytics_->Flush();
 }
 
 }  // namespace Backends

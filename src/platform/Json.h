@@ -79,7 +79,10 @@ void ReadField(const J& value, const char* name, T& out) {
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!value.is_number()) throw std::runtime_error(std::string("field ") + name + " must be a number");
         double d = value.template get<double>();
-        if (std::is_same_v<T, float> && (d > std::numeric_limits<float>::max() || d < -std::numeric_limits<float>::max()))
+        // A float is out of range once it would round to infinity: the shortest text of the largest
+        // float (3.4028235e+38) reads as a double a little above it, and must still read.
+        constexpr double FLOAT_EDGE = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
+        if (std::is_same_v<T, float> && !(d < FLOAT_EDGE && d > -FLOAT_EDGE))
             throw std::runtime_error(std::string("field ") + name + " is out of range");
         out = static_cast<T>(d);
     } else if constexpr (std::is_enum_v<T>) {
@@ -88,6 +91,27 @@ void ReadField(const J& value, const char* name, T& out) {
         out = static_cast<T>(raw);
     } else {
         value.get_to(out);
+    }
+}
+
+// Puts a field's value into a document: floats (also in arrays and text-keyed maps) as FloatAsWritten
+// gives them, so the document's text is the Writer's; everything else as the library converts it.
+template <class J, class T>
+void ToDocument(J& out, const T& value) {
+    if constexpr (std::is_same_v<T, float>) {
+        out = FloatAsWritten(value);
+    } else if constexpr (WriterDetail::HoldsFloat<T>() && WriterDetail::IsStringMap<T>::value) {
+        out = J::object();
+        for (const auto& [key, item] : value) ToDocument(out[key], item);
+    } else if constexpr (WriterDetail::HoldsFloat<T>()) {
+        out = J::array();
+        for (const auto& item : value) {
+            J element;
+            ToDocument(element, item);
+            out.push_back(std::move(element));
+        }
+    } else {
+        out = value;
     }
 }
 
@@ -121,32 +145,31 @@ std::string ToText(const T& record, int indent = -1, bool asciiOnly = false) {
     macro(a1) __VA_OPT__(MUVRA_FOR_EACH_AGAIN MUVRA_PARENS(macro, __VA_ARGS__))
 #define MUVRA_FOR_EACH_AGAIN() MUVRA_FOR_EACH_HELPER
 
-#define MUVRA_JSON_TO_(f) muvra_j[#f] = muvra_t.f;
+#define MUVRA_JSON_TO_(f) ::Platform::Json::ToDocument(muvra_j[#f], muvra_t.f);
 #define MUVRA_JSON_WRITE_(f)                                                                   \
     static_assert(::Platform::Json::Writer::PlainKey(#f), "a field name must be plain ASCII"); \
     muvra_w.Field("\"" #f "\":", muvra_t.f);
-#define MUVRA_JSON_FROM_(f)                                         \
-    {                                                               \
-        auto muvra_it = muvra_j.find(#f);                           \
-        if (muvra_it != muvra_j.end() && !muvra_it->is_null())      \
-            ::Platform::Json::ReadField(*muvra_it, #f, muvra_t.f);  \
+#define MUVRA_JSON_FROM_(f)                                        \
+    {                                                              \
+        auto muvra_it = muvra_j.find(#f);                          \
+        if (muvra_it != muvra_j.end() && !muvra_it->is_null())     \
+            ::Platform::Json::ReadField(*muvra_it, #f, muvra_t.f); \
     }
 
 // Inside a record's class body: MUVRA_RECORD(SongTileData, BPM, tickPerQuarterNote, ...)
-#define MUVRA_RECORD(Type, ...)                                                  \
-    template <class MuvraJson>                                                   \
-    friend void to_json(MuvraJson& muvra_j, const Type& muvra_t) {               \
-        muvra_j = MuvraJson::object();                                           \
-        MUVRA_FOR_EACH(MUVRA_JSON_TO_, __VA_ARGS__)                              \
-    }                                                                            \
-    template <class MuvraJson>                                                   \
-    friend void from_json(const MuvraJson& muvra_j, Type& muvra_t) {             \
-        if (!muvra_j.is_object())                                                \
-            throw std::runtime_error(std::string(#Type " must be a JSON object")); \
-        MUVRA_FOR_EACH(MUVRA_JSON_FROM_, __VA_ARGS__)                            \
-    }                                                                            \
-    friend void MuvraWrite(::Platform::Json::Writer& muvra_w, const Type& muvra_t) {   \
-        muvra_w.BeginObject();                                                   \
-        MUVRA_FOR_EACH(MUVRA_JSON_WRITE_, __VA_ARGS__)                           \
-        muvra_w.EndObject();                                                     \
+#define MUVRA_RECORD(Type, ...)                                                                          \
+    template <class MuvraJson>                                                                           \
+    friend void to_json(MuvraJson& muvra_j, const Type& muvra_t) {                                       \
+        muvra_j = MuvraJson::object();                                                                   \
+        MUVRA_FOR_EACH(MUVRA_JSON_TO_, __VA_ARGS__)                                                      \
+    }                                                                                                    \
+    template <class MuvraJson>                                                                           \
+    friend void from_json(const MuvraJson& muvra_j, Type& muvra_t) {                                     \
+        if (!muvra_j.is_object()) throw std::runtime_error(std::string(#Type " must be a JSON object")); \
+        MUVRA_FOR_EACH(MUVRA_JSON_FROM_, __VA_ARGS__)                                                    \
+    }                                                                                                    \
+    friend void MuvraWrite(::Platform::Json::Writer& muvra_w, const Type& muvra_t) {                     \
+        muvra_w.BeginObject();                                                                           \
+        MUVRA_FOR_EACH(MUVRA_JSON_WRITE_, __VA_ARGS__)                                                   \
+        muvra_w.EndObject();                                                                             \
     }
