@@ -92,6 +92,7 @@ TEST_F(SupportMail, SendingOpensTheMailAppAndReportsTheClick) {
               "mailto:support@muvra.example?subject=MUVRA%20-%20Customer%20Support%20Ticket"
               "&body=Hello%0D%0Athere");
 
+    mobile.Flush();  // the analytics file is written off the frame loop
     std::ifstream in(mobile.path());
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
