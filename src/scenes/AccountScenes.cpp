@@ -31,13 +31,15 @@ constexpr float kNameHeight = 76;
 constexpr float kProfileDetailsTop = kM + PopupFrame::TITLE_HEIGHT + 32;  // the picture's top
 constexpr float kConnectTop = kProfileDetailsTop + kAvatarSize + 16 + kNameHeight + 36;
 
-constexpr float kChooserHeight = 1340;
+constexpr float kSongListPadding = 16;
+constexpr float kSongRowsShown = 5;  // the bought songs the panel has room for
 constexpr float kCopyTop = kM + PopupFrame::TITLE_HEIGHT + 36;
 constexpr float kCopyHeight = 640;
 constexpr float kCopyRowHeight = 96;
 constexpr float kSongsTop = kCopyTop + kCopyHeight + 36;
 constexpr float kSongsTitleHeight = 60;
-constexpr float kSongListHeight = kChooserHeight - kSongsTop - kSongsTitleHeight - 12 - kM;
+constexpr float kChooserHeight = kSongsTop + kSongsTitleHeight + 12 + 2 * kSongListPadding +
+                                 kSongRowsShown * DataChooserController::SONG_ROW_HEIGHT + kM;
 
 constexpr float kConsentHeight = 760;
 constexpr float kTileHeight = 200;
@@ -199,16 +201,20 @@ GameObject& AccountScenes::BuildDataChooser(RectTransform& parent) {
     songsTitle.With<Label>(Font::LatinBold, 44, P::TEXT_MUTED, Text(Keys::LB_CHOOSER_SONGS));
     songsTitle.Get<Label>().alignment = TextAlignment::Left;
     songsTitle.Get<Label>().minFontSize = 30;
+    // The list starts as its padding and grows a row per bought song (the controller adds them).
     auto& songs = panel.Child("unlockedSongsContainer")
                       .Anchored(Anchor::TopStretch, {0, -(kSongsTop + kSongsTitleHeight + 12)})
-                      .Height(kSongListHeight)
+                      .Height(2 * kSongListPadding)
                       .Margins(kM, 0, kM, 0);
     songs.With<Image>(Look{"ui_card", P::PANEL_SOFT, false}).Bind(chooser.unlockedSongsContainer);
-    // The row the controller copies for each bought song: only its face is read.
+    // The row the controller copies for each bought song: its place and face are read.
     auto& bar = songs.Child("UnlockedSongsBar")
-                    .Anchored(Anchor::TopStretch)
-                    .Height(DataChooserController::SONG_ROW_HEIGHT);
+                    .Anchored(Anchor::TopStretch, {0, -kSongListPadding})
+                    .Height(DataChooserController::SONG_ROW_HEIGHT)
+                    .Margins(32, 0, 32, 0);
     bar.With<Label>(Font::Latin, 36, P::TEXT_DARK).Bind(chooser.UnlockedSongsBar);
+    bar.Get<Label>().alignment = TextAlignment::Left;
+    bar.Get<Label>().minFontSize = 26;
     bar.Active(false);
     root.gameObject().SetActive(true);
     return root.gameObject();
@@ -241,14 +247,14 @@ GameObject& AccountScenes::BuildFbLoginTile(RectTransform& parent) {
     text.Get<Label>().alignment = TextAlignment::Left;
     text.Get<Label>().minFontSize = 32;
     text.Get<Label>().raycastTarget = false;
-    auto& reward = tile.Child("reward").Anchored(Anchor::RightStretch, {-48, 0}).Width(240);
+    auto& reward = tile.Child("reward").Anchored(Anchor::Right, {-36, 0}).Size(230, 104);
     reward.With<Image>(Look{"ui_pill", P::WHITE.WithAlpha(0.2f), false});
     reward.Child("icon")
         .Anchored(Anchor::Left, {28, 0})
         .Size(80, 80)
         .With<Image>(Look{"diamond", Color::white(), false});
-    auto& value = reward.Child("rewardLabel").Anchored(Anchor::Stretch).Margins(112, 0, 24, 0);
-    value.With<Label>(Font::LatinBold, 60, P::WHITE, "0").Bind(login.rewardLabel);
+    auto& value = reward.Child("rewardLabel").Anchored(Anchor::Stretch).Margins(100, 0, 20, 0);
+    value.With<Label>(Font::LatinBold, 56, P::WHITE, "0").Bind(login.rewardLabel);
     value.Get<Label>().minFontSize = 36;
     value.Get<Label>().raycastTarget = false;
     tile.gameObject().SetActive(true);

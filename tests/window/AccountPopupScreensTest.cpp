@@ -58,10 +58,10 @@ UserDataModel Copy(int stars, int diamonds, int crowns, std::vector<std::string>
     return m;
 }
 
-// The song list around the login entry: a few song cards under it, in the safe area.
-GameObject& BuildSongList(RectTransform& parent) {
+// The song list around the login entry: a few song cards under it, in the safe area, at order 0.
+GameObject& BuildSongList(World& world) {
     namespace P = Palette;
-    auto& root = parent.Child("songList").Anchored(Anchor::Stretch).With<UICanvas>();
+    auto& root = UICanvas::Create(world, "songList", 0);
     root.Child("background")
         .Anchored(Anchor::Stretch)
         .With<Image>(Look{"board_background", Color::white(), false});
@@ -94,9 +94,7 @@ protected:
         insets.bottom = aspect.homeBottom;
         w.CreateObject("background").AddComponent<Camera>().cullingMask = 0;
         // Under the popups, the song list with its login entry (itself the tile's picture).
-        auto& under = w.CreateObject("under").AddComponent<RectTransform>();
-        under.gameObject().AddComponent<UICanvas>();
-        BuildSongList(under);
+        BuildSongList(w);
         auto& popups = PopupManager::Create(w);
         AccountScenes::RegisterPopups(popups);
         StaticDataManager::isGuestLogin = popup.guest;
@@ -140,7 +138,7 @@ TEST_P(AccountPopupScreens, FitsEveryLanguageAndIsPictured) {
         } else {
             host->world().Destroy(Root(popup));
             host->Step();
-            BuildSongList(*host->world().Find("under")->GetComponent<RectTransform>());
+            BuildSongList(host->world());
         }
         host->Step();
         Show(popup);
