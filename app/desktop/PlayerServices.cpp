@@ -24,7 +24,7 @@ using Vantu::Framework::PlatformServices::FirebaseRemoteConfig;
 using Vantu::Framework::PlatformServices::PlatformServices;
 using Vantu::Keyfall::ProfileHelper;
 
-PlayerServices::PlayerServices(Platform::World& world, const std::filesystem::path& dataDir)
+PlayerServices::PlayerServices(Platform::World& world, const std::filesystem::path& dataDir, bool login)
     : world_(world),
       backend_(world, dataDir / Platform::LocalCloudBackend::FOLDER_NAME),
       social_(world),
@@ -39,7 +39,7 @@ PlayerServices::PlayerServices(Platform::World& world, const std::filesystem::pa
     Platform::RemoteSettings::SetCurrent(&remote_);
     Vantu::Keyfall::EconomyKeepers::Install();
     ProfileHelper::SetScreens(this);
-    Begin();
+    Begin(login);
 }
 
 PlayerServices::~PlayerServices() {
@@ -50,7 +50,7 @@ PlayerServices::~PlayerServices() {
     if (Platform::GamesSignIn::Current() == &games_) Platform::GamesSignIn::SetCurrent(nullptr);
 }
 
-void PlayerServices::Begin() {
+void PlayerServices::Begin(bool login) {
     // Hearts and diamonds are announced on the bus: it must run before the record is touched.
     auto& bus = Vantu::Utils::MessageBus::Instance();
     if (!bus.IsInitialized()) bus.Initialize();
@@ -63,6 +63,7 @@ void PlayerServices::Begin() {
     // No push-message service runs on the desktop: its readiness is now.
     Vantu::Keyfall::FirebaseCloudMessaging::OnFirebaseSdkIntialized.Dispatch();
 
+    if (!login) return;
     ProfileHelper::Instance().Initialize({});
     auto start = [this] {
         if (started_) return;

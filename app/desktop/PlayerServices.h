@@ -23,7 +23,8 @@ namespace Backends {
 
 class PlayerServices : private Vantu::Keyfall::ProfileScreens {
 public:
-    PlayerServices(Platform::World& world, const std::filesystem::path& dataDir);
+    // `login` false: the services and keepers only; the game's start-up pipeline logs in and loads.
+    PlayerServices(Platform::World& world, const std::filesystem::path& dataDir, bool login = true);
     ~PlayerServices() override;
     PlayerServices(const PlayerServices&) = delete;
     PlayerServices& operator=(const PlayerServices&) = delete;
@@ -49,7 +50,7 @@ private:
     bool IsOnGameScreen() override { return onGameScreen_; }
     bool OpenPopup(const std::string& name) override;
     void CloseTopPopup() override {}
-    void Begin();
+    void Begin(bool login);
 
     Platform::World& world_;
     Platform::LocalCloudBackend backend_;

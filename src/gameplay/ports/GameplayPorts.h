@@ -1,8 +1,8 @@
 #pragma once
-// What a run of the board asks of the subsystems above it (achievements). Each is an interface the
-// owning subsystem implements and installs; while a slot is empty the call does nothing, so the board
-// runs on its own in tests and tools. Best scores and the player's wallet are the economy's keepers,
-// which lie below the board and are called directly.
+// What a run of the board asks of the subsystems above it (achievements); best scores and the
+// player's wallet are the economy's keepers, called directly. Each port is an interface the owning
+// subsystem implements and installs; while a slot is empty the call does nothing, so the board runs on
+// its own in tests and tools.
 #include <string>
 
 namespace GameplayPorts {
