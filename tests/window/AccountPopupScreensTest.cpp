@@ -133,13 +133,11 @@ TEST_P(AccountPopupScreens, FitsEveryLanguageAndIsPictured) {
     for (const std::string& language : TextTable::Shared().knownLanguages()) {
         // Built again in each language: the texts are read when it is made.
         ASSERT_TRUE(TextTable::Shared().SetLanguage(language));
-        if (*popup.popup) {
-            PopupManager::Instance()->ClosePopup();
-        } else {
-            host->world().Destroy(Root(popup));
-            host->Step();
-            BuildSongList(host->world());
-        }
+        // The song list under the popup too, so the whole picture is in one language.
+        if (*popup.popup) PopupManager::Instance()->ClosePopup();
+        host->world().Destroy(host->world().Find("songList"));
+        host->Step();
+        BuildSongList(host->world());
         host->Step();
         Show(popup);
         GameObject* root = Root(popup);
