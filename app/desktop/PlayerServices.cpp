@@ -9,6 +9,7 @@
 #include "core/services/FirebaseRemoteConfig.h"
 #include "core/services/PlatformServices.h"
 #include "core/services/PlayfabManager.h"
+#include "meta/account/SocialConsentController.h"
 #include "meta/economy/EconomyKeepers.h"
 #include "meta/economy/HighScoreManager.h"
 #include "meta/economy/LivesManager.h"
@@ -118,6 +119,12 @@ void PlayerServices::RunEnded(const std::string& storeID, int score, int starSte
         if (stars > 0) best.UpdateHighScore(storeID, stars, ScoreType::Star);
     }
     ProfileHelper::Instance().PushUserData(true);
+}
+
+void PlayerServices::AskSocialConsent() {
+    social_.askConsent = [](std::function<void(bool)> decide) {
+        Vantu::Keyfall::SocialConsentController::Ask(std::move(decide));
+    };
 }
 
 bool PlayerServices::OpenPopup(const std::string& name) {
