@@ -13,6 +13,7 @@
 #include "meta/economy/EconomyKeepers.h"
 #include "meta/economy/HighScoreManager.h"
 #include "meta/economy/LivesManager.h"
+#include "meta/navigation/PopupManager.h"
 #include "platform/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "reporting/push/FirebaseCloudMessaging.h"
@@ -128,9 +129,21 @@ void PlayerServices::AskSocialConsent() {
 }
 
 bool PlayerServices::OpenPopup(const std::string& name) {
-    // The programs show no popups yet: the data chooser cannot open, so the profile settles by itself.
-    Log::Info("popup " + name + " is not shown by this program");
-    return false;
+    // Where the game's screens run, the popup manager shows the popup; a program without screens (a single
+    // song) cannot, and the profile settles by itself.
+    auto* popups = Vantu::Keyfall::PopupManager::Instance();
+    const bool known = popups && std::any_of(popups->allPopUps.begin(), popups->allPopUps.end(),
+                                             [&name](const auto& t) { return t.name == name && t.build; });
+    if (!known) {
+        Log::Info("popup " + name + " is not shown by this program");
+        return false;
+    }
+    popups->ShowPopup(name);
+    return true;
+}
+
+void PlayerServices::CloseTopPopup() {
+    if (auto* popups = Vantu::Keyfall::PopupManager::Instance()) popups->ClosePopup();
 }
 
 }  // namespace Backends

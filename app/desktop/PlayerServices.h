@@ -49,7 +49,7 @@ public:
 private:
     bool IsOnGameScreen() override { return onGameScreen_; }
     bool OpenPopup(const std::string& name) override;
-    void CloseTopPopup() override {}
+    void CloseTopPopup() override;
     void Begin(bool login);
 
     Platform::World& world_;

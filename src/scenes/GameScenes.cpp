@@ -12,6 +12,7 @@
 #include "meta/navigation/ProjectConstants.h"
 #include "meta/navigation/SceneManager.h"
 #include "platform/audio/AudioSource.h"
+#include "scenes/AccountScenes.h"
 #include "scenes/ForceUpdatePopup.h"
 #include "scenes/LandingScene.h"
 #include "scenes/NavigationScenes.h"
@@ -63,6 +64,7 @@ void GameScenes::OnMusic(const SceneMusic& m) {
 void GameScenes::Register() {
     NavigationScenes::RegisterScenes(*stack_);
     NavigationScenes::RegisterPopups(*popups_);
+    AccountScenes::RegisterPopups(*popups_);
     popups_->allPopUps.push_back({std::string(ToString(PopupName::noInternetPopup)), NoInternetPopup::Build});
     popups_->allPopUps.push_back({std::string(ToString(PopupName::ForceUpdate)), ForceUpdatePopup::Build});
 
