@@ -13,8 +13,26 @@ namespace {
 
 namespace od = simdjson::ondemand;
 
+// Real records nest a few levels deep. Deeper text is left to the document reader, which has no such
+// bound: the walker does not check its own (it would overrun it) and each level costs stack here.
+constexpr int DEEPEST = 256;
+
 struct WalkState {
     od::value* current = nullptr;
+    int depth = 0;
+};
+
+// One level deeper for the span of a container.
+class Deeper {
+public:
+    explicit Deeper(void* state) : state_(static_cast<WalkState*>(state)) { ++state_->depth; }
+    ~Deeper() { --state_->depth; }
+    Deeper(const Deeper&) = delete;
+    Deeper& operator=(const Deeper&) = delete;
+    bool TooDeep() const { return state_->depth > DEEPEST; }
+
+private:
+    WalkState* state_;
 };
 
 od::value& Current(void* state) {
@@ -162,6 +180,8 @@ bool Reader::String(std::string& out) {
 }
 
 bool Reader::Object(ReaderDetail::FunctionRef<Key(std::string_view)> key) {
+    Deeper deeper(state_);
+    if (deeper.TooDeep()) return false;
     od::object object;
     if (Current(state_).get_object().get(object)) return false;
     for (auto item : object) {
@@ -185,6 +205,8 @@ bool Reader::Object(ReaderDetail::FunctionRef<Key(std::string_view)> key) {
 }
 
 bool Reader::Array(ReaderDetail::FunctionRef<bool()> item) {
+    Deeper deeper(state_);
+    if (deeper.TooDeep()) return false;
     od::array array;
     if (Current(state_).get_array().get(array)) return false;
     for (auto element : array) {

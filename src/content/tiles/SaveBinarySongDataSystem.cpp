@@ -169,13 +169,17 @@ bool SaveBinarySongDataSystem::DeleteTileData(std::string_view name) {
 
 std::optional<SongTileData> SaveBinarySongDataSystem::ParseDocument(std::string_view text,
                                                                     std::string* error) {
+    // Straight from the text, the numbers' limit held as it is read; a text that does not read so is
+    // read again through a document, for the same verdict and a message that says where.
+    SongTileData data;
+    if (Platform::Json::ReadStream(text, data, {LARGEST_NUMBER})) return data;
+    data = SongTileData{};
     auto value = Platform::Json::Parse(text, error);
     if (!value) return std::nullopt;
     if (!NumbersInRange(*value)) {
         if (error) *error = "a number of the tile data is out of range";
         return std::nullopt;
     }
-    SongTileData data;
     if (!Platform::Json::FromValue(*value, data, error)) return std::nullopt;
     return data;
 }
