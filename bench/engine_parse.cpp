@@ -153,27 +153,48 @@ bool Song(od::value v, SongDataModel& s) {
         if (f.unescaped_key().get(k)) return false;
         od::value x = f.value();
         bool ok = true;
-        if (k == "ID") ok = Whole(x, s.ID);
-        else if (k == "name") ok = Text(x, s.name);
-        else if (k == "author") ok = Text(x, s.author);
-        else if (k == "songURL") ok = Text(x, s.songURL);
-        else if (k == "posterURL") ok = Text(x, s.posterURL);
-        else if (k == "storeID") ok = Text(x, s.storeID);
-        else if (k == "version") ok = Whole(x, s.version);
-        else if (k == "pricePrimary") ok = Whole(x, s.pricePrimary);
-        else if (k == "starsToUnlock") ok = Whole(x, s.starsToUnlock);
-        else if (k == "maxBPM") ok = Real(x, s.maxBPM);
-        else if (k == "tickPerTile") ok = Whole(x, s.tickPerTile);
-        else if (k == "speedModifier") ok = Real(x, s.speedModifier);
-        else if (k == "speedPerStar") ok = Floats(x, s.speedPerStar);
-        else if (k == "speedTable") ok = Floats(x, s.speedTable);
-        else if (k == "singerNames") ok = Text(x, s.singerNames);
-        else if (k == "Actors") ok = Text(x, s.Actors);
-        else if (k == "Genre") ok = Text(x, s.Genre);
-        else if (k == "musicDirector") ok = Text(x, s.musicDirector);
-        else if (k == "lyricist") ok = Text(x, s.lyricist);
-        else if (k == "type") ok = Whole(x, s.type);
-        else if (k == "TrywithAds") ok = Whole(x, s.TrywithAds);
+        if (k == "ID")
+            ok = Whole(x, s.ID);
+        else if (k == "name")
+            ok = Text(x, s.name);
+        else if (k == "author")
+            ok = Text(x, s.author);
+        else if (k == "songURL")
+            ok = Text(x, s.songURL);
+        else if (k == "posterURL")
+            ok = Text(x, s.posterURL);
+        else if (k == "storeID")
+            ok = Text(x, s.storeID);
+        else if (k == "version")
+            ok = Whole(x, s.version);
+        else if (k == "pricePrimary")
+            ok = Whole(x, s.pricePrimary);
+        else if (k == "starsToUnlock")
+            ok = Whole(x, s.starsToUnlock);
+        else if (k == "maxBPM")
+            ok = Real(x, s.maxBPM);
+        else if (k == "tickPerTile")
+            ok = Whole(x, s.tickPerTile);
+        else if (k == "speedModifier")
+            ok = Real(x, s.speedModifier);
+        else if (k == "speedPerStar")
+            ok = Floats(x, s.speedPerStar);
+        else if (k == "speedTable")
+            ok = Floats(x, s.speedTable);
+        else if (k == "singerNames")
+            ok = Text(x, s.singerNames);
+        else if (k == "Actors")
+            ok = Text(x, s.Actors);
+        else if (k == "Genre")
+            ok = Text(x, s.Genre);
+        else if (k == "musicDirector")
+            ok = Text(x, s.musicDirector);
+        else if (k == "lyricist")
+            ok = Text(x, s.lyricist);
+        else if (k == "type")
+            ok = Whole(x, s.type);
+        else if (k == "TrywithAds")
+            ok = Whole(x, s.TrywithAds);
         if (!ok) return false;
     }
     return true;

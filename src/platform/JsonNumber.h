@@ -27,12 +27,17 @@ NumberFit ConvertNumber(const Number& n, T& out) {
         return NumberFit::Fits;
     } else if constexpr (std::is_integral_v<T>) {
         switch (n.kind) {
-            case Number::Kind::Float:
+            case Number::Kind::Float: {
+                // The largest 64-bit value has no double: it rounds up to 2^64 (or 2^63), which does not fit.
+                constexpr double BEYOND =
+                    std::is_signed_v<T> ? -static_cast<double>(std::numeric_limits<T>::min())
+                                        : 2.0 * static_cast<double>(std::numeric_limits<T>::max() / 2 + 1);
                 if (!(n.d >= static_cast<double>(std::numeric_limits<T>::min()) &&
-                      n.d <= static_cast<double>(std::numeric_limits<T>::max())))
+                      n.d <= static_cast<double>(std::numeric_limits<T>::max()) && n.d < BEYOND))
                     return NumberFit::OutOfRange;
                 out = static_cast<T>(n.d);
                 return NumberFit::Fits;
+            }
             case Number::Kind::Unsigned:
                 if (n.u > static_cast<uint64_t>(std::numeric_limits<T>::max())) return NumberFit::OutOfRange;
                 out = static_cast<T>(n.u);

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -54,18 +55,74 @@ private:
     od::value* before_;
 };
 
-// A whole number too large for 64 bits: the document reader takes it as the nearest double.
-bool LargeWholeNumber(std::string_view token, double& out) {
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A number as the document reader reads it, from its text: JSON's grammar exactly; a whole number
+// (no '.', 'e' or 'E') into 64 bits where it fits, every other number into the nearest double, which
+// must be finite. The walker only finds where the number lies: its own conversion of long numbers
+// cannot be trusted here.
+bool ReadNumber(std::string_view token, Json::Number& out) {
     while (!token.empty() &&
            (token.back() == ' ' || token.back() == '\t' || token.back() == '\n' || token.back() == '\r'))
         token.remove_suffix(1);
-    std::string_view digits = token;
-    if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
-    if (digits.size() < 19 || digits.front() == '0') return false;
-    for (char c : digits)
-        if (c < '0' || c > '9') return false;
-    auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), out);
-    return ec == std::errc() && end == token.data() + token.size() && std::isfinite(out);
+    const char* p = token.data();
+    const char* end = p + token.size();
+    const char* at = p;
+    bool whole = true;
+    if (at < end && *at == '-') ++at;
+    if (at == end || !IsDigit(*at)) return false;
+    if (*at == '0')
+        ++at;
+    else
+        while (at < end && IsDigit(*at)) ++at;
+    if (at < end && *at == '.') {
+        whole = false;
+        ++at;
+        if (at == end || !IsDigit(*at)) return false;
+        while (at < end && IsDigit(*at)) ++at;
+    }
+    if (at < end && (*at == 'e' || *at == 'E')) {
+        whole = false;
+        ++at;
+        if (at < end && (*at == '+' || *at == '-')) ++at;
+        if (at == end || !IsDigit(*at)) return false;
+        while (at < end && IsDigit(*at)) ++at;
+    }
+    if (at != end) return false;
+    if (whole) {
+        if (*p == '-') {
+            int64_t i = 0;
+            if (auto r = std::from_chars(p, end, i); r.ec == std::errc() && r.ptr == end) {
+                out.kind = Json::Number::Kind::Signed;
+                out.i = i;
+                return true;
+            }
+        } else {
+            uint64_t u = 0;
+            if (auto r = std::from_chars(p, end, u); r.ec == std::errc() && r.ptr == end) {
+                if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+                    out.kind = Json::Number::Kind::Signed;
+                    out.i = static_cast<int64_t>(u);
+                } else {
+                    out.kind = Json::Number::Kind::Unsigned;
+                    out.u = u;
+                }
+                return true;
+            }
+        }
+        // Too large for 64 bits: a double, as below.
+    }
+    out.kind = Json::Number::Kind::Float;
+    auto r = std::from_chars(p, end, out.d);
+    if (r.ec == std::errc() && r.ptr == end) return std::isfinite(out.d);
+    if (r.ec != std::errc::result_out_of_range) return false;
+    // Beyond a double's range either way: the document reader's own conversion settles it (a number
+    // too small reads as zero, one too large is refused).
+    std::string copy(token);
+    out.d = std::strtod(copy.c_str(), nullptr);
+    return std::isfinite(out.d);
 }
 
 // The text with room after it that the walker reads ahead into, kept per thread from one text to the
@@ -141,33 +198,9 @@ bool Reader::Bool(bool& out) {
 
 bool Reader::Number(Json::Number& out) {
     od::value& value = Current(state_);
-    od::number number;
-    auto error = value.get_number().get(number);
-    if (error == simdjson::NUMBER_ERROR) {
-        std::string_view token = value.raw_json_token();
-        double d = 0;
-        if (!LargeWholeNumber(token, d)) return false;
-        out.kind = Json::Number::Kind::Float;
-        out.d = d;
-    } else if (error) {
-        return false;
-    } else {
-        switch (number.get_number_type()) {
-            case od::number_type::signed_integer:
-                out.kind = Json::Number::Kind::Signed;
-                out.i = number.get_int64();
-                break;
-            case od::number_type::unsigned_integer:
-                out.kind = Json::Number::Kind::Unsigned;
-                out.u = number.get_uint64();
-                break;
-            default:
-                out.kind = Json::Number::Kind::Float;
-                out.d = number.get_double();
-                if (!std::isfinite(out.d)) return false;
-                break;
-        }
-    }
+    od::json_type type;
+    if (value.type().get(type) || type != od::json_type::number) return false;
+    if (!ReadNumber(value.raw_json_token(), out)) return false;
     double d = AsDouble(out);
     return d >= -limits_.largestNumber && d <= limits_.largestNumber;
 }

@@ -61,14 +61,18 @@ TEST_P(JsonReaderCase, AgreesWithTheDocumentReader) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, JsonReaderCase,
     ::testing::Values(
-        Case{"EveryKind",
-             R"({"count":-3,"speed":2.25,"title":"F\u00fcr \ud83c\udfb5","marks":[1,2.9],"flags":[true,false],)"
-             R"("parts":{"a":{"weight":2},"b":{"label":"x"}},"single":{"label":"s"},"extra":{"k":[null,1e5]}})",
-             true, true},
+        Case{
+            "EveryKind",
+            R"({"count":-3,"speed":2.25,"title":"F\u00fcr \ud83c\udfb5","marks":[1,2.9],"flags":[true,false],)"
+            R"("parts":{"a":{"weight":2},"b":{"label":"x"}},"single":{"label":"s"},"extra":{"k":[null,1e5]}})",
+            true, true},
         Case{"ByteOrderMark", "\xEF\xBB\xBF{\"count\":3}", true, true},
         Case{"EscapedKey", R"({"c\u006funt":4})", true, true},
         Case{"NegativeZero", R"({"speed":-0,"count":-0.0})", true, true},
         Case{"WholeNumberBeyond64Bits", R"({"speed":123456789012345678901234567890})", true, true},
+        Case{"LongNumbers", R"({"speed":0.1234567890123456789012,"count":12345678901234567890.5e-19})", true,
+             true},
+        Case{"NumberBelowADoublesRange", R"({"speed":1e-400})", true, true},
         Case{"NullKeepsTheDefault", R"({"title":null,"single":null})", true, true},
         Case{"RepeatedKeyKeepsTheLast", R"({"count":1,"count":2})", false, true},
         Case{"RepeatedKeyAfterAWrongValue", R"({"count":"one","count":2})", false, true},
@@ -83,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TrueInANumberList", R"({"marks":[true]})", false, false},
         Case{"ListItemOutOfRange", R"({"marks":[5e27]})", false, false},
         Case{"NumberForText", R"({"parts":{"a":{"label":5}}})", false, false},
-        Case{"NotAnObject", R"([{"count":1}])", false, false},
-        Case{"Empty", "", false, false}),
+        Case{"NotAnObject", R"([{"count":1}])", false, false}, Case{"Empty", "", false, false}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(JsonReader, AFailureNamesTheField) {

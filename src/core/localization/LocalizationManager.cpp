@@ -231,7 +231,8 @@ const LocalizationManager::RowIndex& LocalizationManager::Index() {
 std::string LocalizationManager::GetTranslation(std::string_view key) {
     const RowIndex& index = Index();
     auto found = index.first.find(key);
-    for (size_t i = found == index.first.end() ? list.size() : found->second; i < list.size(); i = index.next[i])
+    for (size_t i = found == index.first.end() ? list.size() : found->second; i < list.size();
+         i = index.next[i])
         if (const LocalizedValue* value = Find(list[i], currentLanguage)) return ToText(*value);
     Platform::Log::Warning("returning null");
     return {};
