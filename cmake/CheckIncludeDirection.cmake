@@ -4,7 +4,8 @@
 # The layers, lowest first (a folder may include its own layer and those below it):
 #   platform, core/events, reporting, content, core (the rest), meta/economy, gameplay, meta (the rest),
 #   scenes.
-# Backends implement the platform: they include the platform and backends only.
+# Inside gameplay the folders have an order of their own: engine and ports, then notes, display, field,
+# sim. Backends implement the platform: they include the platform and backends only.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_DIR)
@@ -41,6 +42,22 @@ function(layer_rank path out)
   set(${out} ${rank} PARENT_SCOPE)
 endfunction()
 
+function(gameplay_rank path out)
+  set(rank -1)
+  if(path MATCHES "^gameplay/(engine|ports)/")
+    set(rank 0)
+  elseif(path MATCHES "^gameplay/notes/")
+    set(rank 1)
+  elseif(path MATCHES "^gameplay/display/")
+    set(rank 2)
+  elseif(path MATCHES "^gameplay/field/")
+    set(rank 3)
+  elseif(path MATCHES "^gameplay/sim/")
+    set(rank 4)
+  endif()
+  set(${out} ${rank} PARENT_SCOPE)
+endfunction()
+
 set(outside_world "^(SDL|SDL2/|curl/|sqlite3|openssl/|httplib|sndfile|soundtouch/|SoundTouch|smf\\.h)")
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
@@ -52,6 +69,7 @@ foreach(file ${files})
   endif()
   string(REGEX REPLACE "^src/" "" own ${file})
   layer_rank(${own} own_rank)
+  gameplay_rank(${own} own_sub)
   file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line ${lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" header "${line}")
@@ -69,6 +87,11 @@ foreach(file ${files})
           set(fault "game code includes a backend")
         elseif(header_rank GREATER own_rank)
           set(fault "an include runs up the layers")
+        elseif(own_sub GREATER_EQUAL 0)
+          gameplay_rank(${header} header_sub)
+          if(header_sub GREATER own_sub)
+            set(fault "an include runs up the board's folders")
+          endif()
         endif()
       endif()
     endif()

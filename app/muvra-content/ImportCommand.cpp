@@ -20,6 +20,7 @@
 #include "BuildAudio.h"
 #include "Command.h"
 #include "PrepareSong.h"
+#include "backends/local/FlockDataFolderLock.h"
 #include "backends/midi/StandardMidiFileReader.h"
 #include "content/catalogue/LocalCatalogue.h"
 #include "content/catalogue/StoreCsvWriter.h"
@@ -118,6 +119,10 @@ int RunImport(const std::vector<std::string>& args) {
     if (title.empty()) title = fs::path(midiPath).stem().string();
     if (!dataDir.empty()) Platform::Storage::SetWritablePath(dataDir);
     Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);
+    // The own-songs table is the game's file too: never written while a game uses the folder.
+    Platform::FlockDataFolderLock folderLock;
+    std::string lockError;
+    if (!folderLock.Claim(Platform::Storage::WritablePath(), &lockError)) return Fail(lockError);
 
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(midiPath, bytes)) return Fail("cannot read " + midiPath);
@@ -159,6 +164,9 @@ int RunImport(const std::vector<std::string>& args) {
         song.version = same->version + 1;
     }
 
+    // The document carries a copy of the catalogue record, its speeds included.
+    song.speedModifier = 1.0f;
+    song.speedTable = {1.0f, 1.12f, 1.24f, 1.36f, 1.48f};
     PreparedSong result;
     if (!PrepareSong(prepared, song, result, &error)) return Fail(midiPath + ": " + error);
 
@@ -196,8 +204,6 @@ int RunImport(const std::vector<std::string>& args) {
     song.songURL = audioName;  // relative to mysongs/; the merge makes it an address on the device
     song.maxBPM = result.document.BPM;
     song.tickPerTile = result.document.songDataModel.tickPerTile;
-    song.speedModifier = 1.0f;
-    song.speedTable = {1.0f, 1.12f, 1.24f, 1.36f, 1.48f};
     song.type = SongItemType::New;
     if (same != local.listAllSongs.end())
         *same = song;

@@ -4,7 +4,6 @@
 // the same picture. Posters show falling columns over a two-colour gradient; the vinyl is a grooved
 // disc with a label in the poster's colours.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 
 #include "Command.h"
 #include "ContentSources.h"
+#include "backends/sdl/png/PngFile.h"
 
 namespace MuvraContent {
 namespace {
@@ -91,7 +91,7 @@ struct Canvas {
             return false;
         }
         const fs::path temporary = fs::path(path.string() + ".tmp");
-        const bool saved = IMG_SavePNG(surface, temporary.c_str()) == 0;
+        const bool saved = Platform::SavePngSurface(surface, temporary.string());
         SDL_FreeSurface(surface);
         std::error_code ec;
         if (!saved || (fs::rename(temporary, path, ec), ec)) {

@@ -1,4 +1,6 @@
-// muvra-content serve --root DIR --port P: the content server's files over HTTP on 127.0.0.1.
+// muvra-content serve --root DIR --port P [--fault PATH=FAULT]...: the content server's files over HTTP
+// on 127.0.0.1, with faults on demand for trying the game against a server that misbehaves
+// (`--fault store.csv=random`, `--fault songs/a.ogg=truncate:0.5`, `--fault songs/a.ogg=endless`).
 #include <pthread.h>
 
 #include <csignal>
@@ -14,9 +16,14 @@
 
 namespace MuvraContent {
 namespace {
+constexpr const char* USAGE =
+    "serve --root DIR --port P [--fault PATH=FAULT]...  (FAULT: status:CODE, truncate[:F], random, empty, "
+    "garbage, endless, stall[:F], drop[:F])";
+
 int RunServe(const std::vector<std::string>& args) {
     std::string root;
     int port = -1;
+    std::vector<std::pair<std::string, Backends::ContentServer::Fault>> faults;
     for (size_t i = 0; i < args.size(); ++i) {
         bool hasValue = i + 1 < args.size();
         if (args[i] == "--root" && hasValue) {
@@ -27,13 +34,28 @@ int RunServe(const std::vector<std::string>& args) {
             } catch (...) {
                 port = -1;
             }
+        } else if (args[i] == "--fault" && hasValue) {
+            const std::string& asked = args[++i];
+            auto equals = asked.find('=');
+            std::string error;
+            auto fault = equals == std::string::npos || equals == 0
+                             ? std::nullopt
+                             : Backends::ContentServer::Fault::Parse(asked.substr(equals + 1), &error);
+            if (!fault) {
+                std::fprintf(stderr, "serve: --fault needs PATH=FAULT: %s\n",
+                             error.empty() ? asked.c_str() : error.c_str());
+                return 2;
+            }
+            std::string path = asked.substr(0, equals);
+            if (path[0] == '/') path.erase(0, 1);
+            faults.emplace_back(path, *fault);
         } else {
             std::fprintf(stderr, "serve: unknown argument '%s'\n", args[i].c_str());
             return 2;
         }
     }
     if (root.empty() || port < 0 || port > 65535) {
-        std::fprintf(stderr, "usage: muvra-content serve --root DIR --port P\n");
+        std::fprintf(stderr, "usage: muvra-content %s\n", USAGE);
         return 2;
     }
     if (!std::filesystem::is_directory(root)) {
@@ -41,6 +63,7 @@ int RunServe(const std::vector<std::string>& args) {
         return 2;
     }
     Backends::ContentServer server(root);
+    for (auto& [path, fault] : faults) server.SetFault(path, fault);
     if (server.Bind(port) < 0) {
         std::fprintf(stderr, "serve: cannot listen on 127.0.0.1:%d\n", port);
         return 2;
@@ -61,6 +84,6 @@ int RunServe(const std::vector<std::string>& args) {
     return served ? 0 : 2;
 }
 
-const bool registered = RegisterCommand({"serve", "serve --root DIR --port P", RunServe});
+const bool registered = RegisterCommand({"serve", USAGE, RunServe});
 }  // namespace
 }  // namespace MuvraContent

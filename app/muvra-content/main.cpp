@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Command.h"
@@ -17,20 +18,39 @@ bool RegisterCommand(Command command) {
     return true;
 }
 
-const std::vector<Command>& Commands() { return Registry(); }
+const std::vector<Command>& Commands() {
+    return Registry();
+}
 
 }  // namespace MuvraContent
 
 int main(int argc, char** argv) {
     using namespace MuvraContent;
+    auto isHelp = [](std::string_view a) { return a == "--help" || a == "-h"; };
+    auto usage = [](FILE* to) {
+        std::fprintf(
+            to,
+            "usage: muvra-content COMMAND [ARGS]   (muvra-content COMMAND --help: the command's usage)\n");
+        for (auto& c : Commands()) std::fprintf(to, "  muvra-content %s\n", c.usage.c_str());
+    };
+    if (argc >= 2 && isHelp(argv[1])) {
+        usage(stdout);
+        return 0;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: muvra-content COMMAND [ARGS]\n");
-        for (auto& c : Commands()) std::fprintf(stderr, "  muvra-content %s\n", c.usage.c_str());
+        usage(stderr);
         return 2;
     }
     std::string name = argv[1];
     for (auto& c : Commands()) {
-        if (c.name == name) return c.run(std::vector<std::string>(argv + 2, argv + argc));
+        if (c.name != name) continue;
+        std::vector<std::string> args(argv + 2, argv + argc);
+        for (auto& a : args)
+            if (isHelp(a)) {
+                std::printf("usage: muvra-content %s\n", c.usage.c_str());
+                return 0;
+            }
+        return c.run(args);
     }
     std::fprintf(stderr, "muvra-content: unknown command '%s'\n", name.c_str());
     return 2;

@@ -11,9 +11,9 @@
 
 #include "Command.h"
 #include "HeadlessRunHost.h"
+#include "ScreenshotModuleLoader.h"
 #include "SongSource.h"
 #include "backends/headless/HeadlessHost.h"
-#include "backends/sdl/render/Offscreen.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "core/game/GameConfigModel.h"
 #include "gameplay/sim/RunDriver.h"
@@ -32,12 +32,10 @@ public:
     void StepFrame() override {
         HeadlessRunHost::StepFrame();
         if (dir_.empty() || ++frames_ % every_ != 0) return;
-        if (!screen_)
-            screen_ = std::make_unique<Platform::Offscreen>(host_.world().screenWidth() / 2, host_.world().screenHeight() / 2);
         char name[32];
         std::snprintf(name, sizeof name, "/frame_%06d.png", frames_);
-        screen_->Render(host_.world());
-        screen_->SavePng(dir_ + name);
+        auto& world = host_.world();
+        screen_.Shoot(world, world.screenWidth() / 2, world.screenHeight() / 2, dir_ + name);
     }
 
 private:
@@ -45,7 +43,7 @@ private:
     std::string dir_;
     int every_;
     int frames_ = 0;
-    std::unique_ptr<Platform::Offscreen> screen_;
+    ScreenshotModuleLoader screen_;
 };
 
 using namespace Vantu::Keyfall;
@@ -53,7 +51,8 @@ using namespace Vantu::Keyfall;
 constexpr const char* USAGE =
     "run --tiles FILE | --song STOREID --content URL [--data DIR] "
     "[--bot perfect|auto|miss-after=N|wrong-after=N] [--passes P] [--continues C] [--seed S] "
-    "[--fps F] [--aspect W:H] [--config FILE] [--trace FILE] [--screenshots DIR [--every N]]";
+    "[--fps F] [--aspect W:H] [--max-seconds S] [--config FILE] [--trace FILE] [--screenshots DIR [--every "
+    "N]]";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "muvra-sim run: %s\n", message.c_str());
@@ -116,6 +115,9 @@ int Run(const std::vector<std::string>& args) {
         } else if (flag == "--continues") {
             if (!Number(value, options.continues) || options.continues < 0)
                 return Fail("--continues needs a whole number ≥ 0");
+        } else if (flag == "--max-seconds") {
+            if (!Number(value, options.maxSeconds) || !(options.maxSeconds > 0))
+                return Fail("--max-seconds needs a number of simulated seconds above 0");
         } else if (flag == "--seed") {
             if (!Number(value, seed)) return Fail("--seed needs a whole number");
         } else if (flag == "--fps") {
@@ -187,6 +189,11 @@ int Run(const std::vector<std::string>& args) {
         };
     RunSummary summary = driver.Run(level, *tiles);
     std::printf("%s\n", Platform::Json::Dump(summary.ToJson()).c_str());
+    if (summary.endReason == "time")
+        std::fprintf(stderr,
+                     "muvra-sim run: stopped at the time bound of %g simulated seconds before the run ended "
+                     "(--max-seconds S sets another)\n",
+                     summary.timeLimit);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "backends/curl/NetworkServices.h"
+#include "backends/local/FlockDataFolderLock.h"
 #include "backends/sdl/audio/SndfileClipLoader.h"
 #include "content/files/AssetDownloader.h"
 #include "content/files/SongFetcher.h"
@@ -19,6 +20,9 @@ using namespace Vantu::Keyfall;
 bool FetchSong(Platform::HeadlessHost& host, const SongRequest& request, SongTileData& tiles,
                SongDataModel& record, std::string* error) {
     if (!request.dataDir.empty()) Platform::Storage::SetWritablePath(request.dataDir);
+    // One game per data folder; the lock lasts as long as the program.
+    static Platform::FlockDataFolderLock folderLock;
+    if (!folderLock.Claim(Platform::Storage::WritablePath(), error)) return false;
     Platform::ContentSettings::SetBaseUrl(request.contentUrl);
     Vantu::Utils::AssetDownloader::Reload();
     // The simulator answers reachability itself: its server is wherever --content says.

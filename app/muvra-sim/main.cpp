@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Command.h"
@@ -31,14 +32,31 @@ int main(int argc, char** argv) {
     // stdout carries the results; the game's log goes to stderr, warnings and worse only.
     spdlog::set_default_logger(spdlog::stderr_color_mt("muvra-sim"));
     spdlog::set_level(spdlog::level::warn);
+    auto isHelp = [](std::string_view a) { return a == "--help" || a == "-h"; };
+    auto usage = [](FILE* to) {
+        std::fprintf(to,
+                     "usage: muvra-sim COMMAND [ARGS]   (muvra-sim COMMAND --help: the command's usage)\n");
+        for (auto& c : Commands()) std::fprintf(to, "  muvra-sim %s\n", c.usage.c_str());
+    };
+    if (argc >= 2 && isHelp(argv[1])) {
+        usage(stdout);
+        return 0;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: muvra-sim COMMAND [ARGS]\n");
-        for (auto& c : Commands()) std::fprintf(stderr, "  muvra-sim %s\n", c.usage.c_str());
+        usage(stderr);
         return 2;
     }
     std::string name = argv[1];
-    for (auto& c : Commands())
-        if (c.name == name) return c.run(std::vector<std::string>(argv + 2, argv + argc));
+    for (auto& c : Commands()) {
+        if (c.name != name) continue;
+        std::vector<std::string> args(argv + 2, argv + argc);
+        for (auto& a : args)
+            if (isHelp(a)) {
+                std::printf("usage: muvra-sim %s\n", c.usage.c_str());
+                return 0;
+            }
+        return c.run(args);
+    }
     std::fprintf(stderr, "muvra-sim: unknown command '%s'\n", name.c_str());
     return 2;
 }

@@ -1,6 +1,7 @@
 #include "BotRun.h"
 
 #include "MusicFollower.h"
+#include "ScoreLabel.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/sim/RunDriver.h"
 #include "gameplay/sim/SimRunServices.h"
@@ -33,13 +34,7 @@ Vantu::Keyfall::RunSummary BotRun::Play(Vantu::Keyfall::RunTouchHost& host,
     refs.gameplay->view = &view;
     if (music) MusicFollower::Attach(refs, std::move(music));
 
-    auto& scoreObj = refs.uiCamera->gameObject()
-                         .AddChild("lbScore")
-                         .At({0, BoardScene::FIELD_VIEW_HEIGHT / 2 - 190, 0})
-                         .OnLayer(BoardScene::UI_LAYER);
-    view.lbScoreDisplay =
-        &scoreObj.AddComponent<Platform::Label>("Bold", 150, Platform::Color::FromRGB(0xff4d6d), "0");
-    view.lbScoreDisplay->sortingOrder = 130;
+    ScoreLabel::Build(refs, view);
 
     LevelDataModel level;
     level.songData = tiles.songDataModel;

@@ -26,15 +26,11 @@ MusicFollower& MusicFollower::Attach(const BoardSceneRefs& board, Platform::Audi
     follower.music = &source;
     follower.pauseToken_ =
         follower.world().Service<Platform::AppEvents>().SubscribePause([&follower](bool paused) {
-            // Going to the background: the music pauses and the run waits; coming back, a touch goes on.
+            // Going to the background the music pauses (the run pauses itself); it goes on with play.
             if (paused && follower.music->isPlaying()) {
                 follower.music->Pause();
                 follower.isBackgroundMusicPaused = true;
             }
-            auto& engine = *follower.board_.gameplay;
-            if (engine.currentState == GameState::Playing ||
-                (!paused && engine.currentState == GameState::Paused))
-                engine.OnApplicationPause(paused);
         });
     return follower;
 }
@@ -54,7 +50,8 @@ void MusicFollower::MeasureDrift(bool together) {
     const double now = music->time();
     // A new stretch begins whenever the two stop moving together: a pause, a speed change, a restart.
     if (!together) nudge_ = 1;
-    if (!together || speed <= 0 || speed != measuredSpeed_ || (now < lastMusic_ - 0.5 && boardSeconds_ >= holdUntil_)) {
+    if (!together || speed <= 0 || speed != measuredSpeed_ ||
+        (now < lastMusic_ - 0.5 && boardSeconds_ >= holdUntil_)) {
         measuring_ = together && speed > 0;
         measuredSpeed_ = speed;
         musicStart_ = now;
@@ -90,7 +87,8 @@ void MusicFollower::MeasureDrift(bool together) {
 void MusicFollower::Update() {
     auto& engine = *board_.gameplay;
     if (!music->clip()) return;
-    const bool running = engine.currentState == GameState::Playing || engine.currentState == GameState::AutoPlay;
+    const bool running =
+        engine.currentState == GameState::Playing || engine.currentState == GameState::AutoPlay;
     MeasureDrift(board_.noteField->gameMusicStarted && music->isPlaying() && running);
     const float rate = engine.currentRunSpeedMp3;
     const bool wanted = board_.noteField->gameMusicStarted;

@@ -1,5 +1,6 @@
 #include "PlaySession.h"
 
+#include "ScoreLabel.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
@@ -29,14 +30,7 @@ PlaySession& PlaySession::Start(Platform::World& world, Vantu::Keyfall::SongTile
 
     session.view_ = std::make_unique<BoardRunView>(board);
     auto& view = *session.view_;
-    // The score sits over the board, big, where a thumb never covers it.
-    auto& scoreObj = board.uiCamera->gameObject()
-                         .AddChild("lbScore")
-                         .At({0, BoardScene::FIELD_VIEW_HEIGHT / 2 - 190, 0})
-                         .OnLayer(BoardScene::UI_LAYER);
-    session.score =
-        &scoreObj.AddComponent<Platform::Label>("Bold", 150, Platform::Color::FromRGB(0xff4d6d), "0");
-    session.score->sortingOrder = 130;
+    session.score = &ScoreLabel::Build(board, view);
 
     auto& engine = *board.gameplay;
     engine.services = &session.services_;
@@ -49,14 +43,17 @@ PlaySession& PlaySession::Start(Platform::World& world, Vantu::Keyfall::SongTile
     level.denominator = session.tiles_.denominator;
     engine.SetLevelData(level);
     engine.SetTilesData(&session.tiles_);
-    session.gameOverToken_ =
-        engine.OnGameOver.Add([&session] { session.StartCoroutine(session.C_AfterLoss()); });
+    // The engine and the session go with the board, in either order: the handler asks whether the
+    // session is still there instead of the session reaching into an engine that may be gone.
+    engine.OnGameOver.Add([&session, alive = std::weak_ptr<bool>(session.alive_)] {
+        if (alive.lock()) session.StartCoroutine(session.C_AfterLoss());
+    });
     session.NewRun();
     return session;
 }
 
 void PlaySession::OnDestroy() {
-    if (board.gameplay) board.gameplay->OnGameOver.Remove(gameOverToken_);
+    alive_.reset();
 }
 
 void PlaySession::NewRun() {

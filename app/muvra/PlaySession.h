@@ -46,7 +46,7 @@ private:
     std::unique_ptr<BoardRunView> view_;
     bool autoPlay_ = false;
     bool restarting_ = false;
-    int gameOverToken_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // gone with the session
 };
 
 }  // namespace MuvraApp

@@ -18,6 +18,7 @@
 #include "PlaySession.h"
 #include "backends/headless/HeadlessAudio.h"
 #include "backends/headless/HeadlessHost.h"
+#include "backends/local/FlockDataFolderLock.h"
 #include "backends/sdl/SdlHost.h"
 #include "backends/sdl/audio/SdlAudio.h"
 #include "backends/sdl/audio/SndfileClipLoader.h"
@@ -35,6 +36,7 @@
 #include "platform/input/Input.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/ContentSettings.h"
+#include "platform/storage/Storage.h"
 
 using namespace Platform;
 
@@ -47,6 +49,7 @@ struct Options {
     std::string content;  // the content server's base URL
     std::string data;     // the player's data folder
     bool list = false;
+    bool help = false;
     bool autoPlay = false;
     bool bot = false;
     bool fullScreen = false;
@@ -56,8 +59,9 @@ struct Options {
     std::string screenshot;  // saved at the end
 };
 
-void Usage() {
-    std::printf(
+void Usage(FILE* to) {
+    std::fprintf(
+        to,
         "usage: muvra [--song STOREID | --play TILES.json [--audio FILE] | --list] [--content URL]\n"
         "             [--data DIR] [--auto | --bot] [--fullscreen] [--no-vsync] [--headless] [--seconds N]\n"
         "             [--screenshot FILE.png]\n"
@@ -71,6 +75,10 @@ void Usage() {
 bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+            return true;
+        }
         auto next = [&](std::string& out) {
             if (i + 1 >= argc) return false;
             out = argv[++i];
@@ -345,8 +353,20 @@ int RunHeadless(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) {
-        Usage();
+        Usage(stderr);
         return 2;
+    }
+    if (o.help) {
+        Usage(stdout);
+        return 0;
+    }
+    // One game per data folder: a second one on the same folder says so and leaves it alone.
+    if (!o.data.empty()) Storage::SetWritablePath(o.data);
+    FlockDataFolderLock folderLock;
+    std::string lockError;
+    if (!folderLock.Claim(Storage::WritablePath(), &lockError)) {
+        std::fprintf(stderr, "muvra: %s; close it first\n", lockError.c_str());
+        return 1;
     }
 
     const char* display = std::getenv("DISPLAY");

@@ -24,6 +24,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Label.h"
+#include "scenes/BoardDrawingOrder.h"
 
 using Platform::BoxCollider2D;
 using Platform::Color;
@@ -33,9 +34,9 @@ using Platform::Vector2;
 using Platform::Vector3;
 
 namespace {
-constexpr float kColumn = 272;
-constexpr float kRow = 480;
-constexpr float kBoardWidth = 4 * kColumn;
+constexpr float kColumn = Platform::BoardGeometry::kColumnWidth;
+constexpr float kRow = Platform::BoardGeometry::kRowHeight;
+constexpr float kBoardWidth = Platform::BoardGeometry::kColumns * kColumn;
 constexpr Vector2 kBottomLeft{0, 0};
 constexpr Vector2 kTopLeft{0, 1};
 // Normal tiles are touched from their bottom edge; the long tile's area reaches a little higher.
@@ -45,7 +46,6 @@ constexpr float kLongHeadHeight = 60;
 constexpr float kBodyDensity = 132.45f;  // drawn height of the long body per field unit
 constexpr float kTailDensity = 87;
 constexpr Vector2 kGiftSize{160, 160};
-constexpr int kTileOrder = 10;
 constexpr Color kTileBlack = Color::FromRGB(0x111111);
 constexpr const char* kFont = "latin";
 
@@ -54,8 +54,8 @@ void SetLayerRecursive(GameObject& o, int layer) {
     for (auto& child : o.children()) SetLayerRecursive(*child, layer);
 }
 
-SpriteRenderer& Look(GameObject& o, const char* look, Vector2 size, Vector2 pivot, int order = kTileOrder,
-                     Color tint = Color::white()) {
+SpriteRenderer& Look(GameObject& o, const char* look, Vector2 size, Vector2 pivot,
+                     int order = BoardDrawingOrder::kTile, Color tint = Color::white()) {
     auto& r = o.AddComponent<SpriteRenderer>(look, size, tint, order);
     r.pivot = pivot;
     return r;
@@ -64,7 +64,7 @@ SpriteRenderer& Look(GameObject& o, const char* look, Vector2 size, Vector2 pivo
 GameObject& BuildNoteSimple(GameObject& parent) {
     auto& o = parent.AddChild("simple_").OnLayer(BoardScene::TILE_LAYER);
     auto& note = o.AddComponent<NoteSimple>();
-    note.sprite = &Look(o, "tile_black", {kColumn, kRow}, kBottomLeft, kTileOrder);
+    note.sprite = &Look(o, "tile_black", {kColumn, kRow}, kBottomLeft, BoardDrawingOrder::kTile);
     o.AddComponent<BoxCollider2D>(Vector2{NoteSimple::BASE_COLLIDER_WIDTH, kRow}, kNormalColliderOffset);
     note.colliderOffset = kNormalColliderOffset;
     return o;
@@ -76,16 +76,19 @@ GameObject& BuildNoteMulti(GameObject& parent) {
     auto& body = o.AddChild("body").Scaled({1, kBodyDensity, 1});
     note.sprite = &Look(body, "tile_long_body", {kColumn, kRow / kBodyDensity}, kBottomLeft);
     auto& bg = body.AddChild("bg");
-    note.bgSprite = &Look(bg, "tile_long_bg", {kColumn, kRow / kBodyDensity}, kBottomLeft, kTileOrder - 1);
+    note.bgSprite = &Look(bg, "tile_long_bg", {kColumn, kRow / kBodyDensity}, kBottomLeft,
+                          BoardDrawingOrder::kLongTileBack);
     auto& active = o.AddChild("objActive").Active(false);
     note.objActive = &active;
     auto& tail = active.AddChild("tail").Scaled({1, kTailDensity, 1});
-    note.tailSprite = &Look(tail, "tile_long_tail", {kColumn, 0}, kBottomLeft, kTileOrder + 1);
+    note.tailSprite =
+        &Look(tail, "tile_long_tail", {kColumn, 0}, kBottomLeft, BoardDrawingOrder::kLongTileTail);
     auto& head = active.AddChild("head");
     note.spriteHead = {"tile_long_head", "tile_long_head_full"};
-    note.headSprite = &Look(head, "tile_long_head", {kColumn, kLongHeadHeight}, kTopLeft, kTileOrder + 2);
+    note.headSprite =
+        &Look(head, "tile_long_head", {kColumn, kLongHeadHeight}, kTopLeft, BoardDrawingOrder::kLongTileHead);
     auto& blink = o.AddChild("blink").Active(false);
-    Look(blink, "tile_long_blink", {kColumn, kRow}, kBottomLeft, kTileOrder + 3);
+    Look(blink, "tile_long_blink", {kColumn, kRow}, kBottomLeft, BoardDrawingOrder::kLongTileBlink);
     note.blinkEffect = &blink.AddComponent<Platform::Animator>();
     note.blinkEffect->AddState("blink");
     auto& label = o.AddChild("lbScore");
@@ -96,7 +99,8 @@ GameObject& BuildNoteMulti(GameObject& parent) {
         std::string name(1, 'c');  // appended: GCC 12 warns falsely on "c" + text
         name += std::to_string(i);
         auto& glyph = label.AddChild(std::move(name)).At({40.0f * i, 0, 0}).Active(false);
-        numeric.spriteObjects.push_back(&Look(glyph, "0_score", {40, 60}, kBottomLeft, kTileOrder + 4));
+        numeric.spriteObjects.push_back(
+            &Look(glyph, "0_score", {40, 60}, kBottomLeft, BoardDrawingOrder::kTileScore));
     }
     note.lbScoreLabel = &numeric;
     o.AddComponent<BoxCollider2D>(Vector2{NoteSimple::BASE_COLLIDER_WIDTH, 700}, kLongColliderOffset);
@@ -117,7 +121,7 @@ GameObject& BuildGift(GameObject& parent) {
     auto& o = parent.AddChild("gift").OnLayer(BoardScene::TILE_LAYER);
     auto& gift = o.AddComponent<Vantu::Keyfall::Collectible::Collectible>();
     auto& look = o.AddChild("look").At({kColumn / 2, kGiftSize.y / 2, 0});
-    gift.sprite = &Look(look, "gift", kGiftSize, {0.5f, 0.5f}, kTileOrder + 5);
+    gift.sprite = &Look(look, "gift", kGiftSize, {0.5f, 0.5f}, BoardDrawingOrder::kGift);
     o.AddComponent<BoxCollider2D>(kGiftSize, Vector2{kColumn / 2, kGiftSize.y / 2});
     return o;
 }
@@ -127,14 +131,15 @@ GameObject& BuildNoteDie(GameObject& parent) {
     auto& die = o.AddComponent<NoteDie>();
     // Drawn 4.8 high at a row scale of 100: one 480 row, also where a touch lies in no tile's row.
     auto& look = o.AddChild("sprite").Scaled({1, 100, 1});
-    die.sprite = &Look(look, "wrong_marker", {kColumn, kRow / 100}, kBottomLeft, kTileOrder + 6);
+    die.sprite =
+        &Look(look, "wrong_marker", {kColumn, kRow / 100}, kBottomLeft, BoardDrawingOrder::kWrongMarker);
     return o;
 }
 
 GameObject& BuildTouchEffect(GameObject& parent) {
     auto& o = parent.AddChild("touchEffect");
     auto& effect = o.AddComponent<NoteTouchEffect>();
-    effect.spriteRenderer = &Look(o, "touch_glow", {200, 200}, {0.5f, 0.5f}, kTileOrder + 7);
+    effect.spriteRenderer = &Look(o, "touch_glow", {200, 200}, {0.5f, 0.5f}, BoardDrawingOrder::kTouchGlow);
     effect.spriteRenderer->SetEnabled(false);
     effect.animator = &o.AddComponent<Platform::Animator>();
     effect.animator->AddState("hidden").AddState("shown");
@@ -150,10 +155,10 @@ void BuildStartTile(GameObject& lineRoot, BoardSceneRefs& refs) {
     o.AddComponent<BoxCollider2D>(Vector2{kColumn, kRow}, kNormalColliderOffset);
     start.colliderOffset = kNormalColliderOffset;
     auto& text = o.AddChild("textStart").At({kColumn / 2, kRow / 2, 0});
-    Look(text, "text_start", {200, 80}, {0.5f, 0.5f}, kTileOrder + 1);
+    Look(text, "text_start", {200, 80}, {0.5f, 0.5f}, BoardDrawingOrder::kStartTileText);
     start.textStart = &text;
     auto& loading = o.AddChild("loadingAnimation").At({kColumn / 2, kRow / 2, 0}).Active(false);
-    Look(loading, "loading", {120, 120}, {0.5f, 0.5f}, kTileOrder + 1);
+    Look(loading, "loading", {120, 120}, {0.5f, 0.5f}, BoardDrawingOrder::kStartTileText);
     start.loadingAnimation = &loading;
     refs.noteStart = &start;
 }
@@ -165,21 +170,21 @@ void BuildProgress(GameObject& uiRoot, float viewWidth, float viewHeight, BoardS
     auto& panel = uiRoot.AddChild("progressBarPanel").At({0, viewHeight / 2 - 40, 0});
     auto& bar = panel.AddComponent<Vantu::Keyfall::ProgressBar>();
     auto& fill = panel.AddChild("progressBar").At({-viewWidth / 2, 0, 0}).Scaled({0, 1, 0});
-    Look(fill, "progress_fill", {viewWidth, kBarHeight}, {0, 0.5f}, 100);
+    Look(fill, "progress_fill", {viewWidth, kBarHeight}, {0, 0.5f}, BoardDrawingOrder::kProgressFill);
     bar.progressBar = &fill;
     for (int i = 0; i < 6; ++i) {
         float x = -viewWidth / 2 + viewWidth * static_cast<float>(i + 1) / 6 - kMarkSize / 2;
         const char* empty = i < 3 ? "star_empty" : "crown_empty";
         const char* full = i < 3 ? "star_full" : "crown_full";
         auto& off = panel.AddChild("inactiveStar" + std::to_string(i)).At({x, 0, 0});
-        Look(off, empty, {kMarkSize, kMarkSize}, {0.5f, 0.5f}, 101);
+        Look(off, empty, {kMarkSize, kMarkSize}, {0.5f, 0.5f}, BoardDrawingOrder::kProgressMarkEmpty);
         auto& on = panel.AddChild("activeStar" + std::to_string(i)).At({x, 0, 0}).Active(false);
-        Look(on, full, {kMarkSize, kMarkSize}, {0.5f, 0.5f}, 102);
+        Look(on, full, {kMarkSize, kMarkSize}, {0.5f, 0.5f}, BoardDrawingOrder::kProgressMarkFull);
         bar.inactiveStars.push_back(&off);
         bar.activeStars.push_back(&on);
     }
     auto& vfx = uiRoot.AddChild("progressBarVfx").At({0, viewHeight / 2 - 40, 0});
-    Look(vfx, "progress_vfx", {viewWidth, 40}, {0.5f, 0.5f}, 99);
+    Look(vfx, "progress_vfx", {viewWidth, 40}, {0.5f, 0.5f}, BoardDrawingOrder::kProgressGlow);
     refs.progressBar = &bar;
     field.progressBarPanel = &panel;
     field.progressBarVfx = &vfx;
@@ -189,7 +194,7 @@ void BuildProgress(GameObject& uiRoot, float viewWidth, float viewHeight, BoardS
         auto& view = row.AddComponent<Vantu::Keyfall::RecordView>();
         for (int i = 0; i < 3; ++i) {
             auto& item = row.AddChild(std::string(look) + std::to_string(i)).At({(i - 1) * 120.0f, 0, 0});
-            Look(item, look, {100, 100}, {0.5f, 0.5f}, 110);
+            Look(item, look, {100, 100}, {0.5f, 0.5f}, BoardDrawingOrder::kRecordMark);
             item.SetActive(false);
             view.items.push_back(&item);
         }
@@ -204,7 +209,7 @@ void BuildTimingFeedback(GameObject& uiRoot, float viewHeight, BoardSceneRefs& r
     auto& helper = o.AddComponent<EnergeticTextHelper>();
     auto grade = [&](const char* name) {
         auto& g = o.AddChild(name).Active(false);
-        Look(g, name, {360, 120}, {0.5f, 0.5f}, 120);
+        Look(g, name, {360, 120}, {0.5f, 0.5f}, BoardDrawingOrder::kTimingFeedback);
         return &g;
     };
     helper.shandar = grade("shandar");
@@ -239,10 +244,12 @@ BoardSceneRefs BoardScene::Build(Platform::World& world) {
     refs.fieldCamera = &camera;
     // The pale board and its column lines ride with the camera, behind every tile.
     auto& backdrop = cameraObj.AddChild("boardBackground");
-    Look(backdrop, "board_background", {viewWidth, FIELD_VIEW_HEIGHT}, {0.5f, 0.5f}, -100);
+    Look(backdrop, "board_background", {viewWidth, FIELD_VIEW_HEIGHT}, {0.5f, 0.5f},
+         BoardDrawingOrder::kBackground);
     for (int i = 1; i < 4; ++i)
-        Look(backdrop.AddChild("columnLine" + std::to_string(i)).At({(kColumn * i - kBoardWidth / 2) * boardScale, 0, 0}),
-             "column_line", {3, FIELD_VIEW_HEIGHT}, {0.5f, 0.5f}, -99);
+        Look(backdrop.AddChild("columnLine" + std::to_string(i))
+                 .At({(kColumn * i - kBoardWidth / 2) * boardScale, 0, 0}),
+             "column_line", {3, FIELD_VIEW_HEIGHT}, {0.5f, 0.5f}, BoardDrawingOrder::kColumnLines);
     auto& bottomRight =
         cameraObj.AddChild("bottomRightLocation").At({viewWidth / 2, -FIELD_VIEW_HEIGHT / 2, 0});
     refs.bottomRightLocation = &bottomRight.transform();
@@ -305,7 +312,7 @@ BoardSceneRefs BoardScene::Build(Platform::World& world) {
     auto& lineObj = root.AddChild("timingLine");
     auto& touchBar = lineObj.AddComponent<SetLongTileTouchBar>();
     auto& line = lineObj.AddChild("touchBar").At({kBoardWidth / 2 * boardScale, 0, 0});
-    Look(line, "timing_line", {kBoardWidth, 6}, {0.5f, 0.5f}, 90);
+    Look(line, "timing_line", {kBoardWidth, 6}, {0.5f, 0.5f}, BoardDrawingOrder::kTimingLine);
     touchBar._cam = &camera;
     touchBar._touchBar = &line;
     refs.touchBar = &touchBar;

@@ -62,10 +62,12 @@ TEST(TileDocument, KeysAreWrittenInDeclarationOrderWithoutIndentation) {
 }
 
 TEST(TileDocument, AbsentKeysKeepTheirDefaults) {
-    auto doc =
-        SaveBinarySongDataSystem::ParseDocument(R"({"titledata":[{"type":7},{"notes":[{"nodeID":61}]}]})");
+    // Only what a run cannot do without is given.
+    auto doc = SaveBinarySongDataSystem::ParseDocument(
+        R"({"songDataModel":{"tickPerTile":96,"speedModifier":1},"BPM":120,"tickPerQuarterNote":96,)"
+        R"("titledata":[{"type":7},{"notes":[{"nodeID":61}]}]})");
     ASSERT_TRUE(doc);
-    EXPECT_EQ(doc->BPM, 0);
+    EXPECT_EQ(doc->songDataModel.version, 0);
     EXPECT_EQ(doc->denominator, 0);
     EXPECT_EQ(doc->songDataModel.speedTable, std::vector<float>(5, 0.0f));
     EXPECT_EQ(doc->songDataModel.type, SongItemType::Normal);
@@ -102,6 +104,76 @@ TEST(TileDocument, TextThatIsNotATileDocumentGivesNoListAndAReason) {
         EXPECT_FALSE(SaveBinarySongDataSystem::ParseDocument(text, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
+}
+
+// A document that reads as JSON but cannot give a run: each case spoils one value of a playable
+// document (2 rows a second, five long tiles of two rows) and names the field the refusal must name.
+struct UnplayableCase {
+    const char* name;
+    void (*spoil)(Platform::Json::Value& doc);
+    const char* field;
+};
+class UnplayableDocument : public testing::TestWithParam<UnplayableCase> {};
+
+TEST_P(UnplayableDocument, IsRefusedNamingTheField) {
+    TileDocumentBuilder song;
+    song.Normals(3).Long(192).Normals(2);
+    auto doc = Platform::Json::Parse(song.Text());
+    ASSERT_TRUE(doc);
+    ASSERT_TRUE(SaveBinarySongDataSystem::ParseDocument(Platform::Json::Dump(*doc))) << "playable as built";
+    GetParam().spoil(*doc);
+    std::string error;
+    EXPECT_FALSE(SaveBinarySongDataSystem::ParseDocument(Platform::Json::Dump(*doc), &error));
+    EXPECT_EQ(error.substr(0, error.find(':')), GetParam().field) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, UnplayableDocument,
+    testing::Values(
+        UnplayableCase{"NoTicksPerTile", [](auto& d) { d["songDataModel"]["tickPerTile"] = 0; },
+                       "songDataModel.tickPerTile"},
+        UnplayableCase{"NegativeTicksPerTile", [](auto& d) { d["songDataModel"]["tickPerTile"] = -96; },
+                       "songDataModel.tickPerTile"},
+        UnplayableCase{"HugeTicksPerTile", [](auto& d) { d["songDataModel"]["tickPerTile"] = 2147483647; },
+                       "songDataModel.tickPerTile"},
+        UnplayableCase{"NoTempo", [](auto& d) { d["BPM"] = 0; }, "BPM"},
+        UnplayableCase{"NegativeTempo", [](auto& d) { d["BPM"] = -120; }, "BPM"},
+        UnplayableCase{"TempoTooSlowToMove", [](auto& d) { d["BPM"] = 0.001; }, "BPM"},
+        UnplayableCase{"TempoBeyondAnyTouch", [](auto& d) { d["BPM"] = 100000; }, "BPM"},
+        UnplayableCase{"NoTicksPerQuarterNote", [](auto& d) { d["tickPerQuarterNote"] = 0; },
+                       "tickPerQuarterNote"},
+        UnplayableCase{"DenominatorPastEveryNoteValue", [](auto& d) { d["denominator"] = 40; },
+                       "denominator"},
+        UnplayableCase{"NoSpeedModifier", [](auto& d) { d["songDataModel"]["speedModifier"] = 0; },
+                       "songDataModel.speedModifier"},
+        UnplayableCase{"BackwardsSpeedFactor", [](auto& d) { d["songDataModel"]["speedTable"][2] = -1; },
+                       "songDataModel.speedTable[2]"},
+        UnplayableCase{"StillSpeedFactor", [](auto& d) { d["songDataModel"]["speedTable"][1] = 1e-38; },
+                       "songDataModel.speedTable[1]"},
+        UnplayableCase{"RunawaySpeedFactor", [](auto& d) { d["songDataModel"]["speedTable"][4] = 3e38; },
+                       "songDataModel.speedTable[4]"},
+        UnplayableCase{"FactorThatOutrunsAPerfectPlayer",
+                       [](auto& d) {
+                           d["BPM"] = 1000;  // 16.7 rows a second, twice that from the second crown
+                           d["songDataModel"]["speedTable"][3] = 2;
+                       },
+                       "BPM"},
+        UnplayableCase{"LongTileNoRunCanHold",
+                       [](auto& d) { d["titledata"][3]["durationInTicks"] = 96000000; },
+                       "titledata[3].durationInTicks"},
+        UnplayableCase{"NullTileList", [](auto& d) { d["titledata"] = nullptr; }, "titledata"},
+        UnplayableCase{"NoTileList", [](auto& d) { d.erase("titledata"); }, "titledata"},
+        UnplayableCase{"EmptyTileList", [](auto& d) { d["titledata"] = Platform::Json::Value::array(); },
+                       "titledata"},
+        UnplayableCase{"NestedObjectsOnly",
+                       [](auto& d) { d = Platform::Json::Value::parse(R"({"a":{"b":{"c":{}}}})"); },
+                       "titledata"}),
+    [](const testing::TestParamInfo<UnplayableCase>& info) { return std::string(info.param.name); });
+
+TEST(TileDocument, AZeroFirstSpeedFactorStandsForTheDefaultTableAndIsPlayable) {
+    TileDocumentBuilder song;
+    song.SpeedTable({0, 0, 0, 0, 0}).Normals(3);
+    EXPECT_TRUE(SaveBinarySongDataSystem::ParseDocument(song.Text()));
 }
 
 TEST_F(TileStore, SavedDocumentReadsBackWholeAndStaysSevenBit) {
@@ -166,6 +238,30 @@ TEST_F(TileStore, AFileThatDoesNotParseIsLoggedAndGivesNothing) {
     WriteFile("broken", "{\"titledata\":[{\"type\":");
     EXPECT_FALSE(SaveBinarySongDataSystem::LoadTileData("broken"));
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1);
+}
+
+TEST_F(TileStore, ABuiltInDocumentWhoseValuesGiveNoRunIsRefusedLikeOneThatDoesNotParse) {
+    std::filesystem::create_directories(dir.path() / "songs");
+    std::ofstream(dir.path() / "songs" / "still.bytes")
+        << TileDocumentBuilder("still").Timing(0, 96, 2).Normals(3).Text();
+    std::ofstream(dir.path() / "songs" / "broken.bytes") << "{\"titledata\":[";
+    SaveBinarySongDataSystem::SetResourceDirectory(dir.path().string());
+    EXPECT_FALSE(SaveBinarySongDataSystem::LoadTileDataFromResource("still"));
+    EXPECT_FALSE(SaveBinarySongDataSystem::LoadTileDataFromResource("broken"));
+    SaveBinarySongDataSystem::SetResourceDirectory("");
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 2);
+    EXPECT_TRUE(log.Contains("tile data resource songs/still: BPM: 0 does not move the board"));
+}
+
+TEST_F(TileStore, APreparedListIsStoredAndReadBeforeItsTimingIsFilledIn) {
+    // The preparation from note data leaves the timing at 0 and may find no tile at all.
+    SongTileData prepared;
+    prepared.songDataModel.storeID = "raw";
+    ASSERT_TRUE(SaveBinarySongDataSystem::SaveTileData(prepared, "raw"));
+    auto stored = SaveBinarySongDataSystem::LoadTileData("raw");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->songDataModel.storeID, "raw");
+    EXPECT_FALSE(SaveBinarySongDataSystem::ParseDocument(SaveBinarySongDataSystem::WriteDocument(*stored)));
 }
 
 TEST_F(TileStore, SavingWhereNoFolderCanBeMadeFailsWithAWarning) {

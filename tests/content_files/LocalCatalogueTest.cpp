@@ -17,6 +17,8 @@ SongDataModel Song(int32_t id, std::string storeID, std::string url,
     s.name = s.storeID;
     s.songURL = std::move(url);
     s.type = type;
+    s.tickPerTile = 96;  // a tick length and speed a run can be played at
+    s.speedModifier = 1;
     return s;
 }
 

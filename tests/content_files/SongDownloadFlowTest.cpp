@@ -1,5 +1,6 @@
 // muvra-sim against a content server serving the shipped cdn/: the first run downloads the catalogue
-// and the song and plays it; a second run with the same data directory asks the server nothing.
+// and the song and plays it; a second run with the same data directory asks the server only for the
+// version file, as every start does.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -98,15 +99,16 @@ protected:
     std::vector<std::string> requests;
 };
 
-TEST_F(SongDownloadFlow, FirstRunDownloadsAndPlaysTheSecondAsksNothing) {
+TEST_F(SongDownloadFlow, FirstRunDownloadsAndPlaysTheSecondAsksOnlyForTheVersionFile) {
     Outcome first = Run("canon_in_d");
     ASSERT_EQ(first.exitCode, 0) << first.out;
     EXPECT_NE(first.out.find("download 100%"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("song canon_in_d version 1"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("audio decoded"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("\"endReason\":\"passes\""), std::string::npos) << first.out;
-    // The server logs a request on its own thread once the answer is out: wait for the four lines.
+    // The server logs a request on its own thread once the answer is out: wait for the lines to settle.
     for (int i = 0; i < 200 && Requests().size() < 4; ++i) usleep(10000);
+    usleep(100000);
     const std::vector<std::string> fetched = Requests();
     std::string all;
     for (auto& line : fetched) all += line + "\n";
@@ -117,7 +119,12 @@ TEST_F(SongDownloadFlow, FirstRunDownloadsAndPlaysTheSecondAsksNothing) {
     Outcome second = Run("canon_in_d");
     ASSERT_EQ(second.exitCode, 0) << second.out;
     EXPECT_NE(second.out.find("\"endReason\":\"passes\""), std::string::npos);
-    EXPECT_EQ(Requests().size(), fetched.size()) << "the second run asked the server again";
+    usleep(100000);
+    const std::vector<std::string> all2 = Requests();
+    ASSERT_GE(all2.size(), fetched.size());
+    std::vector<std::string> again(all2.begin() + fetched.size(), all2.end());
+    ASSERT_EQ(again.size(), 1u) << "the second run asked the server again";
+    EXPECT_EQ(again[0].rfind("GET /version.txt 200", 0), 0u) << again[0];
 }
 
 TEST_F(SongDownloadFlow, ASongTheCatalogueDoesNotHaveFailsWithoutPlaying) {

@@ -366,4 +366,43 @@ TEST_F(TextTableDownload, AFailedFirstDownloadLeavesTheTableEmptyForThisLaunch) 
     EXPECT_EQ(Vantu::Utils::LocalizationManager::GetTranslation("btn_play"), "");
 }
 
+TEST_F(TextTableDownload, ATableThatDoesNotReadIsNeitherWrittenNorKept) {
+    server.AddFile("LocalizationData.csv", "<html><body>502 Bad Gateway</body></html>");
+    manager();
+    ASSERT_TRUE(Pump([&] { return log.Contains("the text table does not read"); }));
+    EXPECT_FALSE(WritableExists("LocalizationData.csv"));
+    EXPECT_TRUE(Vantu::Utils::AssetDownloader::db.assets.empty());
+
+    server.AddFile("LocalizationData.csv", "ID,english\nbtn_play,Play");
+    manager().RefreshLocalizationData(1);
+    ASSERT_TRUE(Pump([&] { return manager().localizationFileAvailable; }));
+    EXPECT_EQ(server.RequestCount("LocalizationData.csv"), 2);
+    EXPECT_EQ(ReadWritable("LocalizationData.csv"), "ID,english\nbtn_play,Play\n");
+}
+
+TEST_F(TextTableDownload, AKeptTableThatDoesNotReadIsFetchedAgain) {
+    std::ofstream(std::filesystem::path(writable) / "LocalizationData.csv") << std::string(300, '\0');
+    server.AddFile("LocalizationData.csv", "ID,english\nbtn_play,Play");
+    manager();
+    ASSERT_TRUE(Pump([] { return !Vantu::Utils::LocalizationManager::list.empty(); }));
+    EXPECT_EQ(Vantu::Utils::LocalizationManager::GetTranslation("btn_play"), "Play");
+    EXPECT_EQ(server.RequestCount("LocalizationData.csv"), 1);
+}
+
+// The answer comes after the manager is gone: it must not act for it (write its file, set its flag).
+TEST_F(TextTableDownload, AnAnswerAfterTheManagerIsDestroyedDoesNothing) {
+    server.AddFile("LocalizationData.csv", "ID,english\nbtn_play,Play");
+    server.StallAt("LocalizationData.csv", {0.5f});
+    manager();
+    ASSERT_TRUE(Pump([&] { return server.RequestCount("LocalizationData.csv") == 1; }));
+    world().Destroy(&manager().gameObject());
+    host.Step(1);
+    ASSERT_EQ(Vantu::Keyfall::GameManager::InstanceOrNull(), nullptr);
+    server.Release();
+    ASSERT_TRUE(Pump([&] { return client.activeCount() == 0; }));
+    // The downloader looks at its request every 0.1 s: give it time to see the answer.
+    Pump([] { return false; }, 0.5);
+    EXPECT_FALSE(WritableExists("LocalizationData.csv"));
+}
+
 }  // namespace

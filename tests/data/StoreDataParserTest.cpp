@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/catalogue/StoreDataParser.h"
+#include "support/AllocationCounter.h"
 #include "support/CaseName.h"
 
 using namespace Vantu::Keyfall;
@@ -156,5 +157,79 @@ INSTANTIATE_TEST_SUITE_P(
                     MalformedCase{kHeader + Replace(Row(1, "a", 0), "1\n", "\n"),
                                   "record 1, column \"TryWithAds\": \"\" is not a number"}),
     [](const auto& info) { return MuvraTest::CaseName(info.param.message); });
+
+// Numbers that read but cannot give a run: a board that stands still, or one no player can follow.
+struct UnplayableSongCase {
+    const char* name;
+    const char* from;  // the row's cell (with its commas) and what replaces it
+    const char* to;
+    const char* message;
+};
+class UnplayableSong : public testing::TestWithParam<UnplayableSongCase> {};
+
+TEST_P(UnplayableSong, IsRefusedNamingRecordAndColumnAndLeavesTheCatalogue) {
+    StoreDataModel store;
+    ASSERT_EQ(StoreDataParser::Parse(kHeader + Row(1, "a", 0), store), Result::Parsed);
+    std::string error;
+    const auto& c = GetParam();
+    EXPECT_EQ(StoreDataParser::Parse(kHeader + Row(1, "a", 0) + Replace(Row(2, "b", 0), c.from, c.to), store,
+                                     &error),
+              Result::Malformed);
+    EXPECT_EQ(error, std::string("record 2, column ") + c.message + ": no run can be played at this value");
+    ASSERT_EQ(store.listAllSongs.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, UnplayableSong,
+    testing::Values(
+        UnplayableSongCase{"NegativeTicksPerTile", ",48,", ",-96,",
+                           "\"tickPerTile\": -96 is outside 1 to 524272"},
+        UnplayableSongCase{"HugeTicksPerTile", ",48,", ",2147483647,",
+                           "\"tickPerTile\": 2147483647 is outside 1 to 524272"},
+        UnplayableSongCase{"NoSpeedModifier", ",1.25,", ",0,", "\"speedModifier\": 0 is outside 0.1 to 10"},
+        UnplayableSongCase{"BackwardsSpeedModifier", ",1.25,", ",-1,",
+                           "\"speedModifier\": -1 is outside 0.1 to 10"},
+        UnplayableSongCase{"StillFactor", ",1.1,", ",1e-30,", "\"1crownSpeed\": 1e-30 is outside 0.1 to 10"},
+        UnplayableSongCase{"NoFactor", ",1.2,", ",0,", "\"2crownSpeed\": 0 is outside 0.1 to 10"},
+        UnplayableSongCase{"BackwardsFactor", ",1.3,", ",-1,", "\"3crownSpeed\": -1 is outside 0.1 to 10"},
+        UnplayableSongCase{"RunawayFactor", ",1.4,", ",3e38,", "\"4crownSpeed\": 3e+38 is outside 0.1 to 10"},
+        UnplayableSongCase{"RunawayBaseSpeed", ",1.25,1,", ",1.25,11,",
+                           "\"baseSpeed\": 11 is outside 0.1 to 10"}),
+    [](const testing::TestParamInfo<UnplayableSongCase>& info) { return std::string(info.param.name); });
+
+TEST(StoreDataParser, ASongWhoseFirstSpeedIsZeroPlaysTheDefaultTable) {
+    StoreDataModel store;
+    ASSERT_EQ(StoreDataParser::Parse(kHeader + Replace(Row(1, "a", 0), ",1,1.1,1.2,1.3,1.4,", ",0,0,-1,0,0,"),
+                                     store),
+              Result::Parsed);
+    EXPECT_EQ(store.listAllSongs.at(0).speedTable, (std::vector<float>{0, 0, -1, 0, 0}));
+}
+
+// What the text looks like must not decide what is reserved: a hostile catalogue of 2 MiB is read with
+// allocations the size of what it really holds (no song, or one long record).
+struct HostileTable {
+    const char* name;
+    std::string text;
+    Result result;
+};
+
+class HostileCatalogue : public testing::TestWithParam<HostileTable> {};
+
+TEST_P(HostileCatalogue, IsReadWithAllocationsBoundedByWhatItHolds) {
+    StoreDataModel store;
+    MuvraTest::ResetLargestAllocation();
+    EXPECT_EQ(StoreDataParser::Parse(GetParam().text, store), GetParam().result);
+    EXPECT_TRUE(store.listAllSongs.empty());
+    // The text itself is 2 MiB; no single block may be much more than the usual hundred songs.
+    EXPECT_LT(MuvraTest::LargestAllocation(), 1024u * 1024u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, HostileCatalogue,
+    testing::Values(HostileTable{"BlankLinesAfterTheHeader", kHeader + std::string(2 << 20, '\n'),
+                                 Result::Parsed},
+                    HostileTable{"OneRecordOfCommas", kHeader + std::string(2 << 20, ','), Result::Parsed},
+                    HostileTable{"AHeaderOfCommas", std::string(2 << 20, ','), Result::Malformed}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

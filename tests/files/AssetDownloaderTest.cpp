@@ -167,6 +167,93 @@ TEST_F(CachedDownload, AnAddressEndingInDotDotIsCachedInsideTheWritableFolder) {
     EXPECT_EQ(root.Names(), std::vector<std::string>{"data"});
 }
 
+// The database file names cached files relative to the writable folder; an older one with full paths
+// keeps the entries inside the folder and drops the others without touching their files.
+TEST_F(CachedDownload, AnOlderDatabaseIsMigratedAndEntriesOutsideTheFolderDropped) {
+    std::ofstream(writable + "/inside.csv") << "kept";
+    std::ofstream(root.path + "/outside.csv") << "not ours";
+    std::ofstream(writable + "/" + AssetDownloader::DATABASE_FILE)
+        << R"({"assets":{"in":{"url":"in","localPath":")" << writable << R"(/inside.csv","version":1},)"
+        << R"("out":{"url":"out","localPath":")" << root.path << R"(/outside.csv","version":1},)"
+        << R"("up":{"url":"up","localPath":"../outside.csv","version":1},)"
+        << R"("own":{"url":"own","localPath":"player","version":1}}})";
+    AssetDownloader::Initialize();
+    ASSERT_EQ(AssetDownloader::db.assets.size(), 1u);
+    EXPECT_EQ(AssetDownloader::db.assets.at("in").localPath, writable + "/inside.csv");
+    AssetDownloader::Forget("out");
+    EXPECT_TRUE(std::filesystem::exists(root.path + "/outside.csv"));
+    auto text = FileUtilities::LoadFileWithPassword(AssetDownloader::DATABASE_FILE, "");
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("\"localPath\":\"inside.csv\""), std::string::npos) << *text;
+    EXPECT_EQ(text->find(root.path), std::string::npos) << *text;
+}
+
+struct KeptNameCase {
+    const char* name;
+    const char* address;  // below the server
+};
+
+class KeptName : public DownloadTest, public testing::WithParamInterface<KeptNameCase> {};
+
+TEST_P(KeptName, ADownloadNeverTakesAFileTheGameKeeps) {
+    server.AddFile(GetParam().address, "downloaded");
+    Outcome o;
+    downloader().DownloadAndCacheAsset(server.Url(GetParam().address), 1, nullptr, o.Fail(), o.Finished(),
+                                       false, 15);
+    ASSERT_TRUE(Pump([&] { return o.Ended(); }));
+    ASSERT_TRUE(o.finished);
+    EXPECT_NE(FileName(o.file.localPath), FileName(GetParam().address));
+    EXPECT_NE(FileUtilities::LoadFileWithPassword(FileName(GetParam().address), ""), "downloaded");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, KeptName,
+                         testing::Values(KeptNameCase{"Player", "songs/player"},
+                                         KeptNameCase{"Preferences", "x/prefs.json"},
+                                         KeptNameCase{"VersionRecord", "version"},
+                                         KeptNameCase{"Database", "4823754324275785482736"},
+                                         KeptNameCase{"Lock", "muvra.lock"},
+                                         KeptNameCase{"Temporary", "a.ogg.tmp-1-1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CachedDownload, AFileTheCacheDoesNotKnowIsNotOverwritten) {
+    std::ofstream(writable + "/notes.txt") << "the player's";
+    server.AddFile("notes.txt", "downloaded");
+    Outcome o;
+    downloader().DownloadAndCacheAsset(server.Url("notes.txt"), 1, nullptr, o.Fail(), o.Finished(), false,
+                                       15);
+    ASSERT_TRUE(Pump([&] { return o.Ended(); }));
+    EXPECT_EQ(FileUtilities::LoadFileWithPassword("notes.txt", ""), "the player's");
+    EXPECT_EQ(FileUtilities::LoadFileWithPassword(o.file.localPath, "", true), "downloaded");
+}
+
+TEST_F(CachedDownload, AKeptCopyThatNoLongerReadsIsFetchedAgain) {
+    server.AddFile("store.csv", "good");
+    auto reads = [](const Vantu::Utils::DownloadedFile& f) { return f.text() == "good"; };
+    Outcome first, second;
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, first.Fail(), first.Finished(),
+                                       true, 15, AssetDownloader::SizeLimit::CATALOGUE, reads);
+    ASSERT_TRUE(Pump([&] { return first.Ended(); }));
+    std::ofstream(AssetDownloader::db.assets.at(server.Url("store.csv")).localPath) << "spoilt";
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, second.Fail(), second.Finished(),
+                                       true, 15, AssetDownloader::SizeLimit::CATALOGUE, reads);
+    ASSERT_TRUE(Pump([&] { return second.Ended(); }));
+    EXPECT_EQ(server.RequestCount("store.csv"), 2);
+    EXPECT_FALSE(second.file.fromCache);
+    EXPECT_EQ(second.file.text(), "good");
+}
+
+TEST_F(CachedDownload, ADownloadThatDoesNotReadIsHandedOnButNotKept) {
+    server.AddFile("store.csv", "bad");
+    Outcome o;
+    downloader().DownloadAndCacheAsset(server.Url("store.csv"), 1, nullptr, o.Fail(), o.Finished(), true, 15,
+                                       AssetDownloader::SizeLimit::CATALOGUE,
+                                       [](const Vantu::Utils::DownloadedFile&) { return false; });
+    ASSERT_TRUE(Pump([&] { return o.Ended(); }));
+    EXPECT_EQ(o.file.text(), "bad");
+    EXPECT_TRUE(AssetDownloader::db.assets.empty());
+    EXPECT_TRUE(root.Names("data").empty());
+}
+
 // ---- songs: audio and tile data
 
 class SongDownload : public DownloadTest {
@@ -249,13 +336,25 @@ TEST_F(SongDownload, FailedAudioStillFetchesTheTileDataAndCachesNothing) {
     EXPECT_TRUE(AssetDownloader::db.assets.empty());
 }
 
-TEST_F(SongDownload, AudioThatDoesNotDecodeGivesNoClipAndSaysWhy) {
+TEST_F(SongDownload, AudioThatDoesNotDecodeFailsAndIsNotKept) {
     server.AddFile("songs/track.wav", "not a sound");
     server.AddFile("songs/S5.bytes", "{}");
-    Outcome o = Download("track.wav", "S5", 1);
+    Outcome o = Download("track.wav", "S5", 1, true, true);
     EXPECT_TRUE(o.finished);
     EXPECT_FALSE(o.clip);
+    EXPECT_EQ(o.failures, std::vector<std::string>{"The music of S5 does not decode"});
     EXPECT_TRUE(log.Contains("Cannot decode the audio of S5"));
+    EXPECT_TRUE(AssetDownloader::db.assets.empty());
+    EXPECT_EQ(root.Names("data"), std::vector<std::string>{}) << "nothing of the song was kept";
+}
+
+TEST_F(SongDownload, AKeptSongWhoseMusicNoLongerDecodesIsFetchedAgain) {
+    Serve("", "S6");
+    ASSERT_TRUE(Download("track.wav", "S6", 1).clip);
+    std::ofstream(AssetDownloader::db.assets.at("S6").localPath, std::ios::trunc) << "spoilt";
+    Outcome again = Download("track.wav", "S6", 1);
+    EXPECT_TRUE(again.clip);
+    EXPECT_EQ(server.RequestCount("songs/track.wav"), 2);
 }
 
 TEST_F(SongDownload, MissingTileDataFailsAndEndsTheDownload) {

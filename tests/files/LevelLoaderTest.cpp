@@ -99,6 +99,20 @@ TEST_F(LevelLoaderTest, TheLevelReportedIsTheGameManagersCurrentOne) {
     EXPECT_EQ(screen.level, current);
 }
 
+TEST_F(LevelLoaderTest, AfterTheGameManagerIsGoneTheLevelReportedIsTheLoadersOwn) {
+    auto session = std::make_shared<Vantu::Keyfall::SessionDataModel>();
+    session->currentLevel = std::make_shared<LevelDataModel>();
+    auto& manager = world().CreateObject("GameManager");
+    manager.AddComponent<Vantu::Keyfall::GameManager>().SetSessionData(session);
+    world().Destroy(&manager);
+    host.Step(1);
+    Serve(TileDocumentBuilder("S9", 3).Normals(2).Text());
+    loader->DownLoadAndCacheSongData(song);
+    ASSERT_TRUE(Pump([&] { return screen.level != nullptr || !screen.error.empty(); }));
+    EXPECT_NE(screen.level, session->currentLevel);
+    EXPECT_EQ(screen.level->songData.storeID, "S9");
+}
+
 TEST_F(LevelLoaderTest, TileDataThatDoesNotReadIsADownloadErrorAndARetryFetchesItAgain) {
     Serve("<html>maintenance</html>");
     loader->DownLoadAndCacheSongData(song);

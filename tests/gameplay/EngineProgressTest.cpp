@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 #include "gameplay/EngineFixture.h"
 
@@ -194,6 +195,21 @@ TEST_F(RunScore, ATouchedTileAddsTwoAndTheLabelsShowBothSteps) {
                                                     "ProgressUpdate 1 1"}));
     engine.IncreaseAndShowScore(-4);
     EXPECT_EQ(Score(), 2);
+}
+
+TEST_F(RunScore, TheTallyStopsAtTheLargestScoreInsteadOfWrapping) {
+    engine.view = &view;
+    Load(TileDocumentBuilder().Normals(30));
+    engine.PrepareNewGame();
+    engine.StartGame();
+    // A long tile of a billion rows is worth a billion; twice that is past an int.
+    engine.IncreaseAndShowScore(1'000'000'000);
+    engine.IncreaseAndShowScore(1'000'000'000);
+    EXPECT_EQ(Score(), INT_MAX);
+    EXPECT_NE(std::find(view.calls.begin(), view.calls.end(), "ScoreText " + std::to_string(INT_MAX)),
+              view.calls.end());
+    EXPECT_EQ(Counter::Count(Counter::KeyGift, INT_MIN), INT_MIN);
+    EXPECT_EQ(Counter::Count(Counter::KeyGift, -1), INT_MIN);
 }
 
 TEST_F(RunScore, AStreakOfBestTimingsEarnsTwiceTheBonus) {

@@ -3,6 +3,7 @@
 #include "core/game/GameManager.h"
 #include "gameplay/EngineFixture.h"
 #include "gameplay/ports/GameplayPorts.h"
+#include "platform/app/AppEvents.h"
 
 using namespace Vantu::Keyfall;
 using MuvraTest::TileDocumentBuilder;
@@ -136,6 +137,67 @@ TEST_F(Continues, ComingBackFromTheBackgroundIsNotCounted) {
     host.StepSeconds(0.6);
     EXPECT_EQ(engine.currentState, GameState::Continue);
     EXPECT_EQ(engine.numContinue, 0);
+}
+
+// The app leaving and coming back, as the platform reports it: the engine hears it itself.
+struct AppPauseCase {
+    const char* name;
+    Vantu::Keyfall::KeyfallGamePlay::GameState before, whileAway, back;
+};
+class AppPause : public MuvraTest::EngineTest, public testing::WithParamInterface<AppPauseCase> {
+protected:
+    void SetUp() override {
+        Load(TileDocumentBuilder().Normals(30));
+        engine.PrepareNewGame();
+        host.StepSeconds(0.6);
+    }
+    void Leave(bool away) { world().Service<Platform::AppEvents>().RaisePause(away); }
+};
+
+TEST_P(AppPause, TheRunWaitsWhileAwayAndGoesOnAtTheNextTouch) {
+    engine.currentState = GetParam().before;
+    Leave(true);
+    EXPECT_EQ(engine.currentState, GetParam().whileAway);
+    host.StepSeconds(1);
+    EXPECT_EQ(engine.currentState, GetParam().whileAway);
+    Leave(false);
+    host.StepSeconds(0.6);
+    EXPECT_EQ(engine.currentState, GetParam().back);
+    EXPECT_EQ(engine.numContinue, 0);
+}
+
+using S = Vantu::Keyfall::KeyfallGamePlay::GameState;
+INSTANTIATE_TEST_SUITE_P(
+    States, AppPause,
+    testing::Values(AppPauseCase{"Playing", S::Playing, S::Paused, S::Continue},
+                    AppPauseCase{"WaitingForTheStartTile", S::Initialized, S::Paused, S::Continue},
+                    AppPauseCase{"AfterAContinue", S::Continue, S::Paused, S::Continue},
+                    AppPauseCase{"ListenMode", S::AutoPlay, S::Paused, S::Continue},
+                    AppPauseCase{"DebugPanelOpen", S::Waiting, S::Paused, S::Continue},
+                    // A lost run stays lost: a trip to the background is no continue.
+                    AppPauseCase{"Lost", S::GameOver, S::GameOver, S::GameOver}),
+    [](const testing::TestParamInfo<AppPauseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Continues, AContinueGrantedJustBeforeTheAppLeavesWaitsForItsReturn) {
+    services.configs.maxContinuePerGame = 2;
+    engine.ChangeStatusToGameOver();
+    engine.ContinueGame(false);
+    host.StepSeconds(0.2);
+    world().Service<Platform::AppEvents>().RaisePause(true);
+    host.StepSeconds(1);
+    EXPECT_EQ(engine.currentState, GameState::Paused);
+    world().Service<Platform::AppEvents>().RaisePause(false);
+    host.StepSeconds(0.6);
+    EXPECT_EQ(engine.currentState, GameState::Continue);
+    EXPECT_EQ(engine.numContinue, 1);
+}
+
+TEST_F(Continues, ANewRunPreparedWhileAwayIsNotTurnedIntoAContinue) {
+    world().Service<Platform::AppEvents>().RaisePause(true);
+    engine.PrepareNewGame();
+    world().Service<Platform::AppEvents>().RaisePause(false);
+    host.StepSeconds(0.6);
+    EXPECT_EQ(engine.currentState, GameState::Initialized);
 }
 
 TEST_F(Continues, TheLossIsHandedOverAfterTheAnimation) {

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "backends/headless/HeadlessHost.h"
-#include "support/HeadlessRunHost.h"
 #include "gameplay/display/ProgressBar.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/sim/RunDriver.h"
 #include "gameplay/sim/SimRunServices.h"
 #include "scenes/BoardRunView.h"
 #include "scenes/BoardScene.h"
+#include "support/HeadlessRunHost.h"
 #include "support/TileDocumentBuilder.h"
 
 using namespace Vantu::Keyfall;
@@ -116,6 +116,57 @@ TEST(SimulatedRun, MistakesLoseTheRunAndContinuesResumeIt) {
         for (auto& e : run.events) losses += e["event"] == "loss";
         EXPECT_EQ(losses, 3) << c.bot;
     }
+}
+
+// A perfect player holds every long tile to its end at any screen shape.
+struct RunShape {
+    const char* name;
+    int width, height;
+};
+class SimulatedRunOnScreen : public testing::TestWithParam<RunShape> {};
+
+TEST_P(SimulatedRunOnScreen, APerfectPlayerScoresEveryLongTileInFull) {
+    SimRun run({}, GetParam().width, GetParam().height);
+    TileDocumentBuilder b;
+    for (int i = 0; i < 10; ++i) b.Normal().Long(192).Long(288).Normal();
+    RunSummary s = run.Play(b, Bot("perfect", 1));
+    // Per pass 20 normal tiles (2 each), ten long tiles of score 2 and ten of score 3, each counted
+    // twice: 2 on the press and the rest at the end.
+    EXPECT_EQ(s.bigTiles, 20);
+    EXPECT_EQ(s.score, 20 * 2 + 10 * 2 * 2 + 10 * 3 * 2);
+    EXPECT_EQ(s.endReason, "passes");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, SimulatedRunOnScreen,
+    testing::Values(RunShape{"Phone9x16", 1080, 1920}, RunShape{"Tall9x19_5", 1080, 2340},
+                    RunShape{"Tablet3x4", 1080, 1440}, RunShape{"Landscape4x3", 1440, 1080}),
+    [](const testing::TestParamInfo<RunShape>& info) { return std::string(info.param.name); });
+
+TEST(SimulatedRun, TheTimeLimitFollowsTheSongUpToAnHour) {
+    TileDocumentBuilder song;
+    song.Normals(30);
+    RunOptions options = Bot("perfect");
+    // 90 tiles of half a second, each given a second, and half a minute more.
+    EXPECT_EQ(RunDriver::TimeLimit(song.Build(), options), 30 + 5 + 90);
+    // A tile as long as a gap of 268,435,455 ticks would have the run stepped for weeks.
+    song.Tile(TileType::Normal, TileType::Normal, 268435455 / 192.0f, 96);
+    EXPECT_EQ(RunDriver::TimeLimit(song.Build(), options), RunOptions::SECONDS_BOUND);
+    options.maxSeconds = 7200;
+    EXPECT_EQ(RunDriver::TimeLimit(song.Build(), options), 7200);
+}
+
+TEST(SimulatedRun, ARunStoppedByItsTimeLimitSaysSo) {
+    SimRun run;
+    TileDocumentBuilder song;
+    song.Normal().Normal(100000).Normal();  // a gap of more than a day
+    RunOptions options = Bot("perfect", 1);
+    options.maxSeconds = 20;
+    RunSummary s = run.Play(song, options);
+    EXPECT_EQ(s.endReason, "time");
+    EXPECT_EQ(s.timeLimit, 20);
+    EXPECT_NEAR(s.simSeconds, 20, 0.1);
+    EXPECT_EQ(s.ToJson()["timeLimit"], 20);
 }
 
 TEST(SimulatedRun, ATallScreenPlaysTheSame) {

@@ -242,6 +242,68 @@ TEST_F(TallBoard, MissMovesTheViewBack504TimesTheScale) {
     EXPECT_FLOAT_EQ(camera().transform().localPosition().y, -503.99997f * 1.21875f);
 }
 
+// A screen's shape in pixels, for the tests below.
+struct ScreenShape {
+    const char* name;
+    int width, height;
+};
+
+// A window that has no size yet: the note field keeps the shape it had instead of dividing by zero.
+class FieldOnScreenWithoutSize : public MuvraTest::HeadlessTest,
+                                 public testing::WithParamInterface<ScreenShape> {};
+
+TEST_P(FieldOnScreenWithoutSize, KeepsTheLastScaleWhenItStarts) {
+    InGameUIController::scale = 1;
+    world().SetScreenSize(GetParam().width, GetParam().height);
+    auto& field = world().CreateObject("field").AddComponent<InGameUIController>();
+    host.Step();  // Awake, then Start before the first frame
+    EXPECT_EQ(InGameUIController::scale, 1);
+    EXPECT_EQ(field.screenRatioCurrent, 0.5625f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FieldOnScreenWithoutSize,
+                         testing::Values(ScreenShape{"NoHeight", 540, 0}, ScreenShape{"NoWidth", 0, 960},
+                                         ScreenShape{"NoSize", 0, 0}),
+                         [](const testing::TestParamInfo<ScreenShape>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A held long tile fills as fast as the board scrolls under the bottom line, whatever the screen's
+// shape: the board shrinks on screens narrower than 9:16 and keeps its size on wider ones.
+class HeldLongTileOnScreen : public BoardFixture, public testing::WithParamInterface<ScreenShape> {
+protected:
+    void SetUp() override {
+        host.world().SetScreenSize(GetParam().width, GetParam().height);
+        BoardFixture::SetUp();
+    }
+    // The bottom line in field units (the board's own coordinates).
+    float FieldBottom() { return board.lineRoot->InverseTransformPoint(field().GetBottomPosition()).y; }
+};
+
+TEST_P(HeldLongTileOnScreen, FillsAsFastAsTheBoardScrolls) {
+    Play();
+    auto* tile = static_cast<NoteMulti*>(AddTile(TileType::LongNote, 1, 100, 1920));
+    host.Press(ScreenOfField(272 + 136, 200), 1);
+    host.Step();
+    ASSERT_TRUE(tile->GetFinish());
+    const float bottom = FieldBottom(), filled = tile->cacheYHeight;
+    driver->scrolling = true;
+    driver->speed = 500;
+    host.Move(ScreenOfField(272 + 136, 200), 1);
+    host.StepSeconds(0.5);
+    driver->scrolling = false;
+    host.Step();  // the hold takes the last frame's movement
+    ASSERT_FALSE(tile->IsMoveCompleted());
+    EXPECT_GT(FieldBottom() - bottom, 200);
+    EXPECT_NEAR(tile->cacheYHeight - filled, FieldBottom() - bottom, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, HeldLongTileOnScreen,
+    testing::Values(ScreenShape{"Phone9x16", 1080, 1920}, ScreenShape{"Tall9x19_5", 1080, 2340},
+                    ScreenShape{"Tablet3x4", 1080, 1440}, ScreenShape{"Landscape4x3", 1440, 1080}),
+    [](const testing::TestParamInfo<ScreenShape>& info) { return std::string(info.param.name); });
+
 TEST_F(FieldTimeline, AfterAContinueTheMissedTileCanBeTouchedAgain) {
     Play();
     NoteSimple* missed = AddTile(TileType::Normal, 2, -600);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BoardFixture.h"
 #include "gameplay/display/Collectible.h"
-#include "gameplay/field/TouchCover.h"
+#include "gameplay/notes/NoteTouchEffect.h"
+#include "gameplay/notes/NoteTouchEffectManagement.h"
+#include "gameplay/notes/TouchCover.h"
 
 using namespace BoardTest;
 
@@ -285,4 +289,64 @@ TEST_F(BoardFixture, AFingerHeldAcrossAResetFillsNoTileOfTheNextRun) {
     host.StepSeconds(0.3);
     EXPECT_EQ(next->cacheYHeight, 0);
     EXPECT_FALSE(next->GetFinish());
+}
+
+namespace {
+// What a hold leaves lit: the tile's blink and the glow under the finger.
+struct HoldLooks {
+    bool blinking;
+    bool glowShown;
+    size_t glowsInUse;
+};
+HoldLooks LooksOf(InGameUIController& field, NoteMulti* tile) {
+    auto* const* glow = field.noteTouchEffect->dicEffect.find(&tile->gameObject());
+    return {tile->blinkEffect->gameObject().activeSelf(),
+            glow && (*glow)->animator && (*glow)->animator->GetBool("show"),
+            field.noteTouchEffect->dicEffect.size()};
+}
+}  // namespace
+
+TEST_F(BoardFixture, AResetEndsEveryHoldAsALiftWould) {
+    Play();
+    auto* held = static_cast<NoteMulti*>(AddTile(TileType::LongNote, 0, 100, 1440));
+    host.Press(ScreenOfField(ColumnMiddle(0), 200), 1);
+    host.Step();
+    ASSERT_EQ(field().dicTouch.at(1), held);
+    HoldLooks lit = LooksOf(field(), held);
+    ASSERT_TRUE(lit.blinking && lit.glowShown && lit.glowsInUse == 1);
+    NoteTouchEffect* glow = *field().noteTouchEffect->dicEffect.find(&held->gameObject());
+
+    field().ResetForNewGame();
+    EXPECT_TRUE(field().dicTouch.empty());
+    HoldLooks after = LooksOf(field(), held);
+    EXPECT_FALSE(after.blinking);
+    EXPECT_EQ(after.glowsInUse, 0u);
+    EXPECT_FALSE(glow->animator->GetBool("show"));
+}
+
+TEST_F(BoardFixture, AFingerStillDownWhenItsTileIsRecycledFillsNoOtherTile) {
+    Play();
+    auto* held = static_cast<NoteMulti*>(AddTile(TileType::LongNote, 0, 100, 1440));
+    host.Press(ScreenOfField(ColumnMiddle(0), 200), 1);
+    host.Step();
+    ASSERT_EQ(field().dicTouch.at(1), held);
+    // The view is far past the tile before it was filled: it goes back to its pool, held.
+    camera().transform().SetLocalPosition({0, 4900, 0});
+    field().ProcessUpdate(100 / Platform::Time::smoothDeltaTime());
+    ASSERT_GT(field().cacheDeltaMove.y, 50);
+    ASSERT_TRUE(std::find(field().listNoteActive.begin(), field().listNoteActive.end(), held) ==
+                field().listNoteActive.end());
+    EXPECT_FALSE(field().dicTouch.contains(1));
+    EXPECT_FALSE(LooksOf(field(), held).blinking);
+    EXPECT_EQ(LooksOf(field(), held).glowsInUse, 0u);
+
+    // Its object comes back as a new tile further up; the finger, still down, does not fill it.
+    NoteMulti* reused = nullptr;
+    for (int i = 0; i < 12 && reused != held; ++i)
+        reused = static_cast<NoteMulti*>(AddTile(TileType::LongNote, i % 4, 8000.0f + 1440 * i, 1440));
+    ASSERT_EQ(reused, held);
+    host.Move(ScreenOfField(ColumnMiddle(0), 200), 1);
+    host.Step();
+    EXPECT_EQ(reused->cacheYHeight, 0);
+    EXPECT_FALSE(reused->GetFinish());
 }

@@ -182,7 +182,7 @@ public:
 TEST_F(BoardFixture, PressVibratesOnlyWithTheHapticsSwitchOn) {
     auto counter = std::make_shared<VibrationCounter>();
     auto& vibrations = *counter;
-    Platform::Haptics::Install(counter);
+    world().Service<Platform::HapticsService>().Install(counter);
     AddTile(TileType::Normal, 0, 1000)->Press(nullptr);
     EXPECT_EQ(vibrations.count, 0);
     Platform::PlayerPrefs::SetInt("HapticState", 1);

@@ -73,6 +73,26 @@ TEST_F(PlayerPrefsTest, CorruptFileIsLoggedAndTreatedAsEmpty) {
     }
 }
 
+// The player's support mail can carry what the unreadable file held.
+TEST_F(PlayerPrefsTest, AnUnreadableFileIsKeptBesideTheNewOne) {
+    const char* contents[] = {"{\"music\": 1", "\xff\xfe"};
+    for (const char* text : contents) {
+        dir.Write("prefs.json", text);
+        PlayerPrefs::SetDirectory(dir.path());
+        EXPECT_FALSE(PlayerPrefs::HasKey("music"));
+    }
+    auto read = [&](const char* name) {
+        std::ifstream in(dir.path() / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(read("prefs.json.unreadable"), contents[0]);
+    EXPECT_EQ(read("prefs.json.unreadable-2"), contents[1]);
+    EXPECT_TRUE(log.Contains("kept as prefs.json.unreadable-2"));
+    PlayerPrefs::SetInt("music", 1);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(read("prefs.json.unreadable"), contents[0]) << "a save overwrote the kept copy";
+}
+
 TEST_F(PlayerPrefsTest, SaveIntoAnUnwritablePlaceFailsAndKeepsTheValues) {
     dir.Write("blocker", "a file, not a folder");
     PlayerPrefs::SetDirectory(dir.path() / "blocker");

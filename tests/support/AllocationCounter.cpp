@@ -6,9 +6,17 @@
 
 namespace {
 std::atomic<uint64_t> allocations{0};
+std::atomic<uint64_t> largest{0};
+
+void NoteSize(std::size_t size) {
+    uint64_t seen = largest.load(std::memory_order_relaxed);
+    while (size > seen && !largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+    }
+}
 
 void* Allocate(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
+    NoteSize(size);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -16,6 +24,14 @@ void* Allocate(std::size_t size) {
 
 uint64_t MuvraTest::AllocationCount() {
     return allocations.load(std::memory_order_relaxed);
+}
+
+uint64_t MuvraTest::LargestAllocation() {
+    return largest.load(std::memory_order_relaxed);
+}
+
+void MuvraTest::ResetLargestAllocation() {
+    largest.store(0, std::memory_order_relaxed);
 }
 
 void* operator new(std::size_t size) {

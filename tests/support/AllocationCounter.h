@@ -6,6 +6,9 @@
 namespace MuvraTest {
 
 uint64_t AllocationCount();
+// The largest single allocation (bytes asked for) since the last reset.
+uint64_t LargestAllocation();
+void ResetLargestAllocation();
 
 // Allocations made while it lives.
 class AllocationScope {

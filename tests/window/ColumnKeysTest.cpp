@@ -49,7 +49,8 @@ protected:
     void Key(int column, bool down) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        e.key.keysym.sym = SdlEvents::COLUMN_KEYS[column];
+        static constexpr SDL_Keycode kKeys[4] = {SDLK_d, SDLK_f, SDLK_j, SDLK_k};
+        e.key.keysym.sym = kKeys[column];
         events.Handle(e, host.world());
     }
     void Tap(int column) {
@@ -84,6 +85,20 @@ TEST_F(ColumnKeys, TheFirstColumnsKeyStartsTheRunAndEachTileIsTouchedByItsColumn
     EXPECT_EQ(board.gameplay->currentState, GameState::Playing);
     EXPECT_GE(touched, 12);
     EXPECT_EQ(Counter::GetQuantity(Counter::KeySmallTile), touched);
+}
+
+TEST_F(ColumnKeys, OneKeyPressIsOneTouch) {
+    const int column = static_cast<int>(board.noteStart->transform().localPosition().x / 272);
+    Key(column, true);
+    host.Step();
+    const auto& records = board.noteField->dicTouchCover;
+    // Finger 0's record stands for automatic play; besides it the key is the one finger down.
+    EXPECT_EQ(records.size() - (records.contains(0) ? 1 : 0), 1u);
+    EXPECT_TRUE(records.contains(InGameUIController::KEY_FINGER_BASE + column));
+    EXPECT_EQ(board.gameplay->currentState, GameState::Playing);
+    Key(column, false);
+    host.Step();
+    EXPECT_EQ(records.size() - (records.contains(0) ? 1 : 0), 0u);
 }
 
 }  // namespace

@@ -2,11 +2,10 @@
 // faded, turned and nine-sliced. Pictures go to the build's screens/ folder for a person to look at.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL_image.h>
-
 #include <filesystem>
 #include <string>
 
+#include "backends/sdl/png/PngFile.h"
 #include "backends/sdl/render/FontBook.h"
 #include "backends/sdl/render/Looks.h"
 #include "backends/sdl/render/Offscreen.h"
@@ -129,7 +128,7 @@ TEST_F(Renderer, PicturesAmongTheResourcesAreLooksByTheirPath) {
     std::filesystem::create_directories(assets.path() / "posters");
     SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(red, nullptr, 0xffe02020);
-    ASSERT_EQ(IMG_SavePNG(red, (assets.path() / "posters" / "song.png").string().c_str()), 0);
+    ASSERT_TRUE(Platform::SavePngSurface(red, (assets.path() / "posters" / "song.png").string()));
     SDL_FreeSurface(red);
     Resources::SetRoot(assets.path());
     AddFieldCamera(world());

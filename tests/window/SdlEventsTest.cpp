@@ -64,25 +64,28 @@ protected:
     }
 };
 
-TEST_F(WindowInput, ColumnKeysPressTheBottomRowOfTheirColumns) {
-    for (int c = 0; c < 4; ++c) {
-        Key(SdlEvents::COLUMN_KEYS[c], true);
-        const Touch* t = Frame(SdlEvents::KEY_FINGER_BASE + c);
-        ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->phase, TouchPhase::Began);
-        // Column centres across the 1108-unit board: 146, 418, 690, 962 units.
-        EXPECT_NEAR(t->position.x, (146 + 272 * c) / 1108.0f * 540, 0.01f);
-        EXPECT_GT(t->position.y, 0);
-        EXPECT_LT(t->position.y, 960 * 0.08f);
+TEST_F(WindowInput, ColumnKeysReachTheGameAsKeysAndMakeNoTouch) {
+    // The board turns them into touches of its columns; the window only passes them on.
+    const std::pair<SDL_Keycode, KeyCode> keys[] = {
+        {SDLK_d, KeyCode::D}, {SDLK_f, KeyCode::F}, {SDLK_j, KeyCode::J}, {SDLK_k, KeyCode::K}};
+    for (auto [sdl, key] : keys) {
+        Key(sdl, true);
+        world().input().BeginFrame();
+        EXPECT_TRUE(world().input().GetKeyDown(key));
+        EXPECT_TRUE(world().input().touches().empty());
         // Held keys repeat; a repeat is not a new press.
         SDL_Event repeat{};
         repeat.type = SDL_KEYDOWN;
-        repeat.key.keysym.sym = SdlEvents::COLUMN_KEYS[c];
+        repeat.key.keysym.sym = sdl;
         repeat.key.repeat = 1;
         Send(repeat);
-        EXPECT_EQ(Frame(SdlEvents::KEY_FINGER_BASE + c)->phase, TouchPhase::Stationary);
-        Key(SdlEvents::COLUMN_KEYS[c], false);
-        EXPECT_EQ(Frame(SdlEvents::KEY_FINGER_BASE + c)->phase, TouchPhase::Ended);
+        world().input().BeginFrame();
+        EXPECT_TRUE(world().input().GetKey(key));
+        EXPECT_FALSE(world().input().GetKeyDown(key));
+        Key(sdl, false);
+        world().input().BeginFrame();
+        EXPECT_TRUE(world().input().GetKeyUp(key));
+        EXPECT_TRUE(world().input().touches().empty());
     }
 }
 
@@ -138,7 +141,7 @@ TEST_F(WindowInput, LeavingTheWindowPausesOnceAndLiftsHeldFingers) {
     Window(SDL_WINDOWEVENT_FOCUS_LOST);
     Window(SDL_WINDOWEVENT_MINIMIZED);
     world().input().BeginFrame();
-    EXPECT_EQ(world().input().FindTouch(SdlEvents::KEY_FINGER_BASE)->phase, TouchPhase::Canceled);
+    EXPECT_FALSE(world().input().GetKey(KeyCode::D));
     EXPECT_EQ(world().input().FindTouch(SdlEvents::MOUSE_FINGER)->phase, TouchPhase::Canceled);
     Window(SDL_WINDOWEVENT_RESTORED);
     Window(SDL_WINDOWEVENT_FOCUS_GAINED);

@@ -64,9 +64,12 @@ public:
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Muvra/0.1");
-        if (options.connectTimeout > 0)
-            curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
-                             static_cast<long>(options.connectTimeout * 1000));
+        maxBytes = options.maxBytes;
+        // An announced length over the limit fails before any byte is taken.
+        if (maxBytes > 0)
+            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+        // No connect time-out of curl's own (its default is minutes): a connection that does not come
+        // is a stall, and the caller's stall clock ends it with the same words as any other stall.
     }
     ~Request() override {
         if (easy) curl_easy_cleanup(easy);
@@ -88,7 +91,11 @@ public:
         long code = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
         statusCode_ = code;
-        if (result != CURLE_OK) {
+        if (tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            data_.clear();
+            data_.shrink_to_fit();
+            Finish(Platform::TooLargeError(maxBytes));
+        } else if (result != CURLE_OK) {
             Finish(errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(result)));
         } else if (code >= 400) {
             Finish("HTTP/1.1 " + std::to_string(code) + " " + ReasonPhrase(code));
@@ -100,6 +107,11 @@ public:
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
         auto* r = static_cast<Request*>(self);
         if (r->aborted) return 0;
+        // A body with no length (or a wrong one) that goes on and on is cut at the limit.
+        if (r->maxBytes > 0 && size * count > r->maxBytes - r->data_.size()) {
+            r->tooLarge = true;
+            return 0;
+        }
         r->data_.insert(r->data_.end(), data, data + size * count);
         return size * count;
     }
@@ -114,6 +126,8 @@ public:
 
     CURL* easy = nullptr;
     bool aborted = false;
+    bool tooLarge = false;
+    size_t maxBytes = 0;
     char errorBuffer[CURL_ERROR_SIZE];
 };
 

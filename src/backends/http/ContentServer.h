@@ -2,15 +2,34 @@
 // The content server's files over HTTP on 127.0.0.1: GET of any file under the root folder. Paths
 // that leave the root (".." segments, backslashes, links pointing out) are refused with 403; every
 // request is logged. Used by `muvra-content serve` and by flow tests.
+//
+// Faults on demand, per request path, to see how the game takes a server that misbehaves: an error
+// status, the file cut short (served whole as a shorter file), random bytes of the same length, an
+// empty body, a page that is not the file, a body with no length that never ends, a body that stops
+// and hangs until the server stops, a connection dropped part way through a body of the full length.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+namespace httplib {
+struct Response;
+}
+
 namespace Backends {
 
 class ContentServer {
 public:
+    struct Fault {
+        enum class Kind { Status, Truncate, Random, Empty, Garbage, Endless, Stall, Drop };
+        Kind kind = Kind::Status;
+        double value = 0;  // the status code (Status), or the fraction of the body (Truncate, Stall, Drop)
+
+        // "status:503", "truncate:0.5", "random", "empty", "garbage", "endless", "stall:0.4", "drop:0.5";
+        // nullopt (and *error) for anything else.
+        static std::optional<Fault> Parse(const std::string& text, std::string* error = nullptr);
+    };
+
     explicit ContentServer(std::string root);
     ~ContentServer();
     ContentServer(const ContentServer&) = delete;
@@ -30,10 +49,15 @@ public:
     // Default: the platform log's information level.
     void SetRequestLog(std::function<void(const std::string&)> log);
 
+    // Requests of `path` (below the root, no leading "/": "songs/a.ogg") get the fault from now on.
+    void SetFault(const std::string& path, Fault fault);
+    void ClearFault(const std::string& path);
+
     // The file a request path names under root; nullopt when the path leaves the root.
     static std::optional<std::string> Resolve(const std::string& root, const std::string& requestPath);
 
 private:
+    void Misbehave(const Fault& fault, std::string body, const char* type, httplib::Response& res);
     struct State;
     std::unique_ptr<State> state_;
     int port_ = -1;

@@ -9,11 +9,6 @@
 namespace Platform {
 namespace {
 
-// Four 272-unit columns and two 10-unit margins across the 1108-unit board.
-constexpr float kBoardWidth = 1108, kMargin = 10, kColumn = 272;
-// A little above the bottom line: a touch there is judged the best grade for a tile arriving.
-constexpr float kKeyHeight = 0.045f;
-
 KeyCode KeyOf(SDL_Keycode k) {
     switch (k) {
         case SDLK_ESCAPE:
@@ -60,22 +55,15 @@ Vector2 SdlEvents::FromNormalised(float x, float y) const {
     return FromWindow(x * outputW_ / windowScale_, y * outputH_ / windowScale_);
 }
 
-Vector2 SdlEvents::ColumnKeyPoint(int column, int screenWidth, int screenHeight) {
-    float x = (kMargin + kColumn * column + kColumn / 2) / kBoardWidth * screenWidth;
-    return {x, kKeyHeight * screenHeight};
-}
-
 void SdlEvents::ReleaseAll(World& world) {
     InputState& in = world.input();
     for (auto& [id, finger] : fingers_) in.TouchUp(finger, {}, true);
     fingers_.clear();
     if (mouseDown_) in.TouchUp(MOUSE_FINGER, {}, true);
     mouseDown_ = false;
-    for (int c = 0; c < 4; ++c)
-        if (columnHeld_[c]) {
-            in.TouchUp(KEY_FINGER_BASE + c, ColumnKeyPoint(c, area_.w, area_.h), true);
-            columnHeld_[c] = false;
-        }
+    // Keys too: their release would go to another window.
+    for (size_t k = 0; k < keyHeld_.size(); ++k)
+        if (std::exchange(keyHeld_[k], false)) in.KeyUp(static_cast<KeyCode>(k));
 }
 
 void SdlEvents::Pause(World& world, bool paused) {
@@ -113,7 +101,7 @@ bool SdlEvents::Handle(const SDL_Event& e, World& world) {
             break;
         case SDL_FINGERDOWN: {
             int id = nextFinger_++;
-            if (nextFinger_ >= KEY_FINGER_BASE) nextFinger_ = 1;
+            if (nextFinger_ > LAST_TOUCH_FINGER) nextFinger_ = 1;
             fingers_[e.tfinger.fingerId] = id;
             in.TouchDown(id, FromNormalised(e.tfinger.x, e.tfinger.y));
             break;
@@ -152,22 +140,17 @@ bool SdlEvents::Handle(const SDL_Event& e, World& world) {
             if (e.key.repeat) break;
             SDL_Keycode k = e.key.keysym.sym;
             if (k == SDLK_F11) toggleFullScreen_ = true;
-            if (KeyCode code = KeyOf(k); code != KeyCode::None) in.KeyDown(code);
-            for (int c = 0; c < 4; ++c)
-                if (k == COLUMN_KEYS[c] && !columnHeld_[c]) {
-                    columnHeld_[c] = true;
-                    in.TouchDown(KEY_FINGER_BASE + c, ColumnKeyPoint(c, area_.w, area_.h));
-                }
+            if (KeyCode code = KeyOf(k); code != KeyCode::None) {
+                keyHeld_[static_cast<size_t>(code)] = true;
+                in.KeyDown(code);
+            }
             break;
         }
         case SDL_KEYUP: {
-            SDL_Keycode k = e.key.keysym.sym;
-            if (KeyCode code = KeyOf(k); code != KeyCode::None) in.KeyUp(code);
-            for (int c = 0; c < 4; ++c)
-                if (k == COLUMN_KEYS[c] && columnHeld_[c]) {
-                    columnHeld_[c] = false;
-                    in.TouchUp(KEY_FINGER_BASE + c, ColumnKeyPoint(c, area_.w, area_.h));
-                }
+            if (KeyCode code = KeyOf(e.key.keysym.sym); code != KeyCode::None) {
+                keyHeld_[static_cast<size_t>(code)] = false;
+                in.KeyUp(code);
+            }
             break;
         }
         default:

@@ -1,8 +1,9 @@
 #pragma once
 // Turns SDL's events into the World's input and app events: every touch finger under its own id
-// (from 1), the mouse as finger 0, keys D F J K as fingers 100–103 pressing the bottom row of
-// columns 0–3, Escape and the phone's back key as the back key, focus loss and minimising as the app
-// pausing. Points go from the window into the game's letterboxed 9:16 area, origin lower left.
+// (1–99), the mouse as finger 0, keys as the World's keys (the board turns D F J K into touches of its
+// columns itself: it knows where they are), Escape and the phone's back key as the back key, focus
+// loss and minimising as the app pausing. Points go from the window into the game's letterboxed 9:16
+// area, origin lower left.
 #include <SDL2/SDL.h>
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "platform/core/Math.h"
+#include "platform/input/Input.h"
 
 namespace Platform {
 
@@ -18,9 +20,9 @@ class World;
 class SdlEvents {
 public:
     static constexpr int MOUSE_FINGER = 0;
-    static constexpr int KEY_FINGER_BASE = 100;
-    // The four column keys, left to right.
-    static constexpr std::array<SDL_Keycode, 4> COLUMN_KEYS{SDLK_d, SDLK_f, SDLK_j, SDLK_k};
+    // Touch fingers are numbered from 1 up to this and then again from 1; the ids above are left free
+    // for touches the game makes itself.
+    static constexpr int LAST_TOUCH_FINGER = 99;
 
     // `area`: the game's part of the output in output pixels; `windowScale`: output pixels per
     // window point (above 1 on high-density screens).
@@ -29,9 +31,6 @@ public:
     bool Handle(const SDL_Event& event, World& world);
 
     bool fullScreenRequested() { return std::exchange(toggleFullScreen_, false); }
-    // Where a column key presses, in the World's screen pixels: the column's centre, a little above
-    // the bottom line.
-    static Vector2 ColumnKeyPoint(int column, int screenWidth, int screenHeight);
 
 private:
     Vector2 FromWindow(float x, float y) const;
@@ -45,7 +44,7 @@ private:
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;
     bool mouseDown_ = false;
-    std::array<bool, 4> columnHeld_{};
+    std::array<bool, static_cast<size_t>(KeyCode::Count)> keyHeld_{};
     bool toggleFullScreen_ = false;
 };
 

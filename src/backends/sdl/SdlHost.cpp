@@ -1,13 +1,12 @@
 #include "backends/sdl/SdlHost.h"
 
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "backends/sdl/audio/SdlAudio.h"
 #include "backends/sdl/audio/SndfileClipLoader.h"
+#include "backends/sdl/png/PngFile.h"
 #include "backends/sdl/services/SdlHaptics.h"
 #include "backends/sdl/services/SdlUrlOpener.h"
 #include "platform/Log.h"
@@ -52,7 +51,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const Options& options, std::string& er
     host->audio_ = options.audio ? SdlAudio::OpenDevice() : SdlAudio::Offline();
     audio.SetBackend(host->audio_);
     UrlOpener::Install(std::make_shared<SdlUrlOpener>());
-    Haptics::Install(std::make_shared<SdlHaptics>());
+    host->world_.Service<HapticsService>().Install(std::make_shared<SdlHaptics>());
 
     SdlRenderer* r = host->renderer_.get();
     host->world_.SetRenderer([r](World& w) { r->RenderWorld(w); });
@@ -136,7 +135,7 @@ bool SdlHost::SaveWindowPng(const std::string& path) {
     renderer_->RenderWorld(world_);
     bool ok = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
     std::string temp = path + ".tmp";
-    ok = ok && IMG_SavePNG(s, temp.c_str()) == 0;
+    ok = ok && SavePngSurface(s, temp);
     SDL_FreeSurface(s);
     std::error_code ec;
     if (ok) std::filesystem::rename(temp, path, ec);

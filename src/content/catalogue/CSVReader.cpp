@@ -3,6 +3,10 @@
 namespace Vantu::Utils {
 
 void CSVReader::LoadFromString(std::string_view text, const ReadLineDelegate& lineReader) {
+    LoadFromString(text, static_cast<size_t>(-1) - 1, lineReader);
+}
+
+void CSVReader::LoadFromString(std::string_view text, size_t maxFields, const ReadLineDelegate& lineReader) {
     const size_t length = text.size();
     std::vector<std::string> line;
     std::string item;
@@ -10,7 +14,7 @@ void CSVReader::LoadFromString(std::string_view text, const ReadLineDelegate& li
     bool insideQuotes = false;
 
     auto endItem = [&] {
-        line.push_back(std::move(item));
+        if (line.size() <= maxFields) line.push_back(std::move(item));
         item.clear();
     };
     auto endLine = [&] {

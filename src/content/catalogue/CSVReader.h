@@ -2,6 +2,7 @@
 // Reads comma-separated tables as the content server writes them. One call per record; the field list
 // handed over is the same object every time and is emptied after each call, so a receiver keeps what it
 // needs (it may move the strings out).
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@ public:
     // the end of the text the pending record is delivered only when the text ends in an ordinary
     // character, a closing quote or an unquoted comma (which then adds no empty field).
     static void LoadFromString(std::string_view fileContents, const ReadLineDelegate& lineReader);
+    // The same, keeping at most maxFields + 1 fields of a record: a record of more fields than the
+    // reader wants is still seen as too long, but a line of a million commas costs no million strings.
+    static void LoadFromString(std::string_view fileContents, size_t maxFields,
+                               const ReadLineDelegate& lineReader);
 };
 
 }  // namespace Vantu::Utils

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "content/catalogue/CSVReader.h"
+#include "content/tiles/TileDataLimits.h"
 
 namespace Vantu::Keyfall {
 
@@ -51,6 +52,14 @@ const std::array<Column, 20> kColumns{{
 #undef INTEGER
 #undef DECIMAL
 
+// The column that holds a song field the value check names.
+const char* ColumnOf(const TileDataProblem& problem) {
+    static constexpr const char* kSpeedColumns[] = {"baseSpeed", "1crownSpeed", "2crownSpeed", "3crownSpeed",
+                                                    "4crownSpeed"};
+    if (problem.speedIndex >= 0 && problem.speedIndex < 5) return kSpeedColumns[problem.speedIndex];
+    return problem.field.c_str();
+}
+
 std::string_view TrimSpace(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -86,8 +95,9 @@ StoreDataParser::Result StoreDataParser::Parse(std::string_view csv, StoreDataMo
     std::vector<SongDataModel> all;
     std::vector<SongDataModel> hot;
     std::vector<SongDataModel> fresh;
-    // At least the usual room; a big table gets its size up front instead of growing step by step.
-    all.reserve(std::max<size_t>(100, size_t(std::count(csv.begin(), csv.end(), '\n'))));
+    // The usual room; a bigger table grows with the records actually read, never with what the text
+    // merely looks like (8 MiB of blank lines are a million line feeds and no song).
+    all.reserve(100);
     hot.reserve(10);
     fresh.reserve(10);
     std::array<int, kColumns.size()> position;
@@ -95,9 +105,13 @@ StoreDataParser::Result StoreDataParser::Parse(std::string_view csv, StoreDataMo
     size_t headerSize = 0;
     std::string failure;
 
-    Utils::CSVReader::LoadFromString(csv, [&](int index, std::vector<std::string>& line) {
+    Utils::CSVReader::LoadFromString(csv, MAX_FIELDS, [&](int index, std::vector<std::string>& line) {
         if (!failure.empty()) return;
         if (index == 0) {
+            if (line.size() > MAX_FIELDS) {
+                failure = "record 0: more than " + std::to_string(MAX_FIELDS) + " columns";
+                return;
+            }
             std::unordered_map<std::string_view, int> seen;
             for (size_t i = 0; i < line.size(); ++i) {
                 if (!seen.emplace(line[i], int(i)).second) {
@@ -143,6 +157,12 @@ StoreDataParser::Result StoreDataParser::Parse(std::string_view csv, StoreDataMo
                 return;
             }
             column.set(song, cell, n, f);
+        }
+        // A song whose numbers cannot give a run is refused like a cell that is not a number.
+        if (auto problem = TileDataLimits::CheckSong(song)) {
+            failure = "record " + std::to_string(index) + ", column \"" + ColumnOf(*problem) +
+                      "\": " + problem->reason + ": no run can be played at this value";
+            return;
         }
         if (song.type == SongItemType::Hot) hot.push_back(song);
         if (song.type == SongItemType::New) fresh.push_back(song);

@@ -2,25 +2,85 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <future>
 
 #include "content/files/CacheFileNames.h"
 #include "content/files/FileUtilities.h"
+#include "content/files/KeptFiles.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/net/WebClient.h"
+#include "platform/storage/Storage.h"
 
 namespace Vantu::Utils {
 using Platform::Log;
+
+static_assert(KeptFiles::IsListed(AssetDownloader::DATABASE_FILE));
 using Platform::Routine;
+
+namespace {
+namespace fs = std::filesystem;
+
+fs::path Absolute(const fs::path& path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    return (ec ? path : absolute).lexically_normal();
+}
+
+fs::path WritableRoot() {
+    return Absolute(Platform::Storage::WritablePath());
+}
+
+// `path` below the writable root, as a relative path; empty when it is not below it.
+fs::path RelativeToWritable(const fs::path& path) {
+    fs::path relative = Absolute(path).lexically_relative(WritableRoot());
+    if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") return {};
+    for (const auto& part : relative)
+        if (part == ".." || part == ".") return {};
+    return relative;
+}
+}  // namespace
+
+std::string AssetDownloader::CachedFilePath(const std::string& stored) {
+    if (stored.empty()) return {};
+    fs::path path(stored);
+    fs::path relative = RelativeToWritable(path.is_absolute() ? path : WritableRoot() / path);
+    if (relative.empty() || KeptFiles::IsKept(relative.filename().string())) return {};
+    if (KeptFiles::IsKept(relative.begin()->string())) return {};  // nothing inside a kept folder either
+    return (WritableRoot() / relative).string();
+}
 
 void AssetDownloader::Initialize() {
     if (isInitialized) return;
     isInitialized = true;
     db = FileUtilities::DeserializeObjectFromFile<DownloadedAssetDatabase>(DATABASE_FILE, "")
              .value_or(DownloadedAssetDatabase{});
+    // The file holds paths relative to the writable directory; in memory they are full paths. An older
+    // file holds full paths: those inside the directory are kept (and written back relative), any
+    // other entry is dropped and its file left alone, so a copied data folder never touches the
+    // files of the folder it was copied from.
+    bool changed = false;
+    for (auto it = db.assets.begin(); it != db.assets.end();) {
+        DownloadedAssetItem& item = it->second;
+        std::string audio = CachedFilePath(item.localPath);
+        std::string tiles = CachedFilePath(item.localPathTileData);
+        const bool usable = !audio.empty() && (item.localPathTileData.empty() || !tiles.empty());
+        if (!usable) {
+            Log::Warning("Cache entry " + it->first + " names a file outside the cache: dropped");
+            it = db.assets.erase(it);
+            changed = true;
+            continue;
+        }
+        changed = changed || fs::path(item.localPath).is_absolute() ||
+                  (!item.localPathTileData.empty() && fs::path(item.localPathTileData).is_absolute());
+        item.localPath = std::move(audio);
+        item.localPathTileData = std::move(tiles);
+        ++it;
+    }
+    if (changed) SaveDatabase();
 }
 
 void AssetDownloader::Reload() {
@@ -29,7 +89,18 @@ void AssetDownloader::Reload() {
 }
 
 void AssetDownloader::SaveDatabase() {
-    FileUtilities::SerializeObjectToFile(db, DATABASE_FILE, "");
+    DownloadedAssetDatabase stored = db;
+    for (auto& [key, item] : stored.assets) {
+        item.localPath = RelativeToWritable(item.localPath).string();
+        if (!item.localPathTileData.empty())
+            item.localPathTileData = RelativeToWritable(item.localPathTileData).string();
+    }
+    FileUtilities::SerializeObjectToFile(stored, DATABASE_FILE, "");
+}
+
+void AssetDownloader::DeleteCachedFile(const std::string& path) {
+    std::string inside = CachedFilePath(path);
+    if (!inside.empty()) FileUtilities::DeleteFile(inside, true);
 }
 
 std::string AssetDownloader::NowUtc() {
@@ -53,17 +124,31 @@ std::string AssetDownloader::TileDataAddress(std::string_view songPath, std::str
 
 std::string AssetDownloader::CachePathFor(const std::string& name, const std::string& url,
                                           const std::string& key) {
-    auto taken = [&](const std::string& path) {
-        if (path == FileUtilities::GetWritablePath(DATABASE_FILE)) return true;
-        for (auto& [k, item] : db.assets)
-            if (k != key && (item.localPath == path || item.localPathTileData == path)) return true;
-        return false;
+    auto taken = [&](const std::string& candidate) {
+        if (KeptFiles::IsKept(candidate)) return true;
+        const std::string path = FileUtilities::GetWritablePath(candidate);
+        bool ownedByKey = false;
+        for (auto& [k, item] : db.assets) {
+            if (item.localPath != path && item.localPathTileData != path) continue;
+            if (k != key) return true;
+            ownedByKey = true;
+        }
+        // A file the cache does not know belongs to someone else (the player's, a backend's).
+        std::error_code ec;
+        return !ownedByKey && fs::exists(fs::symlink_status(path, ec));
     };
-    std::string path = FileUtilities::GetWritablePath(name);
-    // Two addresses with the same file name (a poster and its vinyl) must not share one cached file.
-    if (taken(path))
-        path = FileUtilities::GetWritablePath(std::to_string(CacheFileNames::Hash(url)) + "-" + name);
-    return path;
+    // Two addresses with the same file name (a poster and its vinyl) must not share one cached file,
+    // and no download takes a kept name: such a name gets the address's hash in front.
+    // A name kept for what it holds (a temporary's mark) stays kept with any prefix: after a few tries
+    // the name is made of digits only.
+    std::string candidate = name;
+    for (int n = 0; taken(candidate); ++n)
+        candidate = n < 4
+                        ? std::to_string(CacheFileNames::Hash(n == 0 ? url : url + "#" + std::to_string(n))) +
+                              "-" + name
+                        : CacheFileNames::HiddenName(url, "#" + std::to_string(n));
+
+    return FileUtilities::GetWritablePath(candidate);
 }
 
 Routine AssetDownloader::C_DecodeClip(std::vector<uint8_t> bytes, std::string path, std::string name,
@@ -95,20 +180,22 @@ void AssetDownloader::Forget(const std::string& key) {
     Initialize();
     auto it = db.assets.find(key);
     if (it == db.assets.end()) return;
-    FileUtilities::DeleteFile(it->second.localPath, true);
-    FileUtilities::DeleteFile(it->second.localPathTileData, true);
+    DeleteCachedFile(it->second.localPath);
+    DeleteCachedFile(it->second.localPathTileData);
     db.assets.erase(it);
     SaveDatabase();
 }
 
-Routine AssetDownloader::C_Watch(std::string url, ProgressCallback progress, float timeout,
+Routine AssetDownloader::C_Watch(std::string url, ProgressCallback progress, float timeout, size_t maxBytes,
                                  WatchOutcome* out) {
     auto* client = Platform::WebClient::Current();
     if (!client) {
         out->error = "No web client";
         co_return;
     }
-    out->request = client->Get(url, {timeout});
+    Platform::WebRequestOptions options;
+    options.maxBytes = maxBytes;
+    out->request = client->Get(url, options);
     auto& request = *out->request;
     float highest = 0;
     double stallStart = Platform::Time::realtimeSinceStartupAsDouble();
@@ -133,9 +220,11 @@ Routine AssetDownloader::C_Watch(std::string url, ProgressCallback progress, flo
 
 void AssetDownloader::DownloadAndCacheAsset(std::string url, int version, ProgressCallback progress,
                                             FailCallback fail, FinishedCallback finished,
-                                            bool hideRealFileName, float timeout) {
+                                            bool hideRealFileName, float timeout, size_t maxBytes,
+                                            KeepCheck keep) {
     StartCoroutine(C_DownloadAndCacheAsset(std::move(url), version, std::move(progress), std::move(fail),
-                                           std::move(finished), hideRealFileName, timeout));
+                                           std::move(finished), hideRealFileName, timeout, maxBytes,
+                                           std::move(keep)));
 }
 
 void AssetDownloader::DownloadAndCacheLevelData(std::string songPath, std::string tileDataPath, int version,
@@ -148,9 +237,9 @@ void AssetDownloader::DownloadAndCacheLevelData(std::string songPath, std::strin
 }
 
 void AssetDownloader::DownloadAsset(std::string url, ProgressCallback progress, FailCallback fail,
-                                    FinishedCallback finished, float timeout) {
-    StartCoroutine(
-        C_DownloadAsset(std::move(url), std::move(progress), std::move(fail), std::move(finished), timeout));
+                                    FinishedCallback finished, float timeout, size_t maxBytes) {
+    StartCoroutine(C_DownloadAsset(std::move(url), std::move(progress), std::move(fail), std::move(finished),
+                                   timeout, maxBytes));
 }
 
 bool AssetDownloader::ReportFailure(const WatchOutcome& watch, const FailCallback& fail, bool logError) {
@@ -165,9 +254,9 @@ bool AssetDownloader::ReportFailure(const WatchOutcome& watch, const FailCallbac
 }
 
 Routine AssetDownloader::C_DownloadAsset(std::string url, ProgressCallback progress, FailCallback fail,
-                                         FinishedCallback finished, float timeout) {
+                                         FinishedCallback finished, float timeout, size_t maxBytes) {
     WatchOutcome watch;
-    co_await C_Watch(url, progress, timeout, &watch);
+    co_await C_Watch(url, progress, timeout, maxBytes, &watch);
     if (ReportFailure(watch, fail, false)) co_return;
     if (finished) {
         DownloadedFile file{url, {}, watch.request->data(), watch.request->statusCode(), false};
@@ -177,7 +266,8 @@ Routine AssetDownloader::C_DownloadAsset(std::string url, ProgressCallback progr
 
 Routine AssetDownloader::C_DownloadAndCacheAsset(std::string url, int version, ProgressCallback progress,
                                                  FailCallback fail, FinishedCallback finished,
-                                                 bool hideRealFileName, float timeout) {
+                                                 bool hideRealFileName, float timeout, size_t maxBytes,
+                                                 KeepCheck keep) {
     Initialize();
     if (auto it = db.assets.find(url); it != db.assets.end()) {
         DownloadedAssetItem item = it->second;
@@ -185,29 +275,38 @@ Routine AssetDownloader::C_DownloadAndCacheAsset(std::string url, int version, P
         if (item.version == version) {
             cached = FileUtilities::LoadFile(item.localPath, true);
         } else {
-            FileUtilities::DeleteFile(item.localPath, true);
+            DeleteCachedFile(item.localPath);
         }
         if (cached) {
-            // A cache hit still answers on a later frame, as a request would.
-            co_await Platform::NextFrame();
-            if (progress) progress(1.0f);
-            if (finished) finished(DownloadedFile{url, item.localPath, std::move(*cached), 0, true});
-            co_return;
+            DownloadedFile file{url, item.localPath, std::move(*cached), 0, true};
+            if (!keep || keep(file)) {
+                // A cache hit still answers on a later frame, as a request would.
+                co_await Platform::NextFrame();
+                if (progress) progress(1.0f);
+                if (finished) finished(file);
+                co_return;
+            }
+            Log::Warning("The kept copy of " + url + " does not read: fetched again");
+            DeleteCachedFile(item.localPath);
         }
         db.assets.erase(url);
         SaveDatabase();
     }
 
     WatchOutcome watch;
-    co_await C_Watch(url, progress, timeout, &watch);
+    co_await C_Watch(url, progress, timeout, maxBytes, &watch);
     if (ReportFailure(watch, fail, true)) co_return;
     if (!finished) co_return;
     DownloadedFile file{url, {}, watch.request->data(), watch.request->statusCode(), false};
-    std::string path = CachePathFor(CacheFileNames::ForAddress(url, hideRealFileName), url, url);
-    if (!FileUtilities::SaveFile(file.bytes, path, true).empty()) {
-        file.localPath = path;
-        db.assets[url] = DownloadedAssetItem{url, path, {}, version, NowUtc()};
-        SaveDatabase();
+    watch.request.reset();
+    // What does not read is handed on (the caller reports it) but never kept.
+    if (!keep || keep(file)) {
+        std::string path = CachePathFor(CacheFileNames::ForAddress(url, hideRealFileName), url, url);
+        if (!FileUtilities::SaveFile(file.bytes, path, true).empty()) {
+            file.localPath = path;
+            db.assets[url] = DownloadedAssetItem{url, path, {}, version, NowUtc()};
+            SaveDatabase();
+        }
     }
     finished(file);
 }
@@ -227,24 +326,30 @@ Routine AssetDownloader::C_DownloadAndCacheLevelData(std::string songPath, std::
             audioThere = FileUtilities::IsFileExist(item.localPath, true);
             tiles = FileUtilities::LoadFile(item.localPathTileData, true);
         } else {
-            FileUtilities::DeleteFile(item.localPath, true);
-            FileUtilities::DeleteFile(item.localPathTileData, true);
+            DeleteCachedFile(item.localPath);
+            DeleteCachedFile(item.localPathTileData);
         }
         if (audioThere && tiles) {
             co_await Platform::NextFrame();
             Platform::AudioClipPtr clip;
             if (finished) co_await C_DecodeClip({}, item.localPath, storeID, &clip);
-            if (progress) progress(1.0f);
-            if (songDownloadFinished) songDownloadFinished();
-            if (finished) finished(std::move(clip), std::string(tiles->begin(), tiles->end()));
-            co_return;
+            if (!finished || clip) {
+                if (progress) progress(1.0f);
+                if (songDownloadFinished) songDownloadFinished();
+                if (finished) finished(std::move(clip), std::string(tiles->begin(), tiles->end()));
+                co_return;
+            }
+            // A kept song whose music no longer decodes would be silent at every run from now on.
+            Log::Warning("The kept music of " + storeID + " does not decode: fetched again");
+            DeleteCachedFile(item.localPath);
+            DeleteCachedFile(item.localPathTileData);
         }
         db.assets.erase(storeID);
         SaveDatabase();
     }
 
     WatchOutcome audioWatch;
-    co_await C_Watch(songPath, progress, timeout, &audioWatch);
+    co_await C_Watch(songPath, progress, timeout, SizeLimit::AUDIO, &audioWatch);
     if (audioWatch.timedOut) {
         if (fail) fail("Request timed out");
         co_return;
@@ -256,13 +361,23 @@ Routine AssetDownloader::C_DownloadAndCacheLevelData(std::string songPath, std::
         if (fail) fail(audioWatch.error);
     } else {
         audioBytes = audioWatch.request->data();
-        if (finished) co_await C_DecodeClip(*audioBytes, {}, storeID, &clip);
+        audioWatch.request.reset();
+        if (finished) {
+            co_await C_DecodeClip(*audioBytes, {}, storeID, &clip);
+            if (!clip) {
+                // Music that does not decode is a failed download: never kept, and said so.
+                const std::string error = "The music of " + storeID + " does not decode";
+                Log::Error("Download error: " + error);
+                if (fail) fail(error);
+                audioBytes.reset();
+            }
+        }
     }
     audioWatch.request.reset();
     if (songDownloadFinished) songDownloadFinished();
 
     WatchOutcome tileWatch;
-    co_await C_Watch(tileDataUrl, progress, timeout, &tileWatch);
+    co_await C_Watch(tileDataUrl, progress, timeout, SizeLimit::TILE_DATA, &tileWatch);
     if (ReportFailure(tileWatch, fail, true)) co_return;
     std::string tileText = tileWatch.request->text();
     if (!finished) co_return;
@@ -275,6 +390,8 @@ Routine AssetDownloader::C_DownloadAndCacheLevelData(std::string songPath, std::
                                          tileDataUrl)
                                    : CacheFileNames::ForAddress(tileDataUrl, false);
         std::string tilePath = CachePathFor(tileName, tileDataUrl, storeID);
+        // A song whose audio is named like its tile data ("S7.bytes") keeps two files all the same.
+        if (tilePath == audioPath) tilePath = CachePathFor("tiles-" + tileName, tileDataUrl, storeID);
         bool saved = !FileUtilities::SaveFile(*audioBytes, audioPath, true).empty() &&
                      !FileUtilities::SaveFile(tileWatch.request->data(), tilePath, true).empty();
         if (saved) {

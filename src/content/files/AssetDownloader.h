@@ -2,6 +2,13 @@
 // The one downloader, with its version-keyed cache. Downloads are routines on this object (it
 // survives scene changes); a request is checked every waitWhenCheckProgress seconds of real time and
 // fails with "Request timed out" when its progress has not risen for `timeout` seconds.
+//
+// The cache stays inside the writable directory: its database file holds paths relative to it, an
+// entry naming anything outside it (or one of the game's own files) is dropped on load and never
+// deleted or read, and a cached file never takes the name of a file the game keeps (KeptFiles).
+// Every request has a size limit; a body over it is a download error. Content that does not read
+// (a catalogue that does not parse, audio that does not decode) is not kept, and a kept copy that
+// no longer reads is dropped and fetched again.
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +29,20 @@ public:
     // The decoded audio (null when its request failed or it did not decode) and the tile-data text.
     using LevelFinishedCallback = std::function<void(Platform::AudioClipPtr, const std::string&)>;
     using Callback = std::function<void()>;
+    // Whether a downloaded or kept file reads as what it should be; one that does not is not kept.
+    using KeepCheck = std::function<bool(const DownloadedFile&)>;
+
+    // The largest body taken for each kind of file, in bytes.
+    struct SizeLimit {
+        static constexpr size_t VERSION_FILE = 64 * 1024;
+        static constexpr size_t CATALOGUE = 4 * 1024 * 1024;
+        static constexpr size_t TEXT_TABLE = 4 * 1024 * 1024;
+        static constexpr size_t TILE_DATA = 16 * 1024 * 1024;
+        static constexpr size_t POSTER = 4 * 1024 * 1024;
+        static constexpr size_t AUDIO = 64 * 1024 * 1024;
+        // Anything a caller did not size.
+        static constexpr size_t ANY = AUDIO;
+    };
 
     static constexpr const char* DATABASE_FILE = "4823754324275785482736";
     static inline DownloadedAssetDatabase db;
@@ -34,17 +55,23 @@ public:
     static void Reload();
 
     void DownloadAndCacheAsset(std::string url, int version, ProgressCallback progress, FailCallback fail,
-                               FinishedCallback finished, bool hideRealFileName, float timeout);
+                               FinishedCallback finished, bool hideRealFileName, float timeout,
+                               size_t maxBytes = SizeLimit::ANY, KeepCheck keep = nullptr);
     // `tileDataPath` is the song's storeID: the tile data lies next to the audio as storeID + ".bytes".
     void DownloadAndCacheLevelData(std::string songPath, std::string tileDataPath, int version,
                                    ProgressCallback progress, FailCallback fail,
                                    LevelFinishedCallback finished, Callback songDownloadFinished,
                                    bool hideRealFileName, float timeout);
     void DownloadAsset(std::string url, ProgressCallback progress, FailCallback fail,
-                       FinishedCallback finished, float timeout);
+                       FinishedCallback finished, float timeout, size_t maxBytes = SizeLimit::ANY);
 
     // Drops a cached entry and its files (a cached file that turned out unusable).
     static void Forget(const std::string& key);
+
+    // The full path of a cached file named in the database (relative to the writable directory, or
+    // absolute from an older database); empty when it lies outside the writable directory or names
+    // one of the game's own files.
+    static std::string CachedFilePath(const std::string& stored);
 
     static std::string ExtractFileNameFromURL(std::string_view url);
     // songPath up to and including its last "/", then storeID + ".bytes".
@@ -57,23 +84,28 @@ private:
         std::shared_ptr<Platform::WebRequest> request;
     };
 
-    Platform::Routine C_Watch(std::string url, ProgressCallback progress, float timeout, WatchOutcome* out);
+    Platform::Routine C_Watch(std::string url, ProgressCallback progress, float timeout, size_t maxBytes,
+                              WatchOutcome* out);
     // A download that timed out or failed goes to `fail` (and to the error log when logError); true then.
     static bool ReportFailure(const WatchOutcome& watch, const FailCallback& fail, bool logError);
     Platform::Routine C_DownloadAndCacheAsset(std::string url, int version, ProgressCallback progress,
                                               FailCallback fail, FinishedCallback finished,
-                                              bool hideRealFileName, float timeout);
+                                              bool hideRealFileName, float timeout, size_t maxBytes,
+                                              KeepCheck keep);
     Platform::Routine C_DownloadAndCacheLevelData(std::string songPath, std::string storeID, int version,
                                                   ProgressCallback progress, FailCallback fail,
                                                   LevelFinishedCallback finished,
                                                   Callback songDownloadFinished, bool hideRealFileName,
                                                   float timeout);
     Platform::Routine C_DownloadAsset(std::string url, ProgressCallback progress, FailCallback fail,
-                                      FinishedCallback finished, float timeout);
+                                      FinishedCallback finished, float timeout, size_t maxBytes);
 
-    // A cache file path for `name` that no other entry uses and that is not the database itself.
+    // A cache file path for `name` that no other entry uses, that is none of the game's own files and
+    // that no file outside the cache already has.
     static std::string CachePathFor(const std::string& name, const std::string& url, const std::string& key);
     static void SaveDatabase();
+    // Deletes a cached file, but only one inside the writable directory that is not a kept file.
+    static void DeleteCachedFile(const std::string& path);
     // Decodes through the World's clip loader on a thread of its own, so a long song never holds up
     // a frame; *out is null (and a warning logged) without a loader or when the audio does not decode.
     Platform::Routine C_DecodeClip(std::vector<uint8_t> bytes, std::string path, std::string name,

@@ -1,8 +1,19 @@
 #include "content/files/AssetPosterDownloader.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "content/files/AssetDownloader.h"
 
 namespace Vantu::Keyfall {
+namespace {
+// A poster that is no picture (an error page served as 200) is not kept.
+bool IsPng(const Utils::DownloadedFile& file) {
+    static constexpr uint8_t SIGNATURE[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return file.bytes.size() > sizeof SIGNATURE &&
+           std::equal(std::begin(SIGNATURE), std::end(SIGNATURE), file.bytes.begin());
+}
+}  // namespace
 
 void AssetPosterDownloader::DownloadAndCacheAsset(const std::string& url, int version, FailCallback fail,
                                                   FinishedCallback finished, bool hideRealFileName,
@@ -12,7 +23,7 @@ void AssetPosterDownloader::DownloadAndCacheAsset(const std::string& url, int ve
         finished ? Utils::AssetDownloader::FinishedCallback(
                        [finished](const Utils::DownloadedFile& file) { finished(file.bytes); })
                  : nullptr,
-        hideRealFileName, timeout);
+        hideRealFileName, timeout, Utils::AssetDownloader::SizeLimit::POSTER, &IsPng);
 }
 
 }  // namespace Vantu::Keyfall

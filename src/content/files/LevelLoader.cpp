@@ -1,6 +1,8 @@
 #include "content/files/LevelLoader.h"
 
+#include "content/catalogue/LocalCatalogue.h"
 #include "content/files/AssetDownloader.h"
+#include "content/files/FileUtilities.h"
 #include "content/files/SessionLevelSource.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "platform/Log.h"
@@ -10,8 +12,35 @@
 namespace Vantu::Keyfall {
 using Utils::AssetDownloader;
 
-void LevelLoader::OnDestroy() {
-    *alive_ = false;
+namespace {
+std::string Lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// "http" of "http://host/x"; empty for an address with no scheme.
+std::string SchemeOf(std::string_view url) {
+    auto colon = url.find("://");
+    return colon == std::string_view::npos ? std::string() : Lowered(url.substr(0, colon));
+}
+}  // namespace
+
+std::optional<std::string> LevelLoader::AudioAddress(const SongDataModel& songData, std::string* why) {
+    const std::string& songURL = songData.songURL;
+    if (!LocalCatalogue::IsAbsoluteUrl(songURL)) return hostUrl + songURL;
+    // The player's own songs carry the address of their file in the data folder.
+    const std::string ownFolder =
+        Platform::ContentSettings::FolderUrl(Utils::FileUtilities::GetWritablePath(LocalCatalogue::FOLDER));
+    if (songURL.starts_with(ownFolder) && songURL.find("/..", ownFolder.size() - 1) == std::string::npos &&
+        songURL.find('%', ownFolder.size()) == std::string::npos)
+        return songURL;
+    // Anything else may only use the content server's own scheme: a catalogue fetched over the
+    // network never makes the game copy a file of the device.
+    if (SchemeOf(songURL) == SchemeOf(Platform::ContentSettings::BaseUrl())) return songURL;
+    if (why) *why = "The song's address is not one the game fetches: " + songURL;
+    return std::nullopt;
 }
 
 void LevelLoader::DownLoadAndCacheSongData(const SongDataModel& songData) {
@@ -20,29 +49,22 @@ void LevelLoader::DownLoadAndCacheSongData(const SongDataModel& songData) {
     Platform::Log::Info("DownLoadAndCacheSongData " + songData.songURL);
     hostUrl = Platform::ContentSettings::BaseUrl() + "songs/";
 
-    std::weak_ptr<bool> alive = alive_;
-    auto live = [alive] {
-        auto a = alive.lock();
-        return a && *a;
-    };
     std::string storeID = songData.storeID;
-    // A player's own song carries the address of its file on the device.
-    const bool absolute = songData.songURL.find("://") != std::string::npos;
+    std::string why;
+    auto address = AudioAddress(songData, &why);
+    if (!address) {
+        Platform::Log::Error(why);
+        OnDownloadSongError.Dispatch(why);
+        return;
+    }
+    // The downloader outlives the screen: its answers reach this loader only while it lives.
     AssetDownloader::Instance().DownloadAndCacheLevelData(
-        absolute ? songData.songURL : hostUrl + songData.songURL, storeID, songData.version,
-        [this, live](float p) {
-            if (live()) OnDownloadSongProgress.Dispatch(p);
-        },
-        [this, live](const std::string& message) {
-            if (live()) OnDownloadSongError.Dispatch(message);
-        },
-        [this, live, storeID](Platform::AudioClipPtr clip, const std::string& text) {
-            if (live()) OnSongDataArrived(std::move(clip), text, storeID);
-        },
-        [this, live] {
-            if (live()) OnSongDownloadFinished.Dispatch();
-        },
-        true, DOWNLOAD_TIMEOUT);
+        *address, storeID, songData.version, Guard([this](float p) { OnDownloadSongProgress.Dispatch(p); }),
+        Guard([this](const std::string& message) { OnDownloadSongError.Dispatch(message); }),
+        Guard([this, storeID](Platform::AudioClipPtr clip, const std::string& text) {
+            OnSongDataArrived(std::move(clip), text, storeID);
+        }),
+        Guard([this] { OnSongDownloadFinished.Dispatch(); }), true, DOWNLOAD_TIMEOUT);
 }
 
 void LevelLoader::OnSongDataArrived(Platform::AudioClipPtr clip, const std::string& text,

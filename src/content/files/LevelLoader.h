@@ -1,8 +1,11 @@
 #pragma once
 // The song download of the game screen: audio and tile data of a catalogue record through the
 // downloader, reported through four events. A tile-data text that does not read as a document is
-// reported as a download error, and its cache entry dropped so that a retry fetches it again.
+// reported as a download error, and its cache entry dropped so that a retry fetches it again. A
+// catalogue address the game does not fetch (another scheme than the content server's) is reported
+// the same way, without a request.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "content/tiles/LevelDataModel.h"
@@ -31,13 +34,13 @@ public:
 
     void DownLoadAndCacheSongData(const SongDataModel& songData);
 
-protected:
-    void OnDestroy() override;
+    // Where the song's audio is fetched from: below hostUrl for a plain path; an absolute address only
+    // in the content server's own scheme (file:// only when the content itself is file://), or a
+    // player's own song in the data folder. Nullopt (and *why) for any other address.
+    static std::optional<std::string> AudioAddress(const SongDataModel& songData, std::string* why);
 
 private:
     void OnSongDataArrived(Platform::AudioClipPtr clip, const std::string& text, const std::string& storeID);
-    // The downloader outlives the screen: its answers reach this loader only while it lives.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Vantu::Keyfall

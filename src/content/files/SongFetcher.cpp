@@ -13,15 +13,13 @@
 #include "core/game/GameManager.h"
 #include "core/game/GameVersionModel.h"
 #include "platform/Json.h"
+#include "platform/Log.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/storage/ContentSettings.h"
 
 namespace Vantu::Keyfall {
 namespace {
-using Utils::AssetDownloader;
-using Utils::DownloadedFile;
-using Utils::FileUtilities;
 
 bool Wait(const SongFetcher::Step& step, const std::function<bool()>& done) {
     const auto until =
@@ -37,53 +35,45 @@ bool Fail(std::string* error, std::string why) {
     return false;
 }
 
-// One text download: its text, or the downloader's message. Shared with the callbacks, which may
-// still answer after a wait was given up.
-struct Fetched {
+// One answer of the game manager's refreshes. Shared with the callbacks, which may still answer after
+// a wait was given up.
+struct Answer {
     bool finished = false;
-    std::optional<std::string> text;
     std::string error;
 };
-using FetchedPtr = std::shared_ptr<Fetched>;
-
-std::function<void(const std::string&)> OnError(FetchedPtr f) {
-    return [f](const std::string& m) { *f = {true, std::nullopt, m}; };
-}
-std::function<void(const DownloadedFile&)> OnDone(FetchedPtr f) {
-    return [f](const DownloadedFile& file) { *f = {true, file.text(), ""}; };
-}
 
 }  // namespace
 
 bool SongFetcher::LoadCatalogue(const Step& step, StoreDataModel& catalogue, std::string* error) {
-    const std::string base = Platform::ContentSettings::BaseUrl();
-    auto& downloader = AssetDownloader::Instance();
+    // The start-up's own steps: the kept records, then the version file (fetched at every start), then
+    // the catalogue when its version changed, falling back to the kept catalogue.
+    auto& manager = GameManager::Instance();
+    if (!manager.configs) manager.LoadGameConfigDataFromLocal();
+    if (!manager.versionsData) manager.LoadLocalGameVersions();
+    if (!manager.storeData) manager.LoadStoreDataFromLocal();
 
-    auto versions = FileUtilities::DeserializeObjectFromFile<GameVersionModel>(
-        GameManager::GAME_VERSION_DATA_FILE, GameManager::ENCRYPTION_KEY);
-    if (!versions) {
-        auto got = std::make_shared<Fetched>();
-        downloader.DownloadAsset(base + GameManager::VERSION_FILE_NAME, nullptr, OnError(got), OnDone(got),
-                                 TIMEOUT);
-        if (!Wait(step, [&] { return got->finished; })) return Fail(error, "version.txt: no answer");
-        if (!got->text) return Fail(error, "version.txt: " + got->error);
-        GameVersionModel record;
-        std::string why;
-        if (!Platform::Json::FromText(*got->text, record, &why)) return Fail(error, "version.txt: " + why);
-        FileUtilities::SerializeObjectToFile(record, GameManager::GAME_VERSION_DATA_FILE,
-                                             GameManager::ENCRYPTION_KEY);
-        versions = record;
-    }
+    auto versions = std::make_shared<Answer>();
+    manager.RefreshGameVersionsData([versions] { versions->finished = true; },
+                                    [versions](const std::string& m) {
+                                        *versions = {true, m};
+                                    });
+    if (!Wait(step, [&] { return versions->finished; })) return Fail(error, "version.txt: no answer");
 
-    auto store = std::make_shared<Fetched>();
-    downloader.DownloadAndCacheAsset(base + GameManager::STORE_FILE_NAME, versions->store, nullptr,
-                                     OnError(store), OnDone(store), true, TIMEOUT);
+    auto store = std::make_shared<Answer>();
+    manager.RefreshStoreData([store](bool) { store->finished = true; },
+                             [store](const std::string& m) {
+                                 *store = {true, m};
+                             });
     if (!Wait(step, [&] { return store->finished; })) return Fail(error, "store.csv: no answer");
-    if (!store->text) return Fail(error, "store.csv: " + store->error);
-    std::string why;
-    if (StoreDataParser::Parse(*store->text, catalogue, &why) != StoreDataParser::Result::Parsed)
-        return Fail(error, "store.csv does not read" + (why.empty() ? std::string() : ": " + why));
-    LocalCatalogue::LoadAndMerge(catalogue);
+    if (!store->error.empty()) {
+        Platform::Log::Warning("Error downloading store data " + store->error);
+        manager.LoadStoreDataFromLocal();
+    }
+    if (!manager.storeData || manager.storeData->listAllSongs.empty()) {
+        std::string why = !store->error.empty() ? store->error : versions->error;
+        return Fail(error, why.empty() ? std::string("no catalogue") : why);
+    }
+    catalogue = *manager.storeData;
     return true;
 }
 
@@ -135,6 +125,8 @@ bool SongFetcher::Fetch(Platform::World& world, const Step& step, const SongData
     world.Destroy(&holder);
     if (!answered) return Fail(error, record.storeID + ": no answer");
     if (!state->parsed) return Fail(error, record.storeID + ": " + state->failure);
+    // A song without its music is an error the player sees, never a silent run.
+    if (!state->clip) return Fail(error, record.storeID + ": the song has no music");
     out.tiles = *state->tiles;
     out.clip = state->clip;
     out.tiles.songDataModel = record;

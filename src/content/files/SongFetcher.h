@@ -1,10 +1,10 @@
 #pragma once
-// A song of the catalogue, got the way the game gets it, for the programs that play one song: the
-// version record (the one kept from an earlier run, else the server's) and "store.csv" at its version
-// through the downloader's cache, the player's own songs merged in front, then a built-in song from the
-// resources or a downloadable one through the level loader. Everything downloaded is cached in the
-// writable directory, so a second fetch asks the server nothing. The host installs the network client,
-// the audio clip loader and the directories first, and lends its frame loop through `Step`.
+// A song of the catalogue, got the way the game gets it, for the programs that play one song: the game
+// manager's refreshes (the version file fetched at every start, "store.csv" fetched when the version
+// file's store number changed, else the kept catalogue), the player's own songs merged in front, then a
+// built-in song from the resources or a downloadable one through the level loader. Everything downloaded is
+// cached in the writable directory, so a second fetch asks the server nothing. The host installs the network
+// client, the audio clip loader and the directories first, and lends its frame loop through `Step`.
 #include <functional>
 #include <string>
 
@@ -39,7 +39,8 @@ public:
     // A song shipped with the game: its tile data from "songs/<storeID>" and its music from
     // "songs/wav/<storeID>". False when the tile data is not there.
     static bool LoadBuiltIn(Platform::World& world, const std::string& storeID, Song& out);
-    // A record of the catalogue: from the resources when it has no file address, else downloaded.
+    // A record of the catalogue: from the resources when it has no file address, else downloaded; a
+    // downloaded song whose music is missing or does not decode is an error.
     static bool Fetch(Platform::World& world, const Step& step, const SongDataModel& record, Song& out,
                       std::string* error, const Progress& progress = {});
 };

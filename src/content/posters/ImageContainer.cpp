@@ -32,25 +32,25 @@ void ImageContainer::TryGetPoster(std::string_view key, CompleteCallback onCompl
         if (onComplete) onComplete(known);
         return;
     }
-    DownloadOrLoadPoster(
-        AddressOf(key),
-        [this, memoryKey, onComplete, onFail](std::vector<uint8_t> bytes) {
-            auto image = PosterImage::FromPng(memoryKey, std::move(bytes));
-            if (!image) {
-                // A file that is no picture would otherwise sit in memory as a blank poster.
-                const std::string message = "not a PNG image: " + memoryKey;
-                Platform::Log::Error("onFail" + message);
-                if (onFail) onFail(message);
-                return;
-            }
-            auto made = std::make_shared<const PosterImage>(std::move(*image));
-            if (!Find(memoryKey)) Store(memoryKey, made);  // one stored meanwhile by another request stays
-            if (onComplete) onComplete(made);
-        },
-        [onFail](const std::string& message) {
-            Platform::Log::Error("onFail" + message);
-            if (onFail) onFail(message);
-        });
+    DownloadOrLoadPoster(AddressOf(key),
+                         lifetime_.Guard([this, memoryKey, onComplete, onFail](std::vector<uint8_t> bytes) {
+                             auto image = PosterImage::FromPng(memoryKey, std::move(bytes));
+                             if (!image) {
+                                 // A file that is no picture would otherwise sit in memory as a blank poster.
+                                 const std::string message = "not a PNG image: " + memoryKey;
+                                 Platform::Log::Error("onFail" + message);
+                                 if (onFail) onFail(message);
+                                 return;
+                             }
+                             auto made = std::make_shared<const PosterImage>(std::move(*image));
+                             if (!Find(memoryKey))
+                                 Store(memoryKey, made);  // one stored meanwhile by another request stays
+                             if (onComplete) onComplete(made);
+                         }),
+                         [onFail](const std::string& message) {
+                             Platform::Log::Error("onFail" + message);
+                             if (onFail) onFail(message);
+                         });
 }
 
 void ImageContainer::DownloadOrLoadPoster(const std::string& url,

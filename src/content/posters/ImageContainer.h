@@ -12,6 +12,7 @@
 
 #include "content/posters/PosterDownloader.h"
 #include "content/posters/PosterImage.h"
+#include "platform/core/Lifetime.h"
 
 namespace Vantu::Keyfall {
 
@@ -59,6 +60,8 @@ private:
     PosterDownloader* downloader_ = nullptr;
     std::vector<std::pair<std::string, PosterImagePtr>> entries_;
     std::unordered_map<std::string, size_t> index_;
+    // A poster that arrives after its container is gone is dropped.
+    Platform::Lifetime lifetime_;
 };
 
 }  // namespace Vantu::Keyfall

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "content/tiles/TileDataLimits.h"
 #include "platform/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/Storage.h"
@@ -30,19 +31,43 @@ std::string& ResourceOverride() {
 // Walked without recursion: outside text may nest arbitrarily deep.
 constexpr double LARGEST_NUMBER = 1e9;
 
+bool NumberInRange(const Platform::Json::Value& value) {
+    double v = value.get<double>();
+    return std::isfinite(v) && v >= -LARGEST_NUMBER && v <= LARGEST_NUMBER;
+}
+
 bool NumbersInRange(const Platform::Json::Value& root) {
     std::vector<const Platform::Json::Value*> pending{&root};
     while (!pending.empty()) {
         const Platform::Json::Value* value = pending.back();
         pending.pop_back();
         if (value->is_number()) {
-            double v = value->get<double>();
-            if (!std::isfinite(v) || v < -LARGEST_NUMBER || v > LARGEST_NUMBER) return false;
+            if (!NumberInRange(*value)) return false;
         } else if (value->is_structured()) {
             for (const auto& item : *value) pending.push_back(&item);
         }
     }
     return true;
+}
+
+// Where the first number out of range is ("titledata[3].durationInTicks"): walked again only once a
+// document is refused, so reading a good one builds no paths.
+std::string PathOfNumberOutOfRange(const Platform::Json::Value& root) {
+    std::vector<std::pair<const Platform::Json::Value*, std::string>> pending{{&root, ""}};
+    while (!pending.empty()) {
+        auto [value, path] = std::move(pending.back());
+        pending.pop_back();
+        if (value->is_number()) {
+            if (!NumberInRange(*value)) return path;
+        } else if (value->is_object()) {
+            for (auto it = value->begin(); it != value->end(); ++it)
+                pending.emplace_back(&*it, path.empty() ? it.key() : path + "." + it.key());
+        } else if (value->is_array()) {
+            for (size_t i = 0; i < value->size(); ++i)
+                pending.emplace_back(&(*value)[i], path + "[" + std::to_string(i) + "]");
+        }
+    }
+    return "a number";
 }
 
 // Names come from the catalogue, i.e. from the server: only a plain file name may reach the disk, never a
@@ -115,7 +140,9 @@ std::optional<SongTileData> SaveBinarySongDataSystem::LoadTileData(std::string_v
         Platform::Log::Error(error);
         return std::nullopt;
     }
-    auto data = ParseDocument(text, &error);
+    // A prepared list is stored before anything fills its timing (and may hold no tile at all): it
+    // is read as a record, and checked as a run's document only once its timing is filled in.
+    auto data = Parse(text, &error, false);
     if (!data) Platform::Log::Error(error);
     return data;
 }
@@ -169,19 +196,43 @@ bool SaveBinarySongDataSystem::DeleteTileData(std::string_view name) {
 
 std::optional<SongTileData> SaveBinarySongDataSystem::ParseDocument(std::string_view text,
                                                                     std::string* error) {
+    return Parse(text, error, true);
+}
+
+std::optional<SongTileData> SaveBinarySongDataSystem::Parse(std::string_view text, std::string* error,
+                                                            bool forARun) {
     // Straight from the text, the numbers' limit held as it is read; a text that does not read so is
-    // read again through a document, for the same verdict and a message that says where.
+    // read again through a document, for the same verdict and a message that says where. (No tile
+    // read is a question for the document too: an absent or null list reads as an empty one.)
     SongTileData data;
-    if (Platform::Json::ReadStream(text, data, {LARGEST_NUMBER})) return data;
+    auto finish = [&]() -> std::optional<SongTileData> {
+        if (!forARun) return std::move(data);
+        if (auto problem = TileDataLimits::CheckDocument(data)) {
+            if (error) *error = problem->Text();
+            return std::nullopt;
+        }
+        return std::move(data);
+    };
+    if (Platform::Json::ReadStream(text, data, {LARGEST_NUMBER}) && !(forARun && data.titledata.empty()))
+        return finish();
     data = SongTileData{};
     auto value = Platform::Json::Parse(text, error);
     if (!value) return std::nullopt;
     if (!NumbersInRange(*value)) {
-        if (error) *error = "a number of the tile data is out of range";
+        if (error) *error = PathOfNumberOutOfRange(*value) + ": out of range for a tile document";
         return std::nullopt;
     }
+    // An absent or null tile list would read as an empty one: a document without tiles is no document.
+    if (forARun && value->is_object()) {
+        auto tiles = value->find("titledata");
+        if (tiles == value->end() || !tiles->is_array()) {
+            if (error)
+                *error = tiles == value->end() ? "titledata: missing" : "titledata: not a list of tiles";
+            return std::nullopt;
+        }
+    }
     if (!Platform::Json::FromValue(*value, data, error)) return std::nullopt;
-    return data;
+    return finish();
 }
 
 std::string SaveBinarySongDataSystem::WriteDocument(const SongTileData& data) {

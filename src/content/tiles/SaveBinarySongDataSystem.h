@@ -27,16 +27,21 @@ public:
     static std::string GetSavePath(std::string_view name);
     static bool IsTileDataExist(std::string_view name);
     static bool SaveTileData(const SongTileData& saveGame, std::string_view name);
+    // The prepared list stored on the device, read as a record: its timing is filled in later.
     static std::optional<SongTileData> LoadTileData(std::string_view name);
     static std::optional<SongTileData> LoadTileDataFromResource(std::string_view storeID);
     static std::vector<uint8_t> ReadFully(std::istream& input);
     static bool DeleteTileData(std::string_view name);
 
-    // The document reader shared by every source: nullopt and the reason in *error when the text is
-    // not a tile-data document.
+    // The reader of every document a run is played from (built in, downloaded, given to a program):
+    // nullopt and the reason in *error when the text is not a tile-data document or its values cannot
+    // give a run (TileDataLimits; the reason names the field).
     static std::optional<SongTileData> ParseDocument(std::string_view text, std::string* error = nullptr);
     // The document text: no indentation, every non-ASCII character as a \u escape.
     static std::string WriteDocument(const SongTileData& data);
+
+private:
+    static std::optional<SongTileData> Parse(std::string_view text, std::string* error, bool forARun);
 };
 
 }  // namespace Vantu::Keyfall

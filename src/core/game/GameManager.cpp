@@ -6,6 +6,7 @@
 #include "content/catalogue/StoreDataParser.h"
 #include "content/files/AssetDownloader.h"
 #include "content/files/FileUtilities.h"
+#include "content/files/KeptFiles.h"
 #include "core/events/MessageBus.h"
 #include "core/game/DeviceIdentifier.h"
 #include "core/localization/LocalizationManager.h"
@@ -26,6 +27,18 @@ using Utils::DownloadedFile;
 using Utils::FileUtilities;
 using Utils::MessageBus;
 using Utils::MessageBusType;
+
+// Downloads never land on the manager's own files: every one of them is a kept name.
+static_assert(Utils::KeptFiles::IsListed(GameManager::GAME_STATE_DATA_FILE));
+static_assert(Utils::KeptFiles::IsListed(GameManager::GAME_VERSION_DATA_FILE));
+static_assert(Utils::KeptFiles::IsListed(GameManager::STORE_DATA_FILE));
+static_assert(Utils::KeptFiles::IsListed(GameManager::USER_DATA_FILE));
+static_assert(Utils::KeptFiles::IsListed(GameManager::ACHIEVEMENT_PROPERTY_DATA_FILE));
+static_assert(Utils::KeptFiles::IsListed(GameManager::ACHIEVEMENT_DATA_FILE));
+static_assert(Utils::KeptFiles::IsListed(GameManager::ACHIEVEMENT_PROPERTY_DATA_DUMP_FILE));
+static_assert(Utils::KeptFiles::IsListed(GameManager::ACHIEVEMENT_DATA_DUMP_FILE));
+static_assert(Utils::KeptFiles::IsListed(GameManager::GAME_CONFIG_FILE));
+static_assert(Utils::KeptFiles::IsListed(GameManager::DOWNLOADED_LOCALIZATION_FILE));
 
 std::string GameManager::ContentUrl(std::string_view fileName) {
     return Platform::ContentSettings::BaseUrl() + std::string(fileName);
@@ -220,7 +233,7 @@ void GameManager::RefreshGameVersionsData(Callback onComplete, ErrorCallback onE
                 complete();
             }
         },
-        [this, needDownload, complete, fail](const DownloadedFile& file) {
+        Guard([this, needDownload, complete, fail](const DownloadedFile& file) {
             GameVersionModel read;
             std::string error;
             if (!Platform::Json::FromText(file.text(), read, &error)) {
@@ -243,8 +256,17 @@ void GameManager::RefreshGameVersionsData(Callback onComplete, ErrorCallback onE
             }
             Platform::PlayerPrefs::SetInt(CODE_VERSION_KEY, read.codeVersion);
             Platform::PlayerPrefs::Save();
-        },
-        DOWNLOAD_TIMEOUT);
+        }),
+        DOWNLOAD_TIMEOUT, AssetDownloader::SizeLimit::VERSION_FILE);
+}
+
+bool GameManager::IsCatalogue(const DownloadedFile& file) {
+    StoreDataModel probe;
+    return StoreDataParser::Parse(file.text(), probe) == StoreDataParser::Result::Parsed;
+}
+
+bool GameManager::IsTextTable(const DownloadedFile& file) {
+    return Utils::LocalizationManager::IsTable(file.text());
 }
 
 bool GameManager::ParseStoreData(std::string_view csv, StoreDataModel& target, std::string* error) {
@@ -301,7 +323,7 @@ void GameManager::RefreshStoreData(ChangedCallback onComplete, ErrorCallback onE
                 complete(false);
             }
         },
-        [this, needDownload, keptVersion, complete, fail](const DownloadedFile& file) {
+        Guard([this, needDownload, keptVersion, complete, fail](const DownloadedFile& file) {
             Log::Info("Successfully download store data");
             std::string text = file.text();
             auto target = storeData ? storeData : std::make_shared<StoreDataModel>();
@@ -318,10 +340,9 @@ void GameManager::RefreshStoreData(ChangedCallback onComplete, ErrorCallback onE
                 complete(true);
                 return;
             }
+            // The downloader kept nothing of it (IsCatalogue), so the next refresh fetches it again.
             Log::Error("Could not de-serialize game data downloaded from server");
             if (result == StoreDataParser::Result::Malformed) {
-                // The cached copy is as broken as the download: drop it so the next refresh fetches again.
-                AssetDownloader::Forget(storeURL);
                 fail("Error trying to parse store data: " + error);
             } else if (needDownload) {
                 fail("Error trying to parse store data");
@@ -329,8 +350,8 @@ void GameManager::RefreshStoreData(ChangedCallback onComplete, ErrorCallback onE
                 Log::Warning("Failed to download game data from the Internet, using local store data");
                 complete(false);
             }
-        },
-        true, DOWNLOAD_TIMEOUT);
+        }),
+        true, DOWNLOAD_TIMEOUT, AssetDownloader::SizeLimit::CATALOGUE, &IsCatalogue);
 }
 
 void GameManager::RefreshLocalizationData(int version) {
@@ -338,15 +359,19 @@ void GameManager::RefreshLocalizationData(int version) {
     AssetDownloader::Instance().DownloadAndCacheAsset(
         ContentUrl(DOWNLOADED_LOCALIZATION_FILE), version, nullptr,
         [](const std::string&) { Log::Warning("localization file download error"); },
-        [this](const DownloadedFile& file) {
+        Guard([this](const DownloadedFile& file) {
+            if (!IsTextTable(file)) {
+                Log::Warning("localization file download error: the text table does not read");
+                return;
+            }
             std::string text = file.text() + "\n";
             if (FileUtilities::SaveFileWithPassword(text, DOWNLOADED_LOCALIZATION_FILE, "").empty()) {
                 Log::Warning("localization file download error");
                 return;
             }
             localizationFileAvailable = true;
-        },
-        true, DOWNLOAD_TIMEOUT);
+        }),
+        true, DOWNLOAD_TIMEOUT, AssetDownloader::SizeLimit::TEXT_TABLE, &IsTextTable);
 }
 
 void GameManager::RefreshLocalizationData(Callback onComplete, ErrorCallback /*onError*/) {
@@ -414,6 +439,12 @@ void GameManager::SetupGameFont(std::string_view language) {
 
 Platform::Routine GameManager::C_LoadLocalizationData() {
     const std::string path = FileUtilities::GetWritablePath(DOWNLOADED_LOCALIZATION_FILE);
+    // A kept table that does not read would leave every text empty for good: it is fetched again.
+    if (auto kept = FileUtilities::LoadFileWithPassword(path, "", true);
+        kept && !Utils::LocalizationManager::IsTable(*kept)) {
+        Log::Warning(std::string(DOWNLOADED_LOCALIZATION_FILE) + " does not read: fetched again");
+        FileUtilities::DeleteFile(path, true);
+    }
     if (!FileUtilities::IsFileExist(path, true)) {
         RefreshLocalizationData(1);
         co_await Platform::WaitUntil([this] { return localizationFileAvailable; });

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/catalogue/StoreDataModel.h"
+#include "content/files/DownloadedFile.h"
 #include "content/files/SessionLevelSource.h"
 #include "content/posters/TriviaData.h"
 #include "core/events/Message.h"
@@ -152,6 +153,10 @@ public:
 
     // The content server address of a remote file.
     static std::string ContentUrl(std::string_view fileName);
+
+    // What the downloader may keep: a catalogue table that parses, a text table that reads.
+    static bool IsCatalogue(const Utils::DownloadedFile& file);
+    static bool IsTextTable(const Utils::DownloadedFile& file);
 
 protected:
     void Awake() override;

@@ -203,6 +203,21 @@ const std::vector<LocalizationRow>& LocalizationManager::LoadLocalizationData(st
     return list;
 }
 
+bool LocalizationManager::IsTable(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) return false;
+    auto end = text.find_first_of("\r\n");
+    auto header = SplitFields(text.substr(0, end == std::string_view::npos ? text.size() : end));
+    bool hasId = false;
+    size_t languages = 0;
+    for (std::string_view name : header) {
+        if (name == "ID")
+            hasId = true;
+        else if (!name.empty())
+            ++languages;
+    }
+    return hasId && languages > 0;
+}
+
 const LocalizationManager::RowIndex& LocalizationManager::Index() {
     RowIndex& index_ = IndexStorage();
     if (index_.rows == list.data() && index_.count == list.size()) return index_;

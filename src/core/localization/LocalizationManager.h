@@ -40,6 +40,8 @@ public:
     static constexpr const char* DEFAULT_LANGUAGE = "english";
 
     static const std::vector<LocalizationRow>& LoadLocalizationData(std::string_view text);
+    // The text is a table: a header line with an "ID" column and at least one language, no NUL byte.
+    static bool IsTable(std::string_view text);
     static void LoadLanguage();
     static std::string SavedLanguage();
     static void SetSavedLanguage(const std::string& value);

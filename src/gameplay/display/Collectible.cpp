@@ -2,7 +2,8 @@
 
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/TileHaptics.h"
-#include "gameplay/field/InGameUIController.h"
+#include "gameplay/notes/TileField.h"
+#include "platform/BoardGeometry.h"
 #include "platform/core/GameObject.h"
 
 using Platform::Vector3;
@@ -15,11 +16,11 @@ void Collectible::Awake() {
 
 void Collectible::Setup(Vector3 spawnPos, int column) {
     indexColumn = column;
-    auto& field = InGameUIController::Instance();
-    if (field.lineRoot) gameObject().SetParent(&field.lineRoot->gameObject(), false);
+    auto* field = TileField::Of(world());
+    if (field && field->LineRoot()) gameObject().SetParent(&field->LineRoot()->gameObject(), false);
     transform().SetLocalScale(Vector3::one());
-    transform().SetLocalPosition({static_cast<float>(InGameUIController::tileWidth * column),
-                                  spawnPos.y + static_cast<float>(field.fixStartHeight), 0});
+    transform().SetLocalPosition({Platform::BoardGeometry::kColumnWidth * static_cast<float>(column),
+                                  spawnPos.y + static_cast<float>(field ? field->FixStartHeight() : 0), 0});
     isClickable = true;
     gameObject().SetActive(true);
 }
@@ -28,12 +29,12 @@ void Collectible::Press(TouchCover*) {
     isClickable = false;
     Counter::Count(Counter::KeyGift, 1);
     gameObject().SetActive(false);
-    TileHaptics::VibrateWhenSwitchedOn();
+    TileHaptics::VibrateWhenSwitchedOn(world());
 }
 
 void Collectible::Reset() {
-    auto& field = InGameUIController::Instance();
-    if (field.poolRoot) gameObject().SetParent(&field.poolRoot->gameObject(), false);
+    auto* field = TileField::Of(world());
+    if (field && field->PoolRoot()) gameObject().SetParent(&field->PoolRoot()->gameObject(), false);
     transform().SetLocalPosition(Vector3::zero());
     transform().SetLocalScale(Vector3::one());
     isClickable = true;

@@ -16,7 +16,7 @@ public:
     static constexpr std::string_view KeySmallTile = "SmallTile";
     static constexpr std::string_view KeyBigTile = "BigTile";
 
-    // Adds value to the tally of key (creating it) and returns the new tally.
+    // Adds value to the tally of key (creating it) and returns the new tally, which stays within an int.
     static int Count(std::string_view key, int value);
     static int GetQuantity(std::string_view key);
     static void Remove(std::string_view key);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "core/game/GameManager.h"
@@ -11,6 +12,7 @@
 #include "gameplay/ports/GameplayPorts.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/app/AppEvents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "reporting/analytics/AnalyticsHelper.h"
@@ -147,6 +149,9 @@ void KeyfallGamePlay::ResetGame() {
     if (isIncreasingSpeed) StopCoroutine(speedRoutine_);
     speedRoutine_ = {};
     isIncreasingSpeed = false;
+    // A continue of the last run that has not taken effect yet must not land in this one.
+    StopCoroutine(continueRoutine_);
+    continuePending_ = false;
     isListenThisSong = false;
     if (view) view->SetStopAutoPlayShown(false);
     PrepareSpeedTableNotes();
@@ -270,19 +275,41 @@ void KeyfallGamePlay::PauseGame() {
 void KeyfallGamePlay::ContinueGame(bool afterPausing) {
     if (!afterPausing) numContinue += 1;
     ResetLongTileCount();
-    StartCoroutine(C_ContinueAfterDelay());
+    continuePending_ = true;
+    continueRoutine_ = StartCoroutine(C_ContinueAfterDelay());
 }
 
 Platform::Routine KeyfallGamePlay::C_ContinueAfterDelay() {
     co_await Platform::WaitForSeconds(0.5f);
+    continuePending_ = false;
     currentState = GameState::Continue;
 }
 
 void KeyfallGamePlay::OnApplicationPause(bool pauseStatus) {
-    if (pauseStatus)
+    if (pauseStatus) {
+        // A lost run stays lost: coming back must not turn it into a continue nobody granted (the
+        // continue offer or the results are on screen). Before the first reset there is no run.
+        if ((currentState == GameState::GameOver && !continuePending_) || currentState == GameState::Invalid)
+            return;
+        // A continue that was about to take effect waits for the app to come back.
+        StopCoroutine(continueRoutine_);
+        continuePending_ = false;
         currentState = GameState::Paused;
-    else
-        ContinueGame(true);
+        pausedByApp_ = true;
+        return;
+    }
+    if (!std::exchange(pausedByApp_, false)) return;
+    // Unless something else took the run over while the app was away (a new run was prepared).
+    if (currentState == GameState::Paused) ContinueGame(true);
+}
+
+void KeyfallGamePlay::Awake() {
+    appPauseToken_ = world().Service<Platform::AppEvents>().SubscribePause(
+        [this](bool paused) { OnApplicationPause(paused); });
+}
+
+void KeyfallGamePlay::OnDestroy() {
+    world().Service<Platform::AppEvents>().UnsubscribePause(appPauseToken_);
 }
 
 bool KeyfallGamePlay::CanContinue() const {

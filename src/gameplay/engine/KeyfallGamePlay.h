@@ -132,6 +132,8 @@ public:
     void StartGame();
     void PauseGame();
     void ContinueGame(bool afterPausing);
+    // The app going to the background (true) or coming back (false); the engine hears it from the
+    // World's app events itself. Going: `Paused`; back: ContinueGame(true), so the next touch resumes.
     void OnApplicationPause(bool pauseStatus);
     bool CanContinue() const;
     int GetPriceForContinuePlaying() const;
@@ -182,6 +184,8 @@ public:
     RunEvent<TimingGrade> OnTimingJudged;
 
 protected:
+    void Awake() override;
+    void OnDestroy() override;
     void Update() override;
 
 private:
@@ -193,6 +197,10 @@ private:
     Platform::Routine C_HideEndlessLabel();
 
     Platform::RoutineHandle speedRoutine_;
+    Platform::RoutineHandle continueRoutine_;  // the 0.5 s wait before `Continue`
+    bool continuePending_ = false;
+    int appPauseToken_ = 0;
+    bool pausedByApp_ = false;  // the run was `Paused` by the app leaving and waits for it to return
     double disableEnergeticTextAt_ = -1;  // scaled time of the pending DisableEnergeticText, −1 none
     GeneratedTileInfo lastPlaced_;        // what the engine itself last handed to the note field
     GameConfigModel defaultConfigs_;

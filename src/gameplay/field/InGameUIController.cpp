@@ -13,12 +13,12 @@
 #include "core/game/GameConsts.h"
 #include "gameplay/display/Collectible.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
-#include "gameplay/field/TouchCover.h"
 #include "gameplay/notes/NoteDie.h"
 #include "gameplay/notes/NoteMulti.h"
 #include "gameplay/notes/NoteStart.h"
 #include "gameplay/notes/NoteTouchEffect.h"
 #include "gameplay/notes/NoteTouchEffectManagement.h"
+#include "gameplay/notes/TouchCover.h"
 #include "gameplay/ports/BoardTweens.h"
 #include "gameplay/ports/GameplayPorts.h"
 #include "platform/Log.h"
@@ -76,22 +76,26 @@ InGameUIController::~InGameUIController() = default;
 
 void InGameUIController::Awake() {
     MonoSingleton::Awake();
+    if (InstanceOrNull() == this) world().Service<TileFieldSlot>().field = this;
+    MeasureScreen();
+}
+
+void InGameUIController::MeasureScreen() {
+    // A screen without a size yet (a window still opening) keeps the last shape measured.
     const auto& w = world();
-    if (w.screenHeight() > 0) {
-        screenRatioCurrent = static_cast<float>(w.screenWidth()) / static_cast<float>(w.screenHeight());
-        scale = screenRatioDefault / screenRatioCurrent;
-    }
+    if (w.screenWidth() <= 0 || w.screenHeight() <= 0) return;
+    screenRatioCurrent = static_cast<float>(w.screenWidth()) / static_cast<float>(w.screenHeight());
+    scale = screenRatioDefault / screenRatioCurrent;
 }
 
 void InGameUIController::Start() {
     if (SpeedTableDebug && Vantu::Keyfall::GameConsts::speedTableDebug) SpeedTableDebug->SetActive(true);
-    const auto& w = world();
-    screenRatioCurrent = static_cast<float>(w.screenWidth()) / static_cast<float>(w.screenHeight());
-    scale = screenRatioDefault / screenRatioCurrent;
+    MeasureScreen();
     EnsureTouchEffectPool();
 }
 
 void InGameUIController::OnDestroy() {
+    if (auto& slot = world().Service<TileFieldSlot>(); slot.field == this) slot.field = nullptr;
     MonoSingleton::OnDestroy();
 }
 
@@ -245,6 +249,12 @@ Vantu::Keyfall::Collectible::Collectible* InGameUIController::TakeIdleGift() {
 void InGameUIController::ResetForNewGame() {
     if (noteCamera) noteCamera->transform().SetLocalPosition(Vector3::zero());
     if (auto* start = StartTile()) start->ResetForNewGame();
+    // Every hold ends as a lift would: its glow goes out and its tile stops blinking before the tile
+    // goes back to the pool, and no finger still down fills a tile of the next run.
+    dicTouch.erase_if([](int, NoteMulti* held) {
+        held->OnKeepTouchEnd();
+        return true;
+    });
     for (NoteSimple* n : listNoteActive) PushToPool(n);
     for (auto* bonus : listBonusTiles) world().Destroy(&bonus->gameObject());
     // The last run's gifts must not scroll into the next run's board and be taken there.
@@ -256,8 +266,6 @@ void InGameUIController::ResetForNewGame() {
     listBonusTiles.clear();
     listNoteActive.clear();
     dicTouchCover.clear();
-    // A finger still down across a reset must not fill a tile of the next run.
-    dicTouch.clear();
     EnsureTouchEffectPool();
     noteTouchEffect->OnGameReset();
     if (progressBarPanel) progressBarPanel->SetActive(true);
@@ -308,6 +316,8 @@ void InGameUIController::ProcessUpdate(float speed) {
     }
     for (NoteSimple* note : recycled_) {
         std::erase(listNoteActive, note);
+        // A finger still down on it must not go on to fill the tile this object becomes next.
+        if (note->isLongNote) EndHoldsOn(static_cast<NoteMulti*>(note));
         PushToPool(note);
         if (gameplay) gameplay->GenerateNextTile();
     }
@@ -475,6 +485,14 @@ void InGameUIController::ResetTouch(TouchCover* touch) {
         multi->OnKeepTouchEnd();
     }
     dicTouchCover.erase(finger);
+}
+
+void InGameUIController::EndHoldsOn(NoteMulti* multi) {
+    dicTouch.erase_if([multi](int, NoteMulti* held) {
+        if (held != multi) return false;
+        held->OnKeepTouchEnd();
+        return true;
+    });
 }
 
 void InGameUIController::CacheTouchForNote(TouchCover* touch, NoteMulti* multi) {

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "gameplay/engine/KeyfallNoteField.h"
-#include "gameplay/field/RingQueue.h"
-#include "gameplay/field/SmallFlatMap.h"
-#include "gameplay/field/TouchCover.h"
 #include "gameplay/notes/NoteBonus.h"
+#include "gameplay/notes/RingQueue.h"
+#include "gameplay/notes/SmallFlatMap.h"
+#include "gameplay/notes/TileField.h"
+#include "gameplay/notes/TouchCover.h"
 #include "gameplay/ports/GameplayEvent.h"
+#include "platform/BoardGeometry.h"
 #include "platform/core/Math.h"
 #include "platform/core/MonoSingleton.h"
 #include "platform/core/Routine.h"
@@ -36,16 +38,18 @@ class NoteTouchEffect;
 class NoteTouchEffectManagement;
 
 class InGameUIController : public Platform::MonoSingleton<InGameUIController>,
-                           public Vantu::Keyfall::KeyfallNoteField {
+                           public Vantu::Keyfall::KeyfallNoteField,
+                           public TileField {
 public:
     // A template builds one object tree under the given parent and returns its root.
     using Template = std::function<Platform::GameObject&(Platform::GameObject& parent)>;
 
     static constexpr int PIANO_NOTE_GAME_OVER = 36;
-    static constexpr int tileWidth = 272;
+    static constexpr int tileWidth = static_cast<int>(Platform::BoardGeometry::kColumnWidth);
     // A desktop player's keys D F J K touch the four columns this far (field units) above the
-    // bottom line, each as a finger of its own.
-    static constexpr int KEY_FINGER_BASE = 101;
+    // bottom line, each as a finger of its own (100–103, above every id the platform gives a finger).
+    // This is the one place keys become touches: the field knows where its columns are on any screen.
+    static constexpr int KEY_FINGER_BASE = 100;
     static constexpr float KEY_TOUCH_HEIGHT = 160;
     // Fingers held at once without heap traffic: ten on the glass, the four keys, finger 0's record.
     static constexpr std::size_t FINGER_ROOM = 16;
@@ -110,7 +114,9 @@ public:
     void GameOverByPressWrong(TouchCover* touch);
     void OnHoldTouch(TouchCover* touch);
     void ResetTouch(TouchCover* touch);
-    void CacheTouchForNote(TouchCover* touch, NoteMulti* multi);
+    // Ends every hold on `multi` as a lifted finger would (its tile leaves the board).
+    void EndHoldsOn(NoteMulti* multi);
+    void CacheTouchForNote(TouchCover* touch, NoteMulti* multi) override;
     void ClearCacheTouchForNote(TouchCover* touch, NoteMulti* multi);
 
     Platform::Vector3 GetBottomPosition();
@@ -128,7 +134,15 @@ public:
     // The start tile's component (nullptr without a start tile).
     NoteStart* StartTile() const;
     // Automatic play: the debug switch or the engine's listen mode.
-    bool IsAutoPlay() const;
+    bool IsAutoPlay() const override;
+
+    // What the tiles ask of the field.
+    Vantu::Keyfall::KeyfallGamePlay* Gameplay() const override { return gameplay; }
+    Platform::Transform* LineRoot() const override { return lineRoot; }
+    Platform::Transform* PoolRoot() const override { return poolRoot; }
+    int FixStartHeight() const override { return fixStartHeight; }
+    float Scale() const override { return scale; }
+    Platform::Vector3 CacheDeltaMove() const override { return cacheDeltaMove; }
 
 protected:
     void Awake() override;
@@ -139,6 +153,7 @@ private:
     Platform::Routine C_GameOverByWrongTouch(TouchCover touch);
     Platform::Routine C_GameOverByMiss(NoteSimple* note);
     Platform::Routine C_Blink(Platform::GameObject* object);
+    void MeasureScreen();
     void GenerateNoteDie(TouchCover* touch);
     void ProcessColumnKeys();
     void MoveCameraDown(float distance, float duration);

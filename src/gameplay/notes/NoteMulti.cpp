@@ -8,10 +8,10 @@
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/engine/TileHaptics.h"
-#include "gameplay/field/InGameUIController.h"
-#include "gameplay/field/TouchCover.h"
 #include "gameplay/notes/NoteTouchEffectManagement.h"
 #include "gameplay/notes/NumericSprite.h"
+#include "gameplay/notes/TileField.h"
+#include "gameplay/notes/TouchCover.h"
 #include "gameplay/ports/BoardTweens.h"
 #include "gameplay/ports/GameplayPorts.h"
 #include "platform/Log.h"
@@ -105,8 +105,8 @@ void NoteMulti::Press(TouchCover* _touchCover) {
     isFinish = true;
     isMoveComplete = false;
     _isReleasedTile = false;
-    auto& field = InGameUIController::Instance();
-    if (_touchCover) field.CacheTouchForNote(_touchCover, this);
+    auto* field = TileField::Of(world());
+    if (_touchCover && field) field->CacheTouchForNote(_touchCover, this);
     PlayNotes();
     auto* engine = Engine();
     if (engine) {
@@ -115,18 +115,19 @@ void NoteMulti::Press(TouchCover* _touchCover) {
     }
     Counter::Count(Counter::KeyBigTile, 1);
     GameplayPorts::Ports::LogAchievement("totalNoteHit", 1);
-    if (field.IsAutoPlay()) isActiveAuto = true;
+    if (field && field->IsAutoPlay()) isActiveAuto = true;
     ShowBlink(true);
     bool listening = engine && engine->isListenThisSong;
     if (!listening && touchKeepEffect && _touchCover)
         touchKeepEffect->OnTouchDown(&gameObject(), _touchCover);
-    TileHaptics::VibrateWhenSwitchedOn();
+    TileHaptics::VibrateWhenSwitchedOn(world());
 }
 
 void NoteMulti::OnShowUIWhenPress(Vector3 posTouch) {
     Platform::Log::Info(PressPositionLine(posTouch).view());
-    float d = posTouch.y + InGameUIController::scale * 240 - Tf().position().y;
-    cacheYHeight = InGameUIController::Instance().IsAutoPlay() ? 320 : d;
+    auto* field = TileField::Of(world());
+    float d = posTouch.y + (field ? field->Scale() : 1) * 240 - Tf().position().y;
+    cacheYHeight = field && field->IsAutoPlay() ? 320 : d;
     Platform::Log::Info(ActiveHeightLine(cacheYHeight, height).view());
     SetupActiveHeight();
     if (objActive) objActive->SetActive(true);
@@ -149,7 +150,17 @@ void NoteMulti::SetupActiveHeight() {
 }
 
 void NoteMulti::IncreaseActiveHeight(float addY) {
-    cacheYHeight += InGameUIController::scale * addY;
+    // addY is the view's movement in world units; the tile fills in field units. The tile stands in the
+    // board, so its own world scale is the board's: below 1 on screens narrower than 9:16, and 1 on
+    // wider ones, where the board keeps its size (the note field's Scale() goes below 1 there and
+    // would fill the tile slower than it scrolls).
+    const float boardScale = Tf().lossyScale().y;
+    if (boardScale > 0) {
+        cacheYHeight += addY / boardScale;
+    } else {
+        auto* field = TileField::Of(world());
+        cacheYHeight += (field ? field->Scale() : 1) * addY;
+    }
     if (cacheYHeight < static_cast<float>(height)) {
         SetupActiveHeight();
         return;
@@ -162,7 +173,7 @@ void NoteMulti::IncreaseActiveHeight(float addY) {
 
 void NoteMulti::Update() {
     if (!isActiveAuto || isMoveComplete) return;
-    if (auto* field = InGameUIController::InstanceOrNull()) IncreaseActiveHeight(field->cacheDeltaMove.y);
+    if (auto* field = TileField::Of(world())) IncreaseActiveHeight(field->CacheDeltaMove().y);
 }
 
 void NoteMulti::OnReleaseTouch() {

@@ -4,13 +4,13 @@
 
 #include "content/audio/MidiPlayer.h"
 #include "content/tiles/TileData.h"
-#include "gameplay/display/EnergeticTextHelper.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/engine/TileHaptics.h"
-#include "gameplay/field/InGameUIController.h"
+#include "gameplay/notes/TileField.h"
 #include "gameplay/ports/BoardTweens.h"
 #include "gameplay/ports/GameplayPorts.h"
+#include "platform/BoardGeometry.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -39,12 +39,12 @@ Platform::BoxCollider2D* NoteSimple::Box() {
 }
 
 KeyfallGamePlay* NoteSimple::Engine() {
-    auto* field = InGameUIController::InstanceOrNull();
-    return field ? field->gameplay : nullptr;
+    auto* field = TileField::Of(world());
+    return field ? field->Gameplay() : nullptr;
 }
 
 bool NoteSimple::AutoPlaying() {
-    auto* field = InGameUIController::InstanceOrNull();
+    auto* field = TileField::Of(world());
     return field && field->IsAutoPlay();
 }
 
@@ -68,11 +68,11 @@ void NoteSimple::Setup(Vantu::Keyfall::TileData* _data, Vector3 _spawnPos, int _
         tileIndex = _tileIndex;
     }
     indexColumn = _column;
-    auto& field = InGameUIController::Instance();
-    if (field.lineRoot) gameObject().SetParent(&field.lineRoot->gameObject(), false);
+    auto* field = TileField::Of(world());
+    if (field && field->LineRoot()) gameObject().SetParent(&field->LineRoot()->gameObject(), false);
     Tf().SetLocalScale(Vector3::one());
-    Tf().SetLocalPosition({static_cast<float>(InGameUIController::tileWidth * indexColumn),
-                           _spawnPos.y + static_cast<float>(field.fixStartHeight), 0});
+    Tf().SetLocalPosition({Platform::BoardGeometry::kColumnWidth * static_cast<float>(indexColumn),
+                           _spawnPos.y + static_cast<float>(field ? field->FixStartHeight() : 0), 0});
     if (!data || data->type != TileType::Normal) return;
     SizeTouchArea(BASE_COLLIDER_HEIGHT, 200);
     height = 480;
@@ -118,7 +118,7 @@ void NoteSimple::Press(TouchCover* _touchCover) {
     }
     GameplayPorts::Ports::LogAchievement("totalNoteHit", 1);
     EffectWhenFinish();
-    TileHaptics::VibrateWhenSwitchedOn();
+    TileHaptics::VibrateWhenSwitchedOn(world());
 }
 
 void NoteSimple::EffectWhenFinish() {
@@ -137,7 +137,7 @@ void NoteSimple::UpdateSyncLine(float y) {
     auto* engine = Engine();
     if (engine && engine->currentState != KeyfallGamePlay::GameState::AutoPlay) {
         float v = (y - 160) * 0.25f;
-        using Type = EnergeticTextHelper::Type;
+        using Type = Vantu::Keyfall::TimingGrade;
         Type type = v <= 20 ? Type::Shandar : v <= 50 ? Type::Sabash : v <= 100 ? Type::Ghazab : Type::none;
         engine->UpdateSyncLine(type);
     }

@@ -70,6 +70,6 @@ protected:
     void PlayNotes();
     // The grade of a touch `y` above the tile (in world units, offset by 160) to the engine.
     void UpdateSyncLine(float y);
-    static Vantu::Keyfall::KeyfallGamePlay* Engine();
-    static bool AutoPlaying();
+    Vantu::Keyfall::KeyfallGamePlay* Engine();
+    bool AutoPlaying();
 };

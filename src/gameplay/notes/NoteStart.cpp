@@ -26,7 +26,7 @@ void NoteStart::Press(TouchCover*) {
     }
     if (TileHaptics::SwitchedOn()) {
         Platform::Log::Info("should Vibrate");
-        TileHaptics::Vibrate();
+        TileHaptics::Vibrate(world());
     }
 }
 

@@ -1,7 +1,7 @@
 #include "gameplay/notes/NoteTouchEffectManagement.h"
 
-#include "gameplay/field/TouchCover.h"
 #include "gameplay/notes/NoteTouchEffect.h"
+#include "gameplay/notes/TouchCover.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"

@@ -2,8 +2,8 @@
 // The pool of touch glows: one per held long tile, idle ones parked to the left of the view.
 #include <functional>
 
-#include "gameplay/field/RingQueue.h"
-#include "gameplay/field/SmallFlatMap.h"
+#include "gameplay/notes/RingQueue.h"
+#include "gameplay/notes/SmallFlatMap.h"
 
 namespace Platform {
 class Camera;

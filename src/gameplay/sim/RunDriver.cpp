@@ -8,6 +8,7 @@
 #include "gameplay/notes/NoteMulti.h"
 #include "gameplay/notes/NoteSimple.h"
 #include "gameplay/notes/NoteStart.h"
+#include "platform/BoardGeometry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics2D.h"
@@ -19,7 +20,7 @@ namespace {
 using GameState = KeyfallGamePlay::GameState;
 constexpr int TILE_LAYER = 11;
 constexpr int NEUTRAL_LAYER = 12;
-constexpr float COLUMN = 272;
+constexpr float COLUMN = Platform::BoardGeometry::kColumnWidth;
 constexpr int MAX_FINGER = 9;  // finger 0 is the note field's own record for automatic play
 }  // namespace
 
@@ -200,6 +201,18 @@ void RunDriver::Play() {
     }
 }
 
+double RunDriver::TimeLimit(const SongTileData& tiles, const RunOptions& options) {
+    if (options.maxSeconds > 0) return options.maxSeconds;
+    // Generous: every tile of the passes at the song's own pace, plus the waits of every loss.
+    double perTile = 0;
+    for (const auto& t : tiles.titledata) perTile = std::max<double>(perTile, t.duration);
+    const double passes =
+        static_cast<double>(std::max(options.passes, 0)) * static_cast<double>(tiles.titledata.size());
+    const double limit = 30 + (options.continues + 1) * 5.0 + passes * std::max(1.0, perTile * 2);
+    // A document's own lengths must not keep the simulator stepping for days.
+    return std::min(limit, RunOptions::SECONDS_BOUND);
+}
+
 RunSummary RunDriver::Run(const LevelDataModel& level, const SongTileData& tiles) {
     KeyfallGamePlay& g = *board_.gameplay;
     InGameUIController& field = *board_.noteField;
@@ -218,14 +231,8 @@ RunSummary RunDriver::Run(const LevelDataModel& level, const SongTileData& tiles
 
     const int n = g.GetTotalTitles();
     const long long target = static_cast<long long>(std::max(options_.passes, 0)) * n;
-    double maxSeconds = options_.maxSeconds;
-    if (maxSeconds <= 0) {
-        // Generous: every tile of the passes at the song's own pace, plus the waits of every loss.
-        double perTile = 0;
-        for (const auto& t : tiles.titledata) perTile = std::max<double>(perTile, t.duration);
-        maxSeconds =
-            30 + (options_.continues + 1) * 5.0 + static_cast<double>(target) * std::max(1.0, perTile * 2);
-    }
+    const double maxSeconds = TimeLimit(tiles, options_);
+    summary_.timeLimit = maxSeconds;
     const double start = host_.world().time().time;
 
     if (n > 0) {

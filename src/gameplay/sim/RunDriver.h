@@ -28,9 +28,13 @@ namespace Vantu::Keyfall {
 
 struct RunOptions {
     SimBot bot;
-    int passes = 3;         // the run ends (as a loss) once passes × tile count tiles are touched
-    int continues = 0;      // continues accepted after losses
-    double maxSeconds = 0;  // 0: long enough for the passes at the song's slowest pace
+    int passes = 3;     // the run ends (as a loss) once passes × tile count tiles are touched
+    int continues = 0;  // continues accepted after losses
+    // Simulated seconds after which the run stops (endReason "time"). 0: long enough for the passes at
+    // the song's slowest pace, but never past SECONDS_BOUND, however long the song's gaps or tiles.
+    double maxSeconds = 0;
+    // An hour of play: more than any run of a real song takes, and a few seconds of stepping.
+    static constexpr double SECONDS_BOUND = 3600;
 };
 
 // The pieces of the board the driver plays on.
@@ -50,6 +54,9 @@ public:
     std::function<void(const Platform::Json::Value&)> trace;
 
     RunSummary Run(const LevelDataModel& level, const SongTileData& tiles);
+
+    // The simulated seconds a run of `tiles` is given under `options` (see RunOptions::maxSeconds).
+    static double TimeLimit(const SongTileData& tiles, const RunOptions& options);
 
     static const char* StateName(KeyfallGamePlay::GameState state);
 

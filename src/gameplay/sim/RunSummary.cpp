@@ -25,6 +25,7 @@ Platform::Json::Value RunSummary::ToJson() const {
                              {"currentRunSpeedMp3", s.currentRunSpeedMp3}});
     j["grades"] = {{"Shandar", grades[0]}, {"Ghazab", grades[1]}, {"Sabash", grades[2]}, {"none", grades[3]}};
     j["simSeconds"] = simSeconds;
+    j["timeLimit"] = timeLimit;
     return j;
 }
 

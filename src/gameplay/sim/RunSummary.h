@@ -32,6 +32,7 @@ struct RunSummary {
     std::vector<RunSpeedStep> speeds;
     std::array<int, 4> grades{};  // by TimingGrade value
     double simSeconds = 0;
+    double timeLimit = 0;  // the simulated seconds the run was given; reached when endReason is "time"
 
     Platform::Json::Value ToJson() const;
 };

@@ -4,6 +4,7 @@
 // first Update, Update and LateUpdate each frame, OnDestroy when the object goes.
 #include <string>
 
+#include "platform/core/Lifetime.h"
 #include "platform/core/Routine.h"
 
 namespace Platform {
@@ -38,6 +39,14 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // A callback that runs only while this behaviour lives: for request answers, tweens and timers
+    // that may come after it was destroyed.
+    template <class F>
+    auto Guard(F&& f) const {
+        return lifetime_.Guard(std::forward<F>(f));
+    }
+    const Lifetime& lifetime() const { return lifetime_; }
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -56,6 +65,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyed_ = false;
+    Lifetime lifetime_;  // ended when the behaviour is destroyed
 };
 
 }  // namespace Platform

@@ -34,9 +34,13 @@ World& World::Current() {
     return *currentWorld;
 }
 
-World* World::CurrentOrNull() { return currentWorld; }
+World* World::CurrentOrNull() {
+    return currentWorld;
+}
 
-void World::MakeCurrent() { currentWorld = this; }
+void World::MakeCurrent() {
+    currentWorld = this;
+}
 
 void World::SetScreenSize(int width, int height) {
     screenWidth_ = width;
@@ -119,6 +123,7 @@ void World::ReleaseObject(GameObject* object) {
         Behaviour& b = *c;
         if (b.awoken_ && !b.destroyed_) b.OnDestroy();
         b.destroyed_ = true;
+        b.lifetime_.End();
         routines_.StopAllOf(&b);
         Unregister(&b);
     }
@@ -169,7 +174,9 @@ void World::AddSystem(FrameSystem* system) {
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
-void World::RemoveSystem(FrameSystem* system) { std::erase(systems_, system); }
+void World::RemoveSystem(FrameSystem* system) {
+    std::erase(systems_, system);
+}
 
 void World::RunDestroys() {
     for (size_t i = 0; i < delayedDestroy_.size();) {
@@ -193,6 +200,7 @@ void World::RunDestroys() {
         }
         if (b->awoken_) b->OnDestroy();
         b->destroyed_ = true;
+        b->lifetime_.End();
         Unregister(b);
         std::erase_if(owner->components_, [b](const std::unique_ptr<Behaviour>& c) { return c.get() == b; });
     }

@@ -1,6 +1,7 @@
 #pragma once
 // One HTTP(S) or file:// GET in flight. Its state changes only while the web client is polled by the
 // frame loop, so game code reads it on the main thread between frames with no locks.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,9 +37,17 @@ protected:
 };
 
 struct WebRequestOptions {
-    // Longest wait to connect, in seconds (0: the client's default). A stalled body is the caller's
-    // to judge: it knows the game's clock.
-    float connectTimeout = 0;
+    // The longest body taken, in bytes (0: no limit). A longer one, announced or received, ends the
+    // request with the error TooLargeError(maxBytes) and the bytes so far are dropped.
+    size_t maxBytes = 0;
+    // There is no connect time-out here on purpose: a connection that does not come is a stall like
+    // any other, judged by the caller's stall clock (it knows the game's clock), so every stall ends
+    // with the same report.
 };
+
+// The error text of a body over its limit.
+inline std::string TooLargeError(size_t maxBytes) {
+    return "Download too large: more than " + std::to_string(maxBytes) + " bytes";
+}
 
 }  // namespace Platform

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "platform/storage/Storage.h"
 
 namespace Platform {
 namespace fs = std::filesystem;
@@ -14,6 +15,26 @@ fs::path DefaultDirectory() {
     if (const char* env = std::getenv("MUVRA_DATA_DIR"); env && *env) return env;
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/muvra";
     return fs::current_path();
+}
+
+// The unreadable file stays beside the new one for the player's support mail: the first free name of
+// "prefs.json.unreadable", "prefs.json.unreadable-2", ...
+void KeepUnreadable(const fs::path& file) {
+    std::error_code ec;
+    for (int n = 1; n <= 100; ++n) {
+        fs::path kept = file.parent_path() / (std::string(PlayerPrefs::UNREADABLE_PREFIX) +
+                                              (n == 1 ? std::string() : "-" + std::to_string(n)));
+        if (fs::exists(kept, ec)) continue;
+        fs::rename(file, kept, ec);
+        if (!ec) {
+            Log::Error("PlayerPrefs: " + file.string() + " is not readable, kept as " +
+                       kept.filename().string() + "; starting with no preferences");
+            return;
+        }
+        break;
+    }
+    Log::Error("PlayerPrefs: " + file.string() + " is not readable and could not be kept aside" +
+               (ec ? ": " + ec.message() : std::string()) + "; starting with no preferences");
 }
 
 struct Store {
@@ -36,7 +57,7 @@ struct Store {
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
         if (parsed.is_discarded() || !parsed.is_object()) {
-            Log::Error("PlayerPrefs: " + file.string() + " is not readable, starting with no preferences");
+            KeepUnreadable(file);
             return;
         }
         values = std::move(parsed);
@@ -99,24 +120,9 @@ bool PlayerPrefs::Save() {
     Store& s = TheStore();
     std::string text = s.Values().dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     fs::path file = s.directory / FILE_NAME;
-    fs::path temp = file;
-    temp += ".tmp";
-    std::error_code ec;
-    fs::create_directories(s.directory, ec);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            Log::Error("PlayerPrefs: cannot write " + temp.string());
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    fs::rename(temp, file, ec);
-    if (ec) {
-        Log::Error("PlayerPrefs: cannot replace " + file.string() + ": " + ec.message());
-        fs::remove(temp, ec);
+    std::string error;
+    if (!Storage::WriteFileAtomically(file.string(), std::string_view(text), &error)) {
+        Log::Error("PlayerPrefs: cannot write " + file.string() + ": " + error);
         return false;
     }
     return true;

@@ -2,8 +2,8 @@
 // The key-value preference store: typed values in one JSON file ("prefs.json") in a directory that
 // SetDirectory chooses (default: MUVRA_DATA_DIR, else ~/.local/share/muvra). Read lazily on first
 // use; Save writes the whole file to a temporary name and renames it into place. A file that cannot
-// be read as JSON is logged and the store starts empty. A value asked for as the wrong type gives
-// the default.
+// be read as JSON is moved aside to "prefs.json.unreadable" (or "...-2", "...-3") for the player's
+// support mail, and the store starts empty. A value asked for as the wrong type gives the default.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,6 +28,7 @@ public:
     static void SetDirectory(std::filesystem::path directory);
     static std::filesystem::path filePath();
     static constexpr const char* FILE_NAME = "prefs.json";
+    static constexpr const char* UNREADABLE_PREFIX = "prefs.json.unreadable";
 };
 
 }  // namespace Platform

@@ -9,19 +9,12 @@ public:
     bool available() const override { return false; }
 };
 
-std::shared_ptr<Haptics>& Slot() {
-    static std::shared_ptr<Haptics> haptics = std::make_shared<NoHaptics>();
-    return haptics;
-}
-
 }  // namespace
 
-Haptics& Haptics::Get() {
-    return *Slot();
-}
+HapticsService::HapticsService(World&) : device_(std::make_shared<NoHaptics>()) {}
 
-void Haptics::Install(std::shared_ptr<Haptics> haptics) {
-    if (haptics) Slot() = std::move(haptics);
+void HapticsService::Install(std::shared_ptr<Haptics> haptics) {
+    if (haptics) device_ = std::move(haptics);
 }
 
 }  // namespace Platform

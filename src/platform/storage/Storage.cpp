@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -90,7 +91,7 @@ bool Storage::WriteFileAtomically(const std::string& path, std::span<const uint8
     // Unique per process and call: two writers of one file never share a temporary.
     static std::atomic<unsigned> counter{0};
     std::string temporary =
-        path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+        path + TEMPORARY_MARK + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
     FILE* f = std::fopen(temporary.c_str(), "wb");
     if (!f) return fail("cannot write " + temporary);
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
@@ -108,6 +109,62 @@ bool Storage::WriteFileAtomically(const std::string& path, std::span<const uint8
         return fail("cannot move " + temporary + " into place: " + ec.message());
     }
     return true;
+}
+
+namespace {
+// "<name>.tmp-<pid>-<n>": the process id, or 0 when the name is not one of our temporaries.
+long TemporaryOwner(const std::string& name) {
+    size_t mark = name.rfind(Storage::TEMPORARY_MARK);
+    if (mark == std::string::npos) return 0;
+    std::string_view rest =
+        std::string_view(name).substr(mark + std::string_view(Storage::TEMPORARY_MARK).size());
+    size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return 0;
+    long pid = 0;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (i == dash) continue;
+        if (rest[i] < '0' || rest[i] > '9') return 0;
+        if (i < dash && pid < 1000000000L) pid = pid * 10 + (rest[i] - '0');
+    }
+    return pid;
+}
+
+std::vector<std::string>& KeptNames() {
+    static std::vector<std::string> names;
+    return names;
+}
+}  // namespace
+
+int Storage::RemoveStaleTemporaries(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    const long self = static_cast<long>(::getpid());
+    std::vector<fs::path> stale;
+    for (auto it =
+             fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        // A link is never followed out of the folder, nor removed for what it points to.
+        if (it->is_symlink(ec)) continue;
+        long owner = TemporaryOwner(it->path().filename().string());
+        // The old preference store wrote "prefs.json.tmp" with no process id.
+        const bool oldPrefs = it->path().filename() == "prefs.json.tmp";
+        if ((owner > 0 && owner != self) || oldPrefs) stale.push_back(it->path());
+    }
+    for (auto& path : stale) {
+        std::error_code removeError;
+        if (fs::remove(path, removeError)) ++removed;
+    }
+    return removed;
+}
+
+void Storage::KeepFileName(std::string name) {
+    auto& names = KeptNames();
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+}
+
+const std::vector<std::string>& Storage::KeptFileNames() {
+    return KeptNames();
 }
 
 bool Storage::WriteFileAtomically(const std::string& path, std::string_view text, std::string* error) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform {
 
@@ -30,6 +31,18 @@ public:
                                     std::string* error = nullptr);
     static bool WriteFileAtomically(const std::string& path, std::string_view text,
                                     std::string* error = nullptr);
+    // The temporaries are named <file> + TEMPORARY_MARK + "<process id>-<n>".
+    static constexpr const char* TEMPORARY_MARK = ".tmp-";
+
+    // Removes the temporaries that writes of other processes left behind in `folder` and its
+    // subfolders (a process killed between writing and renaming). Only for the holder of the folder's
+    // lock: no other game writes there then. Returns how many were removed.
+    static int RemoveStaleTemporaries(const std::string& folder);
+
+    // Names a backend keeps for itself in the writable directory (its log files, its database):
+    // downloaded content never takes them.
+    static void KeepFileName(std::string name);
+    static const std::vector<std::string>& KeptFileNames();
 };
 
 }  // namespace Platform

@@ -84,9 +84,9 @@ void ScrollView::ScrollTo(const GameObject& item, float seconds) {
         return;
     }
     Vector2 from = offset_;
-    Tweens::Value(
-        0, 1, seconds, [this, from, target](float t) { SetOffset(from + (target - from) * t); },
-        &gameObject())
+    Tweens::Value(0, 1, seconds,
+                  Guard([this, from, target](float t) { SetOffset(from + (target - from) * t); }),
+                  &gameObject())
         .SetEase(Ease::OutQuad);
 }
 

@@ -1,10 +1,9 @@
 #include "backends/sdl/render/Offscreen.h"
 
-#include <SDL2/SDL_image.h>
-
 #include <cstdio>
 #include <filesystem>
 
+#include "backends/sdl/png/PngFile.h"
 #include "platform/Log.h"
 #include "platform/core/World.h"
 
@@ -53,8 +52,9 @@ bool Offscreen::SavePng(const std::string& path) const {
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     std::string temp = path + ".tmp";
-    if (IMG_SavePNG(surface_, temp.c_str()) != 0) {
-        Log::Warning("Screenshot not written to " + path + ": " + IMG_GetError());
+    std::string error;
+    if (!SavePngSurface(surface_, temp, &error)) {
+        Log::Warning("Screenshot not written to " + path + ": " + error);
         std::remove(temp.c_str());
         return false;
     }

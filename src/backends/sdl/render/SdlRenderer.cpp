@@ -4,8 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include <SDL2/SDL_image.h>
-
+#include "backends/sdl/png/PngFile.h"
 #include "backends/sdl/render/Looks.h"
 #include "platform/Log.h"
 #include "platform/core/World.h"
@@ -26,13 +25,12 @@ constexpr size_t kMaxTextTextures = 512;
 LookArt LoadPicture(std::string_view name) {
     ImageHandle image = Resources::LoadImage(name);
     if (!image.valid()) return {};
-    SDL_Surface* loaded = IMG_Load(image.file.string().c_str());
-    if (!loaded) {
-        Log::Warning("Picture " + image.file.string() + " not read: " + IMG_GetError());
+    std::string error;
+    SDL_Surface* argb = LoadPngSurface(image.file.string(), &error);
+    if (!argb) {
+        Log::Warning("Picture " + image.file.string() + " not read: " + error);
         return {};
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
     return {argb, 0, 1, true};
 }
 

@@ -60,6 +60,21 @@ public:
         return false;
     }
 
+    // Erases every entry for which pred(key, value) holds (pred sees each entry once, before it goes)
+    // and returns how many went.
+    template <typename Pred>
+    std::size_t erase_if(Pred pred) {
+        std::size_t erased = 0;
+        for (Slot& s : slots_) {
+            if (s.value && pred(s.key, *s.value)) {
+                s.value.reset();
+                --count_;
+                ++erased;
+            }
+        }
+        return erased;
+    }
+
     void clear() {
         for (Slot& s : slots_) s.value.reset();
         count_ = 0;
