@@ -3,6 +3,7 @@
 // straight reader, then the document reader for what it refuses) gives what the document reader gives.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -45,8 +46,11 @@ void Compare(std::string_view text) {
     const bool treeRead = Platform::Json::FromTree(text, byTree);
     T byStream;
     if (Platform::Json::ReadStream(text, byStream) &&
-        (!treeRead || Platform::Json::ToText(byStream) != Platform::Json::ToText(byTree)))
+        (!treeRead || Platform::Json::ToText(byStream) != Platform::Json::ToText(byTree))) {
+        std::fprintf(stderr, "straight: %s\ndocument: %s\n", Platform::Json::ToText(byStream).c_str(),
+                     treeRead ? Platform::Json::ToText(byTree).c_str() : "(not read)");
         std::abort();
+    }
     T byText;
     const bool textRead = Platform::Json::FromText(text, byText);
     if (textRead != treeRead ||
