@@ -14,7 +14,6 @@
 #include "platform/tween/Tweens.h"
 #include "support/AllocationCounter.h"
 
-
 using namespace Platform;
 
 namespace {

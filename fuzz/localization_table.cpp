@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Quiet, and the language choice kept in a scratch folder rather than the player's preferences.
     static bool ready = [] {
         Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);
-        Platform::PlayerPrefs::SetDirectory(std::filesystem::temp_directory_path() / "muvra-fuzz-localization");
+        Platform::PlayerPrefs::SetDirectory(std::filesystem::temp_directory_path() /
+                                            "muvra-fuzz-localization");
         return true;
     }();
     (void)ready;

@@ -32,6 +32,12 @@ std::filesystem::path ChooseDataDir(const std::string& asked) {
 
 DesktopServices::DesktopServices(Platform::World& world, const Options& options)
     : world_(world), dataDir_(ChooseDataDir(options.dataDir)), network_(world, options.systemReachability) {
+    if (!options.logFile.empty()) {
+        if (Platform::Log::OpenFile(dataDir_ / options.logFile)) {
+            logPath_ = dataDir_ / options.logFile;
+            Platform::Log::Info("started; data folder " + dataDir_.string());
+        }
+    }
     Platform::PlayerPrefs::SetDirectory(dataDir_);
     Platform::PasswordCipher::SetCurrent(&cipher_);
     Platform::StandardMidiFileReader::Install();
@@ -42,6 +48,9 @@ DesktopServices::DesktopServices(Platform::World& world, const Options& options)
     mobileAnalytics_ = std::make_unique<Platform::LocalMobileAnalytics>(dataDir_);
     Vantu::Utils::AnalyticsHelper::Instance().SetServices(engineAnalytics_.get(), playerEvents_.get(),
                                                           mobileAnalytics_.get());
+
+    dependencies_ = std::make_unique<Platform::LocalServiceDependencies>(world);
+    Platform::ServiceDependencies::SetCurrent(dependencies_.get());
 
     auto& audio = Vantu::Utils::AudioManager::Instance();
     audio.Initialize();
@@ -60,6 +69,7 @@ DesktopServices::~DesktopServices() {
     if (auto* helper = Vantu::Utils::AnalyticsHelper::InstanceOrNull())
         helper->SetServices(nullptr, nullptr, nullptr);
     if (Platform::PasswordCipher::Current() == &cipher_) Platform::PasswordCipher::SetCurrent(nullptr);
+    if (!logPath_.empty() && Platform::Log::FilePath() == logPath_) Platform::Log::CloseFile();
 }
 
 void DesktopServices::OnPause(bool paused) {

@@ -14,6 +14,7 @@
 #include "backends/local/LocalEngineAnalytics.h"
 #include "backends/local/LocalMobileAnalytics.h"
 #include "backends/local/LocalPlayerEventLog.h"
+#include "backends/local/LocalServiceDependencies.h"
 
 namespace Backends {
 
@@ -22,6 +23,9 @@ public:
     struct Options {
         std::string dataDir;  // empty: $MUVRA_DATA_DIR, else ~/.local/share/muvra (Platform::Storage)
         bool systemReachability = true;
+        // Every log line, the information ones too, goes to this file under the data folder (kept to
+        // about 3 MB by rotating); empty: no file.
+        std::string logFile = "logs/muvra.log";
     };
 
     DesktopServices(Platform::World& world, const Options& options);
@@ -46,8 +50,10 @@ private:
     std::unique_ptr<Platform::LocalEngineAnalytics> engineAnalytics_;
     std::unique_ptr<Platform::LocalPlayerEventLog> playerEvents_;
     std::unique_ptr<Platform::LocalMobileAnalytics> mobileAnalytics_;
+    std::unique_ptr<Platform::LocalServiceDependencies> dependencies_;
     bool effectsLoaded_ = false;
     bool shutDown_ = false;
+    std::filesystem::path logPath_;  // the log file this object opened
     int pauseToken_ = 0;
 };
 

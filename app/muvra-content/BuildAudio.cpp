@@ -98,7 +98,8 @@ bool TrimToSong(const fs::path& wav, double songSeconds, std::string* error) {
         if (error) *error = std::string("cannot read the rendered music: ") + sf_strerror(nullptr);
         return false;
     }
-    const sf_count_t keep = std::min<sf_count_t>(info.frames, sf_count_t((songSeconds + FADE_SECONDS) * info.samplerate));
+    const sf_count_t keep =
+        std::min<sf_count_t>(info.frames, sf_count_t((songSeconds + FADE_SECONDS) * info.samplerate));
     std::vector<float> samples(size_t(keep) * info.channels);
     const sf_count_t read = sf_readf_float(in, samples.data(), keep);
     sf_close(in);

@@ -135,7 +135,7 @@ int RunBuild(const std::vector<std::string>& args) {
         record.author = song.composer;
         record.version = version;
         record.tickPerTile = song.TicksPerTile();
-    record.speedModifier = 1;
+        record.speedModifier = 1;
         PreparedSong prepared;
         if (!PrepareSong(bytes, record, prepared, &error))
             return Fail(path.filename().string() + ": " + error);

@@ -55,8 +55,8 @@ public:
 
 // "LocalizationData.csv" from its JSON source ({"languages": [...], "rows": [{"ID", one text per
 // language}]}): the columns in the order of "languages" (texts of other languages a row holds are
-// kept for later and left out), every text quoted, none missing; a text with a double quote or a backslash is refused, since the game's reader
-// drops them.
+// kept for later and left out), every text quoted, none missing; a text with a double quote or a backslash is
+// refused, since the game's reader drops them.
 bool BuildTextTable(const std::string& sourcePath, std::string& csv, std::string* error);
 
 }  // namespace MuvraContent

@@ -10,7 +10,10 @@
 #include "backends/sdl/audio/SndfileClipLoader.h"
 #include "content/files/AssetDownloader.h"
 #include "content/files/SongFetcher.h"
+#include "core/game/GameManager.h"
+#include "core/startup/GameDataRefresh.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/storage/ContentSettings.h"
 #include "platform/storage/Storage.h"
 
@@ -35,8 +38,10 @@ bool FetchSong(Platform::HeadlessHost& host, const SongRequest& request, SongTil
         return true;
     };
 
-    StoreDataModel catalogue;
-    if (!SongFetcher::LoadCatalogue(step, catalogue, error)) return false;
+    // The catalogue as the game has it: through the game manager's refreshes.
+    if (!request.dataDir.empty()) Platform::PlayerPrefs::SetDirectory(request.dataDir);
+    if (!GameDataRefresh::Run(step, error)) return false;
+    const StoreDataModel& catalogue = *GameManager::Instance().StoreData();
     const SongDataModel* song = nullptr;
     for (const SongDataModel& s : catalogue.listAllSongs)
         if (s.storeID == request.storeID) song = &s;

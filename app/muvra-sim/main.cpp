@@ -1,12 +1,10 @@
-#include <spdlog/sinks/stdout_color_sinks.h>
-#include <spdlog/spdlog.h>
-
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Command.h"
+#include "platform/Log.h"
 
 namespace MuvraSim {
 namespace {
@@ -29,9 +27,9 @@ const std::vector<Command>& Commands() {
 
 int main(int argc, char** argv) {
     using namespace MuvraSim;
-    // stdout carries the results; the game's log goes to stderr, warnings and worse only.
-    spdlog::set_default_logger(spdlog::stderr_color_mt("muvra-sim"));
-    spdlog::set_level(spdlog::level::warn);
+    // stdout carries the results; the game's log goes to stderr, warnings and worse only unless a
+    // command is given --verbose.
+    Platform::Log::SetConsoleLevel(Platform::LogLevel::Warning);
     auto isHelp = [](std::string_view a) { return a == "--help" || a == "-h"; };
     auto usage = [](FILE* to) {
         std::fprintf(to,

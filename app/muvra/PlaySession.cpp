@@ -18,12 +18,13 @@ namespace MuvraApp {
 using GameState = Vantu::Keyfall::KeyfallGamePlay::GameState;
 
 PlaySession& PlaySession::Start(Platform::World& world, Vantu::Keyfall::SongTileData tiles,
-                                Platform::AudioClipPtr clip, bool autoPlay) {
+                                Platform::AudioClipPtr clip, bool autoPlay, PlayerHooks player) {
     BoardSceneRefs board = BoardScene::Build(world);
     auto& session = board.root->AddComponent<PlaySession>();
     session.board = board;
     session.tiles_ = std::move(tiles);
     session.autoPlay_ = autoPlay;
+    session.player_ = std::move(player);
 
     session.follower = &MusicFollower::Attach(board, std::move(clip));
     session.music = session.follower->music;
@@ -57,6 +58,14 @@ void PlaySession::OnDestroy() {
 }
 
 void PlaySession::NewRun() {
+    if (player_.spendHeart && !player_.spendHeart()) {
+        StartCoroutine(C_WaitForHeart());
+        return;
+    }
+    BeginRun();
+}
+
+void PlaySession::BeginRun() {
     ++runs;
     Counter::Clear();
     auto& engine = *board.gameplay;
@@ -74,9 +83,27 @@ Platform::Routine PlaySession::C_AfterLoss() {
     board.noteField->gameStarted = false;
     follower->Stop();
     Platform::Log::Info("Run lost with score " + std::to_string(Counter::GetQuantity(Counter::KeyScore)));
+    if (player_.runEnded)
+        player_.runEnded(tiles_.songDataModel.storeID, Counter::GetQuantity(Counter::KeyScore),
+                         Counter::GetQuantity(Counter::KeyStar));
     co_await Platform::WaitForSeconds(1.5f);
     restarting_ = false;
     NewRun();
+}
+
+Platform::Routine PlaySession::C_WaitForHeart() {
+    // No heart to spend: the board waits, showing when the next one comes, and starts once it is there.
+    while (true) {
+        int seconds = player_.secondsToNextHeart ? player_.secondsToNextHeart() : 0;
+        if (score)
+            score->SetText(seconds > 0 ? "next heart " + std::to_string(seconds / 60) + ":" +
+                                             (seconds % 60 < 10 ? "0" : "") + std::to_string(seconds % 60)
+                                       : "no hearts");
+        co_await Platform::WaitForSecondsRealtime(1.0f);
+        if (player_.spendHeart()) break;
+    }
+    if (score) score->SetText("0");
+    BeginRun();
 }
 
 void PlaySession::Update() {

@@ -16,6 +16,7 @@
 #include "BotRun.h"
 #include "DemoSong.h"
 #include "PlaySession.h"
+#include "WindowGame.h"
 #include "backends/headless/HeadlessAudio.h"
 #include "backends/headless/HeadlessHost.h"
 #include "backends/local/FlockDataFolderLock.h"
@@ -26,7 +27,12 @@
 #include "content/files/AssetDownloader.h"
 #include "content/files/SongFetcher.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
+#include "core/game/GameManager.h"
+#include "core/profile/ProfileHelper.h"
+#include "core/startup/GameDataRefresh.h"
 #include "desktop/DesktopServices.h"
+#include "desktop/HeadlessGame.h"
+#include "desktop/PlayerServices.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "platform/Json.h"
@@ -35,6 +41,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/resources/Resources.h"
+#include "platform/script/ScriptRunner.h"
 #include "platform/storage/ContentSettings.h"
 #include "platform/storage/Storage.h"
 
@@ -49,6 +56,8 @@ struct Options {
     std::string content;  // the content server's base URL
     std::string data;     // the player's data folder
     bool list = false;
+    bool verbose = false;
+    std::string script;  // a flow script for the game
     bool help = false;
     bool autoPlay = false;
     bool bot = false;
@@ -62,13 +71,20 @@ struct Options {
 void Usage(FILE* to) {
     std::fprintf(
         to,
-        "usage: muvra [--song STOREID | --play TILES.json [--audio FILE] | --list] [--content URL]\n"
-        "             [--data DIR] [--auto | --bot] [--fullscreen] [--no-vsync] [--headless] [--seconds N]\n"
-        "             [--screenshot FILE.png]\n"
-        "  no song: the first built-in song; --song: a built-in song, else downloaded from the content\n"
+        "usage: muvra [--song STOREID | --play TILES.json [--audio FILE] | --list | --script FILE]\n"
+        "             [--content URL] [--data DIR] [--auto | --bot] [--fullscreen] [--no-vsync] "
+        "[--headless]\n"
+        "             [--seconds N] [--screenshot FILE.png] [--verbose]\n"
+        "  no song: the game from its first screen (the splash, the login, the landing screen); --script:\n"
+        "  the game driven by a flow script (the commands of muvra-sim app); --auto or --bot without a "
+        "song:\n"
+        "  the first built-in song; --song: a built-in song, else downloaded from the content\n"
         "  server (--content, default the project's cdn/) and cached in the data folder (--data, default\n"
         "  $MUVRA_DATA_DIR or ~/.local/share/muvra); --list: the catalogue's songs\n"
         "  --auto: the song plays itself (listen mode); --bot: a simulated player plays it\n"
+        "  the console shows warnings and errors (--verbose: everything); every line goes to the log file\n"
+        "  logs/muvra.log in the data folder\n"
+        "  the player is kept in the data folder: a run spends a heart, hearts come back over time\n"
         "  keys: D F J K touch the four columns, Escape is back, F11 full screen\n");
 }
 
@@ -95,6 +111,10 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!next(o.data)) return false;
         } else if (a == "--list") {
             o.list = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--script") {
+            if (!next(o.script)) return false;
         } else if (a == "--audio") {
             if (!next(o.audio)) return false;
         } else if (a == "--bot") {
@@ -116,7 +136,7 @@ bool Parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    return !o.song.empty() + !o.tiles.empty() + o.list <= 1;
+    return !o.song.empty() + !o.tiles.empty() + o.list + !o.script.empty() <= 1;
 }
 
 bool LoadTiles(const std::string& path, Vantu::Keyfall::SongTileData& out) {
@@ -190,11 +210,7 @@ struct Chosen {
 using Vantu::Keyfall::SongFetcher;
 
 void PrintProgress(float fraction) {
-    static int shown = -1;
-    const int percent = static_cast<int>(fraction * 100);
-    if (percent / 10 != shown / 10) std::printf("download %d%%\n", percent);
-    std::fflush(stdout);
-    shown = percent;
+    Log::Progress("download", fraction);
 }
 
 // The first built-in song (by name) whose tile data reads; false when the content has not been built.
@@ -209,10 +225,18 @@ bool FirstBuiltInSong(World& world, SongFetcher::Song& out) {
     return false;
 }
 
+// The catalogue through the game manager, refreshed as the start-up does it.
+bool LoadCatalogue(const SongFetcher::Step& step, Vantu::Keyfall::StoreDataModel& catalogue,
+                   std::string* error) {
+    if (!Vantu::Keyfall::GameDataRefresh::Run(step, error)) return false;
+    catalogue = *Vantu::Keyfall::GameManager::Instance().StoreData();
+    return true;
+}
+
 int ListCatalogue(const SongFetcher::Step& step) {
     Vantu::Keyfall::StoreDataModel catalogue;
     std::string error;
-    if (!SongFetcher::LoadCatalogue(step, catalogue, &error)) {
+    if (!LoadCatalogue(step, catalogue, &error)) {
         std::fprintf(stderr, "muvra: no catalogue from %s: %s\n", ContentSettings::BaseUrl().c_str(),
                      error.c_str());
         return 1;
@@ -226,7 +250,7 @@ int ListCatalogue(const SongFetcher::Step& step) {
 // The catalogue as the game has it; a built-in song needs it only for its speeds.
 bool TryCatalogue(const SongFetcher::Step& step, Vantu::Keyfall::StoreDataModel& catalogue) {
     std::string error;
-    if (SongFetcher::LoadCatalogue(step, catalogue, &error)) return true;
+    if (LoadCatalogue(step, catalogue, &error)) return true;
     std::printf("muvra: no catalogue from %s (%s)\n", ContentSettings::BaseUrl().c_str(), error.c_str());
     return false;
 }
@@ -322,6 +346,34 @@ void PointAtContent(const Options& o) {
     Vantu::Utils::AssetDownloader::Reload();
 }
 
+// A flow script against the game; its exit code (0 passed, 1 an expectation failed, 2 unreadable).
+int RunScript(Platform::ScriptHost& game, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "muvra: cannot read %s\n", path.c_str());
+        return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    Platform::ScriptRunner runner(game);
+    return runner.RunText(text.str());
+}
+
+// The player as this launch found them.
+void PrintPlayer(const Backends::PlayerServices& player) {
+    auto& profile = Vantu::Keyfall::ProfileHelper::Instance();
+    std::printf("muvra: player %s: %d hearts, %d diamonds, %d stars, %d crowns\n",
+                player.ready() ? "ready" : "not ready", profile.CurrentLife(), profile.CurrentDiamond(),
+                profile.TotalStars(), profile.TotalCrowns());
+}
+
+// A bot's run as the game counts it: a heart before, the best results after.
+bool SpendHeartOrSay(Backends::PlayerServices& player) {
+    if (player.SpendHeart()) return true;
+    std::printf("muvra: no hearts left; the next one comes in %d s\n", player.SecondsToNextHeart());
+    return false;
+}
+
 int RunHeadless(const Options& o) {
     HeadlessHost host(540, 960, 60);
     HeadlessAudio::Install(host.world());
@@ -334,14 +386,23 @@ int RunHeadless(const Options& o) {
         return true;
     };
     if (o.list) return ListCatalogue(step);
+    Backends::PlayerServices player(host.world(), services.dataDir());
+    player.WaitUntilReady(step);
+    PrintPlayer(player);
     Chosen chosen;
     if (int code = ChooseSong(o, host.world(), step, chosen)) return code;
+    if (!SpendHeartOrSay(player)) return 3;
+    player.SetOnGameScreen(true);
     HeadlessTouches touches(host);
     std::printf("muvra: a simulated player plays \"%s\" on the headless board\n",
                 chosen.tiles.songDataModel.name.c_str());
     auto summary = MuvraApp::BotRun::Play(touches, chosen.tiles, std::move(chosen.music),
                                           o.seconds > 0 ? o.seconds : 30);
     PrintSummary(summary);
+    player.SetOnGameScreen(false);
+    player.RunEnded(chosen.tiles.songDataModel.storeID, summary.score, summary.starSteps);
+    for (int i = 0; i < 10; ++i) step();  // the upload's answer
+    PrintPlayer(player);
     if (!o.screenshot.empty() && SaveScreenshot(host.world(), o.screenshot, 540, 960))
         std::printf("screenshot: %s\n", o.screenshot.c_str());
     services.Shutdown();
@@ -350,12 +411,64 @@ int RunHeadless(const Options& o) {
 
 }  // namespace
 
+// The game from its first scene, headless: as far as the landing screen, or the script's end.
+int RunHeadlessGame(const Options& o) {
+    Backends::HeadlessGame::Options g;
+    g.content = o.content;
+    g.data = o.data;
+    if (!o.screenshot.empty()) g.screenshots = std::filesystem::path(o.screenshot).parent_path().string();
+    std::unique_ptr<Offscreen> screen;
+    g.shoot = [&screen](World& world, const std::string& path, std::string& error) {
+        if (!screen) screen = std::make_unique<Offscreen>(world.screenWidth(), world.screenHeight());
+        screen->Render(world);
+        if (screen->ok() && screen->SavePng(path)) return true;
+        error = "the software renderer did not draw it";
+        return false;
+    };
+    Backends::HeadlessGame game(g);
+    if (!o.script.empty()) return RunScript(game, o.script);
+    // On a first launch nobody is there to choose: the simulated player logs in as a guest.
+    game.RunUntilScene("NewSplashScreen", 5);
+    game.Run(0.5);
+    std::string why;
+    if (game.IsShown("guestButton") && game.Tap("guestButton", why))
+        std::printf("muvra: a simulated player logs in as a guest\n");
+    const bool landed = game.RunUntilScene("Landing", o.seconds > 0 ? o.seconds : 120);
+    std::printf("muvra: %s after %.2f s of game time\n",
+                landed ? "the landing screen" : game.CurrentScene().c_str(), game.gameSeconds());
+    if (!o.screenshot.empty()) {
+        std::string where;
+        if (game.Screenshot(std::filesystem::path(o.screenshot).stem().string(), where))
+            std::printf("screenshot: %s\n", where.c_str());
+    }
+    return landed ? 0 : 1;
+}
+
+// The game in the window until it is closed, the player quits, --seconds pass or the script ends.
+int RunWindowGame(const Options& o, SdlHost& host) {
+    Backends::DesktopServices services(host.world(), ServiceOptions(o));
+    PointAtContent(o);
+    MuvraApp::WindowGame game(host, services);
+    int code = 0;
+    if (!o.script.empty()) {
+        code = RunScript(game, o.script);
+    } else {
+        const Uint64 started = SDL_GetTicks64();
+        host.Run([&] { return o.seconds <= 0 || (SDL_GetTicks64() - started) / 1000.0 < o.seconds; });
+        std::printf("muvra: left on %s\n", game.CurrentScene().c_str());
+    }
+    if (!o.screenshot.empty()) host.SaveWindowPng(o.screenshot);
+    services.Shutdown();
+    return code;
+}
+
 int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) {
         Usage(stderr);
         return 2;
     }
+    Log::SetConsoleLevel(o.verbose ? LogLevel::Information : LogLevel::Warning);
     if (o.help) {
         Usage(stdout);
         return 0;
@@ -379,6 +492,15 @@ int main(int argc, char** argv) {
         w.vsync = o.vsync;
         host = SdlHost::Create(w, error);
     }
+    const bool game = o.song.empty() && o.tiles.empty() && !o.list && !o.bot && !o.autoPlay;
+    if (game) {
+        if (!host) {
+            std::printf("muvra: no display (%s); the game runs headless\n",
+                        o.headless ? "asked for" : error.c_str());
+            return RunHeadlessGame(o);
+        }
+        return RunWindowGame(o, *host);
+    }
     if (!host) {
         if (!o.list)
             std::printf("muvra: no display (%s); a simulated player plays headless\n",
@@ -390,14 +512,22 @@ int main(int argc, char** argv) {
     PointAtContent(o);
     // The window stays alive (and closable) while a song downloads.
     SongFetcher::Step step = [&host] { return host->RunFrame(); };
+    Backends::PlayerServices player(host->world(), services.dataDir());
+    player.WaitUntilReady(step);
+    PrintPlayer(player);
     Chosen chosen;
     if (int code = ChooseSong(o, host->world(), step, chosen)) return code;
 
     if (o.bot) {
+        if (!SpendHeartOrSay(player)) return 3;
         WindowTouches touches(*host);
         const Uint64 began = SDL_GetTicks64();
-        PrintSummary(MuvraApp::BotRun::Play(touches, chosen.tiles, std::move(chosen.music),
-                                            o.seconds > 0 ? o.seconds : 0));
+        player.SetOnGameScreen(true);
+        auto summary = MuvraApp::BotRun::Play(touches, chosen.tiles, std::move(chosen.music),
+                                              o.seconds > 0 ? o.seconds : 0);
+        player.SetOnGameScreen(false);
+        player.RunEnded(chosen.tiles.songDataModel.storeID, summary.score, summary.starSteps);
+        PrintSummary(summary);
         std::printf("muvra: %llu frames in %.1f s of wall time\n",
                     static_cast<unsigned long long>(host->world().time().frameCount),
                     (SDL_GetTicks64() - began) / 1000.0);
@@ -406,8 +536,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    player.SetOnGameScreen(true);
+    MuvraApp::PlaySession::PlayerHooks hooks;
+    hooks.spendHeart = [&player] { return player.SpendHeart(); };
+    hooks.secondsToNextHeart = [&player] { return player.SecondsToNextHeart(); };
+    hooks.runEnded = [&player](const std::string& storeID, int score, int starSteps) {
+        player.RunEnded(storeID, score, starSteps);
+    };
     auto& session = MuvraApp::PlaySession::Start(host->world(), std::move(chosen.tiles),
-                                                 std::move(chosen.music), o.autoPlay);
+                                                 std::move(chosen.music), o.autoPlay, std::move(hooks));
     const Uint64 started = SDL_GetTicks64();
     // No screen lies behind the board here: the back key leaves the game.
     host->Run([&] {
@@ -426,6 +563,7 @@ int main(int argc, char** argv) {
     std::printf("muvra: %d run(s), last score %d, music at %.2f s%s\n", session.runs,
                 Counter::GetQuantity(Counter::KeyScore), session.music->time(),
                 host->audio() && host->audio()->hasDevice() ? "" : " (no audio device)");
+    PrintPlayer(player);
     services.Shutdown();
     return 0;
 }

@@ -7,7 +7,9 @@ std::mt19937_64& Random::Engine() {
     return engine;
 }
 
-void Random::InitState(uint64_t seed) { Engine().seed(seed); }
+void Random::InitState(uint64_t seed) {
+    Engine().seed(seed);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -16,7 +18,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return minInclusive + static_cast<int>(Engine()() % span);
 }
 
-float Random::value() { return static_cast<float>((Engine()() >> 40) / static_cast<double>(1ull << 24)); }
+float Random::value() {
+    return static_cast<float>((Engine()() >> 40) / static_cast<double>(1ull << 24));
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();

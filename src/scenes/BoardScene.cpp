@@ -24,6 +24,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/UICanvas.h"
 #include "scenes/BoardDrawingOrder.h"
 
 using Platform::BoxCollider2D;
@@ -238,7 +239,8 @@ BoardSceneRefs BoardScene::Build(Platform::World& world) {
     auto& camera = cameraObj.AddComponent<Platform::Camera>();
     camera.orthographicSize = FIELD_VIEW_HEIGHT / 2;
     camera.depth = 0;
-    camera.cullingMask = ~(1u << UI_LAYER);
+    // Neither the board's own display nor the screens' canvases: their cameras draw those.
+    camera.cullingMask = ~((1u << UI_LAYER) | (1u << Platform::UICanvas::SCREEN_LAYER));
     camera.backgroundColor = Color::white();
     camera.gameObject().SetTag("MainCamera");
     refs.fieldCamera = &camera;

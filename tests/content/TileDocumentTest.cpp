@@ -144,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "tickPerQuarterNote"},
         UnplayableCase{"DenominatorPastEveryNoteValue", [](auto& d) { d["denominator"] = 40; },
                        "denominator"},
-        UnplayableCase{"NoSpeedModifier", [](auto& d) { d["songDataModel"]["speedModifier"] = 0; },
+        UnplayableCase{"BackwardsSpeedModifier", [](auto& d) { d["songDataModel"]["speedModifier"] = -1; },
                        "songDataModel.speedModifier"},
         UnplayableCase{"BackwardsSpeedFactor", [](auto& d) { d["songDataModel"]["speedTable"][2] = -1; },
                        "songDataModel.speedTable[2]"},
@@ -169,6 +169,17 @@ INSTANTIATE_TEST_SUITE_P(
                        [](auto& d) { d = Platform::Json::Value::parse(R"({"a":{"b":{"c":{}}}})"); },
                        "titledata"}),
     [](const testing::TestParamInfo<UnplayableCase>& info) { return std::string(info.param.name); });
+
+TEST(TileDocument, ADocumentWithoutASpeedFactorPlaysAtTheNaturalPace) {
+    TileDocumentBuilder song;
+    song.Normals(3);
+    auto doc = Platform::Json::Parse(song.Text());
+    ASSERT_TRUE(doc);
+    (*doc)["songDataModel"].erase("speedModifier");
+    auto read = SaveBinarySongDataSystem::ParseDocument(Platform::Json::Dump(*doc));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->songDataModel.speedModifier, 1.0f);
+}
 
 TEST(TileDocument, AZeroFirstSpeedFactorStandsForTheDefaultTableAndIsPlayable) {
     TileDocumentBuilder song;

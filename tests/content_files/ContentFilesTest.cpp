@@ -171,7 +171,8 @@ TEST_F(ContentFiles, CatalogueReadsAndEverySongHasItsFilesAtItsVersion) {
     std::sort(thresholds.begin(), thresholds.end());
     int open = 0;
     for (int32_t needed : thresholds) {
-        EXPECT_LE(needed, 3 * open) << "a song needs " << needed << " stars with only " << open << " songs open";
+        EXPECT_LE(needed, 3 * open) << "a song needs " << needed << " stars with only " << open
+                                    << " songs open";
         ++open;
     }
     // The song list gives the last four entries crown prices: they are the ones stars never unlock.

@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "backends/headless/HeadlessHost.h"
-#include "support/HeadlessRunHost.h"
 #include "backends/midi/StandardMidiFileReader.h"
 #include "backends/sdl/audio/SndfileClipLoader.h"
 #include "content/catalogue/StoreDataParser.h"
@@ -17,6 +16,7 @@
 #include "gameplay/sim/SimRunServices.h"
 #include "scenes/BoardRunView.h"
 #include "scenes/BoardScene.h"
+#include "support/HeadlessRunHost.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -88,7 +88,8 @@ TEST(EverySong, APerfectPlayerEarnsThreeStarsAndThreeCrownsAndTheMusicIsAsLongAs
         RunOptions options;
         options.bot = *SimBot::Parse("perfect");
         options.passes = 3;
-        RunDriver driver(adapter, {refs.gameplay, refs.noteField, refs.fieldCamera, refs.lineRoot, refs.noteStart},
+        RunDriver driver(adapter,
+                         {refs.gameplay, refs.noteField, refs.fieldCamera, refs.lineRoot, refs.noteStart},
                          options);
         LevelDataModel level;
         level.songData = tiles->songDataModel;

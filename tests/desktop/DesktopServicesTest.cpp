@@ -219,7 +219,7 @@ TEST_F(DownloadableSong, MuvraPlaysItHeadlessAfterDownloadingIt) {
     const std::string command = "'" + muvra.string() +
                                 "' --headless --seconds 3 --song canon_in_d --content '" +
                                 Platform::ContentSettings::FolderUrl(content.string()) + "' --data '" +
-                                played.string() + "' > '" + out.string() + "' 2>/dev/null";
+                                played.string() + "' > '" + out.string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(out);
     const std::string text = ReadAll(out);
     for (const char* line : {"download 100%", "muvra: canon_in_d version 1", "from the content server",
@@ -227,6 +227,11 @@ TEST_F(DownloadableSong, MuvraPlaysItHeadlessAfterDownloadingIt) {
         EXPECT_NE(text.find(line), std::string::npos) << line << " missing from:\n" << text;
     EXPECT_EQ(text.find("demo song"), std::string::npos);
     EXPECT_TRUE(HasFiles(played, ".ogg")) << "the song's music was not cached in the data folder";
+    // The console kept to warnings; the information lines are in the data folder's log file.
+    EXPECT_EQ(text.find("started; data folder"), std::string::npos) << text;
+    const std::string log = ReadAll(played / "logs" / "muvra.log");
+    EXPECT_NE(log.find("info started; data folder"), std::string::npos) << log;
+    EXPECT_NE(log.find("download 100%"), std::string::npos) << log;
 }
 
 }  // namespace

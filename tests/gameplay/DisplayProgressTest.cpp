@@ -10,6 +10,7 @@
 #include "gameplay/display/RecordView.h"
 #include "gameplay/ports/GameplayPorts.h"
 #include "support/CaseName.h"
+#include "support/ReadyPlayer.h"
 
 using namespace BoardTest;
 using Vantu::Keyfall::ProgressBar;
@@ -95,21 +96,10 @@ TEST_F(BoardFixture, BestTimingShowsTheStreakOthersOnlyTheirPicture) {
     EXPECT_FALSE(feedback.ghazab->activeSelf());
 }
 
-// The player's wallet as the gift box sees it.
-class Wallet : public GameplayPorts::ProfileHelper {
-public:
-    int CurrentDiamond() override { return diamonds; }
-    void SetCurrentDiamond(int value) override { diamonds = value; }
-    int CurrentLife() override { return lives; }
-    void SetCurrentLife(int value) override { lives = value; }
-    int diamonds = 10, lives = 2;
-};
-
 class DisplayGiftBox : public MuvraTest::HeadlessTest {
 protected:
     void SetUp() override {
         Counter::Clear();
-        GameplayPorts::Ports::profileHelper = &wallet;
         auto& o = world().CreateObject("giftBox").Active(false);
         box = &o.AddComponent<Vantu::Keyfall::GiftBoxController>();
         box->hearts = &o.AddChild("hearts").Active(false);
@@ -118,12 +108,11 @@ protected:
         box->top = &o.AddChild("top");
         box->giftVFX = &o.AddChild("giftVFX").Active(false);
     }
-    void TearDown() override { GameplayPorts::Ports::profileHelper = nullptr; }
     void OpenAndWait() {
         box->OnClickGiftBox();
         host.StepSeconds(0.6);
     }
-    Wallet wallet;
+    MuvraTest::ReadyPlayer wallet{10, 2};  // the player's record the gift box pays into
     Vantu::Keyfall::GiftBoxController* box = nullptr;
 };
 
@@ -139,10 +128,10 @@ TEST_F(DisplayGiftBox, TwoGiftsGiveTwoOrFourDiamondsAndNoneOrTwoLives) {
         EXPECT_EQ(box->hearts->activeSelf(), box->noofHearts > 0);
         EXPECT_TRUE(box->discs->activeSelf());
         EXPECT_FALSE(box->touchInputCollider->activeSelf());
-        int diamonds = wallet.diamonds, lives = wallet.lives;
+        int diamonds = wallet.diamonds(), lives = wallet.lives();
         box->ClosePopup();
-        EXPECT_EQ(wallet.diamonds, diamonds + box->noofDiscs);
-        EXPECT_EQ(wallet.lives, lives + box->noofHearts);
+        EXPECT_EQ(wallet.diamonds(), diamonds + box->noofDiscs);
+        EXPECT_EQ(wallet.lives(), lives + box->noofHearts);
         EXPECT_FALSE(box->gameObject().activeSelf());
     }
 }
@@ -152,19 +141,19 @@ TEST_F(DisplayGiftBox, ClosingAgainWithoutOpeningPaysNothingMore) {
     box->gameObject().SetActive(true);
     OpenAndWait();
     box->ClosePopup();
-    int diamonds = wallet.diamonds, lives = wallet.lives;
+    int diamonds = wallet.diamonds(), lives = wallet.lives();
     box->gameObject().SetActive(true);
     host.Step();
     box->ClosePopup();
-    EXPECT_EQ(wallet.diamonds, diamonds);
-    EXPECT_EQ(wallet.lives, lives);
+    EXPECT_EQ(wallet.diamonds(), diamonds);
+    EXPECT_EQ(wallet.lives(), lives);
 }
 
 TEST_F(DisplayGiftBox, ClosingBeforeAnyOpeningPaysZero) {
     box->gameObject().SetActive(true);
     box->ClosePopup();
-    EXPECT_EQ(wallet.diamonds, 10);
-    EXPECT_EQ(wallet.lives, 2);
+    EXPECT_EQ(wallet.diamonds(), 10);
+    EXPECT_EQ(wallet.lives(), 2);
 }
 
 using DisplayGhost = MuvraTest::HeadlessTest;

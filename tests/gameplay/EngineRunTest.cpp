@@ -4,6 +4,7 @@
 #include "gameplay/EngineFixture.h"
 #include "gameplay/ports/GameplayPorts.h"
 #include "platform/app/AppEvents.h"
+#include "support/ReadyPlayer.h"
 
 using namespace Vantu::Keyfall;
 using MuvraTest::TileDocumentBuilder;
@@ -64,21 +65,14 @@ TEST_F(DiamondTiles, NoneBeforePlayStarts) {
 }
 
 TEST_F(DiamondTiles, ABonusTileCreditsThePlayer) {
-    struct Wallet : GameplayPorts::ProfileHelper {
-        int diamonds = 4, lives = 7;
-        int CurrentDiamond() override { return diamonds; }
-        void SetCurrentDiamond(int v) override { diamonds = v; }
-        int CurrentLife() override { return lives; }
-        void SetCurrentLife(int v) override { lives = v; }
-    } wallet;
-    GameplayPorts::Ports::profileHelper = &wallet;
+    engine.ProcessBonusTile(BonusType::Diamond);  // no record loaded yet: nothing to credit
+    MuvraTest::ReadyPlayer player(4, 7);
+    EXPECT_EQ(player.diamonds(), 4);
     engine.ProcessBonusTile(BonusType::Diamond);
     engine.ProcessBonusTile(BonusType::Life);
     engine.ProcessBonusTile(static_cast<BonusType>(7));
-    GameplayPorts::Ports::profileHelper = nullptr;
-    EXPECT_EQ(wallet.diamonds, 5);
-    EXPECT_EQ(wallet.lives, 8);
-    engine.ProcessBonusTile(BonusType::Diamond);  // no profile: nothing to credit
+    EXPECT_EQ(player.diamonds(), 5);
+    EXPECT_EQ(player.lives(), 8);
 }
 
 class Continues : public MuvraTest::EngineTest {
@@ -244,12 +238,11 @@ TEST_F(AutoPlay, ListenModeCountsNothingIgnoresLossesAndOffersNoContinue) {
 class RunReset : public MuvraTest::EngineTest {};
 
 TEST_F(RunReset, StepsRunInOrder) {
-    struct Best : GameplayPorts::HighScoreManager {
-        int GetHighScore(const std::string& storeID, GameplayPorts::ScoreType type) override {
-            return storeID == "song" && type == GameplayPorts::ScoreType::Score ? 321 : -1;
-        }
-    } best;
-    GameplayPorts::Ports::highScoreManager = &best;
+    Vantu::Keyfall::ScoreItemModel best;
+    best.itemName = "song";
+    best.highestScore = 321;
+    best.highestStar = 2;
+    MuvraTest::ReadyPlayer player(0, 0, {best});
     engine.view = &view;
     Load(TileDocumentBuilder().Normals(30));
     engine.StartGame();
@@ -261,7 +254,6 @@ TEST_F(RunReset, StepsRunInOrder) {
                                         "PlayScoreAnimation", "ScoreDisplay 0", "ScoreText 0",
                                         "ProgressUpdate 0 1", "Trigger Reset", "Bubble 0", "Snow 0",
                                         "SetSongInfo song 321", "TilesContainer 1", "ProgressReset"}));
-    GameplayPorts::Ports::highScoreManager = nullptr;
     EXPECT_TRUE(field.listNoteActive.empty());
     EXPECT_FALSE(field.gameStarted);
     EXPECT_EQ(engine.currentState, GameState::Initialized);

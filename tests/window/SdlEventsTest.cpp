@@ -89,6 +89,28 @@ TEST_F(WindowInput, ColumnKeysReachTheGameAsKeysAndMakeNoTouch) {
     }
 }
 
+TEST_F(WindowInput, TheWheelScrollsWhereThePointerIs) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = -2;  // towards the player: down the list
+    e.wheel.mouseX = 230 + 100;
+    e.wheel.mouseY = 960 - 300;
+    Send(e);
+    e.wheel.y = 1;
+    e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling reports the other way round
+    Send(e);
+    world().input().BeginFrame();
+    EXPECT_FLOAT_EQ(world().input().wheelDelta(), -3);
+    EXPECT_NEAR(world().input().pointerPosition().x, 100, 0.01f);
+    EXPECT_NEAR(world().input().pointerPosition().y, 300, 0.01f);
+    world().input().BeginFrame();
+    EXPECT_FLOAT_EQ(world().input().wheelDelta(), 0);  // a turn counts in one frame only
+    // A pointer moving with no button held is followed, but presses nothing.
+    Mouse(SDL_MOUSEMOTION, 230 + 40, 960 - 50);
+    EXPECT_EQ(Frame(SdlEvents::MOUSE_FINGER), nullptr);
+    EXPECT_NEAR(world().input().pointerPosition().x, 40, 0.01f);
+}
+
 TEST_F(WindowInput, EachFingerKeepsItsOwnIdAndTheMouseIsFingerZero) {
     Finger(SDL_FINGERDOWN, 7001, 0.5f, 0.5f);
     Finger(SDL_FINGERDOWN, 7002, 0.3f, 0.9f);

@@ -1,5 +1,7 @@
 #include "backends/headless/HeadlessHost.h"
 
+#include "platform/ui/RectTransform.h"
+
 #include "platform/Random.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -61,7 +63,10 @@ void HeadlessHost::Tap(Vector2 p, int f) {
 Vector2 HeadlessHost::ScreenPointOf(const GameObject& object, const Camera* camera) const {
     if (!camera) camera = Camera::Drawing(object);
     if (!camera) return {};
-    Vector3 s = camera->WorldToScreenPoint(object.transform().position());
+    // A UI object is touched in the middle of its box, wherever its pivot is.
+    Vector3 at = object.transform().position();
+    if (auto* rt = object.GetComponent<RectTransform>(); rt && rt->laidOut()) at = Vector3(rt->worldCenter());
+    Vector3 s = camera->WorldToScreenPoint(at);
     return {s.x, s.y};
 }
 

@@ -128,7 +128,17 @@ bool SdlEvents::Handle(const SDL_Event& e, World& world) {
             if (e.motion.which != SDL_TOUCH_MOUSEID && mouseDown_)
                 in.TouchMove(MOUSE_FINGER,
                              FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            else if (e.motion.which != SDL_TOUCH_MOUSEID)
+                in.PointerMove(FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             break;
+        case SDL_MOUSEWHEEL: {
+            // The wheel acts where the pointer is, so scroll views know whether it is over them.
+            float notches = static_cast<float>(e.wheel.y);
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            in.Wheel(notches,
+                     FromWindow(static_cast<float>(e.wheel.mouseX), static_cast<float>(e.wheel.mouseY)));
+            break;
+        }
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
                 mouseDown_ = false;

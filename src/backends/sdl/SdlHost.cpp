@@ -10,6 +10,7 @@
 #include "backends/sdl/services/SdlHaptics.h"
 #include "backends/sdl/services/SdlUrlOpener.h"
 #include "platform/Log.h"
+#include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/services/Haptics.h"
@@ -105,6 +106,7 @@ bool SdlHost::RunFrame() {
             UpdateGeometry();
     }
     if (events_.fullScreenRequested()) ToggleFullScreen();
+    if (Application::quitRequested()) quit_ = true;
     if (quit_) return false;
     // This frame's events become this frame's input: a touch is judged in the frame it arrived.
     world_.input().BeginFrame();

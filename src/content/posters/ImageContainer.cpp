@@ -2,7 +2,9 @@
 
 #include "content/files/AssetPosterDownloader.h"
 #include "platform/Log.h"
+#include "platform/core/World.h"
 #include "platform/storage/ContentSettings.h"
+#include "platform/ui/RuntimePictures.h"
 
 namespace Vantu::Keyfall {
 
@@ -22,6 +24,12 @@ PosterImagePtr ImageContainer::Find(std::string_view key) const {
 }
 
 void ImageContainer::Store(const std::string& memoryKey, PosterImagePtr image) {
+    // Screens draw a poster by its look name: the World's run-time pictures get its pixels, where a
+    // renderer has lent them a decoder (headless runs lay posters out without drawing them).
+    if (Platform::World* world = Platform::World::CurrentOrNull(); world && image) {
+        auto& pictures = world->Service<Platform::RuntimePictures>();
+        if (pictures.decoder()) pictures.AddEncoded(memoryKey, image->bytes);
+    }
     index_.emplace(memoryKey, entries_.size());
     entries_.emplace_back(memoryKey, std::move(image));
 }

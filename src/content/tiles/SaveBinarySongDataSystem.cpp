@@ -207,6 +207,10 @@ std::optional<SongTileData> SaveBinarySongDataSystem::Parse(std::string_view tex
     SongTileData data;
     auto finish = [&]() -> std::optional<SongTileData> {
         if (!forARun) return std::move(data);
+        // Documents written by earlier imports carry no speed factor in their copy of the song (the
+        // field's default 0): they play at the song's natural pace rather than being refused or standing
+        // still.
+        if (data.songDataModel.speedModifier == 0.0f) data.songDataModel.speedModifier = 1.0f;
         if (auto problem = TileDataLimits::CheckDocument(data)) {
             if (error) *error = problem->Text();
             return std::nullopt;

@@ -15,6 +15,12 @@ inline constexpr const char* BTN_CLOSE = "btn_close";
 inline constexpr const char* LB_LOADING = "lb_loading";
 inline constexpr const char* LB_CHOOSE_LANGUAGE = "lb_choose_language";
 inline constexpr const char* LB_NO_INTERNET = "lb_no_internet";
+inline constexpr const char* PU_QUIT_TITLE = "pu_quit_title";
+inline constexpr const char* PU_QUIT_MESSAGE = "pu_quit_message";
+inline constexpr const char* BTN_PLAY = "btn_play";
+inline constexpr const char* BTN_QUIT = "btn_quit";
+inline constexpr const char* PU_NOTICE_TITLE = "pu_notice_title";
+inline constexpr const char* LB_ADS_OVER = "lb_ads_over";
 
 inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      ER_DOWNLOAD_USERDATA_FAILED,
@@ -24,7 +30,13 @@ inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      BTN_CLOSE,
                                      LB_LOADING,
                                      LB_CHOOSE_LANGUAGE,
-                                     LB_NO_INTERNET};
+                                     LB_NO_INTERNET,
+                                     PU_QUIT_TITLE,
+                                     PU_QUIT_MESSAGE,
+                                     BTN_PLAY,
+                                     BTN_QUIT,
+                                     PU_NOTICE_TITLE,
+                                     LB_ADS_OVER};
 
 // The game's own table, "LocalizationData.csv" from the content server. Texts with "{0}" are formats.
 inline constexpr const char* OK = "ok";
@@ -37,6 +49,11 @@ inline constexpr const char* ENCOURAGE_MSG_2 = "encourage_msg_2";  // a lost run
 inline constexpr const char* BONUS = "bonus";
 inline constexpr const char* PU_RATE_STAR = "pu_rate_star";  // followed by the stars given, 1 to 5
 inline constexpr const char* EXIT_ONLINE = "exit_online";
+// The online game's price: the text before the number of diamonds, the text after, and the button
+// that earns them. (Plain words: the content check refuses keys that read as numbers.)
+inline constexpr const char* ONLINE_PRICE_BEFORE = "online_price_before";
+inline constexpr const char* ONLINE_PRICE_AFTER = "online_price_after";
+inline constexpr const char* ONLINE_WATCH_AD = "online_watch_ad";
 inline constexpr const char* CONTINUE_TITLE = "continue_title";
 inline constexpr const char* CONTINUE_WATCH_AD = "continue_watch_ad";
 inline constexpr const char* CONTINUE_PAY = "continue_pay";
@@ -69,6 +86,9 @@ inline constexpr std::array GAME_TABLE{OK,
                                        "pu_rate_star4",
                                        "pu_rate_star5",
                                        EXIT_ONLINE,
+                                       ONLINE_PRICE_BEFORE,
+                                       ONLINE_PRICE_AFTER,
+                                       ONLINE_WATCH_AD,
                                        CONTINUE_TITLE,
                                        CONTINUE_WATCH_AD,
                                        CONTINUE_PAY,

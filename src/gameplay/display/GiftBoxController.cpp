@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/profile/ProfileHelper.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/ports/GameplayPorts.h"
 #include "platform/Random.h"
@@ -52,10 +53,9 @@ void GiftBoxController::ClosePopup() {
     // Each opening pays once: closing again without a new opening must not pay again.
     if (unpaid_) {
         unpaid_ = false;
-        if (auto* profile = Ports::profileHelper) {
-            profile->SetCurrentDiamond(profile->CurrentDiamond() + noofDiscs);
-            profile->SetCurrentLife(profile->CurrentLife() + noofHearts);
-        }
+        auto& profile = Vantu::Keyfall::ProfileHelper::Instance();
+        profile.SetCurrentDiamond(profile.CurrentDiamond() + noofDiscs);
+        profile.SetCurrentLife(profile.CurrentLife() + noofHearts);
         using Vantu::Utils::EconomyType;
         using Vantu::Utils::SourceType;
         auto& analytics = Vantu::Utils::AnalyticsHelper::Instance();

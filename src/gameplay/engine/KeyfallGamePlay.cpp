@@ -8,8 +8,10 @@
 
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "core/game/GameManager.h"
+#include "core/profile/ProfileHelper.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/ports/GameplayPorts.h"
+#include "meta/economy/HighScoreManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/app/AppEvents.h"
@@ -195,7 +197,7 @@ void KeyfallGamePlay::ResetGame() {
         view->SetBubbleShown(false);
         view->SetSnowShown(false);
         view->SetSongInfo(song.name,
-                          GameplayPorts::Ports::GetHighScore(song.storeID, GameplayPorts::ScoreType::Score));
+                          HighScoreManager::Instance().GetHighScore(song.storeID, ScoreType::Score));
     }
 
     if (tileMarkArray.size() >= 2 && tileMarkArray[0] && tileMarkArray[1]) {
@@ -620,12 +622,11 @@ void KeyfallGamePlay::ProcessGameOverEvent() {
 }
 
 void KeyfallGamePlay::ProcessBonusTile(BonusType bonusType) {
-    GameplayPorts::ProfileHelper* profile = GameplayPorts::Ports::profileHelper;
-    if (!profile) return;
+    auto& profile = ProfileHelper::Instance();
     if (bonusType == BonusType::Diamond)
-        profile->SetCurrentDiamond(profile->CurrentDiamond() + 1);
+        profile.SetCurrentDiamond(profile.CurrentDiamond() + 1);
     else if (bonusType == BonusType::Life)
-        profile->SetCurrentLife(profile->CurrentLife() + 1);
+        profile.SetCurrentLife(profile.CurrentLife() + 1);
 }
 
 void KeyfallGamePlay::OnSongFinished() {

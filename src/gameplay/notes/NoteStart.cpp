@@ -4,13 +4,15 @@
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/engine/TileHaptics.h"
 #include "gameplay/ports/GameplayPorts.h"
+#include "meta/economy/HighScoreManager.h"
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "reporting/analytics/AnalyticsHelper.h"
 
 using GameplayPorts::Ports;
-using GameplayPorts::ScoreType;
+using Vantu::Keyfall::HighScoreManager;
+using Vantu::Keyfall::ScoreType;
 
 void NoteStart::Press(TouchCover*) {
     if (!isClickable) return;
@@ -21,8 +23,8 @@ void NoteStart::Press(TouchCover*) {
     if (engine) {
         const auto& song = engine->currentLevelData.songData;
         Vantu::Utils::AnalyticsHelper::Instance().LogSongstart(
-            song.name, Ports::GetHighScore(song.storeID, ScoreType::Star),
-            Ports::GetHighScore(song.storeID, ScoreType::Crown));
+            song.name, HighScoreManager::Instance().GetHighScore(song.storeID, ScoreType::Star),
+            HighScoreManager::Instance().GetHighScore(song.storeID, ScoreType::Crown));
     }
     if (TileHaptics::SwitchedOn()) {
         Platform::Log::Info("should Vibrate");

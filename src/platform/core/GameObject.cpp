@@ -6,7 +6,8 @@
 
 namespace Platform {
 
-GameObject::GameObject(World& world, std::string name) : world_(world), transform_(*this), name_(std::move(name)) {}
+GameObject::GameObject(World& world, std::string name)
+    : world_(world), transform_(*this), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -78,8 +79,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         transform_.SetPosition(worldPos);
         Vector3 parentScale = newParent ? newParent->transform_.lossyScale() : Vector3::one();
         auto safe = [](float v, float s) { return s == 0 ? 0.0f : v / s; };
-        transform_.SetLocalScale(
-            {safe(worldScale.x, parentScale.x), safe(worldScale.y, parentScale.y), safe(worldScale.z, parentScale.z)});
+        transform_.SetLocalScale({safe(worldScale.x, parentScale.x), safe(worldScale.y, parentScale.y),
+                                  safe(worldScale.z, parentScale.z)});
         transform_.SetLocalRotation(worldRot - (newParent ? newParent->transform_.rotation() : 0));
     }
     UpdateHierarchyState(newParent ? newParent->activeInHierarchy_ : true);

@@ -29,7 +29,9 @@ struct FramePool {
     }
 };
 thread_local FramePool framePool;
-std::size_t ClassOf(std::size_t size) { return (size + kFrameClass - 1) / kFrameClass; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kFrameClass - 1) / kFrameClass;
+}
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
@@ -39,7 +41,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         framePool.lists[c] = f->next;
         return f;
     }
-    return ::operator new(c * kFrameClass);
+    return ::operator new(c* kFrameClass);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {

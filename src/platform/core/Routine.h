@@ -84,7 +84,9 @@ struct Routine::ChildAwaiter {
     void await_resume() noexcept {}
 };
 
-inline Routine::ChildAwaiter Routine::operator co_await() && noexcept { return ChildAwaiter{std::move(*this)}; }
+inline Routine::ChildAwaiter Routine::operator co_await() && noexcept {
+    return ChildAwaiter{std::move(*this)};
+}
 
 // Identifies a started routine; stale handles (of routines that ended) are ignored.
 struct RoutineHandle {
@@ -142,7 +144,9 @@ struct WaitUntilAwaiter {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) {
         auto& p = h.promise();
-        p.until = [](void* self) { return static_cast<bool>(static_cast<WaitUntilAwaiter*>(self)->predicate()); };
+        p.until = [](void* self) {
+            return static_cast<bool>(static_cast<WaitUntilAwaiter*>(self)->predicate());
+        };
         p.untilContext = this;
         RoutineDetail::Suspend(h, WaitKind::Until, 0);
     }

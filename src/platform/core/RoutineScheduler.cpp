@@ -92,12 +92,21 @@ void RoutineScheduler::RunFrame(const TimeState& time) {
         if (p.waitFrame >= time.frameCount) continue;
         bool ready = false;
         switch (p.wait) {
-            case WaitKind::NextFrame: ready = true; break;
-            case WaitKind::Seconds: ready = time.time >= p.resumeAt; break;
-            case WaitKind::SecondsRealtime: ready = time.realtimeSinceStartup >= p.resumeAt; break;
-            case WaitKind::Until: ready = p.until && p.until(p.untilContext); break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::Seconds:
+                ready = time.time >= p.resumeAt;
+                break;
+            case WaitKind::SecondsRealtime:
+                ready = time.realtimeSinceStartup >= p.resumeAt;
+                break;
+            case WaitKind::Until:
+                ready = p.until && p.until(p.untilContext);
+                break;
             case WaitKind::EndOfFrame:
-            case WaitKind::None: break;
+            case WaitKind::None:
+                break;
         }
         if (ready) Resume(index);
     }

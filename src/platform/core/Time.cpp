@@ -27,19 +27,43 @@ void TimeState::Advance(double realSeconds) {
 }
 
 namespace {
-TimeState& Current() { return World::Current().time(); }
+TimeState& Current() {
+    return World::Current().time();
+}
 }  // namespace
 
-float Time::deltaTime() { return Current().deltaTime; }
-float Time::unscaledDeltaTime() { return Current().unscaledDeltaTime; }
-float Time::smoothDeltaTime() { return Current().smoothDeltaTime; }
-float Time::time() { return static_cast<float>(Current().time); }
-double Time::timeAsDouble() { return Current().time; }
-float Time::unscaledTime() { return static_cast<float>(Current().unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(Current().realtimeSinceStartup); }
-double Time::realtimeSinceStartupAsDouble() { return Current().realtimeSinceStartup; }
-uint64_t Time::frameCount() { return Current().frameCount; }
-float Time::timeScale() { return Current().timeScale; }
-void Time::SetTimeScale(float scale) { Current().timeScale = scale < 0 ? 0 : scale; }
+float Time::deltaTime() {
+    return Current().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return Current().unscaledDeltaTime;
+}
+float Time::smoothDeltaTime() {
+    return Current().smoothDeltaTime;
+}
+float Time::time() {
+    return static_cast<float>(Current().time);
+}
+double Time::timeAsDouble() {
+    return Current().time;
+}
+float Time::unscaledTime() {
+    return static_cast<float>(Current().unscaledTime);
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(Current().realtimeSinceStartup);
+}
+double Time::realtimeSinceStartupAsDouble() {
+    return Current().realtimeSinceStartup;
+}
+uint64_t Time::frameCount() {
+    return Current().frameCount;
+}
+float Time::timeScale() {
+    return Current().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    Current().timeScale = scale < 0 ? 0 : scale;
+}
 
 }  // namespace Platform

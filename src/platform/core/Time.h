@@ -5,16 +5,16 @@
 namespace Platform {
 
 struct TimeState {
-    float deltaTime = 0;           // scaled, clamped to maximumDeltaTime
+    float deltaTime = 0;  // scaled, clamped to maximumDeltaTime
     float unscaledDeltaTime = 0;
-    float smoothDeltaTime = 0;     // smoothed, and over time exactly as long as deltaTime's sum
-    double time = 0;               // scaled seconds since start
+    float smoothDeltaTime = 0;  // smoothed, and over time exactly as long as deltaTime's sum
+    double time = 0;            // scaled seconds since start
     double unscaledTime = 0;
     double realtimeSinceStartup = 0;
     uint64_t frameCount = 0;
     float timeScale = 1;
     float maximumDeltaTime = 1.0f / 3.0f;
-    double smoothTotal = 0;        // sum of smoothDeltaTime; the smoothing pays back what it lags
+    double smoothTotal = 0;  // sum of smoothDeltaTime; the smoothing pays back what it lags
     double scaledTotal = 0;
 
     // One frame of `realSeconds`.

@@ -19,9 +19,13 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_.children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner_.children().size());
+}
 
-Transform& Transform::GetChild(int index) const { return owner_.children().at(index)->transform(); }
+Transform& Transform::GetChild(int index) const {
+    return owner_.children().at(index)->transform();
+}
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
     Vector3 p = Rotate(local.Scaled(localScale_), localRotation_) + localPosition_;
@@ -57,8 +61,12 @@ float Transform::rotation() const {
     return t ? t->rotation() + localRotation_ : localRotation_;
 }
 
-Vector3 Transform::up() const { return Rotate({0, 1, 0}, rotation()); }
+Vector3 Transform::up() const {
+    return Rotate({0, 1, 0}, rotation());
+}
 
-void Transform::Translate(Vector3 delta) { SetPosition(position() + Rotate(delta, rotation())); }
+void Transform::Translate(Vector3 delta) {
+    SetPosition(position() + Rotate(delta, rotation()));
+}
 
 }  // namespace Platform

@@ -13,13 +13,30 @@ InputState::InputState() {
     changed_.reserve(10);
 }
 
-void InputState::TouchDown(int f, Vector2 p) { pending_.push_back({EventKind::Down, f, p, KeyCode::None}); }
-void InputState::TouchMove(int f, Vector2 p) { pending_.push_back({EventKind::Move, f, p, KeyCode::None}); }
+void InputState::TouchDown(int f, Vector2 p) {
+    pointer_ = p;
+    pending_.push_back({EventKind::Down, f, p, KeyCode::None});
+}
+void InputState::TouchMove(int f, Vector2 p) {
+    pointer_ = p;
+    pending_.push_back({EventKind::Move, f, p, KeyCode::None});
+}
 void InputState::TouchUp(int f, Vector2 p, bool canceled) {
     pending_.push_back({canceled ? EventKind::Cancel : EventKind::Up, f, p, KeyCode::None});
 }
-void InputState::KeyDown(KeyCode k) { pending_.push_back({EventKind::KeyDown, 0, {}, k}); }
-void InputState::KeyUp(KeyCode k) { pending_.push_back({EventKind::KeyUp, 0, {}, k}); }
+void InputState::KeyDown(KeyCode k) {
+    pending_.push_back({EventKind::KeyDown, 0, {}, k});
+}
+void InputState::KeyUp(KeyCode k) {
+    pending_.push_back({EventKind::KeyUp, 0, {}, k});
+}
+void InputState::Wheel(float notches, Vector2 p) {
+    wheelPending_ += notches;
+    pointer_ = p;
+}
+void InputState::PointerMove(Vector2 p) {
+    pointer_ = p;
+}
 
 Touch* InputState::Find(int fingerId) {
     for (auto& t : touches_)
@@ -34,6 +51,7 @@ const Touch* InputState::FindTouch(int fingerId) const {
 }
 
 void InputState::Clear() {
+    wheel_ = wheelPending_ = 0;
     touches_.clear();
     pending_.clear();
     deferred_.clear();
@@ -43,7 +61,9 @@ void InputState::Clear() {
 }
 
 bool InputState::Apply(const Event& e, std::vector<int>& changed) {
-    auto alreadyChanged = [&](int f) { return std::find(changed.begin(), changed.end(), f) != changed.end(); };
+    auto alreadyChanged = [&](int f) {
+        return std::find(changed.begin(), changed.end(), f) != changed.end();
+    };
     switch (e.kind) {
         case EventKind::KeyDown:
             if (!held_[Index(e.key)]) down_[Index(e.key)] = true;
@@ -98,6 +118,8 @@ bool InputState::Apply(const Event& e, std::vector<int>& changed) {
 void InputState::BeginFrame() {
     down_.fill(false);
     up_.fill(false);
+    wheel_ = wheelPending_;
+    wheelPending_ = 0;
     // Age last frame's touches: ended ones go, the rest hold still until an event moves them.
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -120,14 +142,28 @@ void InputState::BeginFrame() {
 }
 
 namespace {
-InputState& Current() { return World::Current().input(); }
+InputState& Current() {
+    return World::Current().input();
+}
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(Current().touches().size()); }
-const Touch& Input::GetTouch(int index) { return Current().touches().at(index); }
-const std::vector<Touch>& Input::touches() { return Current().touches(); }
-bool Input::GetKey(KeyCode k) { return Current().GetKey(k); }
-bool Input::GetKeyDown(KeyCode k) { return Current().GetKeyDown(k); }
-bool Input::GetKeyUp(KeyCode k) { return Current().GetKeyUp(k); }
+int Input::touchCount() {
+    return static_cast<int>(Current().touches().size());
+}
+const Touch& Input::GetTouch(int index) {
+    return Current().touches().at(index);
+}
+const std::vector<Touch>& Input::touches() {
+    return Current().touches();
+}
+bool Input::GetKey(KeyCode k) {
+    return Current().GetKey(k);
+}
+bool Input::GetKeyDown(KeyCode k) {
+    return Current().GetKeyDown(k);
+}
+bool Input::GetKeyUp(KeyCode k) {
+    return Current().GetKeyUp(k);
+}
 
 }  // namespace Platform

@@ -31,6 +31,10 @@ public:
     void TouchUp(int fingerId, Vector2 position, bool canceled = false);
     void KeyDown(KeyCode key);
     void KeyUp(KeyCode key);
+    // A mouse wheel turned by `notches` (positive away from the player, scrolling up) with the pointer
+    // at `position`; a pointer that moves without a button held.
+    void Wheel(float notches, Vector2 position);
+    void PointerMove(Vector2 position);
     void BeginFrame();
     void Clear();
 
@@ -40,6 +44,9 @@ public:
     bool GetKeyDown(KeyCode k) const { return down_[Index(k)]; }
     bool GetKeyUp(KeyCode k) const { return up_[Index(k)]; }
     const Touch* FindTouch(int fingerId) const;
+    // The wheel's notches of this frame, and where the pointer was last seen.
+    float wheelDelta() const { return wheel_; }
+    Vector2 pointerPosition() const { return pointer_; }
 
 private:
     enum class EventKind : uint8_t { Down, Move, Up, Cancel, KeyDown, KeyUp };
@@ -58,6 +65,8 @@ private:
     std::vector<Event> deferred_;
     std::vector<int> changed_;
     std::array<bool, static_cast<size_t>(KeyCode::Count)> held_{}, down_{}, up_{};
+    float wheelPending_ = 0, wheel_ = 0;
+    Vector2 pointer_{};
 };
 
 // The current World's input, as game code reads it.

@@ -31,6 +31,7 @@ struct DrawItem {
     uint32_t hierarchyOrder = 0;
     bool clipped = false;  // only the part inside `clip` is shown
     Rect clip;
+    bool touchable = true;  // false under an AlphaGroup that does not take touches
 };
 
 class Drawable : public Behaviour {

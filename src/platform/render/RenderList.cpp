@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/AlphaGroup.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Clipper.h"
 
@@ -51,25 +52,36 @@ RenderList::Role RenderList::RoleOf(const Behaviour& b) {
         if (r.type == &type) return r.role;
     for (const TypeRole& r : roles_)
         if (*r.type == type) return r.role;  // the same type seen through another library's type_info
-    Role role = dynamic_cast<const Drawable*>(&b)  ? Role::Drawable
-                : dynamic_cast<const Camera*>(&b)  ? Role::Camera
-                : dynamic_cast<const Clipper*>(&b) ? Role::Clipper
-                                                   : Role::None;
+    Role role = dynamic_cast<const Drawable*>(&b)     ? Role::Drawable
+                : dynamic_cast<const Camera*>(&b)     ? Role::Camera
+                : dynamic_cast<const Clipper*>(&b)    ? Role::Clipper
+                : dynamic_cast<const AlphaGroup*>(&b) ? Role::Group
+                                                      : Role::None;
     roles_.push_back({&type, role});
     return role;
 }
 
-void RenderList::Collect(const GameObject& object, bool clipped, Rect clip) {
+void RenderList::Collect(const GameObject& object, bool clipped, Rect clip, GroupState group) {
     if (!object.activeInHierarchy() || object.isDestroyed()) return;
+    // Groups act on their own object's drawables too, so look for them first.
+    for (const auto& c : object.components()) {
+        const Behaviour* b = c.get();
+        if (!b->enabled() || RoleOf(*b) != Role::Group) continue;
+        auto* g = dynamic_cast<const AlphaGroup*>(b);
+        group.alpha *= g->GroupAlpha();
+        group.touchable = group.touchable && g->GroupTakesTouches();
+    }
+    if (group.alpha <= 0.002f && !group.touchable) return;  // nothing to see or to hit
     bool childClipped = clipped;
     Rect childClip = clip;
     for (const auto& c : object.components()) {
         const Behaviour* b = c.get();
         if (!b->enabled()) continue;
         Role role = RoleOf(*b);
-        if (role == Role::None) continue;
+        if (role == Role::None || role == Role::Group) continue;
         if (role == Role::Drawable) {
-            candidates_.push_back({static_cast<const Drawable*>(b), nextOrder_++, clipped, clip});
+            candidates_.push_back(
+                {static_cast<const Drawable*>(b), nextOrder_++, clipped, clip, group.alpha, group.touchable});
         } else if (role == Role::Camera) {
             cameras_.push_back({static_cast<const Camera*>(b), nextOrder_++});
         } else if (auto* clipper = dynamic_cast<const Clipper*>(b)) {
@@ -78,7 +90,7 @@ void RenderList::Collect(const GameObject& object, bool clipped, Rect clip) {
             childClipped = true;
         }
     }
-    for (const auto& child : object.children()) Collect(*child, childClipped, childClip);
+    for (const auto& child : object.children()) Collect(*child, childClipped, childClip, group);
 }
 
 void RenderList::AppendSorted() {
@@ -102,7 +114,7 @@ void RenderList::Build(World& world) {
     passes_.clear();
     items_.clear();
     nextOrder_ = 0;
-    for (const auto& root : world.roots()) Collect(*root, false, {});
+    for (const auto& root : world.roots()) Collect(*root, false, {}, {});
 
     std::sort(cameras_.begin(), cameras_.end(), [](const CameraEntry& a, const CameraEntry& b) {
         return a.camera->depth != b.camera->depth ? a.camera->depth < b.camera->depth : a.order < b.order;
@@ -121,6 +133,8 @@ void RenderList::Build(World& world) {
             item.drawable = &d;
             item.kind = d.drawKind();
             item.color = d.color;
+            item.color.a *= c.alpha;
+            item.touchable = c.touchable;
             item.sortingOrder = d.sortingOrder;
             item.layer = layer;
             item.hierarchyOrder = c.order;

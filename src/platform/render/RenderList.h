@@ -52,13 +52,20 @@ private:
         uint32_t order;
         bool clipped;
         Rect clip;
+        float alpha;
+        bool touchable;
+    };
+    // What the groups above an object do to it.
+    struct GroupState {
+        float alpha = 1;
+        bool touchable = true;
     };
     struct CameraEntry {
         const Camera* camera;
         uint32_t order;
     };
-    void Collect(const GameObject& object, bool clipped, Rect clip);
-    enum class Role : uint8_t { None, Drawable, Camera, Clipper };
+    void Collect(const GameObject& object, bool clipped, Rect clip, GroupState group);
+    enum class Role : uint8_t { None, Drawable, Camera, Clipper, Group };
     // What a component's type is to the list, found once per type (a dynamic_cast per component per
     // frame would cost more than the rest of the build).
     Role RoleOf(const Behaviour& b);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/FontMetrics.h"
+
 namespace Platform {
 namespace {
 size_t CodePoints(std::string_view s) {
@@ -63,6 +65,192 @@ Vector2 Label::EstimatedSize() const {
     });
     if (wrapWidth > 0) w = std::max(w, wrapWidth);
     return {w, fontSize * static_cast<float>(lines)};
+}
+
+namespace {
+// The start of the last code point of `s`.
+size_t LastCodePoint(std::string_view s) {
+    size_t i = s.size();
+    while (i > 0) {
+        --i;
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) break;
+    }
+    return i;
+}
+
+// The next piece a line may break after: a word with the spaces before it, or one CJK character
+// (those scripts break between characters) with any closing punctuation that must not start a line.
+struct Piece {
+    std::string_view text;  // without the spaces before it
+    bool spaced;            // a space separates it from the piece before
+};
+
+bool IsCjkAt(std::string_view s, size_t i, size_t& length) {
+    auto c = static_cast<unsigned char>(s[i]);
+    length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 1;
+    if (i + length > s.size()) length = s.size() - i;
+    if (c < 0xe0 || i + 1 >= s.size()) return c >= 0xf0;
+    unsigned cp = (c & 0x0f) << 12 | (static_cast<unsigned char>(s[i + 1]) & 0x3f) << 6;
+    return cp >= 0x2e80;
+}
+
+bool ClosesLine(std::string_view ch) {
+    static constexpr std::string_view kClosing[] = {"\u3001", "\u3002", "\uff01", "\uff1f",
+                                                    "\uff0c", "\u300d", "\u300f", "\uff09",
+                                                    "\u30fc", "\u3063", "\u30c3"};
+    for (auto c : kClosing)
+        if (ch == c) return true;
+    return ch == "!" || ch == "?" || ch == "." || ch == ",";
+}
+
+std::vector<Piece> Pieces(std::string_view para) {
+    std::vector<Piece> out;
+    size_t i = 0;
+    bool spaced = false;
+    while (i < para.size()) {
+        if (para[i] == ' ') {
+            spaced = true;
+            ++i;
+            continue;
+        }
+        size_t len = 1;
+        if (IsCjkAt(para, i, len)) {
+            size_t end = i + len;
+            // Closing marks stay with the character before them.
+            while (end < para.size()) {
+                size_t l2 = 1;
+                IsCjkAt(para, end, l2);
+                if (!ClosesLine(para.substr(end, l2))) break;
+                end += l2;
+            }
+            out.push_back({para.substr(i, end - i), spaced});
+            i = end;
+        } else {
+            size_t end = i;
+            while (end < para.size() && para[end] != ' ') {
+                size_t l2 = 1;
+                if (IsCjkAt(para, end, l2)) break;
+                end += l2;
+            }
+            out.push_back({para.substr(i, end - i), spaced});
+            i = end;
+        }
+        spaced = false;
+    }
+    return out;
+}
+
+void WrapParagraph(std::string_view para, float width, const FontMetrics& m, std::string_view font, float at,
+                   std::vector<std::string>& out) {
+    // Greedy by pieces; a piece wider than the line is left whole (the fit then tries a smaller size).
+    std::string line;
+    for (const Piece& p : Pieces(para)) {
+        std::string candidate = line;
+        if (!line.empty() && p.spaced) candidate += ' ';
+        candidate += p.text;
+        if (!line.empty() && m.LineWidth(candidate, font, at) > width) {
+            out.push_back(line);
+            line = std::string(p.text);
+        } else {
+            line = std::move(candidate);
+        }
+    }
+    out.push_back(line);
+}
+}  // namespace
+
+bool Label::LinesFit(float at, std::vector<std::string>& lines) const {
+    const FontMetrics& m = FontMetrics::Current();
+    lines.clear();
+    std::string_view all = text;
+    size_t start = 0;
+    while (true) {
+        size_t end = all.find('\n', start);
+        std::string_view para =
+            all.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (wrap)
+            WrapParagraph(para, size.x, m, font, at, lines);
+        else
+            lines.emplace_back(para);
+        if (end == std::string_view::npos) break;
+        start = end + 1;
+    }
+    if (static_cast<float>(lines.size()) * at > size.y + 0.01f) return false;
+    for (const std::string& l : lines)
+        if (m.LineWidth(l, font, at) > size.x + 0.01f) return false;
+    return true;
+}
+
+void Label::Fit() {
+    if (size.x <= 0 || size.y <= 0) {
+        fitted_ = false;
+        return;
+    }
+    const FontMetrics* metrics = &FontMetrics::Current();
+    if (fitted_ && fitText_ == text && fitFont_ == font && fitBox_ == size && fitFontSize_ == fontSize &&
+        fitMin_ == minFontSize && fitWrap_ == wrap && fitMetrics_ == metrics)
+        return;
+    fitText_ = text;
+    fitFont_ = font;
+    fitBox_ = size;
+    fitFontSize_ = fontSize;
+    fitMin_ = minFontSize;
+    fitWrap_ = wrap;
+    fitMetrics_ = metrics;
+    fitted_ = true;
+    truncated_ = false;
+    float smallest = minFontSize > 0 ? std::min(minFontSize, fontSize) : fontSize;
+    // Steps of 4% from the asked size down to the smallest, the smallest itself last.
+    for (float at = fontSize;; at = std::max(smallest, at * 0.96f)) {
+        if (LinesFit(at, fittedLines_)) {
+            fittedSize_ = at;
+            return;
+        }
+        if (at <= smallest) break;
+    }
+    // Not even the smallest size fits: keep the lines that fit in height, the last one cut short.
+    fittedSize_ = smallest;
+    LinesFit(smallest, fittedLines_);
+    size_t keep = std::max<size_t>(1, static_cast<size_t>((size.y + 0.01f) / smallest));
+    bool cut = keep < fittedLines_.size();
+    if (cut) fittedLines_.resize(keep);
+    const FontMetrics& m = *metrics;
+    std::string& last = fittedLines_.back();
+    if (cut || m.LineWidth(last, font, smallest) > size.x + 0.01f) {
+        static constexpr std::string_view kEllipsis = "\u2026";
+        std::string shortened = last;
+        while (!shortened.empty() &&
+               m.LineWidth(shortened + std::string(kEllipsis), font, smallest) > size.x + 0.01f)
+            shortened.resize(LastCodePoint(shortened));
+        while (!shortened.empty() && shortened.back() == ' ') shortened.pop_back();
+        last = shortened + std::string(kEllipsis);
+        truncated_ = true;
+    }
+}
+
+void Label::DrawnLines(std::vector<std::string>& out) const {
+    if (!fitted_) {
+        BreakLines(out);
+        return;
+    }
+    out = fittedLines_;
+}
+
+float Label::DrawnWidth() const {
+    std::vector<std::string> lines;
+    DrawnLines(lines);
+    float w = 0;
+    for (auto& l : lines) w = std::max(w, FontMetrics::Current().LineWidth(l, font, drawnFontSize()));
+    return w;
+}
+
+bool Label::Overflows() const {
+    if (text.empty()) return false;
+    std::vector<std::string> lines;
+    DrawnLines(lines);
+    Vector2 box = size.x > 0 && size.y > 0 ? size : EstimatedSize();
+    if (static_cast<float>(lines.size()) * drawnFontSize() > box.y + 0.01f) return true;
+    return DrawnWidth() > box.x + 0.01f;
 }
 
 bool Label::FillDrawItem(DrawItem& item) const {

@@ -5,6 +5,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/UIInput.h"
@@ -58,6 +60,12 @@ void ScrollView::Place() {
         originKnown_ = true;
     }
     content->transform().SetLocalPosition(contentOrigin_ + Vector3{-offset_.x, offset_.y, 0});
+}
+
+void ScrollView::SetContentOrigin(Vector3 localPosition) {
+    contentOrigin_ = localPosition;
+    originKnown_ = true;
+    Place();
 }
 
 float ScrollView::verticalNormalizedPosition() const {
@@ -114,6 +122,19 @@ void ScrollView::EndDrag() {
 
 void ScrollView::LateUpdate() {
     if (Clamp(offset_) != offset_) SetOffset(offset_);  // the content got shorter
+    if (float notches = world().input().wheelDelta(); notches != 0 && !dragging_) {
+        // The wheel works the scroll view under the pointer.
+        if (const Camera* camera = Camera::Drawing(gameObject())) {
+            Vector2 at = camera->ScreenToWorldPoint(Vector3(world().input().pointerPosition())).xy();
+            Rect view = ClipRectWorld();
+            if (view.Contains(at)) {
+                velocity_ = {};
+                Vector2 step{horizontal && !vertical ? -notches * wheelStep : 0,
+                             vertical ? -notches * wheelStep : 0};
+                SetOffset(offset_ + step);
+            }
+        }
+    }
     if (dragging_ || (velocity_.x == 0 && velocity_.y == 0)) return;
     float dt = world().time().unscaledDeltaTime;
     Vector2 before = offset_;

@@ -3,7 +3,9 @@
 // dragged. The offset is how far the content has moved: down the list (vertical, content goes up) or
 // along it (horizontal, content goes left), from 0 to contentSize − viewportSize. After a drag the
 // content glides on and slows (decelerationRate of the speed left after one second) and stops at
-// the ends. What is under it is drawn and touchable only inside the viewport.
+// the ends. What is under it is drawn and touchable only inside the viewport. Under a UI canvas the
+// viewport is the object's rectangle (keep its pivot in the centre) and the content's size its
+// rectangle's; the mouse wheel over the viewport scrolls it too.
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 #include "platform/render/Clipper.h"
@@ -35,6 +37,10 @@ public:
     // at once or over `seconds` with an ease-out.
     void ScrollTo(const GameObject& item, float seconds = 0);
     void StopMovement() { velocity_ = {}; }
+    // Where the content rests at offset zero (the UI layout sets it each time it lays the content out).
+    void SetContentOrigin(Vector3 localPosition);
+    // How far one notch of a mouse wheel moves the content, in world units.
+    float wheelStep = 160;
 
     // Called by the UI input, in world units.
     void BeginDrag();

@@ -40,7 +40,7 @@ const DrawItem* UIInput::HitAt(Vector2 screen, const Camera** camera) {
         builtFrame_ = world_.time().frameCount;
     }
     return list_.TopmostAt(
-        screen, [](const DrawItem& i) { return i.drawable->raycastTarget; }, camera);
+        screen, [](const DrawItem& i) { return i.touchable && i.drawable->raycastTarget; }, camera);
 }
 
 Selectable* UIInput::SelectableAt(Vector2 screen, Vector2* worldPoint) {

@@ -17,7 +17,8 @@ namespace Platform {
 class SdlAudio : public AudioBackend {
 public:
     static constexpr int SAMPLE_RATE = 48000;
-    static constexpr int BUFFER_FRAMES = 480;  // 10 ms at 48 kHz: whole milliseconds for drivers that pace by sleeping
+    static constexpr int BUFFER_FRAMES =
+        480;  // 10 ms at 48 kHz: whole milliseconds for drivers that pace by sleeping
 
     // Opens the default output device; falls back to offline (and says so) when there is none.
     static std::shared_ptr<SdlAudio> OpenDevice();

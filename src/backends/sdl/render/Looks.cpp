@@ -7,6 +7,7 @@
 #include "backends/sdl/render/Canvas.h"
 #include "backends/sdl/render/FontBook.h"
 #include "backends/sdl/render/Palette.h"
+#include "backends/sdl/render/UiLooks.h"
 
 namespace Platform {
 namespace {
@@ -363,6 +364,7 @@ LookArt ScoreGlyph(char ch, FontBook& fonts) {
 }  // namespace
 
 LookArt Looks::Paint(std::string_view name, FontBook& fonts) {
+    if (UiLooks::Knows(name)) return UiLooks::Paint(name);
     if (IsScoreGlyph(name)) return ScoreGlyph(name[0], fonts);
     if (auto a = Aliases().find(name); a != Aliases().end()) name = a->second;
     auto it = Recipes().find(name);
@@ -374,7 +376,8 @@ LookArt Looks::Paint(std::string_view name, FontBook& fonts) {
 }
 
 bool Looks::Knows(std::string_view name) {
-    return IsScoreGlyph(name) || Aliases().count(name) > 0 || Recipes().count(name) > 0;
+    return IsScoreGlyph(name) || UiLooks::Knows(name) || Aliases().count(name) > 0 ||
+           Recipes().count(name) > 0;
 }
 
 std::vector<std::string> Looks::Names() {

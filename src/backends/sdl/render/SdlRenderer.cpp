@@ -13,6 +13,7 @@
 #include "platform/render/RenderList.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RuntimePictures.h"
 
 namespace Platform {
 namespace {
@@ -59,6 +60,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (fonts_.ready()) FontMetrics::Install(&metrics_);
 }
 
 SDL_Texture* SdlRenderer::Exact(const LookTexture& look, int w, int h, int border) {
@@ -80,7 +82,8 @@ SDL_Texture* SdlRenderer::Exact(const LookTexture& look, int w, int h, int borde
     };
     if (look.slice > 0) {
         const int s = look.slice, lw = look.width, lh = look.height;
-        int bx = std::min(border, w / 2), by = std::min(border, h / 2);
+        // One corner size both ways, so a round corner stays round when the box is smaller than two.
+        int bx = std::min({border, w / 2, h / 2}), by = bx;
         const int sx[4] = {0, s, lw - s, lw}, sy[4] = {0, s, lh - s, lh};
         const int dx[4] = {0, bx, w - bx, w}, dy[4] = {0, by, h - by, h};
         for (int j = 0; j < 3; ++j)
@@ -98,6 +101,7 @@ SDL_Texture* SdlRenderer::Exact(const LookTexture& look, int w, int h, int borde
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (FontMetrics::Installed() == &metrics_) FontMetrics::Install(nullptr);
     for (auto& [k, t] : exact_) SDL_DestroyTexture(t);
     for (auto& [n, l] : looks_) {
         if (l.texture) SDL_DestroyTexture(l.texture);
@@ -107,7 +111,47 @@ SdlRenderer::~SdlRenderer() {
         if (t.texture) SDL_DestroyTexture(t.texture);
 }
 
+void SdlRenderer::DropLook(LookTexture& look) {
+    for (auto it = exact_.begin(); it != exact_.end();) {
+        if (std::get<0>(it->first) == &look) {
+            SDL_DestroyTexture(it->second);
+            it = exact_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (look.texture) SDL_DestroyTexture(look.texture);
+    if (look.surface) SDL_FreeSurface(look.surface);
+    look = {};
+}
+
+const SdlRenderer::LookTexture* SdlRenderer::RuntimeLook(std::string_view name) {
+    if (!world_) return nullptr;
+    const RuntimePictures::Entry* entry = world_->Service<RuntimePictures>().Find(name);
+    if (!entry) return nullptr;
+    auto it = looks_.find(name);
+    if (it != looks_.end() && it->second.revision == entry->revision) return &it->second;
+    if (it == looks_.end()) it = looks_.emplace(std::string(name), LookTexture{}).first;
+    LookTexture& look = it->second;
+    DropLook(look);
+    const DecodedPicture& p = entry->picture;
+    SDL_Surface* wrapped = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(p.rgba.data()), p.width, p.height, 32, p.width * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* argb = wrapped ? SDL_ConvertSurfaceFormat(wrapped, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (wrapped) SDL_FreeSurface(wrapped);
+    look.revision = entry->revision;
+    if (!argb) return &look;
+    look.texture = SDL_CreateTextureFromSurface(renderer_, argb);
+    SDL_SetTextureBlendMode(look.texture, SDL_BLENDMODE_BLEND);
+    look.width = argb->w;
+    look.height = argb->h;
+    look.texelWorld = 1;
+    look.surface = argb;
+    return &look;
+}
+
 const SdlRenderer::LookTexture& SdlRenderer::Look(std::string_view name) {
+    if (const LookTexture* runtime = RuntimeLook(name)) return *runtime;
     if (auto it = looks_.find(name); it != looks_.end()) return it->second;
     LookTexture look;
     LookArt art = Looks::Paint(name, fonts_);
@@ -199,7 +243,7 @@ void SdlRenderer::DrawNineSlice(const LookTexture& look, SDL_FRect dst, float bo
     // Corners keep `border` pixels; edges stretch one way, the middle both. Each piece turns about
     // the same pivot so the whole box rotates as one.
     const float s = static_cast<float>(look.slice);
-    float bx = std::min(border, dst.w / 2), by = std::min(border, dst.h / 2);
+    float bx = std::min({border, dst.w / 2, dst.h / 2}), by = bx;  // corners stay round
     const float srcX[4] = {0, s, look.width - s, static_cast<float>(look.width)};
     const float srcY[4] = {0, s, look.height - s, static_cast<float>(look.height)};
     // Whole pixels, so that neighbouring pieces meet without a seam.
@@ -291,6 +335,11 @@ void SdlRenderer::DrawText(const Camera& camera, const TextDraw& text) {
 
 void SdlRenderer::RenderWorld(World& world) {
     itemsLastFrame_ = 0;
+    world_ = &world;
+    // The decoder has no state: one for the whole process outlives every World.
+    static const PngImageDecoder decoder;
+    if (RuntimePictures& pictures = world.Service<RuntimePictures>(); !pictures.decoder())
+        pictures.SetDecoder(&decoder);
     worldScreenW_ = world.screenWidth();
     worldScreenH_ = world.screenHeight();
     // Bars outside the game's 9:16 area (none when the game fills the output).
@@ -309,6 +358,7 @@ void SdlRenderer::RenderWorld(World& world) {
         for (const DrawItem& item : list.ItemsOf(pass)) DrawItemOf(camera, item);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    world_ = nullptr;  // the World may go before the renderer
 }
 
 void SdlRenderer::DrawItemOf(const Camera& camera, const DrawItem& item) {
@@ -358,10 +408,10 @@ void SdlRenderer::DrawItemOf(const Camera& camera, const DrawItem& item) {
 }
 
 void SdlRenderer::DrawLabel(const Camera& camera, const Label& label, const DrawItem& item) {
-    label.BreakLines(lines_);
+    label.DrawnLines(lines_);
     if (lines_.empty()) return;
     const Rect& r = item.rect;
-    const float line = label.fontSize;
+    const float line = label.drawnFontSize();
     // Lines stack from the top of the block, the block centred in the box.
     float blockTop = r.y + r.height / 2 + line * static_cast<float>(lines_.size()) / 2;
     TextDraw t;

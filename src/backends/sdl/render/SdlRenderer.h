@@ -1,7 +1,9 @@
 #pragma once
 // Draws the World through SDL_Renderer: for every camera in depth order, its background and then what
 // the render list gives it, in order. Looks become textures once (painted in code, or PNGs by path);
-// text goes through the font book, its textures kept while the same text is shown.
+// text goes through the font book, its textures kept while the same text is shown. Pictures made at
+// run time (RuntimePictures) are drawn by their look name, made again when their pixels change. While
+// it lives, the renderer is the toolkit's text measure and the World's picture decoder.
 #include <SDL2/SDL.h>
 
 #include <map>
@@ -10,7 +12,9 @@
 #include <tuple>
 #include <vector>
 
+#include "backends/sdl/png/PngImageDecoder.h"
 #include "backends/sdl/render/FontBook.h"
+#include "backends/sdl/render/SdlFontMetrics.h"
 #include "platform/core/Math.h"
 
 namespace Platform {
@@ -78,7 +82,10 @@ private:
         bool opaque = false;
         bool smooth = true;
         SDL_Surface* surface = nullptr;  // kept to make copies at the exact size drawn
+        uint64_t revision = 0;           // of a run-time picture
     };
+    const LookTexture* RuntimeLook(std::string_view name);
+    void DropLook(LookTexture& look);
     // The look already scaled to `w` × `h` pixels (corners of `border` pixels), so that the software
     // renderer copies pixel for pixel instead of scaling every frame.
     SDL_Texture* Exact(const LookTexture& look, int w, int h, int border);
@@ -95,6 +102,8 @@ private:
 
     SDL_Renderer* renderer_;
     FontBook fonts_;
+    SdlFontMetrics metrics_{fonts_};
+    World* world_ = nullptr;
     SDL_Rect area_{0, 0, 540, 960};
     std::map<std::string, LookTexture, std::less<>> looks_;
     std::map<std::tuple<std::string, std::string, int, int>, LookTexture> texts_;

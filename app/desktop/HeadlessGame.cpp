@@ -1,0 +1,102 @@
+#include "desktop/HeadlessGame.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "backends/headless/HeadlessAudio.h"
+#include "content/files/AssetDownloader.h"
+#include "platform/DeviceClock.h"
+#include "platform/net/Reachability.h"
+#include "platform/storage/ContentSettings.h"
+
+namespace Backends {
+
+namespace {
+int HeightFor(const HeadlessGame::Options& o) {
+    return static_cast<int>(std::lround(o.width * o.aspectH / o.aspectW));
+}
+
+DesktopServices::Options ServiceOptions(const HeadlessGame::Options& o) {
+    DesktopServices::Options s;
+    s.dataDir = o.data;
+    s.systemReachability = false;  // the game's own switch below: `network on|off`
+    return s;
+}
+}  // namespace
+
+HeadlessGame::HeadlessGame(const Options& o)
+    : HeadlessGameWorld(o.width, HeightFor(o), o.seed),
+      GameScriptHost(host_.world()),
+      shoot_(o.shoot),
+      online_(!o.offline) {
+    Platform::HeadlessAudio::Install(host_.world());
+    services_ = std::make_unique<DesktopServices>(host_.world(), ServiceOptions(o));
+    Platform::Reachability::SetProvider([this] { return online_; });
+    if (!o.content.empty()) Platform::ContentSettings::SetBaseUrl(o.content);
+    Vantu::Utils::AssetDownloader::Reload();
+    screenshots_ =
+        o.screenshots.empty() ? services_->dataDir() / "screenshots" : std::filesystem::path(o.screenshots);
+    player_ = std::make_unique<PlayerServices>(host_.world(), services_->dataDir(), false);
+    scenes_ = std::make_unique<Vantu::Keyfall::GameScenes>(host_.world());
+}
+
+HeadlessGame::~HeadlessGame() {
+    services_->Shutdown();
+    Platform::Reachability::SetProvider(nullptr);
+    scenes_.reset();
+    player_.reset();
+    services_.reset();
+}
+
+void HeadlessGame::Frame() {
+    // The network answers in wall-clock time while the game's frames are stepped: give a request in
+    // flight a moment, so a frame of game time is never much shorter than the real one it waits for.
+    if (services_->network().client().activeCount() > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    host_.Step();
+}
+
+bool HeadlessGame::RunUntilScene(const std::string& scene, double maxSeconds) {
+    const double step = FrameSeconds();
+    for (double t = 0; t < maxSeconds; t += step) {
+        if (CurrentScene() == scene) return true;
+        Frame();
+    }
+    return CurrentScene() == scene;
+}
+
+bool HeadlessGame::Screenshot(std::string_view name, std::string& where) {
+    auto& world = host_.world();
+    // What the player sees once the screens and popups have finished moving. One frame first in any
+    // case: what the last command showed is laid out only by the next frame's layout pass.
+    Frame();
+    for (int i = 0; i < 120 && Platform::SceneStack::Instance() && Platform::SceneStack::Instance()->busy();
+         ++i)
+        Frame();
+    if (!shoot_) {
+        where = "no renderer for pictures in this program";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(screenshots_, ec);
+    const auto path = screenshots_ / (std::string(name) + ".png");
+    std::string error;
+    if (!shoot_(world, path.string(), error)) {
+        where = "could not write " + path.string() + ": " + error;
+        return false;
+    }
+    where = path.string();
+    return true;
+}
+
+bool HeadlessGame::Bot(const Platform::ScriptBotOrder&, std::string& outcome) {
+    outcome = "no run on screen: the game screen is not part of this build's screens yet";
+    return false;
+}
+
+void HeadlessGame::MoveClock(double seconds) {
+    Platform::DeviceClock::MoveBy(seconds);
+}
+
+}  // namespace Backends

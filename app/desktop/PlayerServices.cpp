@@ -1,0 +1,126 @@
+#include "desktop/PlayerServices.h"
+
+#include <algorithm>
+
+#include "core/events/MessageBus.h"
+#include "core/game/GameManager.h"
+#include "core/game/StaticDataManager.h"
+#include "core/profile/ProfileHelper.h"
+#include "core/services/FirebaseRemoteConfig.h"
+#include "core/services/PlatformServices.h"
+#include "core/services/PlayfabManager.h"
+#include "meta/economy/EconomyKeepers.h"
+#include "meta/economy/HighScoreManager.h"
+#include "meta/economy/LivesManager.h"
+#include "platform/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "reporting/push/FirebaseCloudMessaging.h"
+
+namespace Backends {
+
+using Platform::Log;
+using Vantu::Framework::PlatformServices::FirebaseRemoteConfig;
+using Vantu::Framework::PlatformServices::PlatformServices;
+using Vantu::Keyfall::ProfileHelper;
+
+PlayerServices::PlayerServices(Platform::World& world, const std::filesystem::path& dataDir, bool login)
+    : world_(world),
+      backend_(world, dataDir / Platform::LocalCloudBackend::FOLDER_NAME),
+      social_(world),
+      games_(world),
+      remote_(world) {
+    if (!backend_.ok()) Log::Warning("The cloud backend is not available: " + backend_.openError());
+    Platform::CloudBackend::SetCurrent(&backend_);
+    social_.AttachTo(backend_);
+    games_.AttachTo(backend_);
+    Platform::SocialLogin::SetCurrent(&social_);
+    Platform::GamesSignIn::SetCurrent(&games_);
+    Platform::RemoteSettings::SetCurrent(&remote_);
+    Vantu::Keyfall::EconomyKeepers::Install();
+    ProfileHelper::SetScreens(this);
+    Begin(login);
+}
+
+PlayerServices::~PlayerServices() {
+    if (ProfileHelper::screens() == this) ProfileHelper::SetScreens(nullptr);
+    Vantu::Keyfall::EconomyKeepers::Uninstall();
+    if (Platform::RemoteSettings::Current() == &remote_) Platform::RemoteSettings::SetCurrent(nullptr);
+    if (Platform::SocialLogin::Current() == &social_) Platform::SocialLogin::SetCurrent(nullptr);
+    if (Platform::GamesSignIn::Current() == &games_) Platform::GamesSignIn::SetCurrent(nullptr);
+}
+
+void PlayerServices::Begin(bool login) {
+    // Hearts and diamonds are announced on the bus: it must run before the record is touched.
+    auto& bus = Vantu::Utils::MessageBus::Instance();
+    if (!bus.IsInitialized()) bus.Initialize();
+    auto& manager = Vantu::Keyfall::GameManager::Instance();
+    if (!manager.GameConfigs()) manager.LoadGameConfigDataFromLocal();
+    auto& objects = world_.CreateObject("PlatformServices");
+    world_.DontDestroyOnLoad(&objects);
+    auto& services = objects.AddComponent<PlatformServices>();
+    objects.AddComponent<FirebaseRemoteConfig>();
+    // No push-message service runs on the desktop: its readiness is now.
+    Vantu::Keyfall::FirebaseCloudMessaging::OnFirebaseSdkIntialized.Dispatch();
+
+    if (!login) return;
+    ProfileHelper::Instance().Initialize({});
+    auto start = [this] {
+        if (started_) return;
+        started_ = true;
+        ProfileHelper::Instance().InitializeUserData([this](bool success) {
+            if (success)
+                if (auto* keepers = ProfileHelper::keepers()) keepers->InitializeKeepers();
+            ready_ = true;
+        });
+    };
+    // A failed login leaves the record to the device: the start goes on without the cloud.
+    if (Platform::PlayerPrefs::GetInt("FBLoggedIn") == 1) {
+        services.LoginwithFB([start](bool) { start(); });
+        return;
+    }
+    Vantu::Keyfall::StaticDataManager::isGuestLogin = true;
+    loginFailed_ = Vantu::Framework::Events::Delegate<void(std::string)>::FromCallable(
+        [start](std::string) { start(); });
+    services.GetService<Vantu::Framework::PlatformServices::AuthService::IAuthService>()
+        ->onLoginFailure.Connect(loginFailed_);
+    services.LoginWithAuthService([start](bool) { start(); });
+}
+
+bool PlayerServices::WaitUntilReady(const std::function<bool()>& step, int maxFrames) {
+    for (int i = 0; i < maxFrames && !ready_; ++i)
+        if (!step()) break;
+    if (!ready_) Log::Warning("The player's record is not ready yet");
+    return ready_;
+}
+
+bool PlayerServices::SpendHeart() {
+    auto& lives = Vantu::Utils::LivesManager::Instance();
+    if (!lives.CanPlaySong()) return false;
+    lives.ReduceLife();
+    return true;
+}
+
+int PlayerServices::SecondsToNextHeart() const {
+    auto* lives = Vantu::Utils::LivesManager::InstanceOrNull();
+    return lives && lives->isCountingDown ? lives->secondsRemaining : 0;
+}
+
+void PlayerServices::RunEnded(const std::string& storeID, int score, int starSteps) {
+    auto& best = Vantu::Keyfall::HighScoreManager::Instance();
+    using Vantu::Keyfall::ScoreType;
+    // Stars and crowns count only with a new best score, as on the results screen.
+    if (best.UpdateHighScore(storeID, score, ScoreType::Score)) {
+        int stars = std::clamp(starSteps, 0, 3), crowns = std::max(starSteps - 3, 0);
+        if (crowns > 0) best.UpdateHighScore(storeID, crowns, ScoreType::Crown);
+        if (stars > 0) best.UpdateHighScore(storeID, stars, ScoreType::Star);
+    }
+    ProfileHelper::Instance().PushUserData(true);
+}
+
+bool PlayerServices::OpenPopup(const std::string& name) {
+    // The programs show no popups yet: the data chooser cannot open, so the profile settles by itself.
+    Log::Info("popup " + name + " is not shown by this program");
+    return false;
+}
+
+}  // namespace Backends

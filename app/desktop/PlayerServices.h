@@ -1,0 +1,63 @@
+#pragma once
+// The player kept by a desktop program: the embedded cloud backend in the data folder's "cloud", the
+// social login and games sign-in stand-ins, remote settings from the content server, the platform
+// services, and the player's record with the lives and best-score keepers. The start logs in (with the
+// social login when the last launch did, else as this device's guest), loads the record and starts the
+// keepers; without a cloud the record on the device is played and uploaded later.
+//
+// A run spends a heart (SpendHeart) and its end keeps the best results and saves (RunEnded). Made after
+// DesktopServices, which chose the data folder.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "backends/local/ContentRemoteSettings.h"
+#include "backends/local/LocalCloudBackend.h"
+#include "backends/local/LocalGamesSignIn.h"
+#include "backends/local/LocalSocialLogin.h"
+#include "core/events/Delegate.h"
+#include "core/profile/ProfileHooks.h"
+
+namespace Backends {
+
+class PlayerServices : private Vantu::Keyfall::ProfileScreens {
+public:
+    // `login` false: the services and keepers only; the game's start-up pipeline logs in and loads.
+    PlayerServices(Platform::World& world, const std::filesystem::path& dataDir, bool login = true);
+    ~PlayerServices() override;
+    PlayerServices(const PlayerServices&) = delete;
+    PlayerServices& operator=(const PlayerServices&) = delete;
+
+    // Steps frames through `step` until the record is ready (or `maxFrames` pass); true when ready.
+    bool WaitUntilReady(const std::function<bool()>& step, int maxFrames = 600);
+    bool ready() const { return ready_; }
+
+    // One heart for a run; false (nothing spent) when there is none.
+    bool SpendHeart();
+    // The next heart's seconds, 0 when none is coming.
+    int SecondsToNextHeart() const;
+    // A run ended: its best score, stars and crowns are kept, and the record is saved and uploaded.
+    void RunEnded(const std::string& storeID, int score, int starSteps);
+    void SetOnGameScreen(bool on) { onGameScreen_ = on; }
+
+    Platform::LocalCloudBackend& backend() { return backend_; }
+
+private:
+    bool IsOnGameScreen() override { return onGameScreen_; }
+    bool OpenPopup(const std::string& name) override;
+    void CloseTopPopup() override {}
+    void Begin(bool login);
+
+    Platform::World& world_;
+    Platform::LocalCloudBackend backend_;
+    Platform::LocalSocialLogin social_;
+    Platform::LocalGamesSignIn games_;
+    Platform::ContentRemoteSettings remote_;
+    bool onGameScreen_ = false;
+    bool started_ = false;
+    bool ready_ = false;
+    Vantu::Framework::Events::Delegate<void(std::string)> loginFailed_;
+};
+
+}  // namespace Backends

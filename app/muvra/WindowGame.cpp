@@ -1,0 +1,61 @@
+#include "WindowGame.h"
+
+#include <SDL2/SDL.h>
+
+#include "backends/curl/SystemReachability.h"
+#include "platform/DeviceClock.h"
+#include "platform/net/Reachability.h"
+
+namespace MuvraApp {
+
+WindowGame::WindowGame(Platform::SdlHost& host, Backends::DesktopServices& services)
+    : GameScriptHost(host.world()), host_(host), services_(services) {
+    player_ = std::make_unique<Backends::PlayerServices>(host.world(), services.dataDir(), false);
+    scenes_ = std::make_unique<Vantu::Keyfall::GameScenes>(host.world());
+}
+
+WindowGame::~WindowGame() {
+    Platform::Reachability::SetProvider(nullptr);
+    scenes_.reset();
+    player_.reset();
+}
+
+// At most 60 frames a second, so a script's seconds are the player's seconds even on a display
+// without vertical sync.
+void WindowGame::Frame() {
+    if (closed_) return;
+    const Uint64 began = SDL_GetTicks64();
+    if (!host_.RunFrame()) closed_ = true;
+    const Uint64 spent = SDL_GetTicks64() - began;
+    if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
+}
+
+bool WindowGame::Screenshot(std::string_view name, std::string& where) {
+    const auto folder = services_.dataDir() / "screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    where = (folder / (std::string(name) + ".png")).string();
+    if (host_.SaveWindowPng(where)) return true;
+    where = "could not save " + where;
+    return false;
+}
+
+bool WindowGame::Bot(const Platform::ScriptBotOrder&, std::string& outcome) {
+    outcome = "no run on screen: the game screen is not part of this build's screens yet";
+    return false;
+}
+
+void WindowGame::MoveClock(double seconds) {
+    Platform::DeviceClock::MoveBy(seconds);
+}
+
+// The window's network is the machine's; `network off` makes the game see none.
+void WindowGame::SetNetwork(bool on) {
+    online_ = on;
+    if (on)
+        Backends::SystemReachability::Install();
+    else
+        Platform::Reachability::SetProvider([] { return false; });
+}
+
+}  // namespace MuvraApp

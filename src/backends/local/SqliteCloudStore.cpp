@@ -1,0 +1,498 @@
+#include "backends/local/SqliteCloudStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <utility>
+
+namespace Platform {
+
+namespace {
+
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 5000;  // another process (device) holding the write lock
+
+const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts(player_id TEXT PRIMARY KEY, created REAL NOT NULL);
+CREATE TABLE IF NOT EXISTS device_logins(device_id TEXT PRIMARY KEY,
+    player_id TEXT NOT NULL REFERENCES accounts(player_id));
+CREATE TABLE IF NOT EXISTS social_logins(provider TEXT NOT NULL, social_id TEXT NOT NULL,
+    player_id TEXT NOT NULL REFERENCES accounts(player_id), PRIMARY KEY(provider, social_id));
+CREATE TABLE IF NOT EXISTS user_data(player_id TEXT NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,
+    version INTEGER NOT NULL, PRIMARY KEY(player_id, key));
+CREATE TABLE IF NOT EXISTS statistic_defs(name TEXT PRIMARY KEY, aggregation INTEGER NOT NULL,
+    reset_seconds REAL NOT NULL, season INTEGER NOT NULL, season_start REAL NOT NULL);
+CREATE TABLE IF NOT EXISTS statistics(player_id TEXT NOT NULL, name TEXT NOT NULL, season INTEGER NOT NULL,
+    value INTEGER NOT NULL, PRIMARY KEY(player_id, name, season));
+CREATE INDEX IF NOT EXISTS statistics_board ON statistics(name, season, value DESC);
+CREATE TABLE IF NOT EXISTS player_events(id INTEGER PRIMARY KEY AUTOINCREMENT, player_id TEXT NOT NULL,
+    name TEXT NOT NULL, body TEXT, time REAL NOT NULL);
+)sql";
+
+// One prepared statement; parameters are only ever bound, never spliced into the text.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return stmt_ != nullptr; }
+    Statement& Bind(int i, const std::string& text) {
+        sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& Bind(int i, int64_t value) {
+        sqlite3_bind_int64(stmt_, i, value);
+        return *this;
+    }
+    Statement& Bind(int i, double value) {
+        sqlite3_bind_double(stmt_, i, value);
+        return *this;
+    }
+    Statement& BindNull(int i) {
+        sqlite3_bind_null(stmt_, i);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error code.
+    int Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
+    bool Run(std::string& error) {
+        int rc = Step();
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    std::string Text(int col) const {
+        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, col))) : std::string();
+    }
+    int64_t Int(int col) const { return sqlite3_column_int64(stmt_, col); }
+    double Real(int col) const { return sqlite3_column_double(stmt_, col); }
+    bool IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+    std::string Error() const { return sqlite3_errmsg(db_); }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+bool Failed(Statement& s, std::string& error) {
+    if (s.ok()) return false;
+    error = s.Error();
+    return true;
+}
+
+std::string RandomPlayerId() {
+    static std::random_device device;
+    static std::mt19937_64 random(((uint64_t)device() << 32) ^ device());
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(random()));
+    return text;
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteCloudStore> SqliteCloudStore::Open(const std::filesystem::path& folder,
+                                                         std::string* error) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::path file = folder / FILE_NAME;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.string().c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        if (error) *error = db ? sqlite3_errmsg(db) : "cannot open the cloud database";
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    std::unique_ptr<SqliteCloudStore> store(new SqliteCloudStore(db, file));
+    std::string why;
+    // FULL: a write that was answered survives the machine losing power, not only the process dying.
+    if (!store->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", why) ||
+        !store->Transaction(why, [&] { return store->Exec(kSchema, why); })) {
+        if (error) *error = why;
+        return nullptr;
+    }
+    int64_t made = 0;
+    {
+        Statement version(db, "PRAGMA user_version");
+        if (version.Step() == SQLITE_ROW) made = version.Int(0);
+    }
+    if (made > kSchemaVersion) {
+        if (error) *error = "the cloud database was made by a newer game";
+        return nullptr;
+    }
+    if (made != kSchemaVersion)
+        store->Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), why);
+    return store;
+}
+
+SqliteCloudStore::SqliteCloudStore(sqlite3* db, std::filesystem::path path)
+    : db_(db), path_(std::move(path)) {}
+
+SqliteCloudStore::~SqliteCloudStore() {
+    sqlite3_close_v2(db_);
+}
+
+bool SqliteCloudStore::Exec(const char* sql, std::string& error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    error = message ? message : sqlite3_errmsg(db_);
+    sqlite3_free(message);
+    return false;
+}
+
+bool SqliteCloudStore::Transaction(std::string& error, const std::function<bool()>& body) {
+    if (!Exec("BEGIN IMMEDIATE", error)) return false;
+    if (!body()) {
+        std::string ignored;
+        Exec("ROLLBACK", ignored);
+        return false;
+    }
+    if (Exec("COMMIT", error)) return true;
+    std::string ignored;
+    Exec("ROLLBACK", ignored);
+    return false;
+}
+
+bool SqliteCloudStore::PlayerExists(const std::string& playerId, std::string& error) {
+    Statement s(db_, "SELECT 1 FROM accounts WHERE player_id = ?1");
+    if (Failed(s, error)) return false;
+    s.Bind(1, playerId);
+    int rc = s.Step();
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE)
+        error = s.Error();
+    else
+        error = "AccountNotFound: no player " + playerId;
+    return false;
+}
+
+bool SqliteCloudStore::NewPlayer(double now, std::string& playerId, std::string& error) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        playerId = RandomPlayerId();
+        Statement s(db_, "INSERT OR IGNORE INTO accounts(player_id, created) VALUES(?1, ?2)");
+        if (Failed(s, error)) return false;
+        s.Bind(1, playerId).Bind(2, now);
+        if (!s.Run(error)) return false;
+        if (sqlite3_changes(db_) == 1) return true;
+    }
+    error = "could not make a new player id";
+    return false;
+}
+
+namespace {
+double WallNow() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+bool SqliteCloudStore::LoginWithDevice(const std::string& deviceId, bool create,
+                                       CloudBackend::LoginResult& out, std::string& error) {
+    if (deviceId.empty()) {
+        error = "InvalidParams: the device id is empty";
+        return false;
+    }
+    return Transaction(error, [&] {
+        Statement find(db_, "SELECT player_id FROM device_logins WHERE device_id = ?1");
+        if (Failed(find, error)) return false;
+        find.Bind(1, deviceId);
+        int rc = find.Step();
+        if (rc == SQLITE_ROW) {
+            out = {find.Text(0), false};
+            return true;
+        }
+        if (rc != SQLITE_DONE) {
+            error = find.Error();
+            return false;
+        }
+        if (!create) {
+            error = "AccountNotFound: no player for this device";
+            return false;
+        }
+        if (!NewPlayer(WallNow(), out.playerId, error)) return false;
+        out.newlyCreated = true;
+        Statement link(db_, "INSERT INTO device_logins(device_id, player_id) VALUES(?1, ?2)");
+        if (Failed(link, error)) return false;
+        return link.Bind(1, deviceId).Bind(2, out.playerId).Run(error);
+    });
+}
+
+bool SqliteCloudStore::LoginWithSocial(const std::string& provider, const std::string& socialId, bool create,
+                                       CloudBackend::LoginResult& out, std::string& error) {
+    return Transaction(error, [&] {
+        Statement find(db_, "SELECT player_id FROM social_logins WHERE provider = ?1 AND social_id = ?2");
+        if (Failed(find, error)) return false;
+        find.Bind(1, provider).Bind(2, socialId);
+        int rc = find.Step();
+        if (rc == SQLITE_ROW) {
+            out = {find.Text(0), false};
+            return true;
+        }
+        if (rc != SQLITE_DONE) {
+            error = find.Error();
+            return false;
+        }
+        if (!create) {
+            error = "AccountNotFound: no player for this " + provider + " account";
+            return false;
+        }
+        if (!NewPlayer(WallNow(), out.playerId, error)) return false;
+        out.newlyCreated = true;
+        Statement link(db_, "INSERT INTO social_logins(provider, social_id, player_id) VALUES(?1, ?2, ?3)");
+        if (Failed(link, error)) return false;
+        return link.Bind(1, provider).Bind(2, socialId).Bind(3, out.playerId).Run(error);
+    });
+}
+
+bool SqliteCloudStore::LinkSocial(const std::string& playerId, const std::string& provider,
+                                  const std::string& socialId, bool force, std::string& error) {
+    return Transaction(error, [&] {
+        if (!PlayerExists(playerId, error)) return false;
+        Statement find(db_, "SELECT player_id FROM social_logins WHERE provider = ?1 AND social_id = ?2");
+        if (Failed(find, error)) return false;
+        find.Bind(1, provider).Bind(2, socialId);
+        int rc = find.Step();
+        if (rc == SQLITE_ROW) {
+            std::string owner = find.Text(0);
+            if (owner == playerId) return true;
+            if (!force) {
+                error =
+                    "LinkedAccountAlreadyClaimed: this " + provider + " account belongs to another player";
+                return false;
+            }
+        } else if (rc != SQLITE_DONE) {
+            error = find.Error();
+            return false;
+        }
+        // One identity of a provider per player: a new link replaces the player's old one.
+        Statement drop(
+            db_, "DELETE FROM social_logins WHERE provider = ?1 AND (social_id = ?2 OR player_id = ?3)");
+        if (Failed(drop, error)) return false;
+        if (!drop.Bind(1, provider).Bind(2, socialId).Bind(3, playerId).Run(error)) return false;
+        Statement link(db_, "INSERT INTO social_logins(provider, social_id, player_id) VALUES(?1, ?2, ?3)");
+        if (Failed(link, error)) return false;
+        return link.Bind(1, provider).Bind(2, socialId).Bind(3, playerId).Run(error);
+    });
+}
+
+bool SqliteCloudStore::ReadUserData(const std::string& playerId, const std::vector<std::string>& keys,
+                                    CloudBackend::UserData& out, std::string& error) {
+    out.clear();
+    if (!PlayerExists(playerId, error)) return false;
+    if (keys.empty()) {
+        Statement s(db_, "SELECT key, value, version FROM user_data WHERE player_id = ?1");
+        if (Failed(s, error)) return false;
+        s.Bind(1, playerId);
+        int rc;
+        while ((rc = s.Step()) == SQLITE_ROW) out[s.Text(0)] = {s.Text(1), s.Int(2)};
+        if (rc != SQLITE_DONE) {
+            error = s.Error();
+            return false;
+        }
+        return true;
+    }
+    for (const auto& key : keys) {
+        Statement one(db_, "SELECT value, version FROM user_data WHERE player_id = ?1 AND key = ?2");
+        if (Failed(one, error)) return false;
+        one.Bind(1, playerId).Bind(2, key);
+        int rc = one.Step();
+        if (rc == SQLITE_ROW)
+            out[key] = {one.Text(0), one.Int(1)};
+        else if (rc != SQLITE_DONE) {
+            error = one.Error();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SqliteCloudStore::UpdateUserData(const std::string& playerId, const CloudBackend::Writes& writes,
+                                      std::map<std::string, int64_t>& versions, std::string& error) {
+    versions.clear();
+    bool ok = Transaction(error, [&] {
+        if (!PlayerExists(playerId, error)) return false;
+        for (const auto& [key, write] : writes) {
+            Statement find(db_, "SELECT version FROM user_data WHERE player_id = ?1 AND key = ?2");
+            if (Failed(find, error)) return false;
+            find.Bind(1, playerId).Bind(2, key);
+            int rc = find.Step();
+            int64_t current = 0;
+            if (rc == SQLITE_ROW)
+                current = find.Int(0);
+            else if (rc != SQLITE_DONE) {
+                error = find.Error();
+                return false;
+            }
+            if (write.expectedVersion && *write.expectedVersion != current) {
+                error = std::string(CloudBackend::VERSION_CONFLICT) + ": " + key + " is at version " +
+                        std::to_string(current);
+                return false;
+            }
+            Statement put(db_,
+                          "INSERT INTO user_data(player_id, key, value, version) VALUES(?1, ?2, ?3, ?4) "
+                          "ON CONFLICT(player_id, key) DO UPDATE SET value = excluded.value, "
+                          "version = excluded.version");
+            if (Failed(put, error)) return false;
+            if (!put.Bind(1, playerId).Bind(2, key).Bind(3, write.value).Bind(4, current + 1).Run(error))
+                return false;
+            versions[key] = current + 1;
+        }
+        return true;
+    });
+    if (!ok) versions.clear();
+    return ok;
+}
+
+bool SqliteCloudStore::CurrentSeason(const std::string& name, double now, int32_t& season,
+                                     int32_t& aggregation, std::string& error) {
+    Statement s(
+        db_, "SELECT aggregation, reset_seconds, season, season_start FROM statistic_defs WHERE name = ?1");
+    if (Failed(s, error)) return false;
+    s.Bind(1, name);
+    int rc = s.Step();
+    if (rc != SQLITE_ROW) {
+        error = rc == SQLITE_DONE ? "StatisticNotFound: " + name : s.Error();
+        return false;
+    }
+    aggregation = static_cast<int32_t>(s.Int(0));
+    double reset = s.Real(1);
+    season = static_cast<int32_t>(s.Int(2));
+    double start = s.Real(3);
+    if (reset > 0 && now >= start + reset) {
+        double passed = std::floor((now - start) / reset);
+        season += static_cast<int32_t>(passed);
+        start += passed * reset;
+        Statement move(db_, "UPDATE statistic_defs SET season = ?1, season_start = ?2 WHERE name = ?3");
+        if (Failed(move, error)) return false;
+        return move.Bind(1, int64_t{season}).Bind(2, start).Bind(3, name).Run(error);
+    }
+    return true;
+}
+
+bool SqliteCloudStore::DefineStatistic(const std::string& name, CloudBackend::Aggregation aggregation,
+                                       double resetSeconds, double now, std::string& error) {
+    return Transaction(error, [&] {
+        Statement s(db_,
+                    "INSERT INTO statistic_defs(name, aggregation, reset_seconds, season, season_start) "
+                    "VALUES(?1, ?2, ?3, 0, ?4) ON CONFLICT(name) DO UPDATE SET "
+                    "aggregation = excluded.aggregation, reset_seconds = excluded.reset_seconds");
+        if (Failed(s, error)) return false;
+        return s.Bind(1, name)
+            .Bind(2, int64_t{static_cast<int32_t>(aggregation)})
+            .Bind(3, resetSeconds)
+            .Bind(4, now)
+            .Run(error);
+    });
+}
+
+bool SqliteCloudStore::UpdateStatistics(const std::string& playerId,
+                                        const std::map<std::string, int64_t>& values, double now,
+                                        std::string& error) {
+    return Transaction(error, [&] {
+        if (!PlayerExists(playerId, error)) return false;
+        for (const auto& [name, value] : values) {
+            // A statistic nobody defined keeps the best value and never resets.
+            Statement define(db_,
+                             "INSERT OR IGNORE INTO statistic_defs(name, aggregation, reset_seconds, season, "
+                             "season_start) VALUES(?1, 0, 0, 0, ?2)");
+            if (Failed(define, error) || !define.Bind(1, name).Bind(2, now).Run(error)) return false;
+            int32_t season = 0, aggregation = 0;
+            if (!CurrentSeason(name, now, season, aggregation, error)) return false;
+            const char* sql =
+                aggregation == static_cast<int32_t>(CloudBackend::Aggregation::Sum)
+                    ? "INSERT INTO statistics(player_id, name, season, value) VALUES(?1, ?2, ?3, ?4) "
+                      "ON CONFLICT(player_id, name, season) DO UPDATE SET value = value + excluded.value"
+                : aggregation == static_cast<int32_t>(CloudBackend::Aggregation::Last)
+                    ? "INSERT INTO statistics(player_id, name, season, value) VALUES(?1, ?2, ?3, ?4) "
+                      "ON CONFLICT(player_id, name, season) DO UPDATE SET value = excluded.value"
+                    : "INSERT INTO statistics(player_id, name, season, value) VALUES(?1, ?2, ?3, ?4) "
+                      "ON CONFLICT(player_id, name, season) DO UPDATE SET value = max(value, excluded.value)";
+            Statement put(db_, sql);
+            if (Failed(put, error)) return false;
+            if (!put.Bind(1, playerId).Bind(2, name).Bind(3, int64_t{season}).Bind(4, value).Run(error))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool SqliteCloudStore::GetLeaderboard(const std::string& name, int32_t start, int32_t count, double now,
+                                      CloudBackend::Leaderboard& out, std::string& error) {
+    out = {};
+    return Transaction(error, [&] {
+        int32_t aggregation = 0;
+        if (!CurrentSeason(name, now, out.season, aggregation, error)) return false;
+        Statement s(db_,
+                    "SELECT player_id, value FROM statistics WHERE name = ?1 AND season = ?2 "
+                    "ORDER BY value DESC, player_id LIMIT ?3 OFFSET ?4");
+        if (Failed(s, error)) return false;
+        s.Bind(1, name)
+            .Bind(2, int64_t{out.season})
+            .Bind(3, int64_t{std::max(count, 0)})
+            .Bind(4, int64_t{std::max(start, 0)});
+        int rc;
+        int32_t position = std::max(start, 0);
+        while ((rc = s.Step()) == SQLITE_ROW) out.entries.push_back({s.Text(0), s.Int(1), position++});
+        if (rc != SQLITE_DONE) {
+            error = s.Error();
+            return false;
+        }
+        return true;
+    });
+}
+
+bool SqliteCloudStore::ResetStatistic(const std::string& name, double now, std::string& error) {
+    return Transaction(error, [&] {
+        Statement s(db_, "UPDATE statistic_defs SET season = season + 1, season_start = ?1 WHERE name = ?2");
+        if (Failed(s, error)) return false;
+        if (!s.Bind(1, now).Bind(2, name).Run(error)) return false;
+        if (sqlite3_changes(db_) == 0) {
+            error = "StatisticNotFound: " + name;
+            return false;
+        }
+        return true;
+    });
+}
+
+bool SqliteCloudStore::WritePlayerEvent(const std::string& playerId, const std::string& eventName,
+                                        const std::string& bodyJson, double now, std::string& error) {
+    return Transaction(error, [&] {
+        Statement s(db_, "INSERT INTO player_events(player_id, name, body, time) VALUES(?1, ?2, ?3, ?4)");
+        if (Failed(s, error)) return false;
+        s.Bind(1, playerId).Bind(2, eventName).Bind(4, now);
+        if (bodyJson.empty())
+            s.BindNull(3);
+        else
+            s.Bind(3, bodyJson);
+        return s.Run(error);
+    });
+}
+
+bool SqliteCloudStore::ReadPlayerEvents(std::vector<StoredEvent>& out, std::string& error) {
+    out.clear();
+    Statement s(db_, "SELECT player_id, name, body, time FROM player_events ORDER BY id");
+    if (Failed(s, error)) return false;
+    int rc;
+    while ((rc = s.Step()) == SQLITE_ROW) out.push_back({s.Text(0), s.Text(1), s.Text(2), s.Real(3)});
+    if (rc != SQLITE_DONE) {
+        error = s.Error();
+        return false;
+    }
+    return true;
+}
+
+std::string SqliteCloudStore::IntegrityCheck() {
+    Statement s(db_, "PRAGMA integrity_check");
+    if (s.Step() != SQLITE_ROW) return s.Error();
+    return s.Text(0);
+}
+
+}  // namespace Platform

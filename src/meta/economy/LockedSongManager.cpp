@@ -1,0 +1,75 @@
+#include "meta/economy/LockedSongManager.h"
+
+#include <algorithm>
+
+#include "core/game/GameConsts.h"
+#include "core/profile/ProfileHelper.h"
+#include "core/services/FirebaseRemoteConfig.h"
+
+namespace Vantu::Keyfall {
+
+using Utils::TimeHelper;
+
+int LockedSongManager::AdFrequency() {
+    return Framework::PlatformServices::FirebaseRemoteConfig::ParseWholeNumber(
+        Framework::PlatformServices::FirebaseRemoteConfig::AdFrequencyforlockedsong, 3,
+        "AdFrequencyforlockedsong");
+}
+
+bool LockedSongManager::IsTrialWithheld(const std::string& storeID,
+                                        const std::vector<LockedSongAdModel>& trials, int frequency,
+                                        TimeHelper::DateTime now) {
+    for (const auto& trial : trials) {
+        if (trial.itemName != storeID) continue;
+        auto date = TimeHelper::FromLocalDateText(trial.date);
+        if (!date) continue;
+        double since = std::chrono::duration<double>(now - *date).count();
+        if (since < TRIAL_WINDOW_SECONDS && frequency != 0 && trial.count % frequency == 0) return true;
+    }
+    return false;
+}
+
+void LockedSongManager::ActivePanel(const SongDataModel& song) {
+    auto show = [](Platform::GameObject* o, bool shown) {
+        if (o) o->SetActive(shown);
+    };
+    show(btnPlayWithAds, true);
+    show(lockedText, false);
+    auto* trials = ProfileHelper::Instance().SongsPlayedUsingAds();
+    if (trials && IsTrialWithheld(song.storeID, *trials, AdFrequency(), TimeHelper::UtcNow())) {
+        show(lockedText, true);
+        show(btnPlayWithAds, false);
+    }
+}
+
+void LockedSongManager::RecordTrialRun(const std::string& storeID, int stars, int crowns,
+                                       TimeHelper::DateTime now) {
+    auto& profile = ProfileHelper::Instance();
+    GameConsts::isPlayingLockedSong = false;
+    auto* results = profile.LockedSongList();
+    auto* trials = profile.SongsPlayedUsingAds();
+    if (!results || !trials) return;
+
+    ScoreItemModel result;
+    auto found =
+        std::find_if(results->begin(), results->end(), [&](auto& r) { return r.itemName == storeID; });
+    if (found != results->end()) {
+        result = *found;
+        results->erase(found);
+    }
+    result.itemName = storeID;
+    result.highestStar = stars;
+    result.highestCrown = crowns;
+    results->push_back(result);
+
+    LockedSongAdModel trial{storeID, TimeHelper::ToLocalDateText(now), 1};
+    auto entry = std::find_if(trials->begin(), trials->end(), [&](auto& t) { return t.itemName == storeID; });
+    if (entry != trials->end()) {
+        trial.count = NextTrialCount(entry->count, AdFrequency());
+        trials->erase(entry);
+    }
+    trials->push_back(trial);
+    profile.isUserDatachanged = true;
+}
+
+}  // namespace Vantu::Keyfall

@@ -1,0 +1,83 @@
+#include "meta/economy/SongUnlockRules.h"
+
+#include <algorithm>
+
+#include "core/profile/ProfileHelper.h"
+#include "reporting/analytics/AnalyticsHelper.h"
+
+namespace Vantu::Keyfall {
+
+namespace {
+bool IsBought(const std::string& storeID) {
+    auto* bought = ProfileHelper::Instance().ListBoughtSongs();
+    return bought && std::find(bought->begin(), bought->end(), storeID) != bought->end();
+}
+}  // namespace
+
+SongUnlockState SongUnlockRules::CheckCurrentStarToUnlockSong(const SongDataModel& song,
+                                                              const SongUnlockSwitches& item) {
+    auto& profile = ProfileHelper::Instance();
+    SongUnlockState state;
+    if (item.unlockWithDiscsCrown)
+        state.unlocked = profile.TotalCrowns() >= item.crownsUnlock;
+    else
+        state.unlocked = song.starsToUnlock >= 0 && profile.TotalStars() >= song.starsToUnlock;
+    if (!state.unlocked) state.unlocked = IsBought(song.storeID);
+    if (state.unlocked) return state;
+
+    if (item.unlockWithDiscsCrown) {
+        state.missingKey = "more_crown_to_unlock";
+        state.missingAmount = item.crownsUnlock - profile.TotalCrowns();
+    } else if (!item.unlockWithCrown && song.starsToUnlock >= 0) {
+        state.missingKey = "more_star_to_unlock";
+        state.missingAmount = song.starsToUnlock - profile.TotalStars();
+    }
+    state.priceIsCrowns = item.unlockWithCrown;
+    state.priceLabel = "x " + std::to_string(item.unlockWithCrown ? item.crownsUnlock : song.pricePrimary);
+    state.offersTrial = song.TrywithAds != 0;
+    return state;
+}
+
+bool SongUnlockRules::BuySongWithDiamonds(const SongDataModel& song) {
+    auto& profile = ProfileHelper::Instance();
+    auto* bought = profile.ListBoughtSongs();
+    if (!bought || profile.CurrentDiamond() < song.pricePrimary) {
+        if (OnBuySongWithDisk) OnBuySongWithDisk();
+        return false;
+    }
+    bought->push_back(song.storeID);
+    profile.SetCurrentDiamond(profile.CurrentDiamond() - song.pricePrimary);
+    auto& analytics = Utils::AnalyticsHelper::Instance();
+    analytics.LogSongUnlocked(song.name, "Diamond", song.pricePrimary);
+    analytics.LogDiamondOut(song.name, song.pricePrimary);
+    analytics.LogItemSpend(Utils::EconomyType::Diamond, song.pricePrimary);
+    if (song.starsToUnlock == 0) analytics.LogBuyPremiumSong(song.name);
+    return true;
+}
+
+bool SongUnlockRules::UnlockSongWithCrowns(const SongDataModel& song, const SongUnlockSwitches& item) {
+    auto& profile = ProfileHelper::Instance();
+    auto* bought = profile.ListBoughtSongs();
+    if (!bought || profile.TotalCrowns() < item.crownsUnlock) {
+        if (OnNeedMoreCrowns) OnNeedMoreCrowns(item.crownsUnlock);
+        return false;
+    }
+    bought->push_back(song.storeID);
+    // Only the stored field drops: the total is counted from the best results and stays.
+    profile.SetTotalCrowns(profile.TotalCrowns() - item.crownsUnlock);
+    profile.isUserDatachanged = true;
+    auto& analytics = Utils::AnalyticsHelper::Instance();
+    analytics.LogSongUnlocked(song.name, "Crown", item.crownsUnlock);
+    if (song.starsToUnlock == 0) analytics.LogBuyPremiumSong(song.name);
+    return true;
+}
+
+std::vector<int> SongUnlockRules::CrownsUnlockOfCatalogue(size_t songCount) {
+    std::vector<int> crowns(songCount, DEFAULT_CROWNS_UNLOCK);
+    // Counted from the end: the last song asks 40, the one before 30, then 20 and 10.
+    for (size_t fromEnd = 0; fromEnd < 4 && fromEnd < songCount; ++fromEnd)
+        crowns[songCount - 1 - fromEnd] = DEFAULT_CROWNS_UNLOCK * static_cast<int>(4 - fromEnd);
+    return crowns;
+}
+
+}  // namespace Vantu::Keyfall

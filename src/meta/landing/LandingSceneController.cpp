@@ -1,0 +1,105 @@
+#include "meta/landing/LandingSceneController.h"
+
+#include "core/game/GameConsts.h"
+#include "core/profile/ProfileHelper.h"
+#include "meta/shop/NewShopItemTab.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Palette.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Vantu::Keyfall {
+
+namespace {
+// The open page's button rides a little higher than the others.
+constexpr float kLift = 14;
+}  // namespace
+
+void LandingSceneController::OnEnable() {
+    OnTopBarButtons = [this](int id) { HighlightTabButton(id); };
+}
+
+void LandingSceneController::OnShown() {
+    if (GameConsts::NavigatetoHearts) {
+        onClickMainMenuTabs(SHOP_TAB);
+        HighlightTabButton(SHOP_TAB_BUTTON);
+    } else if (currentTab_ < 0) {
+        onClickMainMenuTabs(0);
+        HighlightTabButton(0);
+    }
+}
+
+void LandingSceneController::OnDisable() {
+    OnTopBarButtons = nullptr;
+}
+
+void LandingSceneController::Update() {
+    auto* profile = ProfileHelper::InstanceOrNull();
+    if (!profile) return;
+    auto show = [](Platform::Label* label, int value) {
+        if (!label) return;
+        std::string text = std::to_string(value);
+        if (label->text != text) label->SetText(std::move(text));
+    };
+    show(lbLife, profile->CurrentLife());
+    show(lbDiamond, profile->CurrentDiamond());
+    show(lbStar, profile->TotalStars());
+    show(lbCrown, profile->TotalCrowns());
+}
+
+void LandingSceneController::onClickMainMenuTabs(int id) {
+    if (id < 0 || id >= TAB_COUNT) return;
+    for (int i = 0; i < TAB_COUNT; ++i)
+        if (mainMenuTabs[i]) mainMenuTabs[i]->SetActive(i == id);
+    currentTab_ = id;
+}
+
+void LandingSceneController::OnTabButton(int buttonId) {
+    if (buttonId < 0 || buttonId >= TAB_COUNT) return;
+    onClickMainMenuTabs(tabButtonPage[buttonId]);
+    HighlightTabButton(buttonId);
+}
+
+void LandingSceneController::HighlightTabButton(int buttonId) {
+    highlighted_ = buttonId;
+    for (int i = 0; i < TAB_COUNT; ++i) {
+        auto* button = tabButtons[i];
+        if (!button) continue;
+        const bool on = i == buttonId;
+        if (auto* rect = button->GetComponent<Platform::RectTransform>())
+            rect->anchoredPosition.y = on ? kLift : 0;
+        if (auto* image = button->GetComponent<Platform::Image>())
+            image->color = on ? Platform::Palette::BLUE : Platform::Palette::PANEL;
+        if (auto* label = button->GetComponentInChildren<Platform::Label>(true))
+            label->color = on ? Platform::Palette::WHITE : Platform::Palette::TEXT_MUTED;
+    }
+}
+
+void LandingSceneController::OnTopBarHeartButtonClicked() {
+    if (OnTopBarButtons) OnTopBarButtons(SHOP_TAB_BUTTON);
+    onClickMainMenuTabs(SHOP_TAB);
+    callShopItem(0);
+}
+
+void LandingSceneController::OnTopBarDiskButtonClicked() {
+    if (OnTopBarButtons) OnTopBarButtons(SHOP_TAB_BUTTON);
+    onClickMainMenuTabs(SHOP_TAB);
+    callShopItem(1);
+}
+
+void LandingSceneController::callShopItem(int n) {
+    if (n < 0 || n >= static_cast<int>(mainShopTabs.size()) || !mainShopTabs[n]) return;
+    for (auto* tab : mainShopTabs)
+        if (tab) tab->UpdateChange(*mainShopTabs[n]);
+}
+
+void LandingSceneController::OpenLeaderboard() {
+    if (openLeaderboardPopup) openLeaderboardPopup();
+}
+
+void LandingSceneController::OnKeyBack() {
+    if (openExitConfirmation) openExitConfirmation();
+}
+
+}  // namespace Vantu::Keyfall

@@ -1,0 +1,49 @@
+#pragma once
+// What a start-up or flow script needs from the game it drives: a clock to run, fingers, the back
+// key, eyes on the screens and popups, and the device's clock and network. The headless simulator and
+// the window each implement it; the commands and their outcomes are the script runner's.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+// How the simulated player plays a run that is on screen.
+struct ScriptBotOrder {
+    bool perfect = true;
+    int missAfter = -1;  // >= 0: tiles touched before it lets one pass
+};
+
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+
+    // Runs the game for this many seconds of its own time.
+    virtual void Run(double seconds) = 0;
+    // One frame; the runner polls its expectations frame by frame.
+    virtual void Frame() = 0;
+    virtual double FrameSeconds() const = 0;
+
+    // `path` is an object name or a path of names ("landing/tabBar/tab2"); only shown objects count.
+    virtual bool IsShown(std::string_view path) = 0;
+    virtual std::optional<std::string> TextOf(std::string_view path) = 0;
+    // A finger down and up on the shown object (a drag by dx, dy reference units); false with a reason.
+    virtual bool Tap(std::string_view path, std::string& why) = 0;
+    virtual bool Drag(std::string_view path, float dx, float dy, std::string& why) = 0;
+    virtual void Back() = 0;
+
+    virtual std::string CurrentScene() = 0;
+    // Every popup open now, framework popups and template popups alike, bottom first.
+    virtual std::vector<std::string> OpenPopups() = 0;
+
+    // Saves what the screen shows as NAME.png; `where` gets the file or the reason it failed.
+    virtual bool Screenshot(std::string_view name, std::string& where) = 0;
+    // Plays the run on screen to its end; `outcome` gets a one-line summary or the reason it failed.
+    virtual bool Bot(const ScriptBotOrder& order, std::string& outcome) = 0;
+    // The device's clock jumps ahead (the game's own clock does not).
+    virtual void MoveClock(double seconds) = 0;
+    virtual void SetNetwork(bool on) = 0;
+};
+
+}  // namespace Platform

@@ -1,0 +1,37 @@
+#include "platform/services/ServiceDependencies.h"
+
+namespace Platform {
+namespace {
+ServiceDependencies* current = nullptr;
+}  // namespace
+
+const char* DependencyStatusName(DependencyStatus status) {
+    switch (status) {
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableUpdaterequired:
+            return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
+    }
+    return "UnavailableOther";
+}
+
+ServiceDependencies* ServiceDependencies::Current() {
+    return current;
+}
+void ServiceDependencies::SetCurrent(ServiceDependencies* dependencies) {
+    current = dependencies;
+}
+
+}  // namespace Platform

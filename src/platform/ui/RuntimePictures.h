@@ -1,0 +1,48 @@
+#pragma once
+// Pictures made while the game runs (a downloaded poster), kept by look name so that an Image whose
+// sprite is that name draws them. A World service: world.Service<RuntimePictures>().
+//
+//   pictures.SetDecoder(&decoder);             // the backend's
+//   pictures.AddEncoded("poster/song_12", bytes);
+//   image.sprite = "poster/song_12";
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/ImageDecoder.h"
+
+namespace Platform {
+
+class World;
+
+class RuntimePictures {
+public:
+    RuntimePictures() = default;
+    explicit RuntimePictures(World&) {}
+
+    struct Entry {
+        DecodedPicture picture;
+        uint64_t revision = 0;  // changes whenever the name gets new pixels
+    };
+
+    void SetDecoder(const ImageDecoder* decoder) { decoder_ = decoder; }
+    const ImageDecoder* decoder() const { return decoder_; }
+
+    // Decodes and keeps the picture under `name` (replacing one of that name). False, with a warning
+    // and nothing kept, when there is no decoder or the bytes are not a picture.
+    bool AddEncoded(std::string_view name, std::span<const uint8_t> bytes);
+    // Keeps pixels already decoded.
+    void Add(std::string_view name, DecodedPicture picture);
+    void Remove(std::string_view name);
+    const Entry* Find(std::string_view name) const;
+    size_t count() const { return pictures_.size(); }
+
+private:
+    const ImageDecoder* decoder_ = nullptr;
+    std::map<std::string, Entry, std::less<>> pictures_;
+    uint64_t nextRevision_ = 1;
+};
+
+}  // namespace Platform

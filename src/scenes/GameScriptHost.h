@@ -1,0 +1,42 @@
+#pragma once
+// A script's view of the game in a World: objects found by name in the topmost scene first, taps and
+// drags as a finger would make them through the UI camera, the back key, the current screen and the
+// open popups from the screen stack. How frames run, how the screen is saved, the simulated player,
+// the device's clock and its network are the program's (the headless simulator's or the window's).
+#include <string>
+#include <string_view>
+
+#include "platform/core/World.h"
+#include "platform/script/ScriptHost.h"
+
+namespace Platform {
+class GameObject;
+}
+
+namespace Vantu::Keyfall {
+
+class GameScriptHost : public Platform::ScriptHost {
+public:
+    explicit GameScriptHost(Platform::World& world) : world_(world) {}
+
+    void Run(double seconds) override;
+    bool IsShown(std::string_view path) override;
+    std::optional<std::string> TextOf(std::string_view path) override;
+    bool Tap(std::string_view path, std::string& why) override;
+    bool Drag(std::string_view path, float dx, float dy, std::string& why) override;
+    void Back() override;
+    std::string CurrentScene() override;
+    std::vector<std::string> OpenPopups() override;
+
+    // The shown object a script means by a name or a path of names; nullptr when none is shown.
+    Platform::GameObject* FindShown(std::string_view path);
+
+protected:
+    Platform::World& world() { return world_; }
+
+private:
+    bool ScreenPointOf(Platform::GameObject& object, Platform::Vector2& point, std::string& why);
+    Platform::World& world_;
+};
+
+}  // namespace Vantu::Keyfall

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/script/ScriptRunner.h"
+
+using namespace Platform;
+
+namespace {
+
+// A game that is a few fields: the scene switches after a number of frames, popups and objects are
+// lists, and every call is recorded.
+class FakeGame : public ScriptHost {
+public:
+    void Run(double seconds) override {
+        calls.push_back("run " + std::to_string(static_cast<int>(seconds * 1000)));
+        for (double t = 0; t < seconds; t += FrameSeconds()) Frame();
+    }
+    void Frame() override {
+        ++frames;
+        if (frames == sceneSwitchFrame) scene = nextScene;
+    }
+    double FrameSeconds() const override { return 0.1; }
+    bool IsShown(std::string_view path) override { return texts.count(std::string(path)) > 0; }
+    std::optional<std::string> TextOf(std::string_view path) override {
+        auto it = texts.find(std::string(path));
+        if (it == texts.end()) return std::nullopt;
+        return it->second;
+    }
+    bool Tap(std::string_view path, std::string&) override {
+        calls.push_back("tap " + std::string(path));
+        return true;
+    }
+    bool Drag(std::string_view path, float dx, float dy, std::string&) override {
+        calls.push_back("drag " + std::string(path) + " " + std::to_string(int(dx)) + " " +
+                        std::to_string(int(dy)));
+        return true;
+    }
+    void Back() override { calls.push_back("back"); }
+    std::string CurrentScene() override { return scene; }
+    std::vector<std::string> OpenPopups() override { return popups; }
+    bool Screenshot(std::string_view name, std::string& where) override {
+        where = std::string(name) + ".png";
+        return true;
+    }
+    bool Bot(const ScriptBotOrder& order, std::string& outcome) override {
+        calls.push_back(order.perfect ? "bot perfect" : "bot miss " + std::to_string(order.missAfter));
+        outcome = "score 10";
+        return true;
+    }
+    void MoveClock(double seconds) override { calls.push_back("clock " + std::to_string(int(seconds))); }
+    void SetNetwork(bool on) override { calls.push_back(on ? "network on" : "network off"); }
+
+    std::string scene = "NewSplashScreen";
+    std::string nextScene = "Landing";
+    int frames = 0;
+    int sceneSwitchFrame = -1;
+    std::vector<std::string> popups;
+    std::map<std::string, std::string> texts;
+    std::vector<std::string> calls;
+};
+
+class ScriptRun : public testing::Test {
+protected:
+    int Run(const char* script) {
+        std::FILE* sink = std::tmpfile();
+        ScriptRunner runner(game, sink);
+        runner.patienceSeconds = 2.0;
+        const int code = runner.RunText(script);
+        failure = runner.failure();
+        std::rewind(sink);
+        char buf[4096];
+        output.assign(buf, std::fread(buf, 1, sizeof buf, sink));
+        std::fclose(sink);
+        return code;
+    }
+    FakeGame game;
+    std::string failure;
+    std::string output;
+};
+
+TEST_F(ScriptRun, EveryActionReachesTheGameInOrder) {
+    game.texts["retryButton"] = "Retry";
+    EXPECT_EQ(Run("# a comment\n"
+                  "network off\n\n"
+                  "wait 0.5\n"
+                  "tap retryButton\n"
+                  "drag retryButton 0 -300\n"
+                  "back\n"
+                  "clock +3600\n"
+                  "bot miss-after=12\n"),
+              ScriptRunner::kPassed)
+        << output;
+    EXPECT_EQ(game.calls,
+              (std::vector<std::string>{"network off", "run 500", "tap retryButton",
+                                        "drag retryButton 0 -300", "back", "clock 3600", "bot miss 12"}));
+    EXPECT_NE(output.find("ok   bot miss-after=12: score 10"), std::string::npos) << output;
+}
+
+TEST_F(ScriptRun, AnExpectationWaitsForTheGameWithinItsPatience) {
+    game.sceneSwitchFrame = 15;  // 1.5 s of game time
+    EXPECT_EQ(Run("expect-scene Landing\n"), ScriptRunner::kPassed) << output;
+    EXPECT_EQ(game.frames, 15);
+}
+
+TEST_F(ScriptRun, StopsAtTheFirstFailedExpectationAndNamesIt) {
+    game.sceneSwitchFrame = 30;  // later than the patience allows
+    game.popups = {"noInternetPopup"};
+    EXPECT_EQ(Run("expect-popup noInternetPopup\n"
+                  "expect-scene Landing\n"
+                  "tap never\n"),
+              ScriptRunner::kFailed);
+    EXPECT_EQ(failure, "line 2: expect-scene Landing: the scene is NewSplashScreen");
+    EXPECT_NE(output.find("FAIL line 2"), std::string::npos) << output;
+    EXPECT_TRUE(game.calls.empty());  // the tap after it never ran
+}
+
+TEST_F(ScriptRun, TextIsTheRestOfTheLine) {
+    game.texts["lbMessage"] = "Check your connection";
+    EXPECT_EQ(Run("expect-text lbMessage Check your connection\n"
+                  "expect-text lbMessage \"Check your connection\"\n"),
+              ScriptRunner::kPassed)
+        << output;
+    EXPECT_EQ(Run("expect-text lbMessage Check\n"), ScriptRunner::kFailed);
+    EXPECT_EQ(failure, "line 1: expect-text lbMessage Check: the text is \"Check your connection\"");
+}
+
+TEST_F(ScriptRun, PopupsOpenAndClosed) {
+    game.popups = {"QuitGamePopUp"};
+    EXPECT_EQ(Run("expect-no-popup QuitGamePopUp\n"), ScriptRunner::kFailed);
+    EXPECT_EQ(failure, "line 1: expect-no-popup QuitGamePopUp: still open; open popups: QuitGamePopUp");
+    game.popups.clear();
+    EXPECT_EQ(Run("expect-no-popup QuitGamePopUp\nexpect-popup QuitGamePopUp\n"), ScriptRunner::kFailed);
+    EXPECT_EQ(failure, "line 2: expect-popup QuitGamePopUp: open popups: none");
+}
+
+TEST_F(ScriptRun, ATapOnAnObjectNotShownFails) {
+    EXPECT_EQ(Run("tap guestButton\n"), ScriptRunner::kFailed);
+    EXPECT_EQ(failure, "line 1: tap guestButton: no shown object guestButton");
+    EXPECT_TRUE(game.calls.empty());
+}
+
+struct BadLine {
+    const char* name;
+    const char* script;
+    const char* error;
+};
+
+class ScriptParse : public testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptParse, ABadLineRunsNothingAndIsNamed) {
+    std::string error;
+    EXPECT_TRUE(ScriptRunner::Parse(GetParam().script, &error).empty());
+    EXPECT_EQ(error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptParse,
+    testing::Values(
+        BadLine{"UnknownVerb", "wait 1\nfly away\n", "line 2: unknown command 'fly': fly away"},
+        BadLine{"WaitWithoutNumber", "wait soon", "line 1: wait takes seconds (0 or more): wait soon"},
+        BadLine{"NegativeWait", "wait -1", "line 1: wait takes seconds (0 or more): wait -1"},
+        BadLine{"TapWithTwoNames", "tap a b", "line 1: tap takes 1 argument(s): tap a b"},
+        BadLine{"DragWithoutDistance", "drag list 10", "line 1: drag takes 3 argument(s): drag list 10"},
+        BadLine{"NetworkMaybe", "network maybe", "line 1: network takes on or off: network maybe"},
+        BadLine{"BotUnknown", "bot lazy", "line 1: bot takes perfect or miss-after=N: bot lazy"},
+        BadLine{"ScreenshotLeavingItsFolder", "screenshot ../splash",
+                "line 1: a screenshot's name is a plain file name: screenshot ../splash"},
+        BadLine{"TextWithoutText", "expect-text lbMessage",
+                "line 1: expect-text takes OBJECT TEXT: expect-text lbMessage"},
+        BadLine{"OnlyComments", "# nothing\n\n", "the script has no commands"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

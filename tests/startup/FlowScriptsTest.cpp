@@ -1,0 +1,106 @@
+// The flow scripts under tests/startup/flows, each run by the real `muvra-sim app` against the content
+// folder served over HTTP on loopback, in a fresh data folder (or one a first launch left behind).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "backends/http/ContentServer.h"
+#include "support/TempDirectory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Flow {
+    const char* name;
+    const char* script;
+    bool offline;
+    bool afterFirstLaunch;  // the data folder of an online first launch that reached the landing screen
+    int exitCode;
+    const char* outputHas;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class FlowScripts : public testing::TestWithParam<Flow> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::is_regular_file(sim)) << "build muvra-sim first";
+        ASSERT_GT(server.Start(), 0);
+        server.SetRequestLog([](const std::string&) {});
+    }
+    void TearDown() override { server.Stop(); }
+
+    // Runs a script; the exit code, with stdout and stderr in *output.
+    int Run(const std::string& script, bool offline, std::string* output) {
+        const fs::path out = folder.path() / "out.txt";
+        std::string command = "'" + sim.string() + "' app --content '" + server.BaseUrl() + "' --data '" +
+                              (folder.path() / "data").string() + "' --screenshots '" +
+                              (folder.path() / "shots").string() + "' --script '" +
+                              (flows / script).string() + "'";
+        if (offline) command += " --offline";
+        command += " > '" + out.string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        *output = ReadAll(out);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    const fs::path sim = fs::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / "muvra-sim";
+    const fs::path flows = fs::path(MUVRA_SOURCE_DIR) / "tests" / "startup" / "flows";
+    MuvraTest::TempDirectory folder;
+    Backends::ContentServer server{(fs::path(MUVRA_SOURCE_DIR) / "cdn").string()};
+};
+
+TEST_P(FlowScripts, RunsToItsEnd) {
+    const Flow& flow = GetParam();
+    std::string output;
+    if (flow.afterFirstLaunch) {
+        ASSERT_EQ(Run("first_launch_online.txt", false, &output), 0) << output;
+    }
+    EXPECT_EQ(Run(flow.script, flow.offline, &output), flow.exitCode) << output;
+    EXPECT_NE(output.find(flow.outputHas), std::string::npos) << output;
+}
+
+// muvra itself opens like a game: headless, a simulated player logs in and the landing screen opens;
+// in a window (SDL's offscreen video driver) a flow script drives it as it drives muvra-sim.
+TEST_F(FlowScripts, MuvraOpensLikeAGame) {
+    const fs::path muvra = sim.parent_path() / "muvra";
+    const fs::path out = folder.path() / "muvra.txt";
+    const std::string data = (folder.path() / "data").string();
+    std::string command = "'" + muvra.string() + "' --headless --content '" + server.BaseUrl() +
+                          "' --data '" + data + "' > '" + out.string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(out);
+    EXPECT_NE(ReadAll(out).find("muvra: the landing screen after"), std::string::npos) << ReadAll(out);
+
+    fs::remove_all(folder.path() / "data");
+    command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DISPLAY=:muvra '" + muvra.string() +
+              "' --content '" + server.BaseUrl() + "' --data '" + data + "' --script '" +
+              (flows / "back_key_on_landing.txt").string() + "' > '" + out.string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(out);
+    const std::string text = ReadAll(out);
+    EXPECT_EQ(text.find("no display"), std::string::npos) << "ran headless:\n" << text;
+    EXPECT_NE(text.find("ok   expect-popup QuitGamePopUp"), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flows, FlowScripts,
+    testing::Values(
+        Flow{"FirstLaunchOnline", "first_launch_online.txt", false, false, 0, "ok   screenshot landing_shop"},
+        Flow{"FirstLaunchOfflineThenNetworkOn", "first_launch_offline.txt", true, false, 0,
+             "ok   expect-scene Landing"},
+        Flow{"SecondLaunchOffline", "second_launch_offline.txt", true, true, 0, "ok   expect-scene Landing"},
+        Flow{"BackKeyOnLanding", "back_key_on_landing.txt", false, false, 0, "ok   tap playButton"},
+        Flow{"AFailedExpectationStopsTheScript", "wrong_expectation.txt", false, false, 1,
+             "FAIL line 3: expect-scene Landing: the scene is NewSplashScreen"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
