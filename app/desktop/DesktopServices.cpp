@@ -2,16 +2,21 @@
 
 #include <system_error>
 
+#include "backends/local/EmbeddedPushService.h"
+#include "backends/local/LocalShareOutbox.h"
 #include "backends/midi/StandardMidiFileReader.h"
 #include "backends/sdl/audio/SndfileClipLoader.h"
 #include "content/audio/AudioManager.h"
 #include "content/audio/BuiltInSounds.h"
 #include "content/audio/MidiPlayer.h"
+#include "core/events/MessageBus.h"
 #include "core/game/GameManager.h"
 #include "platform/Log.h"
 #include "platform/app/AppEvents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/services/PushMessaging.h"
+#include "platform/services/ShareService.h"
 #include "platform/storage/Storage.h"
 #include "reporting/analytics/AnalyticsHelper.h"
 
@@ -38,6 +43,8 @@ DesktopServices::DesktopServices(Platform::World& world, const Options& options)
             Platform::Log::Info("started; data folder " + dataDir_.string());
         }
     }
+    // The bus runs before the first scene: a screen's announcement is delivered, not dropped.
+    Vantu::Utils::MessageBus::Instance().Initialize();
     Platform::PlayerPrefs::SetDirectory(dataDir_);
     Platform::PasswordCipher::SetCurrent(&cipher_);
     Platform::StandardMidiFileReader::Install();
@@ -49,6 +56,10 @@ DesktopServices::DesktopServices(Platform::World& world, const Options& options)
     Vantu::Utils::AnalyticsHelper::Instance().SetServices(engineAnalytics_.get(), playerEvents_.get(),
                                                           mobileAnalytics_.get());
 
+    world.Service<Platform::ShareServiceSlot>().Install(
+        std::make_shared<Platform::LocalShareOutbox>(dataDir_ / SHARE_OUTBOX_FOLDER));
+    world.Service<Platform::PushMessagingSlot>().Install(
+        std::make_shared<Platform::EmbeddedPushService>(world));
     dependencies_ = std::make_unique<Platform::LocalServiceDependencies>(world);
     Platform::ServiceDependencies::SetCurrent(dependencies_.get());
 
@@ -81,6 +92,10 @@ void DesktopServices::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     OnPause(true);
+    // The reports still queued for the analytics files are written before the program goes.
+    engineAnalytics_->Flush();
+    playerEvents_->Flush();
+    mobileAnalytics_->Flush();
 }
 
 }  // namespace Backends

@@ -1,10 +1,11 @@
 #pragma once
 // Everything the game needs from the machine, installed in one place when a desktop program starts and
-// taken down when it ends: the player's data folder (the writable root and the preference store), the
-// network (curl and the system's reachability), the password cipher, the MIDI file reader, the audio
-// clip loader, the analytics helper's local JSON-line files, and the audio manager with the built-in
-// sound effects. Going to the background, and the end, save the preferences and tell a live game manager. A
-// headless program installs the same; its World just has no device.
+// taken down when it ends: the running message bus, the player's data folder (the writable root and the
+// preference store), the network (curl and the system's reachability), the password cipher, the MIDI file
+// reader, the audio clip loader, the analytics helper's local JSON-line files, the share outbox and the
+// embedded push service, and the audio manager with the built-in sound effects. Going to the background,
+// and the end, save the preferences and tell a live game manager. A headless program installs the same;
+// its World just has no device.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,6 +21,9 @@ namespace Backends {
 
 class DesktopServices {
 public:
+    // Under the data folder: one folder per shared result, opened with the desktop's opener.
+    static constexpr const char* SHARE_OUTBOX_FOLDER = "share_outbox";
+
     struct Options {
         std::string dataDir;  // empty: $MUVRA_DATA_DIR, else ~/.local/share/muvra (Platform::Storage)
         bool systemReachability = true;
@@ -33,7 +37,8 @@ public:
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
 
-    // The preferences saved and a live game manager told the app is leaving; also done by the destructor.
+    // The preferences saved, a live game manager told the app is leaving and the analytics files written
+    // up to the last report; also done by the destructor.
     void Shutdown();
 
     const std::filesystem::path& dataDir() const { return dataDir_; }

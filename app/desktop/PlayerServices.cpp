@@ -9,6 +9,7 @@
 #include "core/services/FirebaseRemoteConfig.h"
 #include "core/services/PlatformServices.h"
 #include "core/services/PlayfabManager.h"
+#include "meta/account/SocialConsentController.h"
 #include "meta/economy/EconomyKeepers.h"
 #include "meta/economy/HighScoreManager.h"
 #include "meta/economy/LivesManager.h"
@@ -59,8 +60,11 @@ void PlayerServices::Begin(bool login) {
     world_.DontDestroyOnLoad(&objects);
     auto& services = objects.AddComponent<PlatformServices>();
     objects.AddComponent<FirebaseRemoteConfig>();
-    // No push-message service runs on the desktop: its readiness is now.
-    Vantu::Keyfall::FirebaseCloudMessaging::OnFirebaseSdkIntialized.Dispatch();
+    // Push registration announces the service's readiness, which the remote settings wait for. Where no
+    // push service is installed (or it cannot start) nothing would announce it: the readiness is now.
+    auto& push = objects.AddComponent<Vantu::Keyfall::FirebaseCloudMessaging>();
+    if (!push.isFirebaseInitialized)
+        Vantu::Keyfall::FirebaseCloudMessaging::OnFirebaseSdkIntialized.Dispatch();
 
     if (!login) return;
     ProfileHelper::Instance().Initialize({});
@@ -115,6 +119,12 @@ void PlayerServices::RunEnded(const std::string& storeID, int score, int starSte
         if (stars > 0) best.UpdateHighScore(storeID, stars, ScoreType::Star);
     }
     ProfileHelper::Instance().PushUserData(true);
+}
+
+void PlayerServices::AskSocialConsent() {
+    social_.askConsent = [](std::function<void(bool)> decide) {
+        Vantu::Keyfall::SocialConsentController::Ask(std::move(decide));
+    };
 }
 
 bool PlayerServices::OpenPopup(const std::string& name) {

@@ -40,6 +40,9 @@ public:
     // A run ended: its best score, stars and crowns are kept, and the record is saved and uploaded.
     void RunEnded(const std::string& storeID, int score, int starSteps);
     void SetOnGameScreen(bool on) { onGameScreen_ = on; }
+    // A social login asks the player first, on the popup layer's consent panel (the window's way;
+    // headless the stand-in answers without asking).
+    void AskSocialConsent();
 
     Platform::LocalCloudBackend& backend() { return backend_; }
 

@@ -15,6 +15,7 @@
 #include "SongSource.h"
 #include "backends/headless/HeadlessHost.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
+#include "core/events/MessageBus.h"
 #include "core/game/GameConfigModel.h"
 #include "gameplay/sim/RunDriver.h"
 #include "gameplay/sim/SimRunServices.h"
@@ -170,6 +171,8 @@ int Run(const std::vector<std::string>& args) {
         fetched.songDataModel = record;  // the catalogue's record: its speeds, not the document's copy
         tiles = std::move(fetched);
     }
+    // The bus runs before the first scene, as in the game: the board's announcements are delivered.
+    Vantu::Utils::MessageBus::Instance().Initialize();
     BoardSceneRefs refs = BoardScene::Build(host.world());
     SimRunServices services(config);
     refs.gameplay->services = &services;

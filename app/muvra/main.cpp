@@ -513,6 +513,7 @@ int main(int argc, char** argv) {
     // The window stays alive (and closable) while a song downloads.
     SongFetcher::Step step = [&host] { return host->RunFrame(); };
     Backends::PlayerServices player(host->world(), services.dataDir());
+    player.AskSocialConsent();
     player.WaitUntilReady(step);
     PrintPlayer(player);
     Chosen chosen;

@@ -141,6 +141,27 @@ void ReadField(const J& value, const char* name, T& out) {
     }
 }
 
+// Puts a field's value into a document: floats (also in arrays and text-keyed maps) as FloatAsWritten
+// gives them, so the document's text is the Writer's; everything else as the library converts it.
+template <class J, class T>
+void ToDocument(J& out, const T& value) {
+    if constexpr (std::is_same_v<T, float>) {
+        out = FloatAsWritten(value);
+    } else if constexpr (WriterDetail::HoldsFloat<T>() && WriterDetail::IsStringMap<T>::value) {
+        out = J::object();
+        for (const auto& [key, item] : value) ToDocument(out[key], item);
+    } else if constexpr (WriterDetail::HoldsFloat<T>()) {
+        out = J::array();
+        for (const auto& item : value) {
+            J element;
+            ToDocument(element, item);
+            out.push_back(std::move(element));
+        }
+    } else {
+        out = value;
+    }
+}
+
 // Compact text of a record is written straight out (see Writer); indented text goes through a document.
 // Both give the very bytes the document's dump gives.
 template <class T>
@@ -171,7 +192,7 @@ std::string ToText(const T& record, int indent = -1, bool asciiOnly = false) {
     macro(a1) __VA_OPT__(MUVRA_FOR_EACH_AGAIN MUVRA_PARENS(macro, __VA_ARGS__))
 #define MUVRA_FOR_EACH_AGAIN() MUVRA_FOR_EACH_HELPER
 
-#define MUVRA_JSON_TO_(f) muvra_j[#f] = muvra_t.f;
+#define MUVRA_JSON_TO_(f) ::Platform::Json::ToDocument(muvra_j[#f], muvra_t.f);
 #define MUVRA_JSON_WRITE_(f)                                                                   \
     static_assert(::Platform::Json::Writer::PlainKey(#f), "a field name must be plain ASCII"); \
     muvra_w.Field("\"" #f "\":", muvra_t.f);

@@ -56,9 +56,10 @@ NumberFit ConvertNumber(const Number& n, T& out) {
         double d = n.kind == Number::Kind::Float      ? n.d
                    : n.kind == Number::Kind::Unsigned ? static_cast<double>(n.u)
                                                       : static_cast<double>(n.i);
-        if (std::is_same_v<T, float> &&
-            (d > std::numeric_limits<float>::max() || d < -std::numeric_limits<float>::max()))
-            return NumberFit::OutOfRange;
+        // A float is out of range once it would round to infinity: the shortest text of the largest
+        // float (3.4028235e+38) reads as a double a little above it, and must still read.
+        constexpr double FLOAT_EDGE = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
+        if (std::is_same_v<T, float> && !(d < FLOAT_EDGE && d > -FLOAT_EDGE)) return NumberFit::OutOfRange;
         out = static_cast<T>(d);
         return NumberFit::Fits;
     }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace Platform::Json {
 
@@ -69,12 +70,52 @@ char* ShortBinaryFraction(char* out, double value) {
     return out + fractionDigits;
 }
 
+// The largest magnitude that still rounds to a finite float.
+constexpr double FLOAT_EDGE = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
+
+// A double that is what FloatAsWritten makes of a float is spelled with that float's shortest digits,
+// laid out as the library lays out a number (fixed from 1e-4 up to 1e15, else with an exponent). The
+// text reads back as the very same double, so this holds for a double that only happens to be one.
+// Returns null for any other value.
+char* FloatDigits(char* out, double value) {
+    if (!(std::fabs(value) < FLOAT_EDGE)) return nullptr;
+    const auto single = static_cast<float>(value);
+    if (single == 0 || FloatAsWritten(single) != value) return nullptr;
+    char scientific[32];
+    const char* end = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(single),
+                                    std::chars_format::scientific)
+                          .ptr;
+    // d[.ddd]e±x: the digits, then the exponent of the first one.
+    char* digits = out + (std::signbit(value) ? 1 : 0);
+    int count = 0;
+    const char* p = scientific;
+    for (; p < end && *p != 'e'; ++p)
+        if (*p != '.') digits[count++] = *p;
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), end, exponent);
+    if (std::signbit(value)) *out = '-';
+    return nlohmann::detail::dtoa_impl::format_buffer(digits, count, exponent - (count - 1), -4,
+                                                      std::numeric_limits<double>::digits10);
+}
+
 // Bytes that leave the plain run: controls, '"', '\\', DEL and everything above ASCII.
 constexpr bool Plain(unsigned char c) {
     return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
 }
 
 }  // namespace
+
+double FloatAsWritten(float value) {
+    if (!std::isfinite(value)) return value;
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double nearest = value;
+    const auto read = std::from_chars(text, written.ptr, nearest);
+    // The decimal could in principle sit so close to the float's rounding boundary that its double
+    // rounds the other way; the float's own value is kept then.
+    if (read.ec != std::errc() || static_cast<float>(nearest) != value) return value;
+    return nearest;
+}
 
 namespace {
 struct Scratch {
@@ -131,8 +172,8 @@ void Writer::Float(double value) {
     }
     char* out = Room(64);
     char* end = ShortBinaryFraction(out, value);
-    // Otherwise the library's own formatter, the one its dump uses: it is not always the shortest
-    // spelling, and every digit has to be the same.
+    if (!end) end = FloatDigits(out, value);
+    // Otherwise the library's own formatter, the one its dump uses (not always the shortest spelling).
     if (!end) end = nlohmann::detail::to_chars(out, out + 64, value);
     size_ += static_cast<std::size_t>(end - out);
 }
@@ -248,6 +289,47 @@ void Writer::String(std::string_view s) {
 }
 
 void Writer::Document(const nlohmann::ordered_json& value) {
+    using Type = nlohmann::ordered_json::value_t;
+    switch (value.type()) {
+        case Type::null:
+            Put("null", 4);
+            return;
+        case Type::boolean:
+            Write(value.get<bool>());
+            return;
+        case Type::number_integer:
+            Integer(value.get<int64_t>());
+            return;
+        case Type::number_unsigned:
+            Unsigned(value.get<uint64_t>());
+            return;
+        case Type::number_float:
+            Float(value.get<double>());
+            return;
+        case Type::string:
+            String(value.get_ref<const std::string&>());
+            return;
+        case Type::array:
+            Put('[');
+            for (const auto& item : value) {
+                Document(item);
+                Put(',');
+            }
+            Close(']');
+            return;
+        case Type::object:
+            Put('{');
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                String(it.key());
+                Put(':');
+                Document(it.value());
+                Put(',');
+            }
+            Close('}');
+            return;
+        default:
+            break;  // binary and discarded values: as the library writes them
+    }
     const std::string text =
         value.dump(-1, ' ', asciiOnly_, nlohmann::ordered_json::error_handler_t::replace);
     Put(text.data(), text.size());

@@ -1,9 +1,12 @@
 #pragma once
 // Compact JSON written straight into a string, without building a document first. The text is the
-// same, byte for byte, as the JSON library's compact dump of the same value (broken UTF-8 replaced,
-// numbers and escapes spelled the library's way): a record written here reads back, and compares,
-// exactly like one written through the document. Types it does not know are converted to a document
-// one value at a time and dumped, so what it covers only decides speed, never the text.
+// same, byte for byte, as the compact Json::Dump of the same value, which is the JSON library's own
+// dump (broken UTF-8 replaced, numbers and escapes spelled the library's way) but for one thing: a
+// 32-bit float keeps its own shortest digits (12.3f is written 12.3, not as the double
+// 12.300000190734863 it widens to). It goes into a document as the double nearest those digits
+// (FloatAsWritten), and such a double is spelled with them. So a record written here reads back, and
+// compares, exactly like one written through the document. Types it does not know are converted to a
+// document one value at a time, so what it covers only decides speed, never the text.
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -19,6 +22,10 @@
 namespace Platform::Json {
 
 class Writer;
+
+// The double nearest the shortest decimal that reads back as `value`: the library then spells it with
+// those digits, and reading it back into a float gives `value` again. NaN and infinities stay as they are.
+double FloatAsWritten(float value);
 
 namespace WriterDetail {
 
@@ -39,6 +46,19 @@ template <class T>
 concept CharLike = std::is_same_v<T, char> || std::is_same_v<T, signed char> ||
     std::is_same_v<T, unsigned char> || std::is_same_v<T, wchar_t> || std::is_same_v<T, char8_t> ||
     std::is_same_v<T, char16_t> || std::is_same_v<T, char32_t>;
+
+// Values whose document form is built here rather than by the library, because a float is in them.
+template <class T>
+constexpr bool HoldsFloat() {
+    if constexpr (std::is_same_v<T, float>)
+        return true;
+    else if constexpr (IsVector<T>::value || IsArray<T>::value)
+        return HoldsFloat<typename T::value_type>();
+    else if constexpr (IsStringMap<T>::value)
+        return HoldsFloat<typename T::mapped_type>();
+    else
+        return false;
+}
 
 template <class T>
 concept PlainInteger = std::is_integral_v<T> && !std::is_same_v<T, bool> && !CharLike<T> && sizeof(T) <= 8;
@@ -93,8 +113,10 @@ public:
                 Integer(static_cast<int64_t>(value));
             else
                 Unsigned(static_cast<uint64_t>(value));
-        } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) {
-            Float(static_cast<double>(value));
+        } else if constexpr (std::is_same_v<T, float>) {
+            Float(FloatAsWritten(value));
+        } else if constexpr (std::is_same_v<T, double>) {
+            Float(value);
         } else if constexpr (std::is_same_v<T, std::string>) {
             String(value);
         } else if constexpr (std::is_enum_v<T> && Streams<T>()) {
@@ -144,6 +166,7 @@ public:
     void Integer(int64_t value);
     void Unsigned(uint64_t value);
     void Float(double value);  // NaN and infinities are written as null
+    // A document's compact text, as Json::Dump gives it.
     void String(std::string_view text);
     void Document(const nlohmann::ordered_json& value);
 

@@ -6,8 +6,10 @@
 #include "meta/account/DataChooserController.h"
 #include "meta/account/FbLoginTile.h"
 #include "meta/account/ProfilePopupController.h"
+#include "meta/navigation/PopupManager.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Image.h"
+#include "scenes/AccountScenes.h"
 
 namespace MuvraTest {
 namespace {
@@ -23,6 +25,7 @@ struct ChoiceCase {
     int choice;
     int diamonds;  // of the copy that wins
     int life;
+    const char* button = nullptr;  // of the popup the scene data builds, for the choices it offers
 };
 
 class DataChooserTest : public ProfileTest, public testing::WithParamInterface<ChoiceCase> {
@@ -109,6 +112,34 @@ TEST_P(DataChooserTest, TheChoiceIsSavedUploadedAndCompletesTheStartOnce) {
 INSTANTIATE_TEST_SUITE_P(Choices, DataChooserTest,
                          testing::Values(ChoiceCase{"Cloud", 1, 10, 15}, ChoiceCase{"Device", 2, 80, 5},
                                          ChoiceCase{"Other", 0, 10, 15}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The same choice made by a tap on the popup as the popup layer builds it.
+class BuiltDataChooserTest : public DataChooserTest {};
+
+TEST_P(BuiltDataChooserTest, ATapOnACopysButtonKeepsThatCopy) {
+    auto& popups = Vantu::Keyfall::PopupManager::Create(world());
+    Vantu::Keyfall::AccountScenes::RegisterPopups(popups);
+    Clash();
+    popups.ShowPopup(Vantu::Keyfall::PopupName::DataChooser);
+    host.Step();
+    auto* chooser = popups.CurrentPopUp()->GetComponent<DataChooserController>();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->LDisks->text, "10");
+    EXPECT_EQ(chooser->SDisks->text, "80");
+    EXPECT_EQ(chooser->unlockedSongsContainer->children().size(), 1u + 2u);  // the template and two songs
+    ASSERT_TRUE(host.TapObject(GetParam().button));
+    Settle();
+    EXPECT_EQ(completions, std::vector<bool>{true});
+    EXPECT_EQ(profile().CurrentDiamond(), GetParam().diamonds);
+    EXPECT_EQ(profile().CurrentLife(), GetParam().life);
+    EXPECT_EQ(ReadLocal()->diamond, GetParam().diamonds);
+    EXPECT_EQ(screens.closed, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Taps, BuiltDataChooserTest,
+                         testing::Values(ChoiceCase{"Cloud", 1, 10, 15, "btnKeepCloud"},
+                                         ChoiceCase{"Device", 2, 80, 5, "btnKeepDevice"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class ProfilePopupTest : public ProfileTest {

@@ -121,3 +121,31 @@ TEST_F(AudioManagerTest, UnknownIdsPlayNothingAndStopSfxStopsEveryVoice) {
     sounds.StopSfx(3);
     for (auto* v : sounds.sfxPlayers) EXPECT_FALSE(v->isPlaying());
 }
+
+// Run under the asan preset, a play, stop or volume change through the lost voice is a reported use
+// after free.
+TEST_F(AudioManagerTest, AVoiceObjectDestroyedOnItsOwnLeavesThePoolAndTheOthersPlayOn) {
+    sounds.Initialize();
+    Platform::GameObject* second = sounds.gameObject().FindChild("SFX1");
+    Platform::GameObject* fourth = sounds.gameObject().FindChild("SFX3");
+    ASSERT_TRUE(second && fourth);
+    world().DestroyImmediate(second);  // deleted at once
+    world().Destroy(fourth);           // goes at the end of the frame; already out of the pool
+
+    for (int n = 0; n < 4; ++n) sounds.PlaySfx(n % 4);
+    ASSERT_EQ(sounds.sfxPlayers.size(), 3u);
+    for (auto* voice : sounds.sfxPlayers) {
+        EXPECT_NE(voice->gameObject().name(), "SFX1");
+        EXPECT_NE(voice->gameObject().name(), "SFX3");
+        EXPECT_TRUE(voice->isPlaying());
+    }
+    // The fourth sound took over the voice that had played longest.
+    EXPECT_EQ(sounds.sfxPlayers[0]->clip(), sounds.cachedSound[3]);
+    host.Step();
+    sounds.SetSFXVolume(0.5f);
+    sounds.StopSfx(0);
+    for (auto* voice : sounds.sfxPlayers) {
+        EXPECT_FALSE(voice->isPlaying());
+        EXPECT_FLOAT_EQ(voice->volume(), 0.5f);
+    }
+}

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "backends/headless/HeadlessAudio.h"
+#include "content/audio/AudioManager.h"
 #include "content/audio/UiMusicControll.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -102,4 +103,66 @@ TEST_F(UiMusicControllTest, OnlyTheGameScreenSilencesTheMenuMusicAndOnlyWhileMus
     button.StopBGM("MainGame");
     EXPECT_TRUE(voice->isPlaying());
     EXPECT_TRUE(button.IsBGMusicPlaying);
+}
+
+namespace {
+
+// The game's own sound manager, not a stand-in object: the button finds its voice by the name.
+class MenuMusicThroughTheManager : public MuvraTest::HeadlessTest {
+protected:
+    void SetUp() override {
+        PlayerPrefs::SetDirectory(prefsDir.path());
+        Platform::HeadlessAudio::Install(world());
+        Vantu::Utils::AudioManager::Instance().Initialize();
+        auto& object = world().CreateObject("btnMusic");
+        button = &object.AddComponent<UiMusicControll>();
+        button->LandindSceneController = &landing;
+        button->backgroundMusicClip = clip;
+        host.Step();
+    }
+    void TearDown() override { PlayerPrefs::SetDirectory(otherDir.path()); }
+
+    MuvraTest::TempDirectory prefsDir;
+    MuvraTest::TempDirectory otherDir;
+    Landing landing;
+    Platform::AudioClipPtr clip = Platform::AudioClip::Tone("menu", 220.0f, 30.0f, 800);
+    UiMusicControll* button = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MenuMusicThroughTheManager, TheButtonPlaysTheMenuMusicOnTheManagersOwnVoice) {
+    auto& manager = Vantu::Utils::AudioManager::Instance();
+    Platform::AudioSource* own = manager.GetComponent<Platform::AudioSource>();
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(button->backgroundMusicSource, own);
+    for (auto* effect : manager.sfxPlayers) EXPECT_NE(effect, own);
+
+    button->PlayBGM("landing_theme");
+    ASSERT_TRUE(own->isPlaying());
+    EXPECT_EQ(own->clip(), clip);
+    button->OnMusicButtonPressed();
+    EXPECT_FALSE(own->isPlaying());
+    button->OnMusicButtonPressed();
+    EXPECT_TRUE(own->isPlaying());
+    EXPECT_FALSE(log.Contains("no voice for the menu music"));
+    // Sound effects keep to their own voices.
+    manager.cachedSound.push_back(clip);
+    manager.PlaySfx(0);
+    EXPECT_EQ(own->clip(), clip);
+    EXPECT_TRUE(manager.sfxPlayers[0]->isPlaying());
+}
+
+// Run under the asan preset, a switch through the lost voice is a reported use after free.
+TEST_F(MenuMusicThroughTheManager, AMenuVoiceDestroyedOnItsOwnIsLetGoAndNotPlayedThrough) {
+    button->PlayBGM("landing_theme");
+    auto& manager = Vantu::Utils::AudioManager::Instance();
+    world().Destroy(manager.GetComponent<Platform::AudioSource>());
+    host.Step();  // deleted at the end of the frame
+
+    button->OnMusicButtonPressed();  // off: nothing to stop
+    button->OnMusicButtonPressed();  // on: nothing to play through
+    EXPECT_EQ(button->backgroundMusicSource, nullptr);
+    EXPECT_FALSE(button->IsBGMusicPlaying);
+    EXPECT_TRUE(log.Contains("no voice for the menu music"));
 }

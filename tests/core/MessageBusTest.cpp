@@ -267,3 +267,61 @@ TEST_F(MessageBusTest, HandlerOfABaseMethodIsTheSameThroughTheDerivedObjectOrIts
     bus.Unsubscribe(MessageBusType::DiamondChanged, asRecorder, &Recorder::OnMessage);
     EXPECT_EQ(bus.HandlerCount(MessageBusType::DiamondChanged), 0u);
 }
+
+namespace {
+
+// A screen that subscribes when it is made and is destroyed without unsubscribing.
+class ForgetfulScreen : public Platform::Behaviour {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string label;
+    void OnLifeChanged(const Message&) { journal->push_back(label); }
+};
+
+ForgetfulScreen& MakeScreen(Platform::World& world, std::vector<std::string>& journal, std::string label) {
+    auto& screen = world.CreateObject("LivesPopup").AddComponent<ForgetfulScreen>();
+    screen.journal = &journal;
+    screen.label = std::move(label);
+    MessageBus::Instance().Subscribe(MessageBusType::LifeChanged, &screen, &ForgetfulScreen::OnLifeChanged);
+    return screen;
+}
+
+}  // namespace
+
+// Run under the asan preset, a call into the deleted screen is a reported use after free.
+TEST_F(MessageBusTest, AScreenDeletedWhileMessagesWaitIsNotCalledAndTheOthersStillAre) {
+    bus.Subscribe(MessageBusType::LifeChanged, &a, &Recorder::OnMessage);
+    auto& popup = MakeScreen(world(), journal, "popup");
+    const Message lifeChanged(MessageBusType::LifeChanged);
+    MessageBus::Annouce(lifeChanged);
+    MessageBus::Annouce(lifeChanged);
+    world().DestroyImmediate(&popup.gameObject());  // gone with two messages queued for it
+
+    host.Step();
+    host.Step();
+    EXPECT_EQ(journal, (Strings{"a:13", "a:13"}));
+    EXPECT_EQ(bus.HandlerCount(MessageBusType::LifeChanged), 1u);
+
+    // Destroyed the ordinary way, at the end of a frame: the next frames deliver around it too.
+    auto& menu = MakeScreen(world(), journal, "menu");
+    world().Destroy(&menu.gameObject());
+    host.Step();
+    MessageBus::Annouce(lifeChanged);
+    host.Step();
+    MessageBus::AnnouceHighPriorityMessage(lifeChanged);
+    EXPECT_EQ(journal, (Strings{"a:13", "a:13", "a:13", "a:13"}));
+}
+
+TEST_F(MessageBusTest, ANewScreenUnsubscribesItselfAndNotTheHandlerOfOneDeletedBefore) {
+    for (int round = 0; round < 20; ++round) {
+        // The allocator often hands the new screen the old one's address: its handler must not be
+        // mistaken for the stale one.
+        world().DestroyImmediate(&MakeScreen(world(), journal, "old").gameObject());
+        auto& fresh = MakeScreen(world(), journal, "fresh");
+        bus.Unsubscribe(MessageBusType::LifeChanged, &fresh, &ForgetfulScreen::OnLifeChanged);
+        MessageBus::AnnouceHighPriorityMessage(Message(MessageBusType::LifeChanged));
+        world().DestroyImmediate(&fresh.gameObject());
+    }
+    EXPECT_TRUE(journal.empty()) << journal.front();
+    EXPECT_EQ(bus.HandlerCount(MessageBusType::LifeChanged), 0u);
+}

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/HeadlessHost.h"
 #include "core/events/EventManager.h"
 #include "core/events/PlatformServiceEvents.h"
 #include "core/events/Signal.h"
@@ -103,4 +104,36 @@ TEST(EventManager, NamedSignalsReachTheirSubscribersUntilUnsubscribed) {
     Plain::Dispatch(PlatformServiceEvents::BASE_AUTH_COMPLETE);
     Text::Dispatch("greeting", "again");
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"plain", "hello"}));
+}
+
+namespace {
+class Panel : public Platform::Behaviour {
+public:
+    int* calls = nullptr;
+    void OnLogin() { ++*calls; }
+};
+}  // namespace
+
+TEST(Signal, ABehaviourDeletedWhileConnectedIsNotCalledAndDoesNotBlockANewOne) {
+    Platform::HeadlessHost host;
+    int calls = 0;
+    Signal<> loggedIn;
+    for (int round = 0; round < 20; ++round) {
+        auto& old = host.world().CreateObject("LoginPanel").AddComponent<Panel>();
+        old.calls = &calls;
+        loggedIn.Connect(&old, &Panel::OnLogin);
+        host.world().DestroyImmediate(&old.gameObject());
+        EXPECT_EQ(loggedIn.GetNumberOfConnectedActions(), 0);
+        loggedIn.Dispatch();
+        EXPECT_EQ(calls, round);
+
+        // Perhaps at the old one's address: connected as itself, not refused as a duplicate.
+        auto& fresh = host.world().CreateObject("LoginPanel").AddComponent<Panel>();
+        fresh.calls = &calls;
+        loggedIn.Connect(&fresh, &Panel::OnLogin);
+        EXPECT_EQ(loggedIn.GetNumberOfConnectedActions(), 1);
+        loggedIn.Dispatch();
+        EXPECT_EQ(calls, round + 1);
+        host.world().DestroyImmediate(&fresh.gameObject());
+    }
 }

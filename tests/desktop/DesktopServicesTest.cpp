@@ -99,14 +99,33 @@ TEST_F(DesktopStart, EveryServiceIsInstalledInTheDataFolderAndRemovedAtTheEnd) {
 TEST_F(DesktopStart, AnalyticsReportsLandInTheJsonLineFilesOfTheDataFolder) {
     Vantu::Utils::AnalyticsHelper::Instance().LogSongstart("Ode to Joy", 1, 0);
     host.Step(3);
+    services->Shutdown();
     for (const char* name :
          {Platform::LocalEngineAnalytics::FILE_NAME, Platform::LocalPlayerEventLog::FILE_NAME,
           Platform::LocalMobileAnalytics::FILE_NAME})
         EXPECT_NE(ReadAll(data / name).find("song_start"), std::string::npos) << name;
 }
 
+namespace {
+struct LifeWatcher {
+    int heard = 0;
+    void OnLifeChanged(const Vantu::Utils::Message&) { ++heard; }
+};
+}  // namespace
+
+TEST_F(DesktopStart, TheBusRunsFromTheStartSoAnAnnouncementReachesItsSubscriber) {
+    using namespace Vantu::Utils;
+    LifeWatcher watcher;
+    MessageBus::Instance().Subscribe(MessageBusType::LifeChanged, &watcher, &LifeWatcher::OnLifeChanged);
+    MessageBus::Annouce(Message(MessageBusType::LifeChanged));
+    EXPECT_EQ(watcher.heard, 0);  // queued for the frame loop
+    host.Step();
+    EXPECT_EQ(watcher.heard, 1);
+    EXPECT_FALSE(log.Contains("before Initialize"));
+    MessageBus::Instance().Unsubscribe(MessageBusType::LifeChanged, &watcher, &LifeWatcher::OnLifeChanged);
+}
+
 TEST_F(DesktopStart, PausingAndEndingSaveThePreferencesAndTellTheGameManager) {
-    Vantu::Utils::MessageBus::Instance().Initialize();
     MuvraTest::RecordingServices recorded;
     Vantu::Keyfall::GameManager::Instance().SetServices(&recorded);
     Platform::PlayerPrefs::SetInt("muvraTestKey", 7);

@@ -10,6 +10,7 @@
 #include "NavigationFixture.h"
 #include "core/game/GameManager.h"
 #include "core/localization/LocalizationManager.h"
+#include "core/profile/ProfileHelper.h"
 #include "meta/navigation/ContinueResumer.h"
 #include "meta/navigation/GeneralPopUpController.h"
 #include "meta/navigation/MessageBoxController.h"
@@ -165,8 +166,12 @@ TEST_F(NavigationPopups, GoingOnlineWithTooFewDiamondsAsksFirst) {
     Vantu::Utils::LocalizationManager::ChangeLanguage("english");
     GameManager::Instance().configs = std::make_shared<GameConfigModel>();
     GameManager::Instance().configs->rubyForOnline = 2;
-    int diamonds = 1;
-    SceneNavigationButton::currentDiamonds = [&] { return diamonds; };
+    // The player's record holds one diamond, then two.
+    auto& profile = ProfileHelper::Instance();
+    profile.isInit = true;
+    Vantu::Keyfall::UserDataModel record;
+    record.diamond = 1;
+    profile.SetRawUserData(record);
     auto& button = AddButton<SceneNavigationButton>("btnOnline");
     button.navigateTo = Scenes::JoinRoom;
     Tap("btnOnline");
@@ -178,10 +183,12 @@ TEST_F(NavigationPopups, GoingOnlineWithTooFewDiamondsAsksFirst) {
     EXPECT_EQ(Box().lbNo->text, "Watch a video");
     Tap("noButton");
     EXPECT_EQ(Open(), std::vector<std::string>{"Landing"});
-    diamonds = 2;
+    record.diamond = 2;
+    profile.SetRawUserData(record);
     Tap("btnOnline");
     host.StepSeconds(0.2);
-    SceneNavigationButton::currentDiamonds = nullptr;
+    profile.isInit = false;
+    profile.SetRawUserData(std::nullopt);
     Vantu::Utils::LocalizationManager::Reset();
     EXPECT_EQ(scenes->CurrentScene, Scenes::JoinRoom);
 }

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <random>
@@ -112,6 +114,14 @@ std::string DocumentText(const T& record, bool asciiOnly) {
     Json::Value v;
     to_json(v, record);
     return Json::Dump(v, -1, asciiOnly);
+}
+
+// The JSON library's own compact dump: the text for everything but floats.
+template <class T>
+std::string LibraryText(const T& record, bool asciiOnly) {
+    Json::Value v;
+    to_json(v, record);
+    return v.dump(-1, ' ', asciiOnly, Json::Value::error_handler_t::replace);
 }
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
@@ -271,11 +281,12 @@ TEST(JsonWriter, TextsEscapeAndReplaceBrokenUtf8LikeTheDocument) {
         t.texts.push_back(s);
     }
     for (bool ascii : {false, true}) {
-        if (Json::ToText(t, -1, ascii) == DocumentText(t, ascii)) continue;
+        EXPECT_EQ(DocumentText(t, ascii), LibraryText(t, ascii));
+        if (Json::ToText(t, -1, ascii) == LibraryText(t, ascii)) continue;
         for (const std::string& s : t.texts) {
             Texts one;
             one.texts = {s};
-            ASSERT_EQ(Json::ToText(one, -1, ascii), DocumentText(one, ascii)) << (ascii ? "ascii" : "utf-8");
+            ASSERT_EQ(Json::ToText(one, -1, ascii), LibraryText(one, ascii)) << (ascii ? "ascii" : "utf-8");
         }
         ADD_FAILURE() << "the texts differ as a whole but not one by one";
     }
@@ -350,6 +361,20 @@ TEST(JsonWriter, NumbersSpellLikeTheDocument) {
         }
         ADD_FAILURE() << "integers differ";
     }
+    // Doubles are the library's spelling, except one that a float becomes in a document: that one
+    // takes the float's shortest digits, never longer than the library's and reading back the same.
+    for (double d : n.doubles) {
+        if (!std::isfinite(d)) continue;
+        const std::string ours = Json::Dump(Json::Value(d));
+        const std::string library = Json::Value(d).dump();
+        const float single = std::fabs(d) < 3.4e38 ? static_cast<float>(d) : 0.0f;
+        if (single != 0 && Json::FloatAsWritten(single) == d) {
+            ASSERT_LE(ours.size(), library.size()) << ours;
+            ASSERT_EQ(std::strtod(ours.c_str(), nullptr), d) << ours;
+        } else {
+            ASSERT_EQ(ours, library) << std::bit_cast<uint64_t>(d);
+        }
+    }
 }
 
 // A long song's document the way the game fills it: chords, long tiles, times from a tempo, a song
@@ -421,6 +446,71 @@ TEST(JsonWriter, LongTileDocumentWritesTheDocumentsBytes) {
     Vantu::Keyfall::SongTileData back;
     ASSERT_TRUE(Json::FromText(Json::ToText(doc, 2, true), back));
     EXPECT_EQ(Json::ToText(back, -1, true), stored);
+}
+
+struct FloatCase {
+    const char* name;
+    float value;
+    const char* text;
+};
+
+class FloatText : public testing::TestWithParam<FloatCase> {};
+
+// Written with the float's own digits, not those of the double it widens to, on both roads.
+TEST_P(FloatText, IsTheShortestThatReadsBackAsTheSameFloat) {
+    const auto& c = GetParam();
+    volatile float smallest = std::numeric_limits<float>::denorm_min();
+    const uint32_t bits = std::bit_cast<uint32_t>(c.value);
+    const bool subnormal = (bits & 0x7F800000u) == 0 && (bits & 0x007FFFFFu) != 0;
+    if (subnormal && smallest * 2.0f == 0.0f)
+        GTEST_SKIP() << "a library loaded into this process has the processor treat subnormals as zero";
+    Leaf leaf = MakeLeaf("x", c.value, {});
+    const std::string expected = std::string(R"({"label":"x","weight":)") + c.text + R"(,"marks":[]})";
+    EXPECT_EQ(Json::ToText(leaf), expected);
+    EXPECT_EQ(DocumentText(leaf, false), expected);
+    Leaf back;
+    ASSERT_TRUE(Json::FromText(expected, back));
+    EXPECT_EQ(std::bit_cast<uint32_t>(back.weight), std::bit_cast<uint32_t>(c.value));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Floats, FloatText,
+    testing::Values(FloatCase{"SecondsOfMusic", 12.3f, "12.3"}, FloatCase{"Tenth", 0.1f, "0.1"},
+                    FloatCase{"Third", 1.0f / 3.0f, "0.33333334"}, FloatCase{"Speed", 1.12f, "1.12"},
+                    FloatCase{"Half", 0.5f, "0.5"}, FloatCase{"Whole", 100.0f, "100.0"},
+                    FloatCase{"Negative", -7.25f, "-7.25"},
+                    FloatCase{"PastTwoToTheTwentyFour", 16777217.0f, "16777216.0"},
+                    FloatCase{"Largest", 3.4028235e38f, "3.4028235e+38"},
+                    FloatCase{"SmallestDenormal", 1e-45f, "1e-45"}, FloatCase{"Tiny", 1e-5f, "1e-05"}),
+    [](const testing::TestParamInfo<FloatCase>& info) { return std::string(info.param.name); });
+
+// Over every exponent: the text reads back as the very float, with no more significant digits than the
+// shortest form the standard library finds for it.
+TEST(JsonWriter, EveryFloatIsWrittenShortestAndReadsBackTheSame) {
+    std::mt19937 random(5);
+    auto significantDigits = [](std::string text) {
+        text = text.substr(0, text.find_first_of("eE"));
+        std::string digits;
+        for (char ch : text)
+            if (ch >= '0' && ch <= '9') digits += ch;
+        const auto first = digits.find_first_not_of('0');
+        if (first == std::string::npos) return size_t{1};
+        digits = digits.substr(first);
+        return digits.find_last_not_of('0') + 1;
+    };
+    for (int k = 0; k < 200000; ++k) {
+        float f = std::bit_cast<float>(static_cast<uint32_t>(random()));
+        if (k % 2) f = static_cast<float>(random() % 1000000) / 1000.0f;  // readings like 12.345
+        if (!std::isfinite(f)) continue;
+        const std::string text = Json::ToText(MakeLeaf("", f, {}));
+        const auto from = text.find(":", text.find("weight")) + 1;
+        const std::string number = text.substr(from, text.find(',', from) - from);
+        char shortest[32];
+        const auto end = std::to_chars(shortest, shortest + sizeof shortest, f).ptr;
+        ASSERT_EQ(std::strtof(number.c_str(), nullptr), f) << number;
+        ASSERT_LE(significantDigits(number), significantDigits(std::string(shortest, end)))
+            << number << " for " << std::string(shortest, end);
+    }
 }
 
 }  // namespace

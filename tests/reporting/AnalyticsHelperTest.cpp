@@ -31,15 +31,13 @@ std::filesystem::path FreshDirectory() {
     return dir;
 }
 
-std::vector<Value> ReadLines(const std::filesystem::path& path) {
-    std::vector<Value> lines;
-    std::ifstream in(path);
-    for (std::string text; std::getline(in, text);) {
-        auto v = Platform::Json::Parse(text);
-        EXPECT_TRUE(v.has_value()) << text;
-        if (v) lines.push_back(*v);
-    }
-    return lines;
+// Every line of the file, once the sink's writer has put down what was reported.
+template <class Sink>
+std::vector<Value> ReadLines(Sink& sink) {
+    sink.Flush();
+    auto back = Platform::JsonLinesFile::Read(sink.path());
+    EXPECT_EQ(back.skipped, 0) << sink.path();
+    return back.lines;
 }
 
 Strings EventNames(const std::vector<Value>& lines) {
@@ -66,9 +64,9 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
 
-    std::vector<Value> Engine() const { return ReadLines(engine.path()); }
-    std::vector<Value> Backend() const { return ReadLines(backend.path()); }
-    std::vector<Value> Mobile() const { return ReadLines(mobile.path()); }
+    std::vector<Value> Engine() { return ReadLines(engine); }
+    std::vector<Value> Backend() { return ReadLines(backend); }
+    std::vector<Value> Mobile() { return ReadLines(mobile); }
 
     std::filesystem::path dir = FreshDirectory();
     Platform::LocalEngineAnalytics engine{dir};
@@ -345,4 +343,14 @@ TEST_F(AnalyticsHelperTest, SecondHelperRemovesItselfAndTheFirstSurvivesSceneCha
     host.Step();
     EXPECT_EQ(&AnalyticsHelper::Instance(), &helper);
     EXPECT_FALSE(helper.gameObject().isDestroyed());
+}
+
+TEST_F(AnalyticsHelperTest, AFloatReachesTheBackendWithTheDigitsTheMobileServiceShows) {
+    helper.LogSongContinue("Canon", 1, 12.3f, 0, 0);
+    backend.Flush();
+    std::ifstream in(backend.path());
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_NE(line.find(R"("duration_of_song_played":12.3,)"), std::string::npos) << line;
+    EXPECT_EQ(Mobile()[0]["parameters"]["duration_of_song_played"], "12.3");
 }

@@ -14,6 +14,8 @@ public:
     explicit LocalEngineAnalytics(const std::filesystem::path& directory) : file_(directory / FILE_NAME) {}
     void CustomEvent(std::string_view eventName, const AnalyticsParameters& parameters) override;
     const std::filesystem::path& path() const { return file_.path(); }
+    // Waits until the events reported so far are in the file.
+    void Flush() { file_.Flush(); }
 
 private:
     JsonLinesFile file_;

@@ -2,7 +2,8 @@
 // The cloud backend's player-event log on this machine: one JSON line per event,
 // {"event": name, "body": {...}} ("body" absent for an event without one), appended to
 // "analytics_player_events.jsonl". The answer is handed back in a later frame, as a remote backend's
-// would be. The World must outlive this object.
+// would be: success once the line is taken by the file's writer, an error when it is refused (the file
+// cannot be opened, or an earlier write failed). The World must outlive this object.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,8 @@ public:
     void WritePlayerEvent(std::string_view eventName, const AnalyticsParameters* body,
                           SuccessCallback onSuccess, ErrorCallback onError) override;
     const std::filesystem::path& path() const { return file_.path(); }
+    // Waits until the events reported so far are in the file.
+    void Flush() { file_.Flush(); }
 
 private:
     struct Answer {

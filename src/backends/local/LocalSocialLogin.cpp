@@ -31,22 +31,34 @@ std::string LocalSocialLogin::UserOfToken(const std::string& token) const {
     return {};
 }
 
+void LocalSocialLogin::Issue(const std::string& user, LoginCallback& callback) {
+    token_ = RandomToken();
+    tokenUser_ = user;
+    issued_.insert({token_, user});
+    if (callback) callback(LoginAnswer{});
+}
+
 void LocalSocialLogin::LogInWithReadPermissions(LoginCallback callback) {
     Answer now = answer;
     std::string text = errorText;
     std::string user = userId;
     answers_.Later(
-        [this, now, text, user, callback] {
+        [this, now, text, user, callback]() mutable {
             LoginAnswer result;
-            if (now == Answer::Accept) {
-                token_ = RandomToken();
-                tokenUser_ = user;
-                issued_.insert({token_, user});
-            } else if (now == Answer::Cancel) {
-                result.cancelled = true;
-            } else {
-                result.error = text;
+            if (now == Answer::Accept && askConsent) {
+                askConsent([this, text, user, callback](bool allowed) mutable {
+                    if (allowed) return Issue(user, callback);
+                    LoginAnswer refused;
+                    refused.error = text;
+                    if (callback) callback(refused);
+                });
+                return;
             }
+            if (now == Answer::Accept) return Issue(user, callback);
+            if (now == Answer::Cancel)
+                result.cancelled = true;
+            else
+                result.error = text;
             if (callback) callback(result);
         },
         frames);

@@ -3,6 +3,9 @@
 // configured user, or a cancel, or an error text) in a later frame, and the graph answers the two
 // requests the game makes (the user's picture and name). Tokens are fresh random texts per login; the
 // cloud backend checks them through the check installed by AttachTo, as a real backend asks the network.
+// In the window the login first asks the player (askConsent shows the consent panel): allowed, it
+// answers with a token; refused, with errorText.
+#include <functional>
 #include <set>
 #include <string>
 
@@ -26,6 +29,9 @@ public:
     std::string userName = "Muvra Player";
     std::string pictureBytes = "picture";  // the body of the picture request
     int frames = 1;
+    // Asks the player whether to allow an accepted login and hands the answer to `decide`; unset
+    // (headless runs and tests), the login is allowed without asking.
+    std::function<void(std::function<void(bool allowed)> decide)> askConsent;
 
     void AttachTo(CloudBackend& backend);
 
@@ -41,6 +47,8 @@ public:
     std::string UserOfToken(const std::string& token) const;
 
 private:
+    void Issue(const std::string& user, LoginCallback& callback);
+
     FrameAnswers answers_;
     std::string token_;
     std::string tokenUser_;

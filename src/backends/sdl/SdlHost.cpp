@@ -7,6 +7,7 @@
 #include "backends/sdl/audio/SdlAudio.h"
 #include "backends/sdl/audio/SndfileClipLoader.h"
 #include "backends/sdl/png/PngFile.h"
+#include "backends/sdl/render/SdlScreenCapture.h"
 #include "backends/sdl/services/SdlHaptics.h"
 #include "backends/sdl/services/SdlUrlOpener.h"
 #include "platform/Log.h"
@@ -14,6 +15,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/ScreenCapture.h"
 #include "platform/services/UrlOpener.h"
 
 namespace Platform {
@@ -56,6 +58,8 @@ std::unique_ptr<SdlHost> SdlHost::Create(const Options& options, std::string& er
 
     SdlRenderer* r = host->renderer_.get();
     host->world_.SetRenderer([r](World& w) { r->RenderWorld(w); });
+    // Read at the end of a frame, before it is presented: what the player sees.
+    host->world_.Service<ScreenCaptureSlot>().Install(std::make_shared<SdlScreenCapture>(*r));
     host->UpdateGeometry();
     host->lastCounter_ = SDL_GetPerformanceCounter();
     return host;
@@ -63,6 +67,7 @@ std::unique_ptr<SdlHost> SdlHost::Create(const Options& options, std::string& er
 
 SdlHost::~SdlHost() {
     world_.SetRenderer({});
+    world_.Service<ScreenCaptureSlot>().Install(nullptr);
     renderer_.reset();
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);

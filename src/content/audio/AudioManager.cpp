@@ -1,5 +1,6 @@
 #include "content/audio/AudioManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/audio/AudioSystem.h"
@@ -8,21 +9,38 @@
 
 namespace Vantu::Utils {
 
+void AudioManager::Awake() {
+    MonoSingleton::Awake();
+    // The menu music's voice, found by the music button on the object named "AudioManager".
+    if (!GetComponent<Platform::AudioSource>()) gameObject().AddComponent<Platform::AudioSource>();
+}
+
 void AudioManager::Initialize() {
     if (isInitialized) return;
-    // Voices on children: the manager's own object keeps its one voice for the menu music.
     auto& effects = world().Service<Platform::AudioSystem>().EffectsGroup();
     for (int i = 0; i < maxSFXStream; ++i) {
         auto& voice = gameObject().AddChild("SFX" + std::to_string(i)).AddComponent<Platform::AudioSource>();
         voice.SetOutputAudioMixerGroup(&effects);
         sfxPlayers.push_back(&voice);
+        voiceLifetimes_.push_back(voice.lifetime().Token());
     }
     isInitialized = true;
+}
+
+void AudioManager::DropLostVoices() {
+    for (size_t i = std::min(voiceLifetimes_.size(), sfxPlayers.size()); i-- > 0;) {
+        // Deleted, or destroyed and waiting for the end of the frame to go.
+        if (voiceLifetimes_[i].expired() || sfxPlayers[i]->gameObject().isDestroyed()) {
+            sfxPlayers.erase(sfxPlayers.begin() + static_cast<std::ptrdiff_t>(i));
+            voiceLifetimes_.erase(voiceLifetimes_.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
 }
 
 void AudioManager::PlaySfx(int id, float volume) {
     if (!isInitialized) Initialize();
     if (MuteSFX) return;
+    DropLostVoices();
     float v = volume == MASTER_VOLUME ? m_Volume : m_Volume * volume;
     if (id < 0 || id >= static_cast<int>(cachedSound.size()) || !cachedSound[id]) return;
     Platform::AudioSource* voice = PickVoice();
@@ -49,6 +67,7 @@ Platform::AudioSource* AudioManager::PickVoice() const {
 }
 
 void AudioManager::StopSfx(int) {
+    DropLostVoices();
     for (auto* voice : sfxPlayers) voice->Stop();
 }
 
@@ -58,6 +77,7 @@ void AudioManager::SetVolume(float volume) {
 }
 
 void AudioManager::SetSFXVolume(float volume) {
+    DropLostVoices();
     for (auto* voice : sfxPlayers) voice->SetVolume(volume);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Sound effects through a small pool of voices, chosen by id. When every voice is busy the one that has
-// played longest is taken over.
+// played longest is taken over. The manager's own object carries one more voice, the menu music's,
+// which the music button takes; the effects' voices are on its children.
+#include <memory>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
@@ -31,9 +33,15 @@ public:
     bool isInitialized = false;
     bool MuteSFX = false;  // set by the settings screen; not stored
 
+protected:
+    void Awake() override;
+
 private:
+    // A voice whose object was destroyed on its own leaves the pool.
+    void DropLostVoices();
     Platform::AudioSource* PickVoice() const;
     float m_Volume = 0.1f;
+    std::vector<std::weak_ptr<const void>> voiceLifetimes_;  // one per sfxPlayers entry
 };
 
 }  // namespace Vantu::Utils

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/core/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace Vantu::Keyfall {
@@ -27,20 +28,35 @@ void BackgroundMusicController::StopBGM(std::string_view screenName) {
     if (screenName == "MainGame" && MusicState() == 1) StopMenuMusic();
 }
 
+Platform::AudioSource* BackgroundMusicController::Voice() {
+    if (backgroundMusicSource != watched_) {
+        watched_ = backgroundMusicSource;
+        watchedLifetime_ =
+            backgroundMusicSource ? backgroundMusicSource->lifetime().Token() : std::weak_ptr<const void>();
+    } else if (backgroundMusicSource &&
+               (watchedLifetime_.expired() || backgroundMusicSource->gameObject().isDestroyed())) {
+        backgroundMusicSource = nullptr;
+        watched_ = nullptr;
+        IsBGMusicPlaying = false;
+    }
+    return backgroundMusicSource;
+}
+
 void BackgroundMusicController::StartMenuMusic() {
-    if (!backgroundMusicSource) {
+    Platform::AudioSource* voice = Voice();
+    if (!voice) {
         Platform::Log::Warning("BackgroundMusicController: no voice for the menu music");
         return;
     }
-    backgroundMusicSource->SetLoop(true);
-    backgroundMusicSource->SetVolume(MUSIC_VOLUME);
-    backgroundMusicSource->SetClip(backgroundMusicClip);
-    backgroundMusicSource->Play();
+    voice->SetLoop(true);
+    voice->SetVolume(MUSIC_VOLUME);
+    voice->SetClip(backgroundMusicClip);
+    voice->Play();
     IsBGMusicPlaying = true;
 }
 
 void BackgroundMusicController::StopMenuMusic() {
-    if (backgroundMusicSource) backgroundMusicSource->Stop();
+    if (Platform::AudioSource* voice = Voice()) voice->Stop();
     IsBGMusicPlaying = false;
 }
 

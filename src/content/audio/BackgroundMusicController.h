@@ -2,6 +2,7 @@
 // The menu music: one looping clip outside runs, on or off by the player's "MusicState" setting
 // (1 on, the default; 0 off). The scene manager keeps this state across screens; the music button
 // (UiMusicControll) builds on it.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,13 @@ public:
 protected:
     void StartMenuMusic();
     void StopMenuMusic();
+    // backgroundMusicSource while its object lives, else null (and the field cleared). A voice set in
+    // the field is watched from the first time it is used.
+    Platform::AudioSource* Voice();
+
+private:
+    const Platform::AudioSource* watched_ = nullptr;
+    std::weak_ptr<const void> watchedLifetime_;
 };
 
 }  // namespace Vantu::Keyfall

@@ -13,6 +13,7 @@ void UiMusicControll::Start() {
     if (!backgroundMusicSource)
         if (Platform::GameObject* owner = world().Find("AudioManager"))
             backgroundMusicSource = owner->GetComponent<Platform::AudioSource>();
+    Voice();  // watched from now on
     isMusicOn = MusicState() == 1;
     ShowState();
 }

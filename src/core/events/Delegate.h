@@ -1,12 +1,16 @@
 #pragma once
 // A callback that knows who it calls: a target object and a method, a free function, or a wrapped
 // callable. Two delegates are equal when they would call the same method of the same object, so a
-// freshly made Delegate(this, &Foo::OnX) finds and removes the one subscribed earlier.
+// freshly made Delegate(this, &Foo::OnX) finds and removes the one subscribed earlier. A target that is
+// a behaviour is held weakly, by the behaviour's lifetime: once it is destroyed the delegate has expired
+// and calls nothing, so a screen destroyed without unsubscribing is never called again.
 #include <array>
 #include <cstring>
 #include <memory>
 #include <type_traits>
 #include <utility>
+
+#include "platform/core/Behaviour.h"
 
 namespace Vantu::Framework::Events {
 
@@ -21,11 +25,13 @@ public:
     template <class T, class C>
     requires std::is_base_of_v<C, T> Delegate(T* target, void (C::*method)(Args...)) {
         Bind<C>(static_cast<C*>(target), method, &InvokeMember<C, decltype(method)>);
+        Guard(target);
     }
 
     template <class T, class C>
     requires std::is_base_of_v<C, T> Delegate(const T* target, void (C::*method)(Args...) const) {
         Bind<C>(static_cast<const C*>(target), method, &InvokeConstMember<C, decltype(method)>);
+        Guard(target);
     }
 
     // A free function is its own identity.
@@ -48,9 +54,11 @@ public:
     }
 
     void operator()(Args... args) const {
-        if (invoke_) invoke_(*this, std::forward<Args>(args)...);
+        if (invoke_ && !expired()) invoke_(*this, std::forward<Args>(args)...);
     }
     explicit operator bool() const { return invoke_ != nullptr; }
+    // Bound to a behaviour that has been destroyed since.
+    bool expired() const { return guarded_ && lifetime_.expired(); }
     const void* target() const { return target_; }
 
     friend bool operator==(const Delegate& a, const Delegate& b) {
@@ -81,6 +89,15 @@ private:
         invoke_ = invoker;
     }
 
+    template <class T>
+    void Guard(const T* target) {
+        if constexpr (std::is_base_of_v<Platform::Behaviour, T>) {
+            if (!target || !invoke_) return;
+            lifetime_ = static_cast<const Platform::Behaviour*>(target)->lifetime().Token();
+            guarded_ = true;
+        }
+    }
+
     template <class C, class M>
     static void InvokeMember(const Delegate& d, Args... args) {
         C* target = static_cast<C*>(const_cast<void*>(d.target_));
@@ -103,6 +120,8 @@ private:
     const void* target_ = nullptr;
     std::array<unsigned char, kMethodBytes> method_{};
     std::shared_ptr<void> callable_;
+    std::weak_ptr<const void> lifetime_;
+    bool guarded_ = false;
 };
 
 }  // namespace Vantu::Framework::Events

@@ -27,9 +27,18 @@ void MessageBus::Initialize() {
     timer = StartCoroutine(ProcessMessage());
 }
 
+namespace {
+// Handlers of behaviours deleted without unsubscribing. Also keeps a new object that happens to sit
+// at a deleted one's address from being taken for it.
+void DropExpired(std::vector<MessageHandler>& list) {
+    std::erase_if(list, [](const MessageHandler& h) { return h.expired(); });
+}
+}  // namespace
+
 void MessageBus::Subscribe(MessageBusType type, MessageHandler handler) {
     auto& list = listeners[type];
     if (list.capacity() == 0) list.reserve(HANDLERS_PER_TYPE_CAPACITY);
+    DropExpired(list);
     list.push_back(std::move(handler));
 }
 
@@ -37,6 +46,7 @@ void MessageBus::Unsubscribe(MessageBusType type, const MessageHandler& handler)
     auto it = listeners.find(type);
     if (it == listeners.end()) return;
     auto& list = it->second;
+    DropExpired(list);
     for (auto h = list.begin(); h != list.end(); ++h) {
         if (*h == handler) {
             list.erase(h);
@@ -72,7 +82,9 @@ void MessageBus::DispatchMessage(const Message& message) {
     // The map never drops a key, so this list stays put while handlers subscribe to other types.
     const auto& list = it->second;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (!list[i]) continue;
+        // An expired handler is skipped here and dropped by the next change to the list, so no index
+        // of a delivery under way moves.
+        if (!list[i] || list[i].expired()) continue;
         // A copy: the handler may subscribe or unsubscribe and move the list under itself.
         MessageHandler handler = list[i];
         handler(message);
@@ -110,7 +122,10 @@ double MessageBus::RealTimeNow() const {
 
 size_t MessageBus::HandlerCount(MessageBusType type) const {
     auto it = listeners.find(type);
-    return it == listeners.end() ? 0 : it->second.size();
+    if (it == listeners.end()) return 0;
+    size_t live = 0;
+    for (const auto& h : it->second) live += !h.expired();
+    return live;
 }
 
 Platform::Routine MessageBus::ProcessMessage() {

@@ -17,6 +17,7 @@ public:
     // Adds the callback unless an equal one is already connected.
     void Connect(Callback callback) {
         if (!callback) return;
+        DropExpired();
         if (std::find(Listener.begin(), Listener.end(), callback) != Listener.end()) return;
         Listener.push_back(std::move(callback));
     }
@@ -26,6 +27,7 @@ public:
     }
 
     void Disconnect(const Callback& callback) {
+        DropExpired();
         auto it = std::find(Listener.begin(), Listener.end(), callback);
         if (it != Listener.end()) Listener.erase(it);
     }
@@ -42,10 +44,20 @@ public:
         for (const auto& callback : snapshot) callback(args...);
     }
 
-    int GetNumberOfConnectedActions() const { return static_cast<int>(Listener.size()); }
+    int GetNumberOfConnectedActions() const {
+        return static_cast<int>(
+            std::count_if(Listener.begin(), Listener.end(), [](const Callback& c) { return !c.expired(); }));
+    }
     void DisconnectAllListeners() { Listener.clear(); }
 
     std::vector<Callback> Listener;  // in connection order
+
+private:
+    // Callbacks of behaviours deleted while connected: they call nothing, and must not stand in the way
+    // of a new object at the same address.
+    void DropExpired() {
+        std::erase_if(Listener, [](const Callback& c) { return c.expired(); });
+    }
 };
 
 }  // namespace Vantu::Framework::Events

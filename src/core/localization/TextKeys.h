@@ -21,6 +21,21 @@ inline constexpr const char* BTN_PLAY = "btn_play";
 inline constexpr const char* BTN_QUIT = "btn_quit";
 inline constexpr const char* PU_NOTICE_TITLE = "pu_notice_title";
 inline constexpr const char* LB_ADS_OVER = "lb_ads_over";
+// The account popups, the social login's consent panel and the song list's login entry.
+inline constexpr const char* PU_PROFILE_TITLE = "pu_profile_title";
+inline constexpr const char* LB_CONNECT_REWARD = "lb_connect_reward";
+inline constexpr const char* BTN_CONNECT = "btn_connect";
+inline constexpr const char* BTN_SIGN_OUT = "btn_sign_out";
+inline constexpr const char* PU_CHOOSER_TITLE = "pu_chooser_title";
+inline constexpr const char* LB_CHOOSER_CLOUD = "lb_chooser_cloud";
+inline constexpr const char* LB_CHOOSER_DEVICE = "lb_chooser_device";
+inline constexpr const char* LB_CHOOSER_SONGS = "lb_chooser_songs";
+inline constexpr const char* BTN_KEEP = "btn_keep";
+inline constexpr const char* PU_CONSENT_TITLE = "pu_consent_title";
+inline constexpr const char* PU_CONSENT_MESSAGE = "pu_consent_message";
+inline constexpr const char* BTN_ALLOW = "btn_allow";
+inline constexpr const char* BTN_REFUSE = "btn_refuse";
+inline constexpr const char* LB_LOGIN_TILE = "lb_login_tile";
 
 inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      ER_DOWNLOAD_USERDATA_FAILED,
@@ -36,7 +51,21 @@ inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      BTN_PLAY,
                                      BTN_QUIT,
                                      PU_NOTICE_TITLE,
-                                     LB_ADS_OVER};
+                                     LB_ADS_OVER,
+                                     PU_PROFILE_TITLE,
+                                     LB_CONNECT_REWARD,
+                                     BTN_CONNECT,
+                                     BTN_SIGN_OUT,
+                                     PU_CHOOSER_TITLE,
+                                     LB_CHOOSER_CLOUD,
+                                     LB_CHOOSER_DEVICE,
+                                     LB_CHOOSER_SONGS,
+                                     BTN_KEEP,
+                                     PU_CONSENT_TITLE,
+                                     PU_CONSENT_MESSAGE,
+                                     BTN_ALLOW,
+                                     BTN_REFUSE,
+                                     LB_LOGIN_TILE};
 
 // The game's own table, "LocalizationData.csv" from the content server. Texts with "{0}" are formats.
 inline constexpr const char* OK = "ok";

@@ -6,6 +6,7 @@
 #include "core/profile/UserDataManager.h"
 #include "platform/Log.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Vantu::Keyfall {
 
@@ -43,16 +44,36 @@ void DataChooserController::OnEnable() {
         auto* font = UnlockedSongsBar ? UnlockedSongsBar->GetComponent<Platform::Label>() : nullptr;
         auto* background = unlockedSongsContainer->GetComponent<Platform::Image>();
         int row = 0;
+        // In a laid-out popup the rows hang from the container's top, below the template's place,
+        // and the container's rectangle grows with them (its image follows the rectangle).
+        auto* box = unlockedSongsContainer->GetComponent<Platform::RectTransform>();
+        auto* templateBox =
+            UnlockedSongsBar ? UnlockedSongsBar->GetComponent<Platform::RectTransform>() : nullptr;
+        float firstRowTop = templateBox ? -templateBox->anchoredPosition.y : 0;
         for (const auto& song : cloud_.listBoughtSongs) {
             auto& bar = unlockedSongsContainer->AddChild("UnlockedSongsBar");
+            bar.SetLayer(unlockedSongsContainer->layer());  // drawn by the camera that draws the popup
+            float top = SONG_ROW_HEIGHT * static_cast<float>(row++);
+            if (box) {
+                auto& rect = bar.AddComponent<Platform::RectTransform>();
+                rect.Anchored(Platform::Anchor::TopStretch, {0, -(firstRowTop + top)})
+                    .Height(SONG_ROW_HEIGHT);
+                if (templateBox) {  // the template's side margins
+                    rect.sizeDelta.x = templateBox->sizeDelta.x;
+                    rect.anchoredPosition.x = templateBox->anchoredPosition.x;
+                }
+            }
             auto& label = bar.AddComponent<Platform::Label>();
             if (font) {
                 label.font = font->font;
                 label.fontSize = font->fontSize;
                 label.color = font->color;
+                label.alignment = font->alignment;
+                label.minFontSize = font->minFontSize;
             }
             label.SetText(song);
-            bar.transform().SetLocalPosition({0, -SONG_ROW_HEIGHT * static_cast<float>(row++), 0});
+            if (!box) bar.transform().SetLocalPosition({0, -top, 0});
+            if (box) box->sizeDelta.y += SONG_ROW_HEIGHT;
             if (background) background->size.y += SONG_ROW_HEIGHT;
             Log::Info(song + " making song bar");
         }

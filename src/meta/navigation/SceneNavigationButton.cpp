@@ -5,6 +5,7 @@
 #include "core/game/GameManager.h"
 #include "core/localization/LocalizationManager.h"
 #include "core/localization/TextKeys.h"
+#include "core/profile/ProfileHelper.h"
 #include "meta/navigation/MessageBoxDataModel.h"
 #include "meta/navigation/SceneManager.h"
 #include "meta/shop/ShopSceneController.h"
@@ -43,7 +44,7 @@ void SceneNavigationButton::NavigateToSpecifiedScene() {
         int price = 0;
         if (GameManager* gm = GameManager::InstanceOrNull(); gm && gm->GameConfigs())
             price = gm->GameConfigs()->rubyForOnline;
-        int diamonds = currentDiamonds ? currentDiamonds() : 0;
+        int diamonds = ProfileHelper::Instance().CurrentDiamond();
         if (diamonds < price) {
             using Utils::LocalizationManager;
             std::string message = LocalizationManager::GetTranslation(Utils::TextKeys::ONLINE_PRICE_BEFORE);

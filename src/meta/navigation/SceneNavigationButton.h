@@ -2,8 +2,7 @@
 // A button that opens a screen (`navigateTo`, with the animated change) and plays its tab animation
 // when the shop opens itself as its screen. Everything listening to OnClickNavigationButton hears of
 // a navigation before it happens. Going online needs the configured diamonds: with fewer, a message
-// box says so instead.
-#include <functional>
+// box says so instead. The diamonds are the player record's.
 
 #include "core/events/Signal.h"
 #include "meta/navigation/ProjectConstants.h"
@@ -22,8 +21,6 @@ public:
     ProjectConstants::Scenes navigateTo = ProjectConstants::Scenes::HomeUI;
     Platform::Animator* tabAnimation = nullptr;  // found on the same object when it starts
     static inline Framework::Events::Signal<> OnClickNavigationButton;
-    // The player's diamonds, for the online game's price (the player's record sets it).
-    static inline std::function<int()> currentDiamonds;
 
     void OnClick() { NavigateToSpecifiedScene(); }
     void NavigateToSpecifiedScene();

@@ -5,11 +5,19 @@
 
 namespace Platform {
 
-Transform& Behaviour::transform() const { return owner_->transform(); }
-World& Behaviour::world() const { return owner_->world(); }
-const std::string& Behaviour::name() const { return owner_->name(); }
+Transform& Behaviour::transform() const {
+    return owner_->transform();
+}
+World& Behaviour::world() const {
+    return owner_->world();
+}
+const std::string& Behaviour::name() const {
+    return owner_->name();
+}
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -33,8 +41,12 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine) {
     return world().routines().Start(this, std::move(routine), world().time());
 }
 
-void Behaviour::StopCoroutine(RoutineHandle handle) { world().routines().Stop(handle); }
+void Behaviour::StopCoroutine(RoutineHandle handle) {
+    world().routines().Stop(handle);
+}
 
-void Behaviour::StopAllCoroutines() { world().routines().StopAllOf(this); }
+void Behaviour::StopAllCoroutines() {
+    world().routines().StopAllOf(this);
+}
 
 }  // namespace Platform

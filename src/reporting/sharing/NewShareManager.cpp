@@ -1,0 +1,160 @@
+#include "reporting/sharing/NewShareManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/Log.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/net/UrlEscape.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/services/ScreenCapture.h"
+#include "platform/services/ShareService.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/storage/Storage.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "reporting/sharing/NewScoreCard.h"
+
+using namespace Platform;
+
+namespace Vantu::Keyfall {
+
+std::string NewShareManager::BuildShareMessage(int score, const std::string& songName,
+                                               const std::string& androidUrl, const std::string& iosUrl) {
+    return "I scored " + std::to_string(score) + " in " + songName +
+           "! Can you TAP better?  \nDon't just listen, PLAY your favourite songs on MUVRA.\nAndroid : " +
+           androidUrl + " \niOS :" + iosUrl;
+}
+
+void NewShareManager::OnEnable() {
+    SharedRun run = runSource ? runSource() : SharedRun{};
+    shareMessage = BuildShareMessage(run.score, run.songName, androidStoreUrl, iosStoreUrl);
+    Log::Info(shareMessage);
+    if (scoreCard) scoreCard->SetScoreCard(run.songName, run.score, run.starTally, false);
+}
+
+void NewShareManager::SetShareButtonsEnabled(bool enabled) {
+    if (!sharePanel) return;
+    std::vector<Button*> buttons;
+    sharePanel->GetComponentsInChildren(buttons, true);
+    for (Button* b : buttons) b->interactable = enabled;
+}
+
+void NewShareManager::ActivateSharingPanel() {
+    if (isMoving) return;
+    isMoving = true;
+    if (moving_.valid()) StopCoroutine(moving_);
+    moving_ = StartCoroutine(C_PanelMoving());
+    GameObject* card = scoreCard ? scoreCard->card : nullptr;
+    if (isPanelHidden) {
+        if (fade_.valid()) StopCoroutine(fade_);
+        if (blurBgGameObject) blurBgGameObject->SetActive(true);
+        if (blurBg) blurBg->color.a = 1;
+        if (card) card->SetActive(true);
+        if (mediaPanelAnimator) mediaPanelAnimator->SetTrigger("activate");
+        SetShareButtonsEnabled(true);
+        if (backGroundDimmer) backGroundDimmer->SetBool("isCardOn", true);
+        isPanelHidden = false;
+        isCardActive = true;
+    } else {
+        if (blurBgGameObject) blurBgGameObject->SetActive(false);
+        fade_ = StartCoroutine(C_FadeOutBackground());
+        if (card) card->SetActive(false);
+        if (mediaPanelAnimator) mediaPanelAnimator->SetTrigger("deactivate");
+        SetShareButtonsEnabled(false);
+        if (backGroundDimmer) backGroundDimmer->SetBool("isCardOn", false);
+        isPanelHidden = true;
+        isCardActive = false;
+    }
+}
+
+Routine NewShareManager::C_PanelMoving() {
+    co_await WaitForSeconds(PANEL_MOVE_SECONDS);
+    isMoving = false;
+}
+
+Routine NewShareManager::C_FadeOutBackground() {
+    if (!blurBg) co_return;
+    while (std::abs(blurBg->color.a) > 0.0001f) {
+        blurBg->color.a = Mathf::Lerp(blurBg->color.a, 0.0f, Time::deltaTime() * 10);
+        co_await NextFrame();
+    }
+}
+
+void NewShareManager::shareOnApp(const std::string& packageName) {
+    Log::Info("sharing on " + packageName);
+    appName = packageName;
+    if (!world().Service<ShareServiceSlot>().service().IsAppInstalled(packageName)) {
+        if (toast_.valid()) StopCoroutine(toast_);
+        toast_ = StartCoroutine(C_ShowToast());
+        return;
+    }
+    onlyText = packageName.find("instagram") != std::string::npos;
+    StartCoroutine(C_CaptureAndShare());
+}
+
+void NewShareManager::shareOther() {
+    appName = OTHER_APP;
+    onlyText = false;
+    StartCoroutine(C_CaptureAndShare());
+}
+
+void NewShareManager::shareSMS() {
+    UrlOpener::Get().OpenURL("sms:?body=" + EscapeURL(shareMessage));
+}
+
+Routine NewShareManager::C_ShowToast() {
+    if (!toastMessage) co_return;
+    toastMessage->SetActive(true);
+    float remaining = TOAST_SECONDS;
+    while (remaining >= 0) {
+        co_await NextFrame();
+        remaining -= Time::deltaTime();
+    }
+    toastMessage->SetActive(false);
+}
+
+Routine NewShareManager::C_CaptureAndShare() {
+    co_await WaitUntil([this] { return isCardActive; });
+    isMoving = false;
+    if (!scoreCard || !scoreCard->cardStartPos || !scoreCard->cardEndPos || !menuCamera) {
+        Log::Warning("The score card has no markers to capture");
+        co_return;
+    }
+    Vector3 start = menuCamera->WorldToScreenPoint(scoreCard->cardStartPos->position());
+    Vector3 end = menuCamera->WorldToScreenPoint(scoreCard->cardEndPos->position());
+    const int screenWidth = world().screenWidth();
+    float width = std::min(std::abs(end.x - start.x), static_cast<float>(screenWidth));
+    float height = width / CARD_ASPECT;
+    Log::Info("card width is " + std::to_string(width) + " screen width =" + std::to_string(screenWidth) +
+              " screen height =" + std::to_string(height));
+
+    co_await EndOfFrame();
+    ScreenCapture& capture = world().Service<ScreenCaptureSlot>().capture();
+    auto picture = capture.ReadPixels(
+        static_cast<int>(std::lround(std::min(start.x, end.x))), static_cast<int>(std::lround(start.y)),
+        static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+    std::string path = (std::filesystem::path(Storage::TemporaryPath()) / SHARED_IMAGE_FILE).string();
+    bool written = picture && capture.SavePng(*picture, path);
+    if (written) sharedImagePath_ = path;
+
+    ShareRequest request;
+    // Without the picture there is still the message to send.
+    if (!onlyText && written) request.filePath = path;
+    request.subject = SHARE_SUBJECT;
+    request.text = shareMessage;
+    request.target = appName;
+    // The answer is only logged, so it needs nothing of the panel, which may be gone by then.
+    world().Service<ShareServiceSlot>().service().Share(
+        request, [](const std::string& result, const std::string& target) {
+            Log::Info("Share result: " + result + ", selected app: " + target);
+        });
+}
+
+}  // namespace Vantu::Keyfall
