@@ -1,5 +1,5 @@
 // The download cache's own costs per download: the cache name of an address, and reading and
-// writing the database file of a well-used cache (1,000 entries).
+// writing the database file of a used cache, from 1,000 to 64,000 entries: both must grow linearly.
 #include <benchmark/benchmark.h>
 
 #include "content/files/CacheFileNames.h"
@@ -27,15 +27,34 @@ static DownloadedAssetDatabase Database(int entries) {
 
 static void ReadDatabaseFile(benchmark::State& state) {
     std::string text = Platform::Json::ToText(Database(static_cast<int>(state.range(0))));
-    for (auto _ : state) benchmark::DoNotOptimize(DownloadedAssetDatabase::FromText(text));
+    for (auto _ : state) {
+        auto db = DownloadedAssetDatabase::FromText(text);
+        if (!db || db->assets.size() != static_cast<size_t>(state.range(0)))
+            state.SkipWithError("did not read");
+        benchmark::DoNotOptimize(db);
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(ReadDatabaseFile)->Arg(1000);
+BENCHMARK(ReadDatabaseFile)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Arg(64000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 static void WriteDatabaseFile(benchmark::State& state) {
     auto db = Database(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(Platform::Json::ToText(db));
+    state.SetComplexityN(state.range(0));
 }
-BENCHMARK(WriteDatabaseFile)->Arg(1000);
+BENCHMARK(WriteDatabaseFile)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Arg(64000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();

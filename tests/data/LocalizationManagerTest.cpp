@@ -134,6 +134,18 @@ TEST_F(LocalizationTable, ARowWithoutTheLanguageIsPassedOverForALaterOneWithTheS
     EXPECT_EQ(LocalizationManager::GetTranslation("k"), "first");
 }
 
+// Lookups go through an index of the rows: it must follow every new table, also one of the same size
+// in the same storage, and rows added to the list by hand.
+TEST_F(LocalizationTable, LookupsFollowANewTableAndRowsAddedByHand) {
+    LocalizationManager::LoadLocalizationData("ID,english\na,one\nb,two\n");
+    EXPECT_EQ(LocalizationManager::GetTranslation("b"), "two");
+    LocalizationManager::LoadLocalizationData("ID,english\nb,deux\nc,trois\n");
+    EXPECT_EQ(LocalizationManager::GetTranslation("b"), "deux");
+    EXPECT_EQ(LocalizationManager::GetTranslation("a"), "");
+    LocalizationManager::list.push_back({{"ID", std::string("d")}, {"english", std::string("four")}});
+    EXPECT_EQ(LocalizationManager::GetTranslation("d"), "four");
+}
+
 TEST_F(LocalizationTable, MissesGiveEmptyTextAndLogReturningNull) {
     EXPECT_EQ(LocalizationManager::GetTranslation("anything"), "");  // nothing loaded yet
     LocalizationManager::LoadLocalizationData("ID,english\n12,twelve\nk,v\n");

@@ -51,8 +51,8 @@ TEST(JsonRecord, NonAsciiTextIsEscapedWhenAskedAndReadsBackWhole) {
 // the record as it was.
 TEST(JsonRecord, WrongTypesAndOutOfRangeNumbersFailAndLeaveTheRecordUnchanged) {
     const char* cases[] = {
-        R"({"count":"seven"})", R"({"count":5e27})",      R"({"count":4294967296})", R"({"count":-3e12})",
-        R"({"speed":1e300})",   R"({"locked":1})",        R"({"kind":"Special"})",   R"({"marks":[1,"x"]})",
+        R"({"count":"seven"})", R"({"count":5e27})", R"({"count":4294967296})", R"({"count":-3e12})",
+        R"({"speed":1e300})",   R"({"locked":1})",   R"({"kind":"Special"})",   R"({"marks":[1,"x"]})",
         R"([1,2,3])",           R"({"count":3,)",
     };
     for (const char* text : cases) {
@@ -70,4 +70,25 @@ TEST(JsonRecord, WholeFloatsReadIntoIntegersWithinRange) {
     ASSERT_TRUE(Json::FromText(R"({"count":42.0,"speed":3})", s));
     EXPECT_EQ(s.count, 42);
     EXPECT_FLOAT_EQ(s.speed, 3.0f);
+}
+
+// The largest 64-bit values have no double of their own: a float that rounds up past them is out of
+// range, not undefined behaviour.
+namespace {
+struct Wide {
+    uint64_t u = 1;
+    int64_t i = 1;
+    MUVRA_RECORD(Wide, u, i)
+};
+}  // namespace
+
+TEST(JsonRecord, FloatsJustBeyondSixtyFourBitsAreOutOfRange) {
+    for (const char* text : {R"({"u":18446744073709551615.0})", R"({"i":9223372036854775807.0})"}) {
+        Wide w;
+        EXPECT_FALSE(Json::FromText(text, w)) << text;
+    }
+    Wide w;
+    ASSERT_TRUE(Json::FromText(R"({"u":1.8446744073709550e19,"i":-9223372036854775808.0})", w));
+    EXPECT_EQ(w.u, 18446744073709549568u);
+    EXPECT_EQ(w.i, std::numeric_limits<int64_t>::min());
 }

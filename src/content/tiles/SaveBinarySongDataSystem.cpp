@@ -201,6 +201,25 @@ std::optional<SongTileData> SaveBinarySongDataSystem::ParseDocument(std::string_
 
 std::optional<SongTileData> SaveBinarySongDataSystem::Parse(std::string_view text, std::string* error,
                                                             bool forARun) {
+    // Straight from the text, the numbers' limit held as it is read; a text that does not read so is
+    // read again through a document, for the same verdict and a message that says where. (No tile
+    // read is a question for the document too: an absent or null list reads as an empty one.)
+    SongTileData data;
+    auto finish = [&]() -> std::optional<SongTileData> {
+        if (!forARun) return std::move(data);
+        // Documents written by earlier imports carry no speed factor in their copy of the song (the
+        // field's default 0): they play at the song's natural pace rather than being refused or standing
+        // still.
+        if (data.songDataModel.speedModifier == 0.0f) data.songDataModel.speedModifier = 1.0f;
+        if (auto problem = TileDataLimits::CheckDocument(data)) {
+            if (error) *error = problem->Text();
+            return std::nullopt;
+        }
+        return std::move(data);
+    };
+    if (Platform::Json::ReadStream(text, data, {LARGEST_NUMBER}) && !(forARun && data.titledata.empty()))
+        return finish();
+    data = SongTileData{};
     auto value = Platform::Json::Parse(text, error);
     if (!value) return std::nullopt;
     if (!NumbersInRange(*value)) {
@@ -216,17 +235,8 @@ std::optional<SongTileData> SaveBinarySongDataSystem::Parse(std::string_view tex
             return std::nullopt;
         }
     }
-    SongTileData data;
     if (!Platform::Json::FromValue(*value, data, error)) return std::nullopt;
-    if (!forARun) return data;
-    // Documents written by earlier imports carry no speed factor in their copy of the song (the field's
-    // default 0): they play at the song's natural pace rather than being refused or standing still.
-    if (data.songDataModel.speedModifier == 0.0f) data.songDataModel.speedModifier = 1.0f;
-    if (auto problem = TileDataLimits::CheckDocument(data)) {
-        if (error) *error = problem->Text();
-        return std::nullopt;
-    }
-    return data;
+    return finish();
 }
 
 std::string SaveBinarySongDataSystem::WriteDocument(const SongTileData& data) {

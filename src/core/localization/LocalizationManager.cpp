@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <limits>
+#include <unordered_map>
 
 #include "core/localization/SystemLanguage.h"
 #include "platform/Log.h"
@@ -107,6 +108,24 @@ const LocalizedValue* Find(const LocalizationRow& row, std::string_view column) 
 
 }  // namespace
 
+// The first row of each ID, and for each row the next one with the same ID: a row without the
+// language's column gives way to the next, as a walk over the table would.
+struct LocalizationManager::RowIndex {
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> first;
+    std::vector<size_t> next;
+    const LocalizationRow* rows = nullptr;  // the table it was built for, to notice a table set by hand
+    size_t count = 0;
+};
+
+LocalizationManager::RowIndex& LocalizationManager::IndexStorage() {
+    static RowIndex index;
+    return index;
+}
+
 std::vector<std::string_view> LocalizationManager::SplitFields(std::string_view line) {
     std::vector<std::string_view> fields;
     size_t quotesAfter = static_cast<size_t>(std::count(line.begin(), line.end(), '"'));
@@ -168,6 +187,7 @@ std::string LocalizationManager::ToText(const LocalizedValue& value) {
 const std::vector<LocalizationRow>& LocalizationManager::LoadLocalizationData(std::string_view text) {
     LoadLanguage();
     list.clear();
+    IndexStorage() = RowIndex{};
     auto lines = SplitLines(text);
     if (lines.size() < 2) return list;
     auto header = SplitFields(lines[0]);
@@ -179,6 +199,7 @@ const std::vector<LocalizationRow>& LocalizationManager::LoadLocalizationData(st
         for (size_t j = 0; j < count; ++j) row[std::string(header[j])] = ParseValue(fields[j]);
         list.push_back(std::move(row));
     }
+    Index();
     return list;
 }
 
@@ -197,13 +218,37 @@ bool LocalizationManager::IsTable(std::string_view text) {
     return hasId && languages > 0;
 }
 
-std::string LocalizationManager::GetTranslation(std::string_view key) {
-    for (const auto& row : list) {
-        const LocalizedValue* id = Find(row, "ID");
+const LocalizationManager::RowIndex& LocalizationManager::Index() {
+    RowIndex& index_ = IndexStorage();
+    if (index_.rows == list.data() && index_.count == list.size()) return index_;
+    constexpr size_t NONE = static_cast<size_t>(-1);
+    index_.first.clear();
+    index_.first.reserve(list.size());
+    index_.next.assign(list.size(), NONE);
+    std::unordered_map<std::string_view, size_t> last;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const LocalizedValue* id = Find(list[i], "ID");
         const auto* idText = id ? std::get_if<std::string>(id) : nullptr;
-        if (!idText || *idText != key) continue;
-        if (const LocalizedValue* value = Find(row, currentLanguage)) return ToText(*value);
+        if (!idText) continue;
+        auto [at, added] = last.try_emplace(*idText, i);
+        if (added) {
+            index_.first.emplace(*idText, i);
+        } else {
+            index_.next[at->second] = i;
+            at->second = i;
+        }
     }
+    index_.rows = list.data();
+    index_.count = list.size();
+    return index_;
+}
+
+std::string LocalizationManager::GetTranslation(std::string_view key) {
+    const RowIndex& index = Index();
+    auto found = index.first.find(key);
+    for (size_t i = found == index.first.end() ? list.size() : found->second; i < list.size();
+         i = index.next[i])
+        if (const LocalizedValue* value = Find(list[i], currentLanguage)) return ToText(*value);
     Platform::Log::Warning("returning null");
     return {};
 }
@@ -220,6 +265,7 @@ void LocalizationManager::ChangeLanguage(std::string_view language) {
 
 void LocalizationManager::Reset() {
     list.clear();
+    IndexStorage() = RowIndex{};
     currentLanguage.clear();
 }
 

@@ -58,6 +58,12 @@ public:
 
     // Forgets the table and the language (a new launch).
     static void Reset();
+
+private:
+    // Rows by their ID, built once per table (see the source).
+    struct RowIndex;
+    static RowIndex& IndexStorage();
+    static const RowIndex& Index();
 };
 
 }  // namespace Vantu::Utils

@@ -133,7 +133,7 @@ void TextTable::ReloadLanguage() {
 
 std::string TextTable::Get(std::string_view key) {
     if (!languageLoaded_) ReloadLanguage();
-    auto it = rows_.find(std::string(key));
+    auto it = rows_.find(key);
     if (it == rows_.end()) return std::string(key);
     const auto& values = it->second;
     if (languageIndex_ >= 0 && !values[size_t(languageIndex_)].empty()) return values[size_t(languageIndex_)];

@@ -39,7 +39,7 @@ public:
     // The text of `key` in the selected language; the first language's text when that one is empty;
     // the key itself when the table does not have it.
     std::string Get(std::string_view key);
-    bool Has(std::string_view key) const { return rows_.find(std::string(key)) != rows_.end(); }
+    bool Has(std::string_view key) const { return rows_.find(key) != rows_.end(); }
 
     void Clear();
 
@@ -47,7 +47,12 @@ private:
     int LanguageIndex(std::string_view name) const;
 
     std::vector<std::string> languages_;
-    std::unordered_map<std::string, std::vector<std::string>> rows_;
+    // Looked up by the caller's text as it is, without a string made for each lookup.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    std::unordered_map<std::string, std::vector<std::string>, KeyHash, std::equal_to<>> rows_;
     std::string language_;
     int languageIndex_ = -1;
     bool languageLoaded_ = false;

@@ -23,7 +23,10 @@ std::shared_ptr<AudioClip> Decode(SNDFILE* file, const SF_INFO& info, const std:
         return nullptr;
     }
     std::vector<float> data;
-    // Some decoders (MP3, Vorbis) report no or an estimated frame count: read in chunks until the end.
+    // Room for the whole clip at once from the frame count the header gives, so a song is not copied
+    // over and over as it grows. Some decoders (MP3, Vorbis) report no or an estimated frame count:
+    // read in chunks until the end all the same.
+    if (info.frames > 0) data.reserve(static_cast<size_t>(info.frames) * static_cast<size_t>(info.channels));
     std::vector<float> chunk(static_cast<size_t>(4096) * info.channels);
     for (;;) {
         sf_count_t got = sf_readf_float(file, chunk.data(), 4096);
