@@ -51,7 +51,9 @@ TEST_P(JsonReaderCase, AgreesWithTheDocumentReader) {
     ASSERT_EQ(Json::FromText(c.text, byText, &textError), c.reads);
     if (c.reads) {
         EXPECT_EQ(Json::ToText(byText), Json::ToText(byTree));
-        if (c.streamReads) EXPECT_EQ(Json::ToText(byStream), Json::ToText(byTree));
+        if (c.streamReads) {
+            EXPECT_EQ(Json::ToText(byStream), Json::ToText(byTree));
+        }
     } else {
         EXPECT_EQ(textError, treeError);
         EXPECT_EQ(Json::ToText(byText), Json::ToText(Whole{})) << "a failed read leaves the record as it was";
