@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/localization/TextKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
@@ -13,9 +14,12 @@
 #include "platform/ui/UIInput.h"
 #include "reporting/sharing/NewScoreCard.h"
 #include "reporting/sharing/NewShareManager.h"
+#include "scenes/SceneTexts.h"
 #include "scenes/SharePanelSlide.h"
 
 using namespace Platform;
+using Vantu::Keyfall::SceneTexts;
+namespace Keys = Vantu::Utils::TextKeys;
 using Vantu::Keyfall::NewScoreCard;
 using Vantu::Keyfall::NewShareManager;
 
@@ -118,7 +122,8 @@ SharePanelRefs SharePanelScene::Build(World& world, int cameraDepth, bool clears
     card.starsText = &AddLabel(cardObj, "stars", {-150, -180, 0}, 84, kText, 21);
     AddImage(cardObj, "crownIcon", "crown_full", {140, -180, 0}, {130, 110}, 21);
     card.crownsText = &AddLabel(cardObj, "crowns", {260, -180, 0}, 84, kText, 21);
-    auto& best = AddLabel(cardObj, "newBest", {330, 240, 0}, 48, kGold, 22, "NEW BEST");
+    auto& best =
+        AddLabel(cardObj, "newBest", {330, 240, 0}, 48, kGold, 22, SceneTexts::Get(Keys::LB_NEW_BEST));
     card.newBestMarker = &best.gameObject();
     best.gameObject().SetActive(false);
 
@@ -162,7 +167,8 @@ SharePanelRefs SharePanelScene::Build(World& world, int cameraDepth, bool clears
     }
 
     Image& toast = AddImage(panelRoot, "toastMessage", "panel", {0, -120, 0}, {760, 130}, 40);
-    AddLabel(toast.gameObject(), "text", {0, 0, 0}, 48, kText, 41, "App not installed");
+    AddLabel(toast.gameObject(), "text", {0, 0, 0}, 48, kText, 41,
+             SceneTexts::Get(Keys::LB_APP_NOT_INSTALLED));
     toast.gameObject().SetActive(false);
     manager.toastMessage = &toast.gameObject();
 

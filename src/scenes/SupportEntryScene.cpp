@@ -1,12 +1,16 @@
 #include "scenes/SupportEntryScene.h"
 
+#include "core/localization/TextKeys.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "reporting/support/UiSupportControll.h"
+#include "scenes/SceneTexts.h"
 
 using namespace Platform;
+using Vantu::Keyfall::SceneTexts;
+namespace Keys = Vantu::Utils::TextKeys;
 
 namespace {
 
@@ -28,8 +32,8 @@ SupportEntryRefs SupportEntryScene::Build(GameObject& parent, int layer) {
     auto& buttonObj = root.AddChild("btnSupport");
     auto& back = buttonObj.AddComponent<Image>(Sprite("button"), Vector2{640, 140}, kButton);
     back.sortingOrder = 30;
-    auto& label =
-        buttonObj.AddChild("label").AddComponent<Label>("latin", 52.0f, Color::white(), "Contact support");
+    auto& label = buttonObj.AddChild("label").AddComponent<Label>("latin", 52.0f, Color::white(),
+                                                                  SceneTexts::Get(Keys::BTN_CONTACT_SUPPORT));
     label.sortingOrder = 31;
     label.raycastTarget = false;
     refs.button = &buttonObj.AddComponent<Button>();

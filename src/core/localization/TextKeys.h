@@ -36,6 +36,9 @@ inline constexpr const char* PU_CONSENT_MESSAGE = "pu_consent_message";
 inline constexpr const char* BTN_ALLOW = "btn_allow";
 inline constexpr const char* BTN_REFUSE = "btn_refuse";
 inline constexpr const char* LB_LOGIN_TILE = "lb_login_tile";
+inline constexpr const char* LB_APP_NOT_INSTALLED = "lb_app_not_installed";
+inline constexpr const char* LB_NEW_BEST = "lb_new_best";
+inline constexpr const char* BTN_CONTACT_SUPPORT = "btn_contact_support";
 
 inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      ER_DOWNLOAD_USERDATA_FAILED,
@@ -65,7 +68,10 @@ inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      PU_CONSENT_MESSAGE,
                                      BTN_ALLOW,
                                      BTN_REFUSE,
-                                     LB_LOGIN_TILE};
+                                     LB_LOGIN_TILE,
+                                     LB_APP_NOT_INSTALLED,
+                                     LB_NEW_BEST,
+                                     BTN_CONTACT_SUPPORT};
 
 // The game's own table, "LocalizationData.csv" from the content server. Texts with "{0}" are formats.
 inline constexpr const char* OK = "ok";
