@@ -173,6 +173,7 @@ TEST_F(SharePanel, AnAppGetsTheCardsPictureAndTheMessageInTheOutbox) {
     EXPECT_TRUE(fs::exists(temp.path() / "tmp" / "shared img.png"));
     EXPECT_TRUE(log.Contains("sharing on com.whatsapp"));
     EXPECT_TRUE(log.Contains("Share result: Success, selected app: com.whatsapp"));
+    fs::create_directories(kScreens);  // the first test of a fresh build to keep a picture makes the folder
     fs::copy_file(shares[0] / "shared img.png", kScreens + "shared_card.png",
                   fs::copy_options::overwrite_existing);
 }
