@@ -226,9 +226,8 @@ GameObject& AccountScenes::BuildSocialConsent(RectTransform& parent) {
     RectTransform& panel = *PopupFrame::Panel(root, kConsentHeight).panel;
     PopupFrame::Badge(panel, "heart", P::GEM_DEEP);
     PopupFrame::Title(panel, Text(Keys::PU_CONSENT_TITLE), true);
-    float top = kM - 10 + 150 + 24 + PopupFrame::TITLE_HEIGHT + 16;
-    float height = kConsentHeight - top - kM - PopupFrame::BUTTON_HEIGHT - 32;
-    PopupFrame::Message(panel, Text(Keys::PU_CONSENT_MESSAGE), top, height).Bind(consent.lbMessage);
+    PopupFrame::MessageUnderBadgedTitle(panel, Text(Keys::PU_CONSENT_MESSAGE), kConsentHeight)
+        .Bind(consent.lbMessage);
     auto& row = PopupFrame::ButtonRow(panel);
     PopupFrame::AddButton(row, "refuseButton", Text(Keys::BTN_REFUSE), false)
         .OnClick(&consent, &SocialConsentController::Refuse);

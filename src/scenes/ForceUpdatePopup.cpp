@@ -29,9 +29,7 @@ GameObject& ForceUpdatePopup::Build(RectTransform& parent) {
     RectTransform& panel = *p.panel;
     PopupFrame::Badge(panel, "star_full", P::GOLD);
     PopupFrame::Title(panel, SceneTexts::Get("lb_update_title"), true);
-    const float top = PopupFrame::MARGIN - 10 + 150 + 24 + PopupFrame::TITLE_HEIGHT + 16;
-    const float height = kHeight - top - PopupFrame::MARGIN - PopupFrame::BUTTON_HEIGHT - 32;
-    PopupFrame::Message(panel, SceneTexts::Get("lb_update_message"), top, height);
+    PopupFrame::MessageUnderBadgedTitle(panel, SceneTexts::Get("lb_update_message"), kHeight);
     auto& row = PopupFrame::ButtonRow(panel);
     PopupFrame::AddButton(row, "updateButton", SceneTexts::Get("btn_update"), true)
         .OnClick(&update, &ForceUpdateController::OnClickUpdate);

@@ -58,9 +58,8 @@ SceneController* NavigationScenes::BuildGeneralPopUp(SceneBuild& build) {
     RectTransform& panel = *p.panel;
     PopupFrame::Badge(panel, "diamond", P::GEM_DEEP);
     PopupFrame::Title(panel, Text(Utils::TextKeys::PU_NOTICE_TITLE), true);
-    float top = PopupFrame::MARGIN - 10 + 150 + 24 + PopupFrame::TITLE_HEIGHT + 16;
-    float height = kGeneralHeight - top - PopupFrame::MARGIN - PopupFrame::BUTTON_HEIGHT - 32;
-    PopupFrame::Message(panel, Text(Utils::TextKeys::LB_ADS_OVER), top, height).Bind(popup.lbMessage);
+    PopupFrame::MessageUnderBadgedTitle(panel, Text(Utils::TextKeys::LB_ADS_OVER), kGeneralHeight)
+        .Bind(popup.lbMessage);
     auto& close =
         panel.Child("closeButton").Anchored(Anchor::TopRight, {-28, -28}).Size(kCloseSize, kCloseSize);
     close.With<Button>(Look{"ui_circle", P::PANEL_SOFT, true})
@@ -83,9 +82,7 @@ GameObject& NavigationScenes::BuildQuitGamePopUp(RectTransform& parent) {
     RectTransform& panel = *p.panel;
     PopupFrame::Badge(panel, "heart", P::HEART);
     PopupFrame::Title(panel, Text(Utils::TextKeys::PU_QUIT_TITLE), true);
-    float top = PopupFrame::MARGIN - 10 + 150 + 24 + PopupFrame::TITLE_HEIGHT + 16;
-    float height = kQuitHeight - top - PopupFrame::MARGIN - PopupFrame::BUTTON_HEIGHT - 32;
-    PopupFrame::Message(panel, Text(Utils::TextKeys::PU_QUIT_MESSAGE), top, height);
+    PopupFrame::MessageUnderBadgedTitle(panel, Text(Utils::TextKeys::PU_QUIT_MESSAGE), kQuitHeight);
     auto& row = PopupFrame::ButtonRow(panel);
     PopupFrame::AddButton(row, "quitButton", Text(Utils::TextKeys::BTN_QUIT), false)
         .OnClick(&quit, &QuitGamePopupController::OnQuitGame);

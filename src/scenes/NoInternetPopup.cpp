@@ -33,9 +33,7 @@ GameObject& NoInternetPopup::Build(RectTransform& parent) {
     RectTransform& panel = *p.panel;
     PopupFrame::Badge(panel, "wrong_marker", P::RED_BOTTOM);
     PopupFrame::Title(panel, SceneTexts::Get("pu_no_internet_title"), true);
-    const float top = PopupFrame::MARGIN - 10 + 150 + 24 + PopupFrame::TITLE_HEIGHT + 16;
-    const float height = kHeight - top - PopupFrame::MARGIN - PopupFrame::BUTTON_HEIGHT - 32;
-    PopupFrame::Message(panel, SceneTexts::Get("lb_no_internet"), top, height);
+    PopupFrame::MessageUnderBadgedTitle(panel, SceneTexts::Get("lb_no_internet"), kHeight);
     auto& row = PopupFrame::ButtonRow(panel);
     PopupFrame::AddButton(row, "retryButton", SceneTexts::Get("btn_retry"), true)
         .OnClick(&controller, &NoInternetPopupController::OnClickRetry);

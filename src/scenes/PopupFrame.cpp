@@ -70,6 +70,13 @@ RectTransform& PopupFrame::Message(RectTransform& panel, const std::string& text
     return message;
 }
 
+RectTransform& PopupFrame::MessageUnderBadgedTitle(RectTransform& panel, const std::string& text,
+                                                   float panelHeight) {
+    const float top = MARGIN - 10 + kBadgeSize + 24 + TITLE_HEIGHT + 16;
+    const float height = panelHeight - top - MARGIN - BUTTON_HEIGHT - BUTTON_GAP;
+    return Message(panel, text, top, height);
+}
+
 RectTransform& PopupFrame::ButtonRow(RectTransform& panel) {
     auto& row = panel.Child("buttonRow").Anchored(Anchor::BottomStretch, {0, MARGIN}).Height(BUTTON_HEIGHT);
     row.Margins(MARGIN, 0, MARGIN, 0);

@@ -50,6 +50,10 @@ public:
     // The message between the title and the buttons: wrapped, shrinking to fit.
     static Platform::RectTransform& Message(Platform::RectTransform& panel, const std::string& text,
                                             float top, float height);
+    // The message of a popup with a badge, a title and one row of buttons: all the room between the
+    // title and the buttons of a panel `panelHeight` tall.
+    static Platform::RectTransform& MessageUnderBadgedTitle(Platform::RectTransform& panel,
+                                                            const std::string& text, float panelHeight);
     static Platform::RectTransform& ButtonRow(Platform::RectTransform& panel);
     // A pill button with its caption in a child named `captionName` (after the field it is bound
     // to, when one is); `caption` receives the label.
