@@ -53,19 +53,14 @@ void LeaderboardManager::OnEnable() {
 void LeaderboardManager::UploadStatistics() {
     auto& service = PlayfabLeaderboardService::Instance();
     auto& profile = ProfileHelper::Instance();
-    // The backend keeps the seasons; the embedded one learns their length here, once per run.
-    static bool seasonsDefined = false;
-    if (!seasonsDefined) {
-        seasonsDefined = true;
-        for (auto name :
-             {LeaderboardStatisticsName::CrownHighScore, LeaderboardStatisticsName::StarHighScores,
-              LeaderboardStatisticsName::TotalHighScore})
-            service.DefineSeason(Name(name), SEASON_SECONDS, {},
-                                 [](const std::string& message, const std::string&) {
-                                     seasonsDefined = false;
-                                     Platform::Log::Warning("Leaderboard season not defined: " + message);
-                                 });
-    }
+    // The backend keeps the seasons; the embedded one learns their length from us (a season already
+    // running keeps its start).
+    for (auto name : {LeaderboardStatisticsName::CrownHighScore, LeaderboardStatisticsName::StarHighScores,
+                      LeaderboardStatisticsName::TotalHighScore})
+        service.DefineSeason(Name(name), SEASON_SECONDS, {},
+                             [](const std::string& message, const std::string&) {
+                                 Platform::Log::Warning("Leaderboard season not defined: " + message);
+                             });
     if (!profile.fbProfile.name.empty())
         service.UpdateDisplayName(profile.fbProfile.name, {}, {}, LogFailure);
     const std::pair<LeaderboardStatisticsName, int64_t> totals[] = {
