@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
 #include "scenes/SceneTexts.h"
+#include "scenes/ShopScenes.h"
 
 namespace Vantu::Keyfall {
 
@@ -147,6 +148,7 @@ LandingSceneController* LandingScene::Build(SceneBuild& build) {
 
     BuildTopBar(safe, landing);
     BuildTabBar(safe, landing);
+    ShopScenes::BuildLandingPages(landing);
     return &landing;
 }
 
