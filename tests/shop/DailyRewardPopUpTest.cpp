@@ -167,3 +167,18 @@ TEST_F(DailyRewardPopUpTest, ClosingWithoutClaimingKeepsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DailyRewardPopUpTest, TheOfferMayComeAsTheDataAPopupIsOpenedWith) {
+    Vantu::Keyfall::PopupManager::Instance()->ShowPopup("DailyRewardPopUp");
+    ASSERT_NE(popup, nullptr);
+    Platform::SceneController& controller = *popup;
+    controller.OnSet(Platform::SceneData(today + "_2"));
+    EXPECT_EQ(popup->dayIndex, 2);
+    EXPECT_EQ(Item(2).state(), DailyRewardItemView::Today);
+    controller.OnSet(Platform::SceneData(42));  // not an offer: nothing changes
+    EXPECT_EQ(popup->dayIndex, 2);
+}
+
+}  // namespace

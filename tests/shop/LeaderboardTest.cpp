@@ -162,7 +162,9 @@ TEST_F(LeaderboardBoard, SendsThePlayersTotalsAndShowsTheTopWithNamesAndTotals) 
     OtherPlayer("other-device-2", 1000, 3, 0, "");
     keepers.stars = 21;
     keepers.crowns = 4;
-    profile().totalHighScore = 52000;
+    // Best scores of this session count: the record's total summed at load time is 0 here.
+    profile().SetListHighScore(
+        {MuvraTest::MakeScore("song a", 30000, 3), MuvraTest::MakeScore("song b", 22000, 2)});
 
     auto& board = MakeBoard();
     Settle();

@@ -30,8 +30,11 @@ bool DailyRewardPopUp::Show(const std::string& offer) {
     auto* popup = shown ? shown->GetComponentInChildren<DailyRewardPopUp>(true) : nullptr;
     if (!popup) return false;
     popup->OnSet(offer);
-    if (auto* achievements = AchievementHelper::m_Instance) achievements->ResetAchievementsWithTag("daily");
     return true;
+}
+
+void DailyRewardPopUp::OnSet(const Platform::SceneData& data) {
+    if (const auto* offer = std::any_cast<std::string>(&data)) OnSet(*offer);
 }
 
 void DailyRewardPopUp::OnSet(const std::string& offer) {
@@ -45,6 +48,7 @@ void DailyRewardPopUp::OnSet(const std::string& offer) {
         stringDateAndIndex = stringDateAndIndex.substr(0, cut) + "_0";
     }
     InitUI();
+    if (auto* achievements = AchievementHelper::m_Instance) achievements->ResetAchievementsWithTag("daily");
 }
 
 void DailyRewardPopUp::InitUI() {

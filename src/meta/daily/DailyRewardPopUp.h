@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Behaviour.h"
+#include "platform/scenes/SceneController.h"
 
 namespace Vantu::Keyfall {
 
 class DailyRewardItemView;
 class GameConfigModel;
 
-class DailyRewardPopUp : public Platform::Behaviour {
+class DailyRewardPopUp : public Platform::SceneController {
 public:
     static constexpr int DAYS = 7;
     static constexpr std::array<int32_t, DAYS> DEFAULT_DIAMONDS{5, 7, 9, 0, 5, 7, 10};
@@ -26,11 +26,13 @@ public:
     int32_t dayIndex = 0;
     std::string stringDateAndIndex;
 
-    // Shows the template popup "DailyRewardPopUp" set up with the offer, and tells the achievement
-    // service the daily tag starts again. False when no such popup could be shown.
+    // Shows the template popup "DailyRewardPopUp" set up with the offer. False when no such popup could
+    // be shown.
     static bool Show(const std::string& offer);
 
-    // Takes the offer to show; an index past the last day is shown as the first.
+    // Takes the offer to show (a text, also as the data it is opened with); an index past the last day
+    // is shown as the first. The achievement service hears that the daily tag starts again.
+    void OnSet(const Platform::SceneData& data) override;
     void OnSet(const std::string& offer);
     void InitUI();
     void ClosePopUp();

@@ -63,10 +63,15 @@ void LeaderboardManager::UploadStatistics() {
                              });
     if (!profile.fbProfile.name.empty())
         service.UpdateDisplayName(profile.fbProfile.name, {}, {}, LogFailure);
+    // The total score counted now: the record's own total is summed once when the record loads and
+    // would miss the best scores of this session.
+    int64_t totalScore = 0;
+    if (auto* scores = profile.ListHighScore())
+        for (const auto& item : *scores) totalScore += item.highestScore;
     const std::pair<LeaderboardStatisticsName, int64_t> totals[] = {
         {LeaderboardStatisticsName::CrownHighScore, profile.TotalCrowns()},
         {LeaderboardStatisticsName::StarHighScores, profile.TotalStars()},
-        {LeaderboardStatisticsName::TotalHighScore, profile.TotalScore()}};
+        {LeaderboardStatisticsName::TotalHighScore, totalScore}};
     for (const auto& [name, value] : totals)
         service.UpdatePlayerStatistics(
             {{Name(name), value}}, [] { Platform::Log::Info(SUBMITTED_LOG); }, LogFailure);
