@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UICanvas.h"
+#include "scenes/PaintedLooks.h"
 #include "scenes/PopupFrame.h"
 #include "scenes/SceneTexts.h"
 
@@ -21,7 +22,7 @@ using namespace Platform;
 namespace P = Platform::Palette;
 
 namespace {
-constexpr float kPanelHeight = 1480;
+constexpr float kPanelHeight = 1400;
 constexpr float kGridTop = 400;
 constexpr float kRewardSize = 84;
 // A day's two rewards sit this far either side of its middle; alone, the heart moves into the middle.
@@ -79,9 +80,13 @@ DailyRewardItemView& BuildDay(RectTransform& grid, int index, float x, float y, 
     auto& claimed = day.Child("claimedBg").Anchored(Anchor::Stretch);
     claimed.With<Image>(Look{"ui_card", kGrey.WithAlpha(0.18f), false});
     claimed.Bind(item.claimedBg);
-    auto& done = day.Child("completedClaim").Anchored(Anchor::Center, {0, 6}).Size(110, 110);
+    // Claimed: a green tick in the card's corner, clear of the rewards.
+    auto& done = day.Child("completedClaim").Anchored(Anchor::BottomRight, {-10, 10}).Size(64, 64);
     done.With<Image>(Look{"ui_circle", P::GRADE_SABASH, false});
-    TextIn(done.Child("tick").Anchored(Anchor::Stretch), Font::LatinBold, 72, P::WHITE, "\u2713", 40);
+    done.Child("tick")
+        .Anchored(Anchor::Center)
+        .Size(48, 48)
+        .With<Image>(Look{PaintedLooks::TICK, P::WHITE, false});
     done.Bind(item.completedClaim);
 
     auto& claim =
@@ -97,6 +102,7 @@ DailyRewardItemView& BuildDay(RectTransform& grid, int index, float x, float y, 
 
 GameObject& DailyRewardScene::BuildPopup(RectTransform& parent) {
     auto& root = parent.Child("DailyRewardPopUp").Anchored(Anchor::Stretch).With<UICanvas>();
+    PaintedLooks::Install(root.gameObject().world());
     root.gameObject().SetActive(false);
     PopupFrame::Dim(root);
     auto& popup = root.gameObject().AddComponent<DailyRewardPopUp>();

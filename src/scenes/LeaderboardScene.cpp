@@ -1,7 +1,5 @@
 #include "scenes/LeaderboardScene.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "meta/leaderboard/LeaderboardManager.h"
@@ -18,6 +16,7 @@
 #include "platform/ui/RuntimePictures.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UICanvas.h"
+#include "scenes/PaintedLooks.h"
 #include "scenes/PopupFrame.h"
 #include "scenes/SceneTexts.h"
 
@@ -36,55 +35,6 @@ constexpr float kPopupHeight = 1500;
 const Color kPlaces[3] = {Color::FromRGB(0xffc93c), Color::FromRGB(0xc4ccdc), Color::FromRGB(0xe0935a)};
 // The rows' backgrounds go round three soft tints.
 const Color kRowTints[3] = {Color::FromRGB(0xffffff), Color::FromRGB(0xf2f6ff), Color::FromRGB(0xfff7ea)};
-
-uint8_t Byte(float v) {
-    return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-// A rounded box (filled, or only its edge `ring` pixels wide) with soft edges, in the row's aspect.
-DecodedPicture RoundedBox(int w, int h, float radius, Color color, float ring) {
-    DecodedPicture p;
-    p.width = w;
-    p.height = h;
-    p.rgba.resize(static_cast<size_t>(w * h * 4));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float cx = std::clamp(x + 0.5f, radius, w - radius);
-            const float cy = std::clamp(y + 0.5f, radius, h - radius);
-            const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-            float a = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
-            if (ring > 0) a *= std::clamp(d - (radius - ring) + 0.5f, 0.0f, 1.0f);
-            // A faint light from the top.
-            const float shade = 1.0f - 0.05f * static_cast<float>(y) / static_cast<float>(h);
-            uint8_t* px = &p.rgba[static_cast<size_t>((y * w + x) * 4)];
-            px[0] = Byte(color.r * shade);
-            px[1] = Byte(color.g * shade);
-            px[2] = Byte(color.b * shade);
-            px[3] = Byte(a * color.a);
-        }
-    return p;
-}
-
-// A medal: a disc with a lighter rim.
-DecodedPicture Medal(int size, Color color) {
-    DecodedPicture p;
-    p.width = p.height = size;
-    p.rgba.resize(static_cast<size_t>(size * size * 4));
-    const float r = size / 2.0f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
-            const float a = std::clamp(r - d, 0.0f, 1.0f);
-            const bool rim = d > r * 0.8f;
-            const float light = rim ? 1.15f : 1.0f - 0.12f * (y / static_cast<float>(size));
-            uint8_t* px = &p.rgba[static_cast<size_t>((y * size + x) * 4)];
-            px[0] = Byte(color.r * light);
-            px[1] = Byte(color.g * light);
-            px[2] = Byte(color.b * light);
-            px[3] = Byte(a);
-        }
-    return p;
-}
 
 std::string Numbered(const char* prefix, int i) {
     std::string name = prefix;
@@ -142,7 +92,7 @@ LeaderboardProfile& BuildRow(RectTransform& holder, int index) {
     view.pictureDownloader = &row.gameObject().AddComponent<ProfilePictureDownloader>();
 
     auto& name = row.Child("profileName").Anchored(Anchor::Stretch).Margins(276, 18, 300, 76);
-    view.profileName = &TextIn(name, Font::LatinBold, 46, P::TEXT_DARK, "", 30, TextAlignment::Left);
+    view.profileName = &TextIn(name, Font::LatinBold, 46, P::TEXT_DARK, "", 38, TextAlignment::Left);
     view.starScore = &SmallTotal(row, "starScore", "star_full", 276);
     view.crownScore = &SmallTotal(row, "crownScore", "crown_full", 456);
     auto& total = row.Child("totalScore").Anchored(Anchor::Right, {-32, 0}).Size(260, 80);
@@ -179,9 +129,9 @@ void LeaderboardScene::PaintLooks(World& world) {
     auto& pictures = world.Service<RuntimePictures>();
     if (pictures.Find("lb_bg_0")) return;
     for (int i = 0; i < 3; ++i) {
-        pictures.Add(Numbered("lb_bg_", i), RoundedBox(400, 60, 14, kRowTints[i], 0));
-        pictures.Add(Numbered("lb_frame_", i), RoundedBox(400, 60, 14, kPlaces[i], 3));
-        pictures.Add(Numbered("lb_badge_", i), Medal(96, kPlaces[i]));
+        pictures.Add(Numbered("lb_bg_", i), PaintedLooks::RoundedBox(400, 60, 14, kRowTints[i], 0));
+        pictures.Add(Numbered("lb_frame_", i), PaintedLooks::RoundedBox(400, 60, 14, kPlaces[i], 3));
+        pictures.Add(Numbered("lb_badge_", i), PaintedLooks::Medal(96, kPlaces[i]));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UICanvas.h"
+#include "scenes/PaintedLooks.h"
 #include "scenes/PopupFrame.h"
 #include "scenes/SceneTexts.h"
 #include "scenes/ShopScenes.h"
@@ -21,12 +22,13 @@ using namespace Platform;
 namespace P = Platform::Palette;
 
 namespace {
-constexpr float kPanelHeight = 1240;
+constexpr float kPanelHeight = 1230;
 constexpr float kStar = 132;
 constexpr float kStarGap = 18;
-constexpr float kStarsTop = 330;
+constexpr float kMessageTop = 318;
+constexpr float kStarsTop = 396;
 constexpr float kOptionHeight = 96;
-constexpr float kOptionsTop = kStarsTop + kStar + 110;
+constexpr float kOptionsTop = kStarsTop + kStar + 120;
 
 Label& TextIn(RectTransform& box, const char* font, float size, Color color, const std::string& text,
               float minSize, TextAlignment alignment = TextAlignment::Center) {
@@ -41,6 +43,7 @@ Label& TextIn(RectTransform& box, const char* font, float size, Color color, con
 
 GameObject& RatingScene::BuildPopup(RectTransform& parent) {
     auto& root = parent.Child("RatePopUp").Anchored(Anchor::Stretch).With<UICanvas>();
+    PaintedLooks::Install(root.gameObject().world());
     root.gameObject().SetActive(false);
     PopupFrame::Dim(root);
     auto& rate = root.gameObject().AddComponent<RatingPopUpController>();
@@ -48,8 +51,7 @@ GameObject& RatingScene::BuildPopup(RectTransform& parent) {
     RectTransform& panel = *PopupFrame::Panel(root, kPanelHeight).panel;
     PopupFrame::Badge(panel, "star_full", P::GOLD);
     PopupFrame::Title(panel, SceneTexts::Get("rate_title"), true);
-    auto& message =
-        panel.Child("lbRateMessage").Anchored(Anchor::TopStretch, {0, -kStarsTop + 70}).Height(56);
+    auto& message = panel.Child("lbRateMessage").Anchored(Anchor::TopStretch, {0, -kMessageTop}).Height(56);
     message.Margins(PopupFrame::MARGIN, 0, PopupFrame::MARGIN, 0);
     TextIn(message, Font::Latin, 38, P::TEXT_MUTED, SceneTexts::Get("rate_message"), 26);
 
@@ -90,11 +92,9 @@ GameObject& RatingScene::BuildPopup(RectTransform& parent) {
         auto& toggle = option.gameObject().AddComponent<Toggle>();
         auto& box = option.Child("box").Anchored(Anchor::Left, {24, 0}).Size(60, 60);
         box.With<Image>(Look{"ui_round", P::WHITE, false});
-        auto& mark = box.Child("checkmark")
-                         .Anchored(Anchor::Stretch)
-                         .With<Label>(Font::LatinBold, 52, P::START_BOTTOM, "\u2713");
-        mark.Get<Label>().raycastTarget = false;
-        toggle.checkmark = &mark.Get<Label>();
+        auto& mark = box.Child("checkmark").Anchored(Anchor::Center).Size(50, 50);
+        mark.With<Image>(Look{PaintedLooks::TICK, P::START_BOTTOM, false});
+        toggle.checkmark = &mark.Get<Image>();
         const std::string comment = SceneTexts::Get(options[i]);
         TextIn(option.Child("lbOption").Anchored(Anchor::Stretch).Margins(110, 0, 24, 0), Font::Latin, 40,
                P::TEXT_DARK, comment, 28, TextAlignment::Left);

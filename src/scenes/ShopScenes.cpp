@@ -247,8 +247,23 @@ SceneController* ShopScenes::BuildShopScreen(SceneBuild& build) {
     auto& shop = root.gameObject().AddComponent<ShopSceneController>();
 
     auto& header = safe.Child("header").Anchored(Anchor::TopStretch).Height(kHeaderHeight);
-    auto& title = header.Child("lbTitle").Anchored(Anchor::Stretch).Margins(160, 0, 160, 0);
+    auto& title = header.Child("lbTitle").Anchored(Anchor::Stretch).Margins(420, 0, 160, 0);
     TextIn(title, Font::LatinBold, 72, P::TEXT_DARK, SceneTexts::Get("tab_shop"), 40);
+    // The player's hearts and diamonds on the left, as on the landing's top bar.
+    const char* icons[] = {"heart", "diamond"};
+    const char* labels[] = {"lbLife", "lbDiamond"};
+    Label** fields[] = {&shop.lbLife, &shop.lbDiamond};
+    for (int i = 0; i < 2; ++i) {
+        auto& pill =
+            header.Child(std::string(labels[i]) + "Pill").Anchored(Anchor::Left, {40.0f + i * 190.0f, 0});
+        pill.Size(176, 84).With<Image>(Look{"ui_card", P::PANEL, false});
+        pill.Child("icon")
+            .Anchored(Anchor::Left, {12, 0})
+            .Size(56, 56)
+            .With<Image>(Look{icons[i], Color::white(), false});
+        auto& value = pill.Child(labels[i]).Anchored(Anchor::Stretch).Margins(76, 0, 12, 0);
+        *fields[i] = &TextIn(value, Font::LatinBold, 40, P::TEXT_DARK, "0", 24, TextAlignment::Left);
+    }
     auto& close = header.Child("btnClose").Anchored(Anchor::Right, {-40, 0}).Size(104, 104);
     close.With<Button>(Look{"ui_circle", P::PANEL, true}).OnClick(&shop, &ShopSceneController::CloseScene);
     TextIn(close.Child("lbClose").Anchored(Anchor::Stretch), Font::LatinBold, 64, P::TEXT_MUTED, "\u00d7",

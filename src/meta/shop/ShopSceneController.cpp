@@ -9,6 +9,7 @@
 #include "meta/navigation/SceneManager.h"
 #include "meta/shop/ShopItemTab.h"
 #include "meta/shop/ShopRules.h"
+#include "platform/ui/Label.h"
 #include "reporting/analytics/AnalyticsHelper.h"
 
 namespace Vantu::Keyfall {
@@ -44,6 +45,17 @@ void ShopSceneController::Close() {
     }
     ShopItemTab::OnClickOnTab = nullptr;
     IsOpen = false;
+}
+
+void ShopSceneController::Update() {
+    auto* profile = ProfileHelper::InstanceOrNull();
+    if (!profile) return;
+    auto show = [](Platform::Label* label, int value) {
+        std::string text = std::to_string(value);
+        if (label && label->text != text) label->SetText(std::move(text));
+    };
+    show(lbLife, profile->CurrentLife());
+    show(lbDiamond, profile->CurrentDiamond());
 }
 
 void ShopSceneController::OpenSpecificShopScreen() {

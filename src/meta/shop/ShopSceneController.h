@@ -18,6 +18,10 @@ public:
     static inline bool IsOpen = false;
     static inline Framework::Events::Signal<> OnOpenShopScreen;
 
+    // The player's hearts and diamonds, kept up to date while the screen is shown.
+    Platform::Label* lbLife = nullptr;
+    Platform::Label* lbDiamond = nullptr;
+
     void OpenSpecificShopScreen();
     void CloseScene();
 
@@ -26,6 +30,7 @@ public:
 
 protected:
     void OnDisable() override;
+    void Update() override;
     void OpenShopPopup(ShopPopup popup) override;
     std::string RewardLabelText(int32_t reward) const override { return "x" + std::to_string(reward); }
     void GrantFreeVideo(int32_t reward) override;
