@@ -101,6 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
              "ok   expect-scene Landing"},
         Flow{"SecondLaunchOffline", "second_launch_offline.txt", true, true, 0, "ok   expect-scene Landing"},
         Flow{"BackKeyOnLanding", "back_key_on_landing.txt", false, false, 0, "ok   tap playButton"},
+        Flow{"ShopBuysLives", "shop_buy_lives.txt", false, false, 0,
+             "ok   expect-text diamondButton/lbDiamond 30"},
+        Flow{"LeaderboardAfterRuns", "leaderboard_after_runs.txt", false, false, 0,
+             "ok   expect-text row0/totalScore 68500"},
         Flow{"AFailedExpectationStopsTheScript", "wrong_expectation.txt", false, false, 1,
              "FAIL line 3: expect-scene Landing: the scene is NewSplashScreen"}),
     [](const auto& info) { return std::string(info.param.name); });
