@@ -9,6 +9,7 @@
 #include "meta/navigation/SceneManager.h"
 #include "meta/shop/ShopItemTab.h"
 #include "meta/shop/ShopRules.h"
+#include "platform/scenes/SceneStack.h"
 #include "platform/ui/Label.h"
 #include "reporting/analytics/AnalyticsHelper.h"
 
@@ -63,7 +64,13 @@ void ShopSceneController::OpenSpecificShopScreen() {
 }
 
 void ShopSceneController::CloseScene() {
-    SceneManager::Instance().CloseScene();
+    // Opened as a screen the shop replaced the one under it: closing must lead somewhere, not leave the
+    // player on the shop with nothing beneath. Over the continue offer it is a popup and simply goes.
+    auto* scenes = stack();
+    if (scenes && !isPopup() && scenes->screenCount() < 2)
+        SceneManager::Instance().OpenScene(Scenes::Landing);
+    else
+        SceneManager::Instance().CloseScene();
 }
 
 void ShopSceneController::OpenShopPopup(ShopPopup popup) {
