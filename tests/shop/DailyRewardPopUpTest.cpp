@@ -5,6 +5,7 @@
 #include "core/game/GameManager.h"
 #include "economy/EconomyFixture.h"
 #include "meta/daily/DailyRewardItemView.h"
+#include "meta/daily/DailyRewardOffer.h"
 #include "meta/daily/DailyRewardPopUp.h"
 #include "meta/navigation/PopupManager.h"
 #include "platform/core/GameObject.h"
@@ -179,6 +180,40 @@ TEST_F(DailyRewardPopUpTest, TheOfferMayComeAsTheDataAPopupIsOpenedWith) {
     EXPECT_EQ(Item(2).state(), DailyRewardItemView::Today);
     controller.OnSet(Platform::SceneData(42));  // not an offer: nothing changes
     EXPECT_EQ(popup->dayIndex, 2);
+}
+
+}  // namespace
+
+namespace {
+
+using Vantu::Keyfall::DailyRewardOffer;
+
+// Starts of the home page on consecutive days, as the home asks: the offer, the popup, the claim.
+TEST_F(DailyRewardPopUpTest, TwoConsecutiveDaysClaimDayOneThenDayTwo) {
+    now = Vantu::Utils::TimeHelper::DateTimeToUnixTimeStamp(
+        *Vantu::Utils::TimeHelper::FromLocalDateText("03/10/2027 20:00:00"));
+    auto startHome = [this] {
+        return DailyRewardOffer::OnHomeStart(profile().DailyRewardDate(), Vantu::Utils::TimeHelper::UtcNow());
+    };
+    EXPECT_FALSE(startHome());  // the very first start only records the state
+
+    now += 3600;
+    auto first = startHome();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(DailyRewardPopUp::Show(*first));
+    Item(0).Claim();
+    EXPECT_EQ(profile().CurrentDiamond(), 15);
+    EXPECT_FALSE(startHome());  // the same day again: nothing
+
+    now += 86400;
+    auto second = startHome();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(DailyRewardOffer::IndexOf(*second), 1);
+    ASSERT_TRUE(DailyRewardPopUp::Show(*second));
+    EXPECT_EQ(Item(0).state(), DailyRewardItemView::Claimed);
+    Item(1).Claim();
+    EXPECT_EQ(profile().CurrentDiamond(), 22);
+    EXPECT_EQ(DailyRewardOffer::IndexOf(profile().DailyRewardDate()), 1);
 }
 
 }  // namespace
