@@ -216,8 +216,8 @@ void BuildScreenTabs(RectTransform& content, ShopSceneController& shop) {
 void ShopScenes::BuildLandingPages(LandingSceneController& landing) {
     auto* shopPage = landing.mainMenuTabs[LandingSceneController::SHOP_TAB];
     if (shopPage && landing.mainShopTabs.size() >= 2) {
-        // Filled while switched off: the page's controller sets itself up when the page opens.
-        const bool shown = shopPage->activeSelf();
+        // Filled while switched off, and left off: the page's controller sets itself up (and reports
+        // the shop opened) when the landing screen opens the page, not while the screen is being built.
         shopPage->SetActive(false);
         auto& shop = shopPage->AddComponent<NewShopSceneController>();
         shop.shopTabs.assign(landing.mainShopTabs.begin(), landing.mainShopTabs.end());
@@ -233,7 +233,6 @@ void ShopScenes::BuildLandingPages(LandingSceneController& landing) {
             else
                 BuildDiamondsPage(*rect, shop, false);
         }
-        shopPage->SetActive(shown);
     }
     if (auto* ranking = landing.mainMenuTabs[1])
         if (auto* rect = ranking->GetComponent<RectTransform>()) LeaderboardScene::BuildPage(*rect);
@@ -247,7 +246,7 @@ SceneController* ShopScenes::BuildShopScreen(SceneBuild& build) {
     auto& shop = root.gameObject().AddComponent<ShopSceneController>();
 
     auto& header = safe.Child("header").Anchored(Anchor::TopStretch).Height(kHeaderHeight);
-    auto& title = header.Child("lbTitle").Anchored(Anchor::Stretch).Margins(420, 0, 160, 0);
+    auto& title = header.Child("lbTitle").Anchored(Anchor::Stretch).Margins(420, 0, 420, 0);
     TextIn(title, Font::LatinBold, 72, P::TEXT_DARK, SceneTexts::Get("tab_shop"), 40);
     // The player's hearts and diamonds on the left, as on the landing's top bar.
     const char* icons[] = {"heart", "diamond"};
