@@ -59,6 +59,86 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Powers of ten a double holds exactly.
+constexpr double EXACT_TENS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The numbers documents are made of (a tick, an index, a time like 12.25) in one pass over the text:
+// at most 19 digits and a small exponent. A whole number goes straight into 64 bits; a fraction's
+// digits and its power of ten are both exact doubles, so one multiplication or division by the power
+// rounds exactly as the long conversion below does. False: the number is not of this kind (or not
+// JSON), and ReadNumber decides.
+bool ReadShortNumber(std::string_view token, Json::Number& out) {
+    const char* at = token.data();
+    const char* end = at + token.size();
+    bool negative = false;
+    if (at < end && *at == '-') {
+        negative = true;
+        ++at;
+    }
+    if (at == end || !IsDigit(*at)) return false;
+    uint64_t digits = 0;
+    int count = 0;
+    if (*at == '0') {
+        ++at;
+        count = 1;
+    } else {
+        while (at < end && IsDigit(*at)) {
+            digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+            ++count;
+            ++at;
+        }
+    }
+    bool whole = true;
+    int exponent = 0;
+    if (at < end && *at == '.') {
+        whole = false;
+        ++at;
+        if (at == end || !IsDigit(*at)) return false;
+        while (at < end && IsDigit(*at)) {
+            digits = digits * 10 + static_cast<uint64_t>(*at - '0');
+            ++count;
+            --exponent;
+            ++at;
+        }
+    }
+    // More digits than 64 bits surely hold: the sums above may have wrapped.
+    if (count > 19) return false;
+    if (at < end && (*at == 'e' || *at == 'E')) {
+        whole = false;
+        ++at;
+        bool down = false;
+        if (at < end && (*at == '+' || *at == '-')) down = *at++ == '-';
+        if (at == end || !IsDigit(*at)) return false;
+        int written = 0;
+        int places = 0;
+        while (at < end && IsDigit(*at)) {
+            written = written * 10 + (*at - '0');
+            if (++places > 4) return false;
+            ++at;
+        }
+        exponent += down ? -written : written;
+    }
+    while (at < end && IsSpace(*at)) ++at;
+    if (at != end) return false;
+    if (whole) {
+        if (count > 18) return false;
+        out.kind = Json::Number::Kind::Signed;
+        out.i = negative ? -static_cast<int64_t>(digits) : static_cast<int64_t>(digits);
+        return true;
+    }
+    if (digits > (uint64_t{1} << 53) || exponent < -22 || exponent > 22) return false;
+    double d = static_cast<double>(digits);
+    d = exponent < 0 ? d / EXACT_TENS[-exponent] : d * EXACT_TENS[exponent];
+    out.kind = Json::Number::Kind::Float;
+    out.d = negative ? -d : d;
+    return true;
+}
+
 // A number as the document reader reads it, from its text: JSON's grammar exactly; a whole number
 // (no '.', 'e' or 'E') into 64 bits where it fits, every other number into the nearest double, which
 // must be finite. The walker only finds where the number lies: its own conversion of long numbers
@@ -188,6 +268,9 @@ bool Reader::Walk(std::string_view text, const ReadLimits& limits,
 }
 
 bool Reader::Null() {
+    // Most values are not null: their first byte says so without the walker's check.
+    std::string_view token = Current(state_).raw_json_token();
+    if (token.empty() || token[0] != 'n') return false;
     bool isNull = false;
     return !Current(state_).is_null().get(isNull) && isNull;
 }
@@ -197,17 +280,37 @@ bool Reader::Bool(bool& out) {
 }
 
 bool Reader::Number(Json::Number& out) {
-    od::value& value = Current(state_);
-    od::json_type type;
-    if (value.type().get(type) || type != od::json_type::number) return false;
-    if (!ReadNumber(value.raw_json_token(), out)) return false;
+    // A number starts with its sign or a digit; the walker has not looked further.
+    std::string_view token = Current(state_).raw_json_token();
+    if (token.empty() || !(token[0] == '-' || IsDigit(token[0]))) return false;
+    if (!ReadShortNumber(token, out) && !ReadNumber(token, out)) return false;
     double d = AsDouble(out);
     return d >= -limits_.largestNumber && d <= limits_.largestNumber;
 }
 
+// The length of a text's contents when it holds no escape (the walker has already checked its bytes
+// and found where it ends); npos when it has one and must be read through the walker's unescaping.
+std::size_t PlainLength(const char* contents) {
+    const char* at = contents;
+    while (*at != '"' && *at != '\\') ++at;
+    return *at == '"' ? static_cast<std::size_t>(at - contents) : std::string_view::npos;
+}
+
 bool Reader::String(std::string& out) {
+    od::value& value = Current(state_);
+    std::string_view token = value.raw_json_token();
+    if (!token.empty() && token[0] == '"') {
+        // Most texts have no escape: their bytes go straight into the field, with no copy between.
+        std::size_t length = PlainLength(token.data() + 1);
+        if (length != std::string_view::npos) {
+            od::raw_json_string raw;
+            if (value.get_raw_json_string().get(raw)) return false;
+            out.assign(token.data() + 1, length);
+            return true;
+        }
+    }
     std::string_view text;
-    if (Current(state_).get_string().get(text)) return false;
+    if (value.get_string().get(text)) return false;
     out.assign(text.data(), text.size());
     return true;
 }
@@ -220,8 +323,13 @@ bool Reader::Object(ReaderDetail::FunctionRef<Key(std::string_view)> key) {
     for (auto item : object) {
         od::field field;
         if (std::move(item).get(field)) return false;
+        // A key without escapes is read where it lies, as most are.
         std::string_view name;
-        if (field.unescaped_key().get(name)) return false;
+        const char* raw = field.key().raw();
+        if (std::size_t length = PlainLength(raw); length != std::string_view::npos)
+            name = std::string_view(raw, length);
+        else if (field.unescaped_key().get(name))
+            return false;
         od::value& value = field.value();
         AtHand at(state_, value);
         switch (key(name)) {
