@@ -33,6 +33,14 @@ struct IsStringMap : std::false_type {};
 template <class T, class Compare>
 struct IsStringMap<std::map<std::string, T, Compare>> : std::true_type {};
 
+// A key against a field name, inline: names are short, and most keys match the name tried first.
+inline bool SameName(std::string_view name, std::string_view key) {
+    if (name.size() != key.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (name[i] != key[i]) return false;
+    return true;
+}
+
 template <class T>
 concept Record = requires(Reader& r, T& t) {
     MuvraRead(r, t);
@@ -94,11 +102,11 @@ public:
         std::size_t next = 0;
         auto onKey = [&](std::string_view key) -> Key {
             std::size_t index = N;
-            if (next < N && names[next] == key) {
+            if (next < N && ReaderDetail::SameName(names[next], key)) {
                 index = next;
             } else {
                 for (std::size_t i = 0; i < N; ++i)
-                    if (names[i] == key) {
+                    if (ReaderDetail::SameName(names[i], key)) {
                         index = i;
                         break;
                     }
