@@ -210,8 +210,9 @@ const char* PlainRun(const char* at) {
     for (;;) {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         // Signed, bytes from 0x80 up are below the space too.
-        __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
-                                    _mm_cmplt_epi8(bytes, space));
+        __m128i stop =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
+                         _mm_cmplt_epi8(bytes, space));
         if (int mask = _mm_movemask_epi8(stop)) return at + __builtin_ctz(static_cast<unsigned>(mask));
         at += 16;
     }
@@ -234,7 +235,8 @@ std::size_t Utf8Length(const char* at) {
     unsigned char first = byte(0);
     if (first >= 0xC2 && first <= 0xDF) return follows(1) ? 2 : 0;
     if (first == 0xE0) return follows(1, 0xA0) && follows(2) ? 3 : 0;
-    if ((first >= 0xE1 && first <= 0xEC) || first == 0xEE || first == 0xEF) return follows(1) && follows(2) ? 3 : 0;
+    if ((first >= 0xE1 && first <= 0xEC) || first == 0xEE || first == 0xEF)
+        return follows(1) && follows(2) ? 3 : 0;
     if (first == 0xED) return follows(1, 0x80, 0x9F) && follows(2) ? 3 : 0;
     if (first == 0xF0) return follows(1, 0x90) && follows(2) && follows(3) ? 4 : 0;
     if (first >= 0xF1 && first <= 0xF3) return follows(1) && follows(2) && follows(3) ? 4 : 0;
@@ -328,7 +330,8 @@ const char* ReadText(const char* at, std::string& out) {
                 if (code >= 0xDC00 && code <= 0xDFFF) return nullptr;
                 if (code >= 0xD800 && code <= 0xDBFF) {
                     unsigned low = 0;
-                    if (at[0] != '\\' || at[1] != 'u' || !ReadHex(at + 2, low) || low < 0xDC00 || low > 0xDFFF)
+                    if (at[0] != '\\' || at[1] != 'u' || !ReadHex(at + 2, low) || low < 0xDC00 ||
+                        low > 0xDFFF)
                         return nullptr;
                     at += 6;
                     code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
