@@ -8,6 +8,7 @@
 // for the same verdict and its message.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -34,10 +35,25 @@ template <class T, class Compare>
 struct IsStringMap<std::map<std::string, T, Compare>> : std::true_type {};
 
 // A key against a field name, inline: names are short, and most keys match the name tried first.
+// Longer names are compared as two overlapping words, without a loop.
 inline bool SameName(std::string_view name, std::string_view key) {
-    if (name.size() != key.size()) return false;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (name[i] != key[i]) return false;
+    std::size_t n = name.size();
+    if (n != key.size()) return false;
+    const char* a = name.data();
+    const char* b = key.data();
+    auto same = [a, b]<class Word>(std::size_t at, Word) {
+        Word x, y;
+        std::memcpy(&x, a + at, sizeof x);
+        std::memcpy(&y, b + at, sizeof y);
+        return x == y;
+    };
+    if (n >= 8) {
+        if (n > 16) return std::memcmp(a, b, n) == 0;
+        return same(0, uint64_t{}) && same(n - 8, uint64_t{});
+    }
+    if (n >= 4) return same(0, uint32_t{}) && same(n - 4, uint32_t{});
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
     return true;
 }
 
