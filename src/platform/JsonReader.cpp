@@ -22,27 +22,17 @@ constexpr int DEEPEST = 256;
 // one inside the text ends the read as well), and a scan may look up to this far ahead of its place.
 constexpr std::size_t PADDING = 64;
 
-struct WalkState {
-    const char* at = nullptr;  // the value at hand, white space before it passed over
-    const char* end = nullptr;
-    int depth = 0;
-};
-
-WalkState& State(void* state) {
-    return *static_cast<WalkState*>(state);
-}
-
 // One level deeper for the span of a container.
 class Deeper {
 public:
-    explicit Deeper(void* state) : state_(static_cast<WalkState*>(state)) { ++state_->depth; }
-    ~Deeper() { --state_->depth; }
+    explicit Deeper(int& depth) : depth_(depth) { ++depth_; }
+    ~Deeper() { --depth_; }
     Deeper(const Deeper&) = delete;
     Deeper& operator=(const Deeper&) = delete;
-    bool TooDeep() const { return state_->depth > DEEPEST; }
+    bool TooDeep() const { return depth_ > DEEPEST; }
 
 private:
-    WalkState* state_;
+    int& depth_;
 };
 
 bool IsDigit(char c) {
@@ -386,42 +376,29 @@ bool Reader::Walk(std::string_view text, const ReadLimits& limits,
     busy = true;
 
     const char* bytes = useCopy->Hold(text);
-    WalkState state;
-    state.end = bytes + text.size();
-    state.at = SkipSpace(bytes);
-    Reader reader(&state, limits);
+    Reader reader(SkipSpace(bytes), limits);
     if (!read(reader)) return false;
     // Nothing but white space may follow the value.
-    return SkipSpace(state.at) == state.end;
-}
-
-bool Reader::Null() {
-    WalkState& s = State(state_);
-    const char* at = s.at;
-    if (at[0] != 'n' || at[1] != 'u' || at[2] != 'l' || at[3] != 'l') return false;
-    s.at = at + 4;
-    return true;
+    return SkipSpace(reader.at_) == bytes + text.size();
 }
 
 bool Reader::Bool(bool& out) {
-    WalkState& s = State(state_);
-    const char* at = s.at;
+    const char* at = at_;
     if (at[0] == 't' && at[1] == 'r' && at[2] == 'u' && at[3] == 'e') {
         out = true;
-        s.at = at + 4;
+        at_ = at + 4;
         return true;
     }
     if (at[0] == 'f' && at[1] == 'a' && at[2] == 'l' && at[3] == 's' && at[4] == 'e') {
         out = false;
-        s.at = at + 5;
+        at_ = at + 5;
         return true;
     }
     return false;
 }
 
 bool Reader::Number(Json::Number& out) {
-    WalkState& s = State(state_);
-    const char* at = s.at;
+    const char* at = at_;
     // A number starts with its sign or a digit and runs over the bytes a number may hold; the
     // grammar of that run is ReadShortNumber's, or ReadNumber's for the rare long one.
     if (!(*at == '-' || IsDigit(*at))) return false;
@@ -431,37 +408,35 @@ bool Reader::Number(Json::Number& out) {
         while (InNumber(*after)) ++after;
         if (!ReadNumber(std::string_view(at, static_cast<std::size_t>(after - at)), out)) return false;
     }
-    s.at = after;
+    at_ = after;
     double d = AsDouble(out);
     return d >= -limits_.largestNumber && d <= limits_.largestNumber;
 }
 
 bool Reader::String(std::string& out) {
-    WalkState& s = State(state_);
-    if (*s.at != '"') return false;
-    const char* contents = s.at + 1;
+    if (*at_ != '"') return false;
+    const char* contents = at_ + 1;
     const char* plain = PlainRun(contents);
     if (*plain == '"') {
         // Most texts have no escape and no character beyond ASCII: their bytes go straight in.
         out.assign(contents, static_cast<std::size_t>(plain - contents));
-        s.at = plain + 1;
+        at_ = plain + 1;
         return true;
     }
     const char* after = ReadText(contents, out);
     if (!after) return false;
-    s.at = after;
+    at_ = after;
     return true;
 }
 
 bool Reader::Object(ReaderDetail::FunctionRef<Key(std::string_view)> key) {
-    Deeper deeper(state_);
+    Deeper deeper(depth_);
     if (deeper.TooDeep()) return false;
-    WalkState& s = State(state_);
-    const char* at = s.at;
+    const char* at = at_;
     if (*at != '{') return false;
     at = SkipSpace(at + 1);
     if (*at == '}') {
-        s.at = at + 1;
+        at_ = at + 1;
         return true;
     }
     std::string unescaped;  // a key with escapes, held while its value is read
@@ -481,7 +456,7 @@ bool Reader::Object(ReaderDetail::FunctionRef<Key(std::string_view)> key) {
         }
         at = SkipSpace(at);
         if (*at != ':') return false;
-        s.at = SkipSpace(at + 1);
+        at_ = SkipSpace(at + 1);
         switch (key(name)) {
             case Key::Taken:
                 break;
@@ -491,45 +466,44 @@ bool Reader::Object(ReaderDetail::FunctionRef<Key(std::string_view)> key) {
             case Key::Stop:
                 return false;
         }
-        at = SkipSpace(s.at);
+        at = SkipSpace(at_);
         if (*at == ',') {
             at = SkipSpace(at + 1);
             continue;
         }
         if (*at != '}') return false;
-        s.at = at + 1;
+        at_ = at + 1;
         return true;
     }
 }
 
 bool Reader::Array(ReaderDetail::FunctionRef<bool()> item) {
-    Deeper deeper(state_);
+    Deeper deeper(depth_);
     if (deeper.TooDeep()) return false;
-    WalkState& s = State(state_);
-    const char* at = s.at;
+    const char* at = at_;
     if (*at != '[') return false;
     at = SkipSpace(at + 1);
     if (*at == ']') {
-        s.at = at + 1;
+        at_ = at + 1;
         return true;
     }
     for (;;) {
-        s.at = at;
+        at_ = at;
         if (!item()) return false;
-        at = SkipSpace(s.at);
+        at = SkipSpace(at_);
         if (*at == ',') {
             at = SkipSpace(at + 1);
             continue;
         }
         if (*at != ']') return false;
-        s.at = at + 1;
+        at_ = at + 1;
         return true;
     }
 }
 
 // A value nobody reads must still be JSON, with its numbers within the limits.
 bool Reader::Skip() {
-    switch (*State(state_).at) {
+    switch (*at_) {
         case '{': {
             auto ignore = [](std::string_view) { return Key::Ignored; };
             return Object(ignore);

@@ -144,14 +144,23 @@ public:
     bool Value(T& out);
 
 private:
-    explicit Reader(void* state, const ReadLimits& limits) : state_(state), limits_(limits) {}
+    // at: the text's first value, in a copy with zero bytes after its end (see JsonReader.cpp).
+    explicit Reader(const char* at, const ReadLimits& limits) : at_(at), limits_(limits) {}
     bool Skip();
     template <class T>
     bool Element(T& out);
 
-    void* state_;
+    const char* at_;  // the value at hand, white space before it passed over
+    int depth_ = 0;
     ReadLimits limits_;
 };
+
+// Asked before every field's value: told by the first bytes, where the value lies.
+inline bool Reader::Null() {
+    if (at_[0] != 'n' || at_[1] != 'u' || at_[2] != 'l' || at_[3] != 'l') return false;
+    at_ += 4;
+    return true;
+}
 
 // Reads the value at hand into out by out's type; false when it does not fit.
 template <class T>
