@@ -35,23 +35,32 @@ template <class T, class Compare>
 struct IsStringMap<std::map<std::string, T, Compare>> : std::true_type {};
 
 // A key against a field name, inline: names are short, and most keys match the name tried first.
+template <class Word>
+Word LoadWord(const char* at) {
+    Word w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+}
+
+// A key against a field name, inline: names are short, and most keys match the name tried first.
 // Longer names are compared as two overlapping words, without a loop.
-inline bool SameName(std::string_view name, std::string_view key) {
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline bool
+SameName(std::string_view name, std::string_view key) {
     std::size_t n = name.size();
     if (n != key.size()) return false;
     const char* a = name.data();
     const char* b = key.data();
-    auto same = [a, b]<class Word>(std::size_t at, Word) {
-        Word x, y;
-        std::memcpy(&x, a + at, sizeof x);
-        std::memcpy(&y, b + at, sizeof y);
-        return x == y;
-    };
     if (n >= 8) {
         if (n > 16) return std::memcmp(a, b, n) == 0;
-        return same(0, uint64_t{}) && same(n - 8, uint64_t{});
+        return ((LoadWord<uint64_t>(a) ^ LoadWord<uint64_t>(b)) |
+                (LoadWord<uint64_t>(a + n - 8) ^ LoadWord<uint64_t>(b + n - 8))) == 0;
     }
-    if (n >= 4) return same(0, uint32_t{}) && same(n - 4, uint32_t{});
+    if (n >= 4)
+        return ((LoadWord<uint32_t>(a) ^ LoadWord<uint32_t>(b)) |
+                (LoadWord<uint32_t>(a + n - 4) ^ LoadWord<uint32_t>(b + n - 4))) == 0;
     for (std::size_t i = 0; i < n; ++i)
         if (a[i] != b[i]) return false;
     return true;
