@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSource.h"
 #include "scenes/AccountScenes.h"
 #include "scenes/ForceUpdatePopup.h"
+#include "scenes/HomeScenes.h"
 #include "scenes/LandingScene.h"
 #include "scenes/NavigationScenes.h"
 #include "scenes/NoInternetPopup.h"
@@ -65,6 +66,7 @@ void GameScenes::Register() {
     NavigationScenes::RegisterScenes(*stack_);
     NavigationScenes::RegisterPopups(*popups_);
     AccountScenes::RegisterPopups(*popups_);
+    HomeScenes::Register(*popups_);
     popups_->allPopUps.push_back({std::string(ToString(PopupName::noInternetPopup)), NoInternetPopup::Build});
     popups_->allPopUps.push_back({std::string(ToString(PopupName::ForceUpdate)), ForceUpdatePopup::Build});
 

@@ -24,12 +24,10 @@ PosterImagePtr ImageContainer::Find(std::string_view key) const {
 }
 
 void ImageContainer::Store(const std::string& memoryKey, PosterImagePtr image) {
-    // Screens draw a poster by its look name: the World's run-time pictures get its pixels, where a
-    // renderer has lent them a decoder (headless runs lay posters out without drawing them).
-    if (Platform::World* world = Platform::World::CurrentOrNull(); world && image) {
-        auto& pictures = world->Service<Platform::RuntimePictures>();
-        if (pictures.decoder()) pictures.AddEncoded(memoryKey, image->bytes);
-    }
+    // Screens draw a poster by its look name: the World's run-time pictures get its pixels (decoded
+    // once a renderer lends them a decoder; headless runs lay posters out without drawing them).
+    if (Platform::World* world = Platform::World::CurrentOrNull(); world && image)
+        world->Service<Platform::RuntimePictures>().AddEncoded(memoryKey, image->bytes);
     index_.emplace(memoryKey, entries_.size());
     entries_.emplace_back(memoryKey, std::move(image));
 }
