@@ -91,6 +91,8 @@ NewHomeSceneController& HomeScene::Build(RectTransform& page, LandingSceneContro
 
     // The list takes the rest of the page; its rows exist only where the player can see them.
     auto& list = page.Child("songList").Anchored(Anchor::Stretch).Margins(0, LAST_PLAYED_HEIGHT + 20, 0, 0);
+    // A clear backdrop takes the touches that land between cards, so a drag started there scrolls too.
+    list.With<Image>(Look{"white", P::WHITE.WithAlpha(0), true});
     auto& scroll = list.gameObject().AddComponent<ScrollView>();
     auto& content = list.Child("songContainer").Anchored(Anchor::TopStretch).Height(0);
     scroll.content = &content.gameObject();

@@ -76,7 +76,7 @@ NewSettingSceneController& SettingsScene::Build(RectTransform& page) {
     hapticButton.OnClick(&haptic, &UiHapticControll::OnTouched);
 
     // The offset: steps of a few milliseconds either way, or measured by tapping along.
-    auto& offset = Row(list, "offsetRow", Keys::LB_SETTING_OFFSET).Height(ROW_HEIGHT + 70);
+    auto& offset = Row(list, "offsetRow", Keys::LB_SETTING_OFFSET).Height(ROW_HEIGHT + 110);
     auto* offsetCaption = offset.gameObject().FindChild("lbCaption")->GetComponent<RectTransform>();
     offsetCaption->Anchored(Anchor::TopStretch, {0, -22}).Height(60).Margins(40, 0, 40, 0);
     auto& hint = offset.Child("lbOffsetHint").Anchored(Anchor::TopStretch, {0, -84}).Height(40);

@@ -14,6 +14,10 @@ void UiHapticControll::Awake() {
     Show();
 }
 
+void UiHapticControll::Start() {
+    Show();
+}
+
 void UiHapticControll::OnTouched() {
     on_ = !on_;
     Platform::PlayerPrefs::SetInt(HAPTIC_STATE, on_ ? 1 : 0);

@@ -17,6 +17,11 @@ void NewSettingSceneController::OnEnable() {
     ShowOffset();
 }
 
+void NewSettingSceneController::Start() {
+    ShowSound();
+    ShowOffset();
+}
+
 void NewSettingSceneController::ShowSound() {
     auto* audio = Utils::AudioManager::InstanceOrNull();
     const bool on = !(audio && audio->MuteSFX);

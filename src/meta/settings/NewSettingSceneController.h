@@ -45,6 +45,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void Start() override;
 
 private:
     void ShowSound();

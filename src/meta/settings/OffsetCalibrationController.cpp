@@ -15,6 +15,12 @@
 namespace Vantu::Keyfall {
 
 void OffsetCalibrationController::OnEnable() {
+    if (started_) OnRestart();
+}
+
+void OffsetCalibrationController::Start() {
+    // The first round starts once the popup's references are in place.
+    started_ = true;
     OnRestart();
 }
 

@@ -42,6 +42,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void Start() override;
     void Update() override;
 
 private:
@@ -49,6 +50,7 @@ private:
     OffsetCalibration calibration_;
     double startedAt_ = 0;
     int lastBeat_ = -1;
+    bool started_ = false;
 };
 
 }  // namespace Vantu::Keyfall

@@ -36,6 +36,9 @@ void RecycledList::SetRows(std::vector<Row> rows) {
     }
     tops_[rows_.size()] = y + paddingBottom;
     if (auto* own = rect()) own->sizeDelta.y = contentHeight();
+    // The scroll view knows the length at once, before the next layout measures the content.
+    if (!scroll) scroll = gameObject().GetComponentInParent<ScrollView>();
+    if (scroll) scroll->contentSize.y = contentHeight();
     firstShown_ = 0;
     lastShown_ = -1;
     Refresh();
