@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TemporaryPrefs.h"
 #include "meta/settings/OffsetCalibration.h"
 #include "meta/settings/OffsetCalibrationController.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -19,7 +20,7 @@ using Vantu::Keyfall::OffsetCalibrationController;
 
 class Offset : public HeadlessTest {
 protected:
-    ~Offset() override { PlayerPrefs::DeleteKey(AudioOffset::PREFERENCE); }
+    TemporaryPrefs prefs;
 };
 
 TEST_F(Offset, IsSavedUnderItsKeyAndReadBack) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TemporaryPrefs.h"
 #include "core/game/GameConsts.h"
 #include "core/game/GameManager.h"
 #include "meta/economy/SongUnlockRules.h"
@@ -30,7 +31,7 @@ SongDataModel Song(const std::string& id, int starsToUnlock = 0) {
 
 class HomePage : public HeadlessTest {
 protected:
-    explicit HomePage(int lives = 5) : player(100, lives) {
+    explicit HomePage(int lives = 5) : prefs(), player(100, lives) {
         auto store = std::make_shared<StoreDataModel>();
         store->listAllSongs = {Song("a"), Song("b"), Song("locked", 9)};
         GameManager::Instance().storeData = store;
@@ -60,6 +61,7 @@ protected:
         return GameManager::Instance().SessionData()->currentLevel;
     }
 
+    TemporaryPrefs prefs;
     ReadyPlayer player;
     LandingSceneController* landing = nullptr;
     NewHomeSceneController* home = nullptr;

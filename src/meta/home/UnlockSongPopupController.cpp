@@ -11,11 +11,20 @@
 namespace Vantu::Keyfall {
 
 void UnlockSongPopupController::OnEnable() {
+    PrepareCards();
+}
+
+void UnlockSongPopupController::Start() {
+    // The scene data hands the cards over after the popup was made: they are prepared here too.
+    PrepareCards();
+}
+
+void UnlockSongPopupController::PrepareCards() {
     for (auto* item : songItems) {
         if (!item) continue;
         item->OnSongSelected1.Disconnect(this, &UnlockSongPopupController::OnSongClicked);
         item->OnSongSelected1.Connect(this, &UnlockSongPopupController::OnSongClicked);
-        item->gameObject().SetActive(false);
+        if (!filled_) item->gameObject().SetActive(false);
     }
 }
 
@@ -41,6 +50,7 @@ void UnlockSongPopupController::OnSet(const NewlyUnlockedSongModel* data) {
 Platform::Routine UnlockSongPopupController::C_ShowUnlockedSongs(NewlyUnlockedSongModel songs) {
     co_await Platform::NextFrame();
     shown_ = 0;
+    filled_ = true;
     for (size_t i = 0; i < songs.newlyUnlockedSongs.size() && i < songItems.size(); ++i) {
         auto* item = songItems[i];
         if (!item) continue;

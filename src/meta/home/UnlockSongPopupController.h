@@ -40,10 +40,13 @@ public:
 
 protected:
     void OnEnable() override;
+    void Start() override;
 
 private:
+    void PrepareCards();
     Platform::Routine C_ShowUnlockedSongs(NewlyUnlockedSongModel songs);
     bool started_ = false;
+    bool filled_ = false;
     int shown_ = 0;
 };
 
