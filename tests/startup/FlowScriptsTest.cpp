@@ -101,6 +101,12 @@ INSTANTIATE_TEST_SUITE_P(
              "ok   expect-scene Landing"},
         Flow{"SecondLaunchOffline", "second_launch_offline.txt", true, true, 0, "ok   expect-scene Landing"},
         Flow{"BackKeyOnLanding", "back_key_on_landing.txt", false, false, 0, "ok   tap playButton"},
+        Flow{"HomeScrollAndPlay", "home_scroll_and_play.txt", false, false, 0,
+             "ok   tap song_frere_jacques/unlockedGroup/playButton"},
+        Flow{"BuySongWithDiamonds", "buy_song_with_diamonds.txt", false, false, 0,
+             "ok   screenshot bought_song"},
+        Flow{"CalibrateOffset", "calibrate_offset.txt", false, false, 0,
+             "ok   expect-text offsetSteps/lbOffset"},
         Flow{"AFailedExpectationStopsTheScript", "wrong_expectation.txt", false, false, 1,
              "FAIL line 3: expect-scene Landing: the scene is NewSplashScreen"}),
     [](const auto& info) { return std::string(info.param.name); });

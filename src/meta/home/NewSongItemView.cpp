@@ -85,8 +85,9 @@ void NewSongItemView::RefreshItemView() {
             if (state_.offersTrial) {
                 lockedSongManager->ActivePanel(model_);
             } else {
+                // A song without a trial offers only its price: no "try later" that never comes.
                 Show(lockedSongManager->btnPlayWithAds, false);
-                Show(lockedSongManager->lockedText, true);
+                Show(lockedSongManager->lockedText, false);
             }
         }
     }

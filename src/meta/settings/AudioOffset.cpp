@@ -18,6 +18,7 @@ int AudioOffset::Set(int milliseconds) {
     const int value = Clamp(milliseconds);
     Platform::PlayerPrefs::SetInt(PREFERENCE, value);
     Platform::PlayerPrefs::Save();
+    OnChanged.Dispatch(value);
     return value;
 }
 

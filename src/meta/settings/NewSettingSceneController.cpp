@@ -13,7 +13,17 @@
 namespace Vantu::Keyfall {
 
 void NewSettingSceneController::OnEnable() {
+    AudioOffset::OnChanged.Disconnect(this, &NewSettingSceneController::OnOffsetChanged);
+    AudioOffset::OnChanged.Connect(this, &NewSettingSceneController::OnOffsetChanged);
     ShowSound();
+    ShowOffset();
+}
+
+void NewSettingSceneController::OnDisable() {
+    AudioOffset::OnChanged.Disconnect(this, &NewSettingSceneController::OnOffsetChanged);
+}
+
+void NewSettingSceneController::OnOffsetChanged(int) {
     ShowOffset();
 }
 

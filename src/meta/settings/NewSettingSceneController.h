@@ -45,10 +45,12 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
 
 private:
     void ShowSound();
+    void OnOffsetChanged(int milliseconds);
 };
 
 }  // namespace Vantu::Keyfall
