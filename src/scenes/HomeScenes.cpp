@@ -68,13 +68,29 @@ GameObject& HomeScenes::BuildSongInfoPopup(RectTransform& parent) {
     float top = 500;
     info.lbSongName = &Line(panel, "lbSongName", top, 70, 54, P::TEXT_DARK, Font::LatinBold);
     info.lbSongName->alignment = TextAlignment::Center;
-    top += 86;
-    info.lbSinger = &Line(panel, "lbSinger", top, 50, 38, P::TEXT_MUTED);
-    info.lbCast = &Line(panel, "lbCast", top += 56, 50, 38, P::TEXT_MUTED);
-    info.lbLyricist = &Line(panel, "lbLyricist", top += 56, 50, 38, P::TEXT_MUTED);
-    info.lbMusicDirector = &Line(panel, "lbMusicDirector", top += 56, 50, 38, P::TEXT_MUTED);
-    info.lbGenres = &Line(panel, "lbGenres", top += 56, 50, 38, P::TEXT_MUTED);
-    info.lbTrivia = &Line(panel, "lbTrivia", top += 56, 50, 38, P::BLUE);
+    info.lbAuthor = &Line(panel, "lbAuthor", top += 72, 50, 40, P::TEXT_MUTED);
+    info.lbAuthor->alignment = TextAlignment::Center;
+    top += 76;
+    // The credits the song has, one under the other and centred in the room left (most songs have few).
+    auto& credits = panel.Child("credits").Anchored(Anchor::Stretch);
+    credits.Margins(PopupFrame::MARGIN, top, PopupFrame::MARGIN,
+                    PopupFrame::MARGIN + PopupFrame::BUTTON_HEIGHT + PopupFrame::BUTTON_GAP);
+    auto& column = credits.gameObject().AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, 6.0f);
+    column.stretchAcross = true;
+    auto credit = [&](const std::string& name, Color color) {
+        auto& line = credits.Child(name).Height(50);
+        line.With<Label>(Font::Latin, 38, color, "");
+        auto& label = line.Get<Label>();
+        label.minFontSize = 24;
+        label.raycastTarget = false;
+        return &label;
+    };
+    info.lbSinger = credit("lbSinger", P::TEXT_MUTED);
+    info.lbCast = credit("lbCast", P::TEXT_MUTED);
+    info.lbLyricist = credit("lbLyricist", P::TEXT_MUTED);
+    info.lbMusicDirector = credit("lbMusicDirector", P::TEXT_MUTED);
+    info.lbGenres = credit("lbGenres", P::TEXT_MUTED);
+    info.lbTrivia = credit("lbTrivia", P::BLUE);
     auto& row = PopupFrame::ButtonRow(panel);
     PopupFrame::AddButton(row, "closeButton", SceneTexts::Get(Keys::BTN_CLOSE), true)
         .OnClick(&info, &SongInformationPopUpController::ClosePopUp);
@@ -121,9 +137,10 @@ GameObject& HomeScenes::BuildSongUnlockedPopup(RectTransform& parent) {
     grid.Margins(36, 0, 36, 0);
     auto& layout = grid.gameObject().AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, 20.0f);
     layout.stretchAcross = true;
+    layout.alignment = LayoutGroup::Alignment::Start;
     popup.grid = &grid.gameObject();
     for (int i = 0; i < UNLOCKED_CARDS; ++i) {
-        auto& card = SongItemScene::BuildSongCard(grid);
+        auto& card = SongItemScene::BuildSongCard(grid, P::PANEL_SOFT);
         card.gameObject().SetName("unlockedSong" + std::to_string(i));
         popup.songItems.push_back(card.gameObject().GetComponent<NewSongItemView>());
     }

@@ -46,9 +46,9 @@ GameObject& Banner(RectTransform& card, const char* name, const char* key, Color
 }
 }  // namespace
 
-RectTransform& SongItemScene::BuildSongCard(RectTransform& parent) {
+RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color background) {
     auto& card = parent.Child("songItem").Anchored(Anchor::TopStretch).Height(CARD_HEIGHT);
-    card.With<Button>(Look{"ui_card", P::PANEL});
+    card.With<Button>(Look{"ui_card", background});
     auto& item = card.gameObject().AddComponent<NewSongItemView>();
     card.OnClick(&item, &NewSongItemView::OnSongItemClicked);
 

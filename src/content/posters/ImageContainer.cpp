@@ -35,6 +35,12 @@ void ImageContainer::Store(const std::string& memoryKey, PosterImagePtr image) {
 void ImageContainer::TryGetPoster(std::string_view key, CompleteCallback onComplete, FailCallback onFail) {
     std::string memoryKey = MemoryKey(key);
     if (PosterImagePtr known = Find(memoryKey)) {
+        // The images outlive a World (a new game in the same process): the one drawing now gets the
+        // pixels too.
+        if (Platform::World* world = Platform::World::CurrentOrNull()) {
+            auto& pictures = world->Service<Platform::RuntimePictures>();
+            if (!pictures.Find(memoryKey)) pictures.AddEncoded(memoryKey, known->bytes);
+        }
         if (onComplete) onComplete(known);
         return;
     }

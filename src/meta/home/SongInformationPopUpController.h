@@ -16,6 +16,7 @@ namespace Vantu::Keyfall {
 class SongInformationPopUpController : public Platform::Behaviour {
 public:
     Platform::Label* lbSongName = nullptr;
+    Platform::Label* lbAuthor = nullptr;
     Platform::Label* lbCast = nullptr;
     Platform::Label* lbSinger = nullptr;
     Platform::Label* lbLyricist = nullptr;
