@@ -141,6 +141,23 @@ bool GameScriptHost::Drag(std::string_view path, float dx, float dy, std::string
     return true;
 }
 
+bool GameScriptHost::Scroll(std::string_view path, float notches, std::string& why) {
+    Frame();
+    GameObject* object = FindShown(path);
+    auto* rect = object ? object->GetComponent<RectTransform>() : nullptr;
+    if (!rect) {
+        why = object ? object->name() + " is not a UI object" : "no shown object " + std::string(path);
+        return false;
+    }
+    // The pointer rests over the object's middle while the wheel turns, as a desktop player scrolls.
+    const Vector3 at =
+        UICanvas::UICamera(world_).WorldToScreenPoint({rect->worldCenter().x, rect->worldCenter().y, 0});
+    world_.input().Wheel(notches, {at.x, at.y});
+    Frame();
+    Frame();
+    return true;
+}
+
 void GameScriptHost::Back() {
     world_.input().KeyDown(KeyCode::Escape);
     Frame();

@@ -31,6 +31,12 @@ public:
     // A finger down and up on the shown object (a drag by dx, dy reference units); false with a reason.
     virtual bool Tap(std::string_view path, std::string& why) = 0;
     virtual bool Drag(std::string_view path, float dx, float dy, std::string& why) = 0;
+    // The mouse wheel turned by `notches` over the object (positive away from the player: the list
+    // under it moves back up); a program without a wheel says why not.
+    virtual bool Scroll(std::string_view /*path*/, float /*notches*/, std::string& why) {
+        why = "this program has no mouse wheel";
+        return false;
+    }
     virtual void Back() = 0;
 
     virtual std::string CurrentScene() = 0;

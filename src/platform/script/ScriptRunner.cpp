@@ -37,7 +37,7 @@ constexpr Shape kShapes[] = {
     {"expect-scene", 1},  {"expect-popup", 1}, {"expect-no-popup", 1},
     {"expect-object", 1}, {"expect-text", -1}, {"screenshot", 1},
     {"bot", 1},           {"back", 0},         {"clock", 1},
-    {"network", 1},
+    {"network", 1},       {"scroll", 2},
 };
 
 // A screenshot's name becomes a file name in the chosen folder: nothing that leaves it.
@@ -70,6 +70,7 @@ std::string Check(const ScriptCommand& c) {
     if (c.verb == "drag" && (!Number(c.args[1], n) || !Number(c.args[2], n)))
         return "drag takes OBJECT DX DY";
     if (c.verb == "network" && c.args[0] != "on" && c.args[0] != "off") return "network takes on or off";
+    if (c.verb == "scroll" && !Number(c.args[1], n)) return "scroll takes OBJECT NOTCHES";
     if (c.verb == "bot" && !ReadBot(c.args[0], bot)) return "bot takes perfect or miss-after=N";
     if (c.verb == "screenshot" && !PlainName(c.args[0])) return "a screenshot's name is a plain file name";
     return {};
@@ -163,6 +164,15 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& outcome) {
         Number(a[1], dx);
         Number(a[2], dy);
         return host_.Drag(a[0], static_cast<float>(dx), static_cast<float>(dy), outcome);
+    }
+    if (c.verb == "scroll") {
+        if (!Await([&] { return host_.IsShown(a[0]); })) {
+            outcome = "no shown object " + a[0];
+            return false;
+        }
+        double notches = 0;
+        Number(a[1], notches);
+        return host_.Scroll(a[0], static_cast<float>(notches), outcome);
     }
     if (c.verb == "back") {
         host_.Back();

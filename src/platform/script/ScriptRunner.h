@@ -1,6 +1,7 @@
 #pragma once
 // Runs a script of one command a line against a ScriptHost, printing each command's outcome:
-//   wait SECONDS | tap OBJECT | drag OBJECT DX DY | back | clock +SECONDS | network on|off
+//   wait SECONDS | tap OBJECT | drag OBJECT DX DY | scroll OBJECT NOTCHES | back | clock +SECONDS
+//   network on|off
 //   expect-scene NAME | expect-popup NAME | expect-no-popup NAME | expect-object OBJECT
 //   expect-text OBJECT TEXT | screenshot NAME | bot perfect|miss-after=N
 // Blank lines and lines starting with '#' are skipped. An expectation (and a tap's or drag's object)
