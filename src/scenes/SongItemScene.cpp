@@ -137,6 +137,20 @@ RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color backgro
     trial.lockedText = &lockedText.gameObject();
     tryButton.gameObject().SetActive(false);
 
+    // The composer's line opens the credits over the card's middle; a touch on them closes them.
+    author.With<Button>(Look{"white", P::WHITE.WithAlpha(0), true})
+        .OnClick(&item, &NewSongItemView::OnCreditsButton);
+    author.Get<Label>().raycastTarget = true;
+    auto& credits = card.Child("song_InfoPanel")
+                        .Anchored(Anchor::Stretch)
+                        .Margins(kTextLeft - 12, 14, kActionWidth + 36, 14);
+    credits.With<Button>(Look{"ui_card", P::INK_TOP}).OnClick(&item, &NewSongItemView::OnCreditsButton);
+    auto& creditsText = credits.Child("lbCredits").Anchored(Anchor::Stretch).Margins(22, 10, 22, 10);
+    Text(creditsText, Font::Latin, 32, P::WHITE, "", 20).wrap = true;
+    item.song_InfoPanel.lbCredits = &creditsText.Get<Label>();
+    item.song_InfoPanel.panel = &credits.gameObject();
+    credits.gameObject().SetActive(false);
+
     // The information button opens the song's credits popup.
     auto& info = card.Child("infoButton").Anchored(Anchor::TopRight, {-8, -8}).Size(52, 52);
     info.With<Button>(Look{"ui_circle", P::PANEL_SOFT}).OnClick(&item, &NewSongItemView::ShowInfoPanel);

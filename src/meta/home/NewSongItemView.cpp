@@ -71,6 +71,7 @@ void NewSongItemView::RefreshItemView() {
     SetLabel(song_InfoPanel.lbLyricist, model_.lyricist);
     SetLabel(song_InfoPanel.lbMusicDirector, model_.musicDirector);
     SetLabel(song_InfoPanel.lbGenre, model_.Genre);
+    SetLabel(song_InfoPanel.lbCredits, CreditsLine(model_));
 
     state_ = SongUnlockRules::CheckCurrentStarToUnlockSong(model_, Switches());
     Show(lockedGroup, !state_.unlocked);
@@ -135,6 +136,17 @@ void NewSongItemView::ShowUnlockedSong() {
     Show(lockedGroup, false);
     Show(unlockedGroup, true);
     ShowSongResult();
+}
+
+std::string NewSongItemView::CreditsLine(const SongDataModel& song) {
+    std::string line;
+    for (const std::string* part :
+         {&song.author, &song.singerNames, &song.Actors, &song.lyricist, &song.musicDirector, &song.Genre}) {
+        if (part->empty() || line.find(*part) != std::string::npos) continue;
+        if (!line.empty()) line += " \u00b7 ";
+        line += *part;
+    }
+    return line;
 }
 
 Platform::Color NewSongItemView::PosterTintOf(const std::string& title) {

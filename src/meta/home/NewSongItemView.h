@@ -60,6 +60,8 @@ public:
         Platform::Label* lbLyricist = nullptr;
         Platform::Label* lbGenre = nullptr;
         Platform::Label* lbMusicDirector = nullptr;
+        // The credits on one line, where the card has room for only one.
+        Platform::Label* lbCredits = nullptr;
         bool isActive = false;
     } song_InfoPanel;
 
@@ -100,6 +102,9 @@ public:
     // The credits panel's button: the panel opens or closes.
     void OnCreditsButton();
 
+    // The song's credits joined into one line ("Composer · Singer · Genre"), the composer alone when the
+    // catalogue has no more.
+    static std::string CreditsLine(const SongDataModel& song);
     // The own-song poster's tint, the same for the same title.
     static Platform::Color PosterTintOf(const std::string& title);
 
