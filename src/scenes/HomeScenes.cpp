@@ -75,11 +75,12 @@ GameObject& HomeScenes::BuildSongInfoPopup(RectTransform& parent) {
     auto& credits = panel.Child("credits").Anchored(Anchor::Stretch);
     credits.Margins(PopupFrame::MARGIN, top, PopupFrame::MARGIN,
                     PopupFrame::MARGIN + PopupFrame::BUTTON_HEIGHT + PopupFrame::BUTTON_GAP);
-    auto& column = credits.gameObject().AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, 6.0f);
+    auto& column = credits.gameObject().AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, 4.0f);
     column.stretchAcross = true;
     auto credit = [&](const std::string& name, Color color) {
-        auto& line = credits.Child(name).Height(50);
-        line.With<Label>(Font::Latin, 38, color, "");
+        auto& line = credits.Child(name).Height(46);
+        line.With<Label>(Font::Latin, 36, color, "");
+        line.gameObject().SetActive(false);  // shown once the song has it
         auto& label = line.Get<Label>();
         label.minFontSize = 24;
         label.raycastTarget = false;

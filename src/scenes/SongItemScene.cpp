@@ -55,7 +55,8 @@ RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color backgro
     // The poster: a rounded square; the player's own songs get their title drawn on a tint instead.
     auto& poster = card.Child("poster").Anchored(Anchor::Left, {kInset, 0}).Size(kPoster, kPoster);
     poster.With<Image>(Look{"ui_card", P::BOARD_BOTTOM, false}).Bind(item.poster);
-    auto& posterTitle = poster.Child("lbPosterTitle").Anchored(Anchor::Stretch).Margins(14, 14, 14, 14);
+    // Below the banner's corner, which may sit over the poster's top.
+    auto& posterTitle = poster.Child("lbPosterTitle").Anchored(Anchor::Stretch).Margins(12, 34, 12, 10);
     Text(posterTitle, Font::LatinBold, 34, P::WHITE, "", 20, TextAlignment::Center).wrap = true;
     posterTitle.Bind(item.lbPosterTitle);
     posterTitle.gameObject().SetActive(false);

@@ -130,6 +130,23 @@ TEST_F(SongCard, BuyingItOpensItAtOnce) {
     EXPECT_TRUE(Shown(item->unlockedGroup));
 }
 
+TEST_F(SongCard, APlayersOwnSongGetsAPosterDrawnFromItsTitle) {
+    SongDataModel own = Song("my_evening_song", 0);
+    own.name = "Evening Song";
+    own.songURL = "file:///home/player/.local/share/muvra/mysongs/my_evening_song.ogg";
+    own.posterURL = "my_evening_song";  // no such poster on the server
+    item->SetModel(own);
+    ASSERT_TRUE(Shown(&item->lbPosterTitle->gameObject()));
+    EXPECT_EQ(item->lbPosterTitle->text, "Evening Song");
+    EXPECT_EQ(item->poster->color, NewSongItemView::PosterTintOf("Evening Song"));
+    EXPECT_FALSE(Shown(item->posterLoading));
+    // A song of the server's catalogue on the same card waits for its poster instead.
+    SongDataModel server = Song("won", 0);
+    server.posterURL = "won";
+    item->SetModel(server);
+    EXPECT_FALSE(Shown(&item->lbPosterTitle->gameObject()));
+}
+
 struct CreditsCase {
     const char* name;
     SongDataModel song;
