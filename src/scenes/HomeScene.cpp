@@ -83,14 +83,22 @@ NewHomeSceneController& HomeScene::Build(RectTransform& page, LandingSceneContro
     auto& tips =
         page.Child("TipsObj").Anchored(Anchor::TopStretch, {0, -LAST_PLAYED_HEIGHT - 8}).Height(TIP_HEIGHT);
     tips.Bind(home.TipsObj);
-    Text(tips.Child("lbTips").Anchored(Anchor::Stretch).Margins(12, 0, 12, 0), Font::Latin, 34, P::TEXT_MUTED,
+    tips.With<Image>(Look{"ui_pill", P::PANEL_SOFT, false});
+    tips.Child("icon")
+        .Anchored(Anchor::Left, {20, 0})
+        .Size(40, 40)
+        .With<Image>(Look{"star_full", P::GOLD, false});
+    Text(tips.Child("lbTips").Anchored(Anchor::Stretch).Margins(74, 0, 24, 0), Font::Latin, 34, P::TEXT_MUTED,
          "", 22)
         .wrap = false;
     tips.gameObject().FindChild("lbTips")->GetComponent<RectTransform>()->Bind(home.lbTips);
     tips.gameObject().SetActive(false);
 
     // The list takes the rest of the page; its rows exist only where the player can see them.
-    auto& list = page.Child("songList").Anchored(Anchor::Stretch).Margins(0, LAST_PLAYED_HEIGHT + 20, 0, 0);
+    // The tip's line is kept free whether or not a tip shows, so the list does not jump.
+    auto& list = page.Child("songList")
+                     .Anchored(Anchor::Stretch)
+                     .Margins(0, LAST_PLAYED_HEIGHT + TIP_HEIGHT + 12, 0, 0);
     // A clear backdrop takes the touches that land between cards, so a drag started there scrolls too.
     list.With<Image>(Look{"white", P::WHITE.WithAlpha(0), true});
     auto& scroll = list.gameObject().AddComponent<ScrollView>();

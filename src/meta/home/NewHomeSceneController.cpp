@@ -142,6 +142,7 @@ void NewHomeSceneController::Start() {
     StartDailyRewardCheck();
     Utils::AnalyticsHelper::Instance().LogFirstInteraction();
     ChooseLastPlayedEntry();
+    ShowTip();  // the page was shown before its references were handed over
 }
 
 void NewHomeSceneController::OnEnable() {
