@@ -18,6 +18,7 @@
 #include "scenes/LandingScene.h"
 #include "scenes/NavigationScenes.h"
 #include "scenes/NoInternetPopup.h"
+#include "scenes/ShopScenes.h"
 #include "scenes/SplashScreenScene.h"
 
 namespace Vantu::Keyfall {
@@ -67,6 +68,7 @@ void GameScenes::Register() {
     NavigationScenes::RegisterPopups(*popups_);
     AccountScenes::RegisterPopups(*popups_);
     HomeScenes::Register(*popups_);
+    ShopScenes::Register(*stack_, *popups_);
     popups_->allPopUps.push_back({std::string(ToString(PopupName::noInternetPopup)), NoInternetPopup::Build});
     popups_->allPopUps.push_back({std::string(ToString(PopupName::ForceUpdate)), ForceUpdatePopup::Build});
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <functional>
 
+#include "core/profile/ProfileHelper.h"
+#include "meta/economy/HighScoreManager.h"
 #include "meta/navigation/PopupManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
@@ -183,6 +185,24 @@ std::vector<std::string> GameScriptHost::OpenPopups() {
         for (auto* popup : templates->popUpStack)
             if (popup && !popup->isDestroyed()) popups.push_back(popup->name());
     return popups;
+}
+
+// A run's result as the results screen records it: each best only ever rises.
+bool GameScriptHost::RecordRun(const std::string& song, int score, int stars, int crowns,
+                               std::string& outcome) {
+    auto& scores = HighScoreManager::Instance();
+    if (!scores.isInit) {
+        outcome = "the player's record is not ready";
+        return false;
+    }
+    scores.UpdateHighScore(song, score, ScoreType::Score);
+    scores.UpdateHighScore(song, stars, ScoreType::Star);
+    scores.UpdateHighScore(song, crowns, ScoreType::Crown);
+    ProfileHelper::Instance().SaveLocalUserData();
+    outcome = song + ": best " + std::to_string(scores.GetHighScore(song, ScoreType::Score)) + ", totals " +
+              std::to_string(scores.TotalStars()) + " stars, " + std::to_string(scores.TotalCrowns()) +
+              " crowns";
+    return true;
 }
 
 }  // namespace Vantu::Keyfall

@@ -28,6 +28,7 @@ public:
     void Back() override;
     std::string CurrentScene() override;
     std::vector<std::string> OpenPopups() override;
+    bool RecordRun(const std::string& song, int score, int stars, int crowns, std::string& outcome) override;
 
     // The shown object a script means by a name or a path of names; nullptr when none is shown.
     Platform::GameObject* FindShown(std::string_view path);

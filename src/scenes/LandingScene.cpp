@@ -29,6 +29,7 @@
 #include "scenes/HomeScene.h"
 #include "scenes/SceneTexts.h"
 #include "scenes/SettingsScene.h"
+#include "scenes/ShopScenes.h"
 
 namespace Vantu::Keyfall {
 
@@ -242,6 +243,7 @@ LandingSceneController* LandingScene::Build(SceneBuild& build) {
 
     BuildTopBar(safe, landing, menu);
     BuildTabBar(safe, landing, menu);
+    ShopScenes::BuildLandingPages(landing);
     return &landing;
 }
 

@@ -182,3 +182,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A recorded run: four words of whole numbers after the song, and a host that keeps results.
+TEST_F(ScriptRun, ARecordedRunReadsWholeNumbersAndNeedsAHostThatKeepsResults) {
+    std::string error;
+    EXPECT_TRUE(ScriptRunner::Parse("record-run song_one 41000 3 0", &error).size() == 1) << error;
+    for (const char* bad :
+         {"record-run song_one 41000.5 3 0", "record-run song_one -1 3 0", "record-run song 1 2"}) {
+        error.clear();
+        EXPECT_TRUE(ScriptRunner::Parse(bad, &error).empty()) << bad;
+        EXPECT_NE(error.find("record-run takes"), std::string::npos) << error;
+    }
+    EXPECT_EQ(Run("record-run song_one 41000 3 0\n"), ScriptRunner::kFailed);
+    EXPECT_NE(failure.find("this host keeps no results"), std::string::npos) << failure;
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "meta/economy/TimeHelper.h"
+#include "platform/DeviceClock.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/CaseName.h"
 #include "support/HeadlessFixture.h"
@@ -94,6 +95,22 @@ TEST_F(DailyRewardFirstStart, FirstStartRecordsTheStateAndTheNextOffersDayOne) {
     const auto offer = DailyRewardOffer::OnHomeStart("", today);
     ASSERT_TRUE(offer);
     EXPECT_EQ(DailyRewardOffer::IndexOf(*offer), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A device clock set a day ahead (a script's `clock +86400`) is the game's wall clock too.
+TEST(DeviceClockAhead, MovesTheGamesWallClock) {
+    const double before = TimeHelper::UnixNow();
+    Platform::DeviceClock::MoveBy(86400);
+    const double after = TimeHelper::UnixNow();
+    Platform::DeviceClock::Reset();
+    EXPECT_NEAR(after - before, 86400, 5);
+    EXPECT_EQ(DailyRewardOffer::CalendarDaysBetween(TimeHelper::UnixTimeStampToDateTime(before),
+                                                    TimeHelper::UnixTimeStampToDateTime(after)),
+              1);
 }
 
 }  // namespace

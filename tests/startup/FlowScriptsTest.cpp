@@ -107,6 +107,10 @@ INSTANTIATE_TEST_SUITE_P(
              "ok   screenshot bought_song"},
         Flow{"CalibrateOffset", "calibrate_offset.txt", false, false, 0,
              "ok   expect-text offsetSteps/lbOffset"},
+        Flow{"ShopBuysLives", "shop_buy_lives.txt", false, false, 0,
+             "ok   expect-text diamondButton/lbDiamond 30"},
+        Flow{"LeaderboardAfterRuns", "leaderboard_after_runs.txt", false, false, 0,
+             "ok   expect-text row0/totalScore 68500"},
         Flow{"AFailedExpectationStopsTheScript", "wrong_expectation.txt", false, false, 1,
              "FAIL line 3: expect-scene Landing: the scene is NewSplashScreen"}),
     [](const auto& info) { return std::string(info.param.name); });

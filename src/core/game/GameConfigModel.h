@@ -71,6 +71,8 @@ public:
     int32_t songComingSoonPosition = 0;
     int32_t facebookLoginPosition = 3;
     int32_t facebookLoginReward = 25;
+    // The application's key with the advertisement mediation service (8 hexadecimal characters).
+    std::string adsAppKey;
 
     MUVRA_RECORD(GameConfigModel, configVersion, TIME_DISCONNECT_ALLOW, ONLINE_URL_SERVER, maxLifeLinkedUser,
                  maxLifeGuestUser, secondsPerLife, sessionTime, rubyForOnline, pecentRewardOnline,
@@ -84,7 +86,7 @@ public:
                  enableTips, tipsKey, ratingCondition, urlCrossPromotion, crossPromotionIngame, crossDefault,
                  enableNativeAdsHomeScreen, showGameListAd, gameListShowAdDiamond, gameListShowAdReward,
                  perfectTileCount, perfectTileBonus, songComingSoonPosition, facebookLoginPosition,
-                 facebookLoginReward)
+                 facebookLoginReward, adsAppKey)
 };
 
 }  // namespace Vantu::Keyfall

@@ -77,6 +77,23 @@ inline constexpr const char* PU_SONG_INFO_TITLE = "pu_song_info_title";
 inline constexpr const char* PU_COPYRIGHT_TITLE = "pu_copyright_title";
 inline constexpr const char* PU_COPYRIGHT_MESSAGE = "pu_copyright_message";
 
+// The shop, the daily reward, the leaderboard and the rating popup.
+inline constexpr const char* SHOP_FREE_DIAMONDS_TITLE = "shop_free_diamonds_title";
+inline constexpr const char* SHOP_FREE_VIDEO = "shop_free_video";
+inline constexpr const char* SHOP_FREE_VIDEO_LIMIT = "shop_free_video_limit";
+inline constexpr const char* SHOP_DIAMOND_PACKS = "shop_diamond_packs";
+inline constexpr const char* DAILY_TITLE = "daily_title";
+inline constexpr const char* DAILY_SUBTITLE = "daily_subtitle";
+inline constexpr const char* DAILY_CLAIM = "daily_claim";
+inline constexpr const char* LB_BOARD_TITLE = "lb_board_title";
+inline constexpr const char* LB_BOARD_PLAYER = "lb_board_player";
+inline constexpr const char* RATE_TITLE = "rate_title";
+inline constexpr const char* RATE_MESSAGE = "rate_message";
+inline constexpr const char* RATE_OPTION_SONGS = "rate_option_songs";
+inline constexpr const char* RATE_OPTION_HARD = "rate_option_hard";
+inline constexpr const char* RATE_OPTION_ADS = "rate_option_ads";
+inline constexpr const char* RATE_SEND = "rate_send";
+
 inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      ER_DOWNLOAD_USERDATA_FAILED,
                                      ER_DOWNLOAD_LOCALIZATION_FAILED,
@@ -144,7 +161,22 @@ inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      PU_SONGS_UNLOCKED_TITLE,
                                      PU_SONG_INFO_TITLE,
                                      PU_COPYRIGHT_TITLE,
-                                     PU_COPYRIGHT_MESSAGE};
+                                     PU_COPYRIGHT_MESSAGE,
+                                     SHOP_FREE_DIAMONDS_TITLE,
+                                     SHOP_FREE_VIDEO,
+                                     SHOP_FREE_VIDEO_LIMIT,
+                                     SHOP_DIAMOND_PACKS,
+                                     DAILY_TITLE,
+                                     DAILY_SUBTITLE,
+                                     DAILY_CLAIM,
+                                     LB_BOARD_TITLE,
+                                     LB_BOARD_PLAYER,
+                                     RATE_TITLE,
+                                     RATE_MESSAGE,
+                                     RATE_OPTION_SONGS,
+                                     RATE_OPTION_HARD,
+                                     RATE_OPTION_ADS,
+                                     RATE_SEND};
 
 // The game's own table, "LocalizationData.csv" from the content server. Texts with "{0}" are formats.
 inline constexpr const char* OK = "ok";

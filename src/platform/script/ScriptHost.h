@@ -50,6 +50,13 @@ public:
     // The device's clock jumps ahead (the game's own clock does not).
     virtual void MoveClock(double seconds) = 0;
     virtual void SetNetwork(bool on) = 0;
+    // Keeps a finished run's result for a song as the economy would (best score, stars, crowns), for
+    // scripts that need a played history without playing; a host without the economy refuses.
+    virtual bool RecordRun(const std::string& song, int score, int stars, int crowns, std::string& outcome) {
+        (void)song, (void)score, (void)stars, (void)crowns;
+        outcome = "this host keeps no results";
+        return false;
+    }
 };
 
 }  // namespace Platform

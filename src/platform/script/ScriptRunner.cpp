@@ -37,7 +37,7 @@ constexpr Shape kShapes[] = {
     {"expect-scene", 1},  {"expect-popup", 1}, {"expect-no-popup", 1},
     {"expect-object", 1}, {"expect-text", -1}, {"screenshot", 1},
     {"bot", 1},           {"back", 0},         {"clock", 1},
-    {"network", 1},       {"scroll", 2},
+    {"network", 1},       {"scroll", 2},       {"record-run", 4},
 };
 
 // A screenshot's name becomes a file name in the chosen folder: nothing that leaves it.
@@ -73,6 +73,10 @@ std::string Check(const ScriptCommand& c) {
     if (c.verb == "scroll" && !Number(c.args[1], n)) return "scroll takes OBJECT NOTCHES";
     if (c.verb == "bot" && !ReadBot(c.args[0], bot)) return "bot takes perfect or miss-after=N";
     if (c.verb == "screenshot" && !PlainName(c.args[0])) return "a screenshot's name is a plain file name";
+    if (c.verb == "record-run")
+        for (size_t i = 1; i < 4; ++i)
+            if (!Number(c.args[i], n) || n < 0 || n != std::floor(n))
+                return "record-run takes SONG SCORE STARS CROWNS (whole numbers)";
     return {};
 }
 
@@ -218,6 +222,14 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& outcome) {
     if (c.verb == "network") {
         host_.SetNetwork(a[0] == "on");
         return true;
+    }
+    if (c.verb == "record-run") {
+        double score = 0, stars = 0, crowns = 0;
+        Number(a[1], score);
+        Number(a[2], stars);
+        Number(a[3], crowns);
+        return host_.RecordRun(a[0], static_cast<int>(score), static_cast<int>(stars),
+                               static_cast<int>(crowns), outcome);
     }
     outcome = "unknown command";
     return false;
