@@ -13,6 +13,7 @@
 #include "meta/navigation/SceneManager.h"
 #include "platform/audio/AudioSource.h"
 #include "scenes/AccountScenes.h"
+#include "scenes/AdScenes.h"
 #include "scenes/ForceUpdatePopup.h"
 #include "scenes/HomeScenes.h"
 #include "scenes/LandingScene.h"
@@ -69,6 +70,7 @@ void GameScenes::Register() {
     AccountScenes::RegisterPopups(*popups_);
     HomeScenes::Register(*popups_);
     ShopScenes::Register(*stack_, *popups_);
+    AdScenes::Register(*stack_, *popups_);
     popups_->allPopUps.push_back({std::string(ToString(PopupName::noInternetPopup)), NoInternetPopup::Build});
     popups_->allPopUps.push_back({std::string(ToString(PopupName::ForceUpdate)), ForceUpdatePopup::Build});
 

@@ -57,6 +57,12 @@ public:
         outcome = "this host keeps no results";
         return false;
     }
+    // How the advertisement service behaves from now on: "available", "unavailable" (nothing to show)
+    // or "fail" (videos that fail to play). A host without a service it can steer refuses.
+    virtual bool SetAds(std::string_view mode, std::string& why) {
+        why = "no advertisement service to steer in this program (asked: " + std::string(mode) + ")";
+        return false;
+    }
 };
 
 }  // namespace Platform

@@ -38,6 +38,7 @@ constexpr Shape kShapes[] = {
     {"expect-object", 1}, {"expect-text", -1}, {"screenshot", 1},
     {"bot", 1},           {"back", 0},         {"clock", 1},
     {"network", 1},       {"scroll", 2},       {"record-run", 4},
+    {"ads", 1},
 };
 
 // A screenshot's name becomes a file name in the chosen folder: nothing that leaves it.
@@ -72,6 +73,8 @@ std::string Check(const ScriptCommand& c) {
     if (c.verb == "network" && c.args[0] != "on" && c.args[0] != "off") return "network takes on or off";
     if (c.verb == "scroll" && !Number(c.args[1], n)) return "scroll takes OBJECT NOTCHES";
     if (c.verb == "bot" && !ReadBot(c.args[0], bot)) return "bot takes perfect or miss-after=N";
+    if (c.verb == "ads" && c.args[0] != "available" && c.args[0] != "unavailable" && c.args[0] != "fail")
+        return "ads takes available, unavailable or fail";
     if (c.verb == "screenshot" && !PlainName(c.args[0])) return "a screenshot's name is a plain file name";
     if (c.verb == "record-run")
         for (size_t i = 1; i < 4; ++i)
@@ -231,6 +234,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& outcome) {
         return host_.RecordRun(a[0], static_cast<int>(score), static_cast<int>(stars),
                                static_cast<int>(crowns), outcome);
     }
+    if (c.verb == "ads") return host_.SetAds(a[0], outcome);
     outcome = "unknown command";
     return false;
 }
