@@ -4,6 +4,9 @@
 
 #include "core/localization/LocalizationManager.h"
 #include "core/localization/TextKeys.h"
+#include "meta/ads/AdsPopUpModel.h"
+#include "meta/ads/IronSourceMediationHelper.h"
+#include "meta/daily/DailyRewardPopUp.h"
 #include "meta/home/NewHomeSceneController.h"
 #include "meta/home/NewMainMenuController.h"
 #include "meta/home/NewTopPanelButtonAnimation.h"
@@ -188,7 +191,10 @@ void ConnectHome(NewHomeSceneController& home) {
         SceneManager::Instance().OpenPopup(Scenes::LevelRanking, song);
     };
     nav.openAdsPopup = [](const std::string& image, const std::string& message, const std::string& url) {
-        SceneManager::Instance().OpenPopup(Scenes::AdsPopup, std::vector<std::string>{image, message, url});
+        SceneManager::Instance().OpenPopup(Scenes::AdsPopup, AdsPopUpModel{message, image, url});
+    };
+    nav.playTrialAd = [](std::function<void(bool)> done) {
+        IronSourceMediationHelper::Instance().ShowAdforLockedSong(std::move(done));
     };
     nav.showMessageBox = [](const std::string& message) {
         SceneManager::Instance().OpenPopup(
@@ -196,12 +202,7 @@ void ConnectHome(NewHomeSceneController& home) {
             MessageBoxDataModel(message, Utils::LocalizationManager::GetTranslation(Utils::TextKeys::OK),
                                 nullptr));
     };
-    nav.showDailyReward = [](const std::string& offer) {
-        ShowPopup(std::string(ToString(PopupName::DailyRewardPopUp)));
-        if (auto* shown = PopupManager::Instance() ? PopupManager::Instance()->CurrentPopUp() : nullptr)
-            if (auto* controller = shown->GetComponentInChildren<SceneController>(true))
-                controller->OnSet(offer);
-    };
+    nav.showDailyReward = [](const std::string& offer) { DailyRewardPopUp::Show(offer); };
     nav.serverTime = [](std::function<void(double)> ok, std::function<void(const std::string&)> fail) {
         if (auto* backend = CloudBackend::Current())
             backend->GetServerTime(std::move(ok), std::move(fail));

@@ -1,6 +1,7 @@
 #include "scenes/SongItemScene.h"
 
 #include "core/localization/TextKeys.h"
+#include "meta/ads/AdItemView.h"
 #include "meta/economy/LockedSongManager.h"
 #include "meta/home/NewSongItemView.h"
 #include "platform/render/Palette.h"
@@ -174,16 +175,29 @@ RectTransform& SongItemScene::BuildComingSoon(RectTransform& parent) {
 
 RectTransform& SongItemScene::BuildSurpriseGift(RectTransform& parent) {
     auto& gift = parent.Child("surpriseGift").Anchored(Anchor::TopStretch).Height(GIFT_HEIGHT);
-    gift.With<Button>(Look{"ui_card", P::GIFT});
-    gift.Child("icon")
-        .Anchored(Anchor::Left, {32, 0})
-        .Size(100, 100)
-        .With<Image>(Look{"heart", P::WHITE, false});
-    auto& text = gift.Child("lbGift").Anchored(Anchor::Stretch).Margins(160, 0, 300, 0);
-    Text(text, Font::LatinBold, 46, P::WHITE, SceneTexts::Get(Keys::LB_SURPRISE_GIFT), 28);
+    auto& ad = gift.gameObject().AddComponent<AdItemView>();
+    gift.With<Button>(Look{"ui_card", P::GIFT}).OnClick(&ad, &AdItemView::ClickOnShowAd);
+    // A gift box: a ribbon over a rounded square.
+    auto& box = gift.Child("giftBox").Anchored(Anchor::Left, {32, 0}).Size(100, 100);
+    box.With<Image>(Look{"ui_card", P::WHITE.WithAlpha(0.25f), false});
+    box.Child("ribbon").Anchored(Anchor::CenterStretch).Width(18).With<Image>(Look{"white", P::WHITE, false});
+    box.Child("ribbonAcross")
+        .Anchored(Anchor::MiddleStretch)
+        .Height(18)
+        .With<Image>(Look{"white", P::WHITE, false});
+    auto& title =
+        gift.Child("lbGift").Anchored(Anchor::TopStretch, {0, -28}).Height(60).Margins(160, 0, 300, 0);
+    Text(title, Font::LatinBold, 46, P::WHITE, SceneTexts::Get(Keys::LB_SURPRISE_GIFT), 28);
+    auto& tip =
+        gift.Child("lbTips").Anchored(Anchor::BottomStretch, {0, 28}).Height(48).Margins(160, 0, 300, 0);
+    ad.lbTips = &Text(tip, Font::Latin, 34, P::WHITE, "", 22);
     auto& pill = gift.Child("rewardPill").Anchored(Anchor::Right, {-32, 0}).Size(240, 96);
     pill.With<Image>(Look{"ui_pill", P::WHITE.WithAlpha(0.22f), false});
-    Text(pill.Child("lbReward").Anchored(Anchor::Stretch).Margins(16, 0, 16, 0), Font::LatinBold, 44,
+    pill.Child("icon")
+        .Anchored(Anchor::Left, {20, 0})
+        .Size(64, 64)
+        .With<Image>(Look{"heart", P::WHITE, false});
+    Text(pill.Child("lbReward").Anchored(Anchor::Stretch).Margins(90, 0, 16, 0), Font::LatinBold, 44,
          P::WHITE, "", 26, TextAlignment::Center);
     return gift;
 }

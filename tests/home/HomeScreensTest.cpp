@@ -73,6 +73,10 @@ TEST_P(HomeScreens, AreLaidOutWholeAndSaved) {
     game.Run(0.5);
     ASSERT_TRUE(game.Tap("guestButton", where)) << where;
     ASSERT_TRUE(game.RunUntilScene("Landing", 20)) << game.CurrentScene();
+    game.Run(0.5);
+    // A first account's welcome diamonds are confirmed first.
+    ASSERT_EQ(game.OpenPopups(), std::vector<std::string>{"AdRewardConfirmationPopup"});
+    ASSERT_TRUE(game.Tap("okButton", where)) << where;
     game.Run(1.0);  // the posters arrive
     shot("home", "Landing");
 

@@ -10,6 +10,7 @@
 #include "core/profile/ProfileHelper.h"
 #include "core/services/FirebaseRemoteConfig.h"
 #include "core/services/PlatformServices.h"
+#include "meta/ads/AdItemView.h"
 #include "meta/daily/DailyRewardOffer.h"
 #include "meta/economy/LivesManager.h"
 #include "meta/economy/SongUnlockRules.h"
@@ -21,6 +22,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RecycledList.h"
@@ -256,17 +258,16 @@ void NewHomeSceneController::BindEntry(Platform::RectTransform& row, int index) 
         item->SetIndex(entry.songIndex + 1);
         item->SetModel(song);
     } else if (entry.kind == HomeListEntry::Kind::SurpriseGift) {
-        // The reward reads "amount`kind" (6`H: six hearts); the pill shows the amount.
+        // The entry's own advertisement and reward; the pill shows the amount and its kind.
+        auto* gift = row.gameObject().GetComponentInChildren<AdItemView>(true);
+        if (!gift) return;
+        gift->SetRewardData(entry.reward.empty() ? AdItemView::DEFAULT_REWARD : entry.reward);
         if (auto* label = row.gameObject().FindChild("rewardPill/lbReward"))
             if (auto* text = label->GetComponent<Platform::Label>())
-                text->SetText("+" + entry.reward.substr(0, entry.reward.find('`')));
-        if (auto* button = row.gameObject().GetComponent<Platform::Button>()) {
-            button->RemoveAllListeners();
-            const std::string reward = entry.reward;
-            button->AddListener(Guard([this, reward] {
-                if (navigation.claimSurpriseGift) navigation.claimSurpriseGift(reward);
-            }));
-        }
+                text->SetText("+" + std::to_string(gift->RewardAmount()));
+        if (auto* icon = row.gameObject().FindChild("rewardPill/icon"))
+            if (auto* image = icon->GetComponent<Platform::Image>())
+                image->sprite = gift->RewardsDiamonds() ? "diamond" : "heart";
     }
 }
 

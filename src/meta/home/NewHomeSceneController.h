@@ -65,7 +65,6 @@ public:
         std::function<void(const std::string& offer)> showDailyReward;
         // The server's clock (Unix seconds) or an error text.
         std::function<void(std::function<void(double)>, std::function<void(const std::string&)>)> serverTime;
-        std::function<void(const std::string& reward)> claimSurpriseGift;
     } navigation;
 
     NewLastPlayItem* itemLastPlay = nullptr;
