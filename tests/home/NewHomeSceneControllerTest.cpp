@@ -8,9 +8,11 @@
 #include "core/game/GameConsts.h"
 #include "core/game/GameManager.h"
 #include "meta/economy/SongUnlockRules.h"
+#include "meta/economy/TimeHelper.h"
 #include "meta/home/NewLastPlayItem.h"
 #include "meta/landing/LandingSceneController.h"
 #include "meta/shop/NewShopItemTab.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "support/CaseName.h"
 #include "support/HeadlessFixture.h"
 #include "support/ReadyPlayer.h"
@@ -143,6 +145,55 @@ TEST_F(HomePage, ASongBoughtWithTooFewDiamondsSendsThePlayerToTheDiamondsShop) {
     SongUnlockRules::BuySongWithDiamonds(expensive);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(player.diamonds(), 100);
+}
+
+class HomePageDailyReward : public HomePage {
+protected:
+    HomePageDailyReward() {
+        home->navigation.showDailyReward = [this](const std::string& offer) { offers.push_back(offer); };
+        // The device's clock is a day behind the backend's.
+        Vantu::Utils::TimeHelper::SetClock([] { return kServer - 86400; });
+    }
+    ~HomePageDailyReward() override { Vantu::Utils::TimeHelper::SetClock(nullptr); }
+    void AnswerServerTime(bool ok) {
+        home->navigation.serverTime = [ok](std::function<void(double)> done,
+                                           std::function<void(const std::string&)> fail) {
+            if (ok)
+                done(kServer);
+            else
+                fail("backend unreachable");
+        };
+    }
+    static std::string DateOf(double unixSeconds) {
+        return Vantu::Utils::TimeHelper::ToLocalDateText(
+            Vantu::Utils::TimeHelper::UnixTimeStampToDateTime(unixSeconds));
+    }
+    static constexpr double kServer = 1'800'000'000;
+    std::vector<std::string> offers;
+};
+
+TEST_F(HomePageDailyReward, TheFirstStartOnlyRemembersThatItHappened) {
+    AnswerServerTime(true);
+    host.Step();
+    EXPECT_TRUE(offers.empty());
+    EXPECT_TRUE(Platform::PlayerPrefs::HasKey(NewHomeSceneController::DAILY_REWARD_STATE));
+}
+
+TEST_F(HomePageDailyReward, LaterStartsOfferTheDayByTheBackendsClock) {
+    Platform::PlayerPrefs::SetInt(NewHomeSceneController::DAILY_REWARD_STATE, 1);
+    AnswerServerTime(true);
+    host.Step();
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0], DateOf(kServer) + "_0");
+}
+
+TEST_F(HomePageDailyReward, FallBackToTheDevicesClockWhenTheBackendFails) {
+    Platform::PlayerPrefs::SetInt(NewHomeSceneController::DAILY_REWARD_STATE, 1);
+    AnswerServerTime(false);
+    host.Step();
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0], DateOf(kServer - 86400) + "_0");
+    EXPECT_TRUE(log.Contains("backend unreachable"));
 }
 
 struct UpdateCase {
