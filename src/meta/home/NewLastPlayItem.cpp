@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "content/catalogue/LocalCatalogue.h"
 #include "content/posters/VinylPostersContainer.h"
 #include "meta/economy/HighScoreManager.h"
+#include "meta/home/NewSongItemView.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -27,7 +29,12 @@ void NewLastPlayItem::Show(const SongDataModel& song) {
 }
 
 void NewLastPlayItem::LoadVinyl() {
-    if (!model || model->posterURL.empty()) {
+    // A player's own song has no picture on the server: its disc takes the colour of its poster.
+    if (!model || model->posterURL.empty() || LocalCatalogue::IsAbsoluteUrl(model->songURL)) {
+        if (imglbSong && model) {
+            imglbSong->sprite = "ui_circle";
+            imglbSong->color = NewSongItemView::PosterTintOf(model->name);
+        }
         if (loading) loading->SetActive(false);
         return;
     }
