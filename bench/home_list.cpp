@@ -1,8 +1,10 @@
 // The home page's song list with a catalogue of 10,000 songs, built by the real scene data and
 // controller: how long the list takes from "the catalogue is here" to a laid-out first screen, and what
 // one frame costs while the list glides after a flick (update, layout, recycling; with the software
-// renderer drawing it, in the second case). "worst_frame_ms" is the slowest frame of the run, to be set
-// against the 16.7 ms of a 60 Hz frame; "cards" is how many card objects exist at the end.
+// renderer drawing it, in the second case), with a jump of thousands of songs every five seconds that
+// binds every card again. The player has best results for half the songs. "worst_frame_ms" is the slowest
+// frame of the run, to be set against the 16.7 ms of a 60 Hz frame; "cards" is how many card objects exist at
+// the end.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -50,9 +52,23 @@ std::shared_ptr<StoreDataModel> Catalogue(int songs) {
     return store;
 }
 
+// Best results for every other song: a player deep into the catalogue, whose cards each look theirs up.
+std::vector<ScoreItemModel> Results(int songs) {
+    std::vector<ScoreItemModel> out;
+    for (int i = 0; i < songs; i += 2) {
+        ScoreItemModel s;
+        s.itemName = "song_" + std::to_string(i);
+        s.highestScore = 1000 + i;
+        s.highestStar = i % 4;
+        s.highestCrown = i % 7 == 0 ? 1 : 0;
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
 // The home page of the landing screen, alone on a 9:16 canvas.
 struct Home {
-    explicit Home(int songs) : player(50, 20) {
+    explicit Home(int songs) : player(50, 20, Results(songs)) {
         // Posters never arrive: the cards keep their default looks.
         PostersContainer::Instance().SetDownloader(&posters);
         VinylPostersContainer::Instance().SetDownloader(&posters);
@@ -110,7 +126,9 @@ void Scroll(benchmark::State& state, bool draw) {
     double worst = 0;
     int frame = 0;
     for (auto _ : state) {
-        // A flick every second: the list glides at up to 12,000 units a second and slows down.
+        // Every five seconds the list jumps thousands of songs (every card is bound again at once);
+        // in between, a flick every second glides it on and slows down.
+        if (frame % 300 == 299) home.scroll().SetOffset({0, float((frame * 7919) % 2'000'000)});
         if (frame++ % 60 == 0) {
             home.scroll().BeginDrag();
             home.scroll().Drag({0, 200}, 1.0f / 60);
