@@ -1,7 +1,9 @@
 #include "meta/home/NewHomeSceneController.h"
 
+#include <algorithm>
 #include <charconv>
 
+#include "content/audio/AudioManager.h"
 #include "core/game/GameConsts.h"
 #include "core/game/GameManager.h"
 #include "core/localization/LocalizationManager.h"
@@ -162,6 +164,13 @@ void NewHomeSceneController::OnEnable() {
                                                                      &NewHomeSceneController::OnSocialLogin);
     shouldProcessSongItemClick = true;
     ShowTip();
+    // A login made elsewhere (the profile popup) takes the login tile out of the list.
+    if (listBuilt_) {
+        const bool hasTile = std::any_of(entries.begin(), entries.end(), [](const HomeListEntry& e) {
+            return e.kind == HomeListEntry::Kind::FbLogin;
+        });
+        if (hasTile && SocialLoggedIn()) BuildList();
+    }
     // The first showing chooses it once the page has started (the catalogue may still be on its way).
     if (started_) ChooseLastPlayedEntry();
     RefreshAllItems();
@@ -371,6 +380,7 @@ void NewHomeSceneController::OnSongItemClicked(const SongDataModel& song) {
     game.SessionData()->currentLevel = level;
     Utils::AnalyticsHelper::Instance().LogClickItem("Play song in HOME");
     if (navigation.openMainGame) navigation.openMainGame();
+    Utils::AudioManager::Instance().PlaySfx(0);  // silent while the player muted the effects
 }
 
 void NewHomeSceneController::ReplayLastSong() {
