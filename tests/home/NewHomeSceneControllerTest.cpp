@@ -147,6 +147,26 @@ TEST_F(HomePage, ASongBoughtWithTooFewDiamondsSendsThePlayerToTheDiamondsShop) {
     EXPECT_EQ(player.diamonds(), 100);
 }
 
+TEST_F(HomePage, ALoginMadeElsewhereTakesTheLoginTileOut) {
+    GameManager::Instance().configs = std::make_shared<GameConfigModel>();
+    GameManager::Instance().configs->facebookLoginPosition = 1;
+    GameManager::Instance().configs->songComingSoonPosition = -1;
+    host.Step(2);
+    ASSERT_TRUE(home->listBuilt());
+    auto kinds = [this] {
+        std::vector<HomeListEntry::Kind> out;
+        for (auto& e : home->entries) out.push_back(e.kind);
+        return out;
+    };
+    using K = HomeListEntry::Kind;
+    EXPECT_EQ(kinds(), (std::vector<K>{K::Song, K::FbLogin, K::Song, K::Song}));
+    Platform::PlayerPrefs::SetInt(NewHomeSceneController::SOCIAL_LOGGED_IN, 1);
+    home->gameObject().SetActive(false);
+    home->gameObject().SetActive(true);
+    GameManager::Instance().configs = nullptr;
+    EXPECT_EQ(kinds(), (std::vector<K>{K::Song, K::Song, K::Song}));
+}
+
 class HomePageDailyReward : public HomePage {
 protected:
     HomePageDailyReward() {
