@@ -62,7 +62,10 @@ TEST_F(UnlockedSongs, ShowsACardPerSongTheRunOpened) {
     ASSERT_NE(popup, nullptr);
     NewlyUnlockedSongModel model;
     model.newlyUnlockedSongs = {Song("a"), Song("b")};
-    popup->OnSet(Platform::SceneData(model));
+    // As the results hand it over: the popup's scene controller gets the songs as its data.
+    auto* controller = popups->CurrentPopUp()->GetComponentInChildren<Platform::SceneController>(true);
+    ASSERT_EQ(controller, popup);
+    controller->OnSet(Platform::SceneData(model));
     host.Step(3);
     EXPECT_EQ(CardsShown(), 2);
     EXPECT_EQ(popup->songItems[1]->Model().storeID, "b");

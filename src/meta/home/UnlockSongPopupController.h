@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "meta/economy/NewlyUnlockedSongModel.h"
-#include "platform/core/Behaviour.h"
 #include "platform/core/Routine.h"
-#include "platform/scenes/SceneData.h"
+#include "platform/scenes/SceneController.h"
 
 namespace Platform {
 class GameObject;
@@ -18,7 +17,9 @@ namespace Vantu::Keyfall {
 
 class NewSongItemView;
 
-class UnlockSongPopupController : public Platform::Behaviour {
+// A scene controller, so that whoever shows the popup hands it the songs the way every screen gets its
+// data.
+class UnlockSongPopupController : public Platform::SceneController {
 public:
     static constexpr const char* NO_DATA_LOG =
         "Trying to show new unlocked songs without any data. Closing scene";
@@ -32,7 +33,7 @@ public:
     std::function<void()> suggestRechargeLives;
 
     // With a NewlyUnlockedSongModel (or a pointer to one) in the data.
-    void OnSet(const Platform::SceneData& data);
+    void OnSet(const Platform::SceneData& data) override;
     void OnSet(const NewlyUnlockedSongModel* data);
     void OnSongClicked(const SongDataModel& song);
     void ClosePopup();
