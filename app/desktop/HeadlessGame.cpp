@@ -90,11 +90,6 @@ bool HeadlessGame::Screenshot(std::string_view name, std::string& where) {
     return true;
 }
 
-bool HeadlessGame::Bot(const Platform::ScriptBotOrder&, std::string& outcome) {
-    outcome = "no run on screen: the game screen is not part of this build's screens yet";
-    return false;
-}
-
 void HeadlessGame::MoveClock(double seconds) {
     Platform::DeviceClock::MoveBy(seconds);
 }

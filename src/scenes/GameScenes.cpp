@@ -15,6 +15,7 @@
 #include "scenes/AccountScenes.h"
 #include "scenes/ForceUpdatePopup.h"
 #include "scenes/LandingScene.h"
+#include "scenes/MainGameScene.h"
 #include "scenes/NavigationScenes.h"
 #include "scenes/NoInternetPopup.h"
 #include "scenes/SplashScreenScene.h"
@@ -65,6 +66,7 @@ void GameScenes::Register() {
     NavigationScenes::RegisterScenes(*stack_);
     NavigationScenes::RegisterPopups(*popups_);
     AccountScenes::RegisterPopups(*popups_);
+    MainGameScene::Register(*stack_, *popups_);
     popups_->allPopUps.push_back({std::string(ToString(PopupName::noInternetPopup)), NoInternetPopup::Build});
     popups_->allPopUps.push_back({std::string(ToString(PopupName::ForceUpdate)), ForceUpdatePopup::Build});
 

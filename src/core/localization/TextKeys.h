@@ -39,6 +39,19 @@ inline constexpr const char* LB_LOGIN_TILE = "lb_login_tile";
 inline constexpr const char* LB_APP_NOT_INSTALLED = "lb_app_not_installed";
 inline constexpr const char* LB_NEW_BEST = "lb_new_best";
 inline constexpr const char* BTN_CONTACT_SUPPORT = "btn_contact_support";
+// The game screen: its loading panels, error panel, run labels and the tutorial popup.
+inline constexpr const char* MAINGAME_DOWNLOADING = "maingame_downloading";
+inline constexpr const char* MAINGAME_PREPARING = "maingame_preparing";
+inline constexpr const char* ER_DOWNLOAD_SONG_FAILED = "er_download_song_failed";
+inline constexpr const char* BTN_BACK = "btn_back";
+inline constexpr const char* LB_ENDLESS = "lb_endless";
+inline constexpr const char* BTN_STOP_AUTO_PLAY = "btn_stop_auto_play";
+inline constexpr const char* PU_TUTORIAL_TITLE = "pu_tutorial_title";
+inline constexpr const char* LB_TUTORIAL_PAGE1 = "lb_tutorial_page1";
+inline constexpr const char* LB_TUTORIAL_PAGE2 = "lb_tutorial_page2";
+inline constexpr const char* BTN_NEXT = "btn_next";
+inline constexpr const char* BTN_DONE = "btn_done";
+inline constexpr const char* LB_DONT_SHOW_AGAIN = "lb_dont_show_again";
 
 inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      ER_DOWNLOAD_USERDATA_FAILED,
@@ -71,7 +84,19 @@ inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      LB_LOGIN_TILE,
                                      LB_APP_NOT_INSTALLED,
                                      LB_NEW_BEST,
-                                     BTN_CONTACT_SUPPORT};
+                                     BTN_CONTACT_SUPPORT,
+                                     MAINGAME_DOWNLOADING,
+                                     MAINGAME_PREPARING,
+                                     ER_DOWNLOAD_SONG_FAILED,
+                                     BTN_BACK,
+                                     LB_ENDLESS,
+                                     BTN_STOP_AUTO_PLAY,
+                                     PU_TUTORIAL_TITLE,
+                                     LB_TUTORIAL_PAGE1,
+                                     LB_TUTORIAL_PAGE2,
+                                     BTN_NEXT,
+                                     BTN_DONE,
+                                     LB_DONT_SHOW_AGAIN};
 
 // The game's own table, "LocalizationData.csv" from the content server. Texts with "{0}" are formats.
 inline constexpr const char* OK = "ok";
