@@ -25,6 +25,7 @@
 #include "backends/sdl/audio/SndfileClipLoader.h"
 #include "backends/sdl/render/Offscreen.h"
 #include "content/files/AssetDownloader.h"
+#include "content/files/LevelLoader.h"
 #include "content/files/SongFetcher.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "core/game/GameManager.h"
@@ -318,12 +319,28 @@ int PlaySongOnGameScreen(const Options& o, Vantu::Keyfall::GameScriptHost& game,
     }
     Vantu::Keyfall::GameConsts::isPlayAuto = o.autoPlay;
     if (!ChooseSong(o, game)) return 1;
+    // The download's progress on the console as on the screen, and what was played once it is ready.
+    Vantu::Keyfall::MainGameSceneController* screen = nullptr;
+    for (int frame = 0; frame < 120 && !(screen = GameScreen()); ++frame) game.Frame();
+    if (screen && screen->levelLoader)
+        screen->levelLoader->OnDownloadSongProgress.Connect(
+            decltype(screen->levelLoader->OnDownloadSongProgress)::Callback::FromCallable(
+                [](float p) { Log::Progress("download", p); }));
     if (o.bot || simulated) {
+        Platform::ScriptBotOrder order;
+        order.maxSeconds = o.seconds > 0 ? o.seconds : 30;
         std::string outcome;
-        const bool played = game.Bot(Platform::ScriptBotOrder{}, outcome);
+        const bool played = game.Bot(order, outcome);
+        if (auto* game = GameScreen(); game && game->TilesData()) {
+            const auto& song = game->LevelData().songData;
+            std::printf("muvra: %s version %d, %zu tiles, %s\n", song.storeID.c_str(), song.version,
+                        game->TilesData()->titledata.size(),
+                        song.songURL.empty() ? "built in" : "from the content server");
+        }
         std::printf("muvra: the simulated player: %s\n", outcome.c_str());
+        std::printf("%s\n", Json::Dump(game.lastRun().ToJson()).c_str());
         PrintMusicFigures();
-        return played ? 0 : 1;
+        return played || game.lastRun().endReason == "time" ? 0 : 1;
     }
     const double began = game.world().time().realtimeSinceStartup;
     while (open() && (o.seconds <= 0 || game.world().time().realtimeSinceStartup - began < o.seconds)) game.Frame();

@@ -1,5 +1,6 @@
 #include "scenes/GameScriptHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -216,8 +217,17 @@ bool GameScriptHost::Bot(const Platform::ScriptBotOrder& order, std::string& out
         outcome = "no run on screen";
         return false;
     }
+    // The tutorial of the first runs: the player reads it and goes on.
+    auto popups = OpenPopups();
+    if (std::find(popups.begin(), popups.end(), ToString(PopupName::TutorialPopup)) != popups.end())
+        for (const char* button : {"nextButton", "doneButton"}) {
+            std::string why;
+            for (int frame = 0; frame < 120 && !IsShown(button); ++frame) Frame();
+            if (IsShown(button)) Tap(button, why);
+        }
     RunOptions options;
     options.passes = 1;
+    options.maxSeconds = order.maxSeconds;
     if (order.missAfter >= 0) {
         options.bot.kind = SimBot::Kind::MissAfter;
         options.bot.after = order.missAfter;
@@ -227,7 +237,8 @@ bool GameScriptHost::Bot(const Platform::ScriptBotOrder& order, std::string& out
                      {game->gamelogic, game->noteField, game->noteField->noteCamera, game->noteField->lineRoot,
                       game->noteField->StartTile()},
                      options);
-    const RunSummary summary = driver.RunPrepared(*game->TilesData());
+    lastRun_ = driver.RunPrepared(*game->TilesData());
+    const RunSummary& summary = lastRun_;
     outcome = "score " + std::to_string(summary.score) + ", " + std::to_string(summary.tilesConsumed) +
               " tiles, ended by " + summary.endReason;
     return summary.endReason != "time" && summary.endReason != "empty";

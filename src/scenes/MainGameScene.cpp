@@ -273,7 +273,7 @@ MainGameSceneController* MainGameScene::Build(SceneBuild& build) {
     // The board: its cameras draw under the screen's canvas; the scaler and the camera bounds are the
     // screen's own, so the board sits one row above the bottom line and fills the view's width.
     BoardSceneRefs board = BoardScene::Build(world);
-    game.boardRoot = board.root;
+    game.AdoptBoard(*board.root);
     game.gamelogic = board.gameplay;
     game.noteField = board.noteField;
     board.fieldCamera->gameObject().AddComponent<CameraData>();

@@ -74,6 +74,25 @@ int ToInt(const std::string& text) {
 }
 }  // namespace
 
+// On the board's root: tells the screen when the board goes before it.
+class MainGameSceneController::BoardLink : public Platform::Behaviour {
+public:
+    MainGameSceneController* screen = nullptr;
+
+protected:
+    void OnDestroy() override {
+        if (!screen) return;
+        screen->boardRoot = nullptr;
+        screen->boardLink_ = nullptr;
+    }
+};
+
+void MainGameSceneController::AdoptBoard(Platform::GameObject& root) {
+    boardRoot = &root;
+    boardLink_ = &root.AddComponent<BoardLink>();
+    boardLink_->screen = this;
+}
+
 void MainGameSceneController::Awake() {
     // The game screen asks the menu music for silence; it plays the song itself.
     music = Platform::SceneMusic::Stop();
@@ -92,8 +111,10 @@ void MainGameSceneController::OnDestroy() {
     world().Service<Platform::AppEvents>().UnsubscribePause(pauseToken_);
     alive_.reset();
     // The engine holds a pointer to the tile data kept here: the board goes first.
+    if (boardLink_) boardLink_->screen = nullptr;
     if (boardRoot) world().DestroyImmediate(boardRoot);
     boardRoot = nullptr;
+    boardLink_ = nullptr;
 }
 
 void MainGameSceneController::OnFirstEnable() {}

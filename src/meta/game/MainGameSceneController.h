@@ -77,7 +77,9 @@ public:
     float currentSpeed = 0;
     std::string command;
     Platform::GameObject* ProgressbarVFX = nullptr;
-    // The board the scene built beside the screen's canvas; it goes when the screen does.
+    // The board the scene built beside the screen's canvas; it goes when the screen does (and the
+    // screen hears of it when the World takes the board first).
+    void AdoptBoard(Platform::GameObject& root);
     Platform::GameObject* boardRoot = nullptr;
 
     // Where the built-in songs' resources are read; tests hand their own.
@@ -147,6 +149,8 @@ private:
     void ApplyRate(float rate);
     void ShowParseError(const std::string& why);
 
+    class BoardLink;
+    BoardLink* boardLink_ = nullptr;
     std::shared_ptr<const SongTileData> tiles_;
     MusicDrift drift_;
     int audioOffsetMs_ = 0;

@@ -13,6 +13,7 @@ namespace Platform {
 struct ScriptBotOrder {
     bool perfect = true;
     int missAfter = -1;  // >= 0: tiles touched before it lets one pass
+    double maxSeconds = 0;  // > 0: the run is stopped after this many seconds of play
 };
 
 class ScriptHost {
