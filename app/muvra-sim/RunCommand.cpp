@@ -17,10 +17,10 @@
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "core/events/MessageBus.h"
 #include "core/game/GameConfigModel.h"
+#include "core/game/GameManager.h"
 #include "gameplay/field/InGameUIController.h"
 #include "gameplay/sim/RunDriver.h"
 #include "gameplay/sim/SimRunServices.h"
-#include "core/game/GameManager.h"
 #include "meta/game/MainGameSceneController.h"
 #include "meta/navigation/ProjectConstants.h"
 #include "platform/scenes/SceneStack.h"
@@ -188,7 +188,9 @@ int Run(const std::vector<std::string>& args) {
         game = MainGameScene::Build(build);
         game->offersTutorial = false;
         game->gamelogic->services = &services;
-        game->loadBuiltInTiles = [&document](const std::string&) { return std::optional<SongTileData>(document); };
+        game->loadBuiltInTiles = [&document](const std::string&) {
+            return std::optional<SongTileData>(document);
+        };
         game->loadBuiltInMusic = [](const std::string&) { return Platform::AudioClipPtr(); };
         return game;
     });
@@ -201,14 +203,15 @@ int Run(const std::vector<std::string>& args) {
     stack.Open(screen);
 
     ScreenshotRunHost runHost(host, screenshotDir, every);
-    for (int frame = 0; frame < 600 && !(game && game->TilesData() &&
-                                         game->currentState == MainGameSceneController::UIState::TransitioningToGamePlay);
+    for (int frame = 0;
+         frame < 600 && !(game && game->TilesData() &&
+                          game->currentState == MainGameSceneController::UIState::TransitioningToGamePlay);
          ++frame)
         runHost.StepFrame();
     if (!game || !game->TilesData()) return Fail("the game screen did not prepare the run");
     RunDriver driver(runHost,
-                     {game->gamelogic, game->noteField, game->noteField->noteCamera, game->noteField->lineRoot,
-                      game->noteField->StartTile()},
+                     {game->gamelogic, game->noteField, game->noteField->noteCamera,
+                      game->noteField->lineRoot, game->noteField->StartTile()},
                      options);
     driver.continueRun = [game] { game->ContinueGame(false); };
     if (trace.is_open())

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,24 +28,24 @@
 #include "content/files/LevelLoader.h"
 #include "content/files/SongFetcher.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
+#include "content/tiles/SongDataModel.h"
+#include "core/game/GameConsts.h"
 #include "core/game/GameManager.h"
 #include "core/profile/ProfileHelper.h"
 #include "core/startup/GameDataRefresh.h"
 #include "desktop/DesktopServices.h"
-#include "meta/game/MainGameSceneController.h"
-#include "core/game/GameConsts.h"
-#include "platform/scenes/SceneStack.h"
-#include "content/tiles/SongDataModel.h"
 #include "desktop/HeadlessGame.h"
 #include "desktop/PlayerServices.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
+#include "meta/game/MainGameSceneController.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/resources/Resources.h"
+#include "platform/scenes/SceneStack.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/storage/ContentSettings.h"
 #include "platform/storage/Storage.h"
@@ -314,7 +314,8 @@ void PrintMusicFigures() {
 int PlaySongOnGameScreen(const Options& o, Vantu::Keyfall::GameScriptHost& game, bool simulated,
                          const std::function<bool()>& open) {
     if (!ReachLanding(game, simulated || o.bot || o.autoPlay, 120, open)) {
-        std::fprintf(stderr, "muvra: the game did not reach the landing screen (%s)\n", game.CurrentScene().c_str());
+        std::fprintf(stderr, "muvra: the game did not reach the landing screen (%s)\n",
+                     game.CurrentScene().c_str());
         return 1;
     }
     Vantu::Keyfall::GameConsts::isPlayAuto = o.autoPlay;
@@ -343,7 +344,8 @@ int PlaySongOnGameScreen(const Options& o, Vantu::Keyfall::GameScriptHost& game,
         return played || game.lastRun().endReason == "time" ? 0 : 1;
     }
     const double began = game.world().time().realtimeSinceStartup;
-    while (open() && (o.seconds <= 0 || game.world().time().realtimeSinceStartup - began < o.seconds)) game.Frame();
+    while (open() && (o.seconds <= 0 || game.world().time().realtimeSinceStartup - began < o.seconds))
+        game.Frame();
     std::printf("muvra: left on %s\n", game.CurrentScene().c_str());
     PrintMusicFigures();
     return 0;
@@ -415,7 +417,8 @@ int RunHeadlessGame(const Options& o) {
     if (!o.script.empty()) return RunScript(game, o.script);
     auto shoot = [&] {
         std::string where;
-        if (!o.screenshot.empty() && game.Screenshot(std::filesystem::path(o.screenshot).stem().string(), where))
+        if (!o.screenshot.empty() &&
+            game.Screenshot(std::filesystem::path(o.screenshot).stem().string(), where))
             std::printf("screenshot: %s\n", where.c_str());
     };
     if (SongMode(o)) {

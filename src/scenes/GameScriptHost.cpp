@@ -10,7 +10,6 @@
 #include "meta/game/MainGameSceneController.h"
 #include "meta/navigation/PopupManager.h"
 #include "meta/navigation/SceneManager.h"
-#include "scenes/ScriptRunTouches.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UICanvas.h"
 #include "platform/ui/UIInput.h"
+#include "scenes/ScriptRunTouches.h"
 
 namespace Vantu::Keyfall {
 
@@ -232,10 +232,11 @@ bool GameScriptHost::Bot(const Platform::ScriptBotOrder& order, std::string& out
         options.bot.kind = SimBot::Kind::MissAfter;
         options.bot.after = order.missAfter;
     }
-    ScriptRunTouches touches(world_, [this] { Frame(); }, FrameSeconds());
+    ScriptRunTouches touches(
+        world_, [this] { Frame(); }, FrameSeconds());
     RunDriver driver(touches,
-                     {game->gamelogic, game->noteField, game->noteField->noteCamera, game->noteField->lineRoot,
-                      game->noteField->StartTile()},
+                     {game->gamelogic, game->noteField, game->noteField->noteCamera,
+                      game->noteField->lineRoot, game->noteField->StartTile()},
                      options);
     lastRun_ = driver.RunPrepared(*game->TilesData());
     const RunSummary& summary = lastRun_;

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/World.h"
 #include "content/tiles/SongDataModel.h"
 #include "gameplay/sim/RunSummary.h"
+#include "platform/core/World.h"
 #include "platform/script/ScriptHost.h"
 
 namespace Platform {

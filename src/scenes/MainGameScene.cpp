@@ -89,19 +89,24 @@ Label& Text(RectTransform& box, const char* font, float size, Color color, const
     return label;
 }
 
-Slider& Bar(RectTransform& parent, const std::string& name, Vector2 at, float width, float height, Color fill) {
+Slider& Bar(RectTransform& parent, const std::string& name, Vector2 at, float width, float height,
+            Color fill) {
     auto& bar = parent.Child(name).Anchored(Anchor::Center, at).Size(width, height);
     bar.With<Image>(Look{"ui_round", P::COLUMN_LINE, false});
     auto& slider = bar.gameObject().AddComponent<Slider>();
     slider.track = &bar.Get<Image>();
-    auto& f = bar.Child("fill").Anchored(Anchor::Left).Size(width, height).With<Image>(Look{"ui_round", fill, false});
+    auto& f = bar.Child("fill")
+                  .Anchored(Anchor::Left)
+                  .Size(width, height)
+                  .With<Image>(Look{"ui_round", fill, false});
     slider.fill = &f.Get<Image>();
     slider.interactable = false;
     slider.SetValue(0, false);
     return slider;
 }
 
-RectTransform& Button(RectTransform& parent, const std::string& name, const std::string& caption, bool primary) {
+RectTransform& Button(RectTransform& parent, const std::string& name, const std::string& caption,
+                      bool primary) {
     auto& b = parent.Child(name).Size(kButtonWidth, PopupFrame::BUTTON_HEIGHT);
     b.With<Platform::Button>(primary ? PopupFrame::PrimaryButton() : PopupFrame::SecondaryButton());
     auto& text = b.Child("lbCaption").Anchored(Anchor::Stretch).Margins(24, 0, 24, 0);
@@ -112,7 +117,8 @@ RectTransform& Button(RectTransform& parent, const std::string& name, const std:
 // The cover over the board while the song loads: the song's poster between two others, the message,
 // the two panels with their progress and the error panel.
 void BuildLoader(RectTransform& root, MainGameSceneController& game) {
-    auto& cover = root.Child("levelLoader").Anchored(Anchor::Stretch).With<Image>(Look{"white", P::BOARD_TOP});
+    auto& cover =
+        root.Child("levelLoader").Anchored(Anchor::Stretch).With<Image>(Look{"white", P::BOARD_TOP});
     game.levelLoader = &cover.gameObject().AddComponent<LevelLoader>();
     auto& safe = cover.Child("safeArea").Anchored(Anchor::Stretch).With<SafeArea>();
 
@@ -135,7 +141,8 @@ void BuildLoader(RectTransform& root, MainGameSceneController& game) {
     game.progressbar = &Bar(poster, "progressbar", {0, -kPoster / 2 - 40}, kPoster, 16, P::BLUE);
 
     auto& message = safe.Child("lbMessage").Anchored(Anchor::Center, {0, -110}).Size(900, 90);
-    game.lbMessage = &Text(message, Font::LatinBold, 54, P::TEXT_DARK, SceneTexts::Get(K::MAINGAME_DOWNLOADING), 34);
+    game.lbMessage =
+        &Text(message, Font::LatinBold, 54, P::TEXT_DARK, SceneTexts::Get(K::MAINGAME_DOWNLOADING), 34);
 
     auto& download = safe.Child("downloadUI").Anchored(Anchor::Center, {0, -240}).Size(kBarWidth, 140);
     download.Child("spinner")
@@ -157,7 +164,8 @@ void BuildLoader(RectTransform& root, MainGameSceneController& game) {
     back.Anchored(Anchor::Center, {-220, -380}).OnClick(&game, &MainGameSceneController::OnHomeButtonClicked);
     game.backButton = &back.gameObject();
     auto& retry = Button(safe, "retryButton", SceneTexts::Get(K::BTN_RETRY), true);
-    retry.Anchored(Anchor::Center, {220, -380}).OnClick(&game, &MainGameSceneController::OnRetryButtonClicked);
+    retry.Anchored(Anchor::Center, {220, -380})
+        .OnClick(&game, &MainGameSceneController::OnRetryButtonClicked);
     game.retryButton = &retry.gameObject();
 }
 
@@ -167,13 +175,16 @@ songPreviewPanel& BuildPreview(RectTransform& safe) {
     auto& panel = box.gameObject().AddComponent<songPreviewPanel>();
     auto& poster = box.Child("posterImage").Anchored(Anchor::Left, {20, 0}).Size(160, 160);
     poster.With<Image>(Look{"ui_card", P::PANEL_SOFT, false}).Bind(panel.posterImage);
-    auto& name = box.Child("lbSongName").Anchored(Anchor::TopStretch, {0, -20}).Margins(200, 0, 20, 0).Height(70);
+    auto& name =
+        box.Child("lbSongName").Anchored(Anchor::TopStretch, {0, -20}).Margins(200, 0, 20, 0).Height(70);
     panel.lbSongName = &Text(name, Font::LatinBold, 52, P::TEXT_DARK, "", 30);
     panel.lbSongName->alignment = TextAlignment::Left;
-    auto& author = box.Child("lbMovieName").Anchored(Anchor::TopStretch, {0, -95}).Margins(200, 0, 20, 0).Height(50);
+    auto& author =
+        box.Child("lbMovieName").Anchored(Anchor::TopStretch, {0, -95}).Margins(200, 0, 20, 0).Height(50);
     panel.lbMovieName = &Text(author, Font::Latin, 40, P::TEXT_MUTED, "", 26);
     panel.lbMovieName->alignment = TextAlignment::Left;
-    auto& other = box.Child("lbOther").Anchored(Anchor::TopStretch, {0, -145}).Margins(200, 0, 20, 0).Height(40);
+    auto& other =
+        box.Child("lbOther").Anchored(Anchor::TopStretch, {0, -145}).Margins(200, 0, 20, 0).Height(40);
     panel.lbOther = &Text(other, Font::Latin, 32, P::TEXT_MUTED, "", 22);
     panel.lbOther->alignment = TextAlignment::Left;
     panel.anim = &box.gameObject().AddComponent<Animator>();
@@ -192,11 +203,19 @@ void BuildSpeedTableDebug(RectTransform& safe, MainGameSceneController& game, Ke
     debug.gamelogic = &engine;
     debug.animator = &panel.gameObject().AddComponent<Animator>();
     for (int i = 0; i < 6; ++i) {
-        auto& row = panel.Child("ipField" + std::to_string(i)).Anchored(Anchor::Top, {0, -60.0f - 100 * i}).Size(300, 80);
+        auto& row = panel.Child("ipField" + std::to_string(i))
+                        .Anchored(Anchor::Top, {0, -60.0f - 100 * i})
+                        .Size(300, 80);
         debug.ipFields.push_back(&Text(row, Font::Latin, 40, P::TEXT_DARK, "0", 24));
-        row.Child("dec").Anchored(Anchor::Left).Size(70, 70).With<Platform::Button>(Look{"ui_circle", P::PANEL_SOFT})
+        row.Child("dec")
+            .Anchored(Anchor::Left)
+            .Size(70, 70)
+            .With<Platform::Button>(Look{"ui_circle", P::PANEL_SOFT})
             .OnClick([&debug, i] { debug.decIpValues(i); });
-        row.Child("inc").Anchored(Anchor::Right).Size(70, 70).With<Platform::Button>(Look{"ui_circle", P::PANEL_SOFT})
+        row.Child("inc")
+            .Anchored(Anchor::Right)
+            .Size(70, 70)
+            .With<Platform::Button>(Look{"ui_circle", P::PANEL_SOFT})
             .OnClick([&debug, i] { debug.incIpValues(i); });
     }
     auto& sync = panel.Child("syncLinePercIF").Anchored(Anchor::Bottom, {0, 200}).Size(300, 80);
@@ -205,7 +224,9 @@ void BuildSpeedTableDebug(RectTransform& safe, MainGameSceneController& game, Ke
     toggle.With<Image>(Look{"ui_round", P::PANEL_SOFT});
     debug.syncLineToggle = &toggle.gameObject().AddComponent<Toggle>(true);
     debug.syncLineToggle->onValueChanged.push_back([&debug](bool) { debug.toggleSyncLine(); });
-    panel.Child("setButton").Anchored(Anchor::Bottom, {80, 90}).Size(120, 90)
+    panel.Child("setButton")
+        .Anchored(Anchor::Bottom, {80, 90})
+        .Size(120, 90)
         .With<Platform::Button>(Look{"ui_round", P::BLUE})
         .OnClick(&debug, &SpeedTableDebug::setSpeedTable);
     (void)game;
@@ -219,16 +240,20 @@ void BuildRunPieces(const BoardSceneRefs& board, BoardRunView& view) {
     auto& score = ui.AddChild("lbScore").At({0, top - kScoreBelowTheTop, 0}).OnLayer(BoardScene::UI_LAYER);
     view.ScoreText = &score.AddComponent<Label>(Font::LatinBold, kScoreSize, P::SCORE, "0");
     view.ScoreText->sortingOrder = BoardDrawingOrder::kScore;
-    auto& display = ui.AddChild("lbScoreDisplay").At({0, top - kScoreBelowTheTop, 0}).OnLayer(BoardScene::UI_LAYER).Active(false);
+    auto& display = ui.AddChild("lbScoreDisplay")
+                        .At({0, top - kScoreBelowTheTop, 0})
+                        .OnLayer(BoardScene::UI_LAYER)
+                        .Active(false);
     view.lbScoreDisplay = &display.AddComponent<Label>(Font::LatinBold, kScoreSize, P::GOLD, "0");
     view.lbScoreDisplay->sortingOrder = BoardDrawingOrder::kScore;
     view.anmScoreDisplay = &display.AddComponent<Animator>();
     view.anmScoreDisplay->AddState("idle").AddState("play", 0.3f, "idle");
     view.anmScoreDisplay->AddTransition("*", "play", "play");
 
-    auto& endless = ui.AddChild("endlessLabel").At({0, top - 330, 0}).OnLayer(BoardScene::UI_LAYER).Active(false);
-    endless.AddComponent<Label>(Font::LatinBold, 72, P::CROWN_DEEP, SceneTexts::Get(K::LB_ENDLESS)).sortingOrder =
-        BoardDrawingOrder::kScore;
+    auto& endless =
+        ui.AddChild("endlessLabel").At({0, top - 330, 0}).OnLayer(BoardScene::UI_LAYER).Active(false);
+    endless.AddComponent<Label>(Font::LatinBold, 72, P::CROWN_DEEP, SceneTexts::Get(K::LB_ENDLESS))
+        .sortingOrder = BoardDrawingOrder::kScore;
     view.endlessLabel = &endless;
 
     auto effect = [&](const char* name, Color color, Vector2 direction, float y) -> ParticleEffect& {
@@ -253,7 +278,8 @@ void BuildRunPieces(const BoardSceneRefs& board, BoardRunView& view) {
         bg._bgSR = backdrop->GetComponent<SpriteRenderer>();
         bg.cam = board.fieldCamera;
         bg._bgSprites.push_back("board_background");
-        for (int i = 1; i < kBackgrounds; ++i) bg._bgSprites.push_back("board_background_" + std::to_string(i));
+        for (int i = 1; i < kBackgrounds; ++i)
+            bg._bgSprites.push_back("board_background_" + std::to_string(i));
         view.bgAnimator = &backdrop->AddComponent<Animator>();
         view.bgAnimator->AddState("Reset");
         for (const char* t : {KeyfallGamePlay::TRIGGER_NORMAL, KeyfallGamePlay::TRIGGER_FIRST_STAR,
@@ -306,7 +332,9 @@ MainGameSceneController* MainGameScene::Build(SceneBuild& build) {
 
     BuildLoader(root, game);
     // The plain cover that hides the board's first frame while it is laid out.
-    auto& cover = root.Child("firstFrameCover").Anchored(Anchor::Stretch).With<Image>(Look{"white", P::BOARD_TOP, false});
+    auto& cover = root.Child("firstFrameCover")
+                      .Anchored(Anchor::Stretch)
+                      .With<Image>(Look{"white", P::BOARD_TOP, false});
     game.listToDisable.push_back(&cover.gameObject());
     return &game;
 }
@@ -319,11 +347,12 @@ GameObject& MainGameScene::BuildTutorialPopup(RectTransform& parent) {
     RectTransform& panel = *p.panel;
     PopupFrame::Title(panel, SceneTexts::Get(K::PU_TUTORIAL_TITLE));
     const float messageTop = PopupFrame::MARGIN + PopupFrame::TITLE_HEIGHT + 40;
-    const float messageHeight = kTutorialHeight - messageTop - PopupFrame::BUTTON_HEIGHT - 2 * PopupFrame::MARGIN - 120;
+    const float messageHeight =
+        kTutorialHeight - messageTop - PopupFrame::BUTTON_HEIGHT - 2 * PopupFrame::MARGIN - 120;
     for (int page = 1; page <= 2; ++page) {
         auto& box = panel.Child("page" + std::to_string(page)).Anchored(Anchor::Stretch);
-        PopupFrame::Message(box, SceneTexts::Get(page == 1 ? K::LB_TUTORIAL_PAGE1 : K::LB_TUTORIAL_PAGE2), messageTop,
-                            messageHeight);
+        PopupFrame::Message(box, SceneTexts::Get(page == 1 ? K::LB_TUTORIAL_PAGE1 : K::LB_TUTORIAL_PAGE2),
+                            messageTop, messageHeight);
         auto& row = PopupFrame::ButtonRow(box);
         row.Margins(PopupFrame::MARGIN + 140, 0, PopupFrame::MARGIN + 140, 0);
         if (page == 1)
@@ -334,14 +363,22 @@ GameObject& MainGameScene::BuildTutorialPopup(RectTransform& parent) {
                 .OnClick(&tutorial, &TutorialPopup::OnStepTwoComplete);
         (page == 1 ? tutorial.page1 : tutorial.page2) = &box.gameObject();
     }
-    auto& check = panel.Child("dontShowAgain")
-                      .Anchored(Anchor::BottomStretch, {0, PopupFrame::MARGIN + PopupFrame::BUTTON_HEIGHT + 30})
-                      .Margins(PopupFrame::MARGIN, 0, PopupFrame::MARGIN, 0)
-                      .Height(90);
+    auto& check =
+        panel.Child("dontShowAgain")
+            .Anchored(Anchor::BottomStretch, {0, PopupFrame::MARGIN + PopupFrame::BUTTON_HEIGHT + 30})
+            .Margins(PopupFrame::MARGIN, 0, PopupFrame::MARGIN, 0)
+            .Height(90);
     check.With<Platform::Button>(Look{"white", P::PANEL.WithAlpha(0)})
         .OnClick(&tutorial, &TutorialPopup::ClickOnDontShowAgain);
-    auto& box = check.Child("checkBox").Anchored(Anchor::Left).Size(70, 70).With<Image>(Look{"ui_round", P::PANEL_SOFT, false});
-    box.Child("checkMark").Anchored(Anchor::Center).Size(44, 44).With<Image>(Look{"ui_round", P::BLUE, false}).Active(false);
+    auto& box = check.Child("checkBox")
+                    .Anchored(Anchor::Left)
+                    .Size(70, 70)
+                    .With<Image>(Look{"ui_round", P::PANEL_SOFT, false});
+    box.Child("checkMark")
+        .Anchored(Anchor::Center)
+        .Size(44, 44)
+        .With<Image>(Look{"ui_round", P::BLUE, false})
+        .Active(false);
     tutorial.checkMark = box.gameObject().FindChild("checkMark");
     auto& caption = check.Child("lbDontShowAgain").Anchored(Anchor::Stretch).Margins(100, 0, 0, 0);
     Text(caption, Font::Latin, 44, P::TEXT_MUTED, SceneTexts::Get(K::LB_DONT_SHOW_AGAIN), 28).alignment =
@@ -350,8 +387,9 @@ GameObject& MainGameScene::BuildTutorialPopup(RectTransform& parent) {
 }
 
 void MainGameScene::Register(SceneStack& stack, PopupManager& popups) {
-    stack.Register(std::string(ProjectConstants::GetSceneName(ProjectConstants::Scenes::MainGame)),
-                   [](SceneBuild& build) -> SceneController* { return Build(build); }, SceneMusic::Stop());
+    stack.Register(
+        std::string(ProjectConstants::GetSceneName(ProjectConstants::Scenes::MainGame)),
+        [](SceneBuild& build) -> SceneController* { return Build(build); }, SceneMusic::Stop());
     popups.allPopUps.push_back({std::string(ToString(PopupName::TutorialPopup)), BuildTutorialPopup});
 }
 

@@ -256,7 +256,8 @@ RunSummary RunDriver::Play(const SongTileData& tiles, bool waitForStartTile) {
             // A screen that prepared the run holds the start until its tutorial closes and the start
             // tile has loaded: the player waits for both.
             const double giveUpAt = host_.world().time().time + 5;
-            while (waitForStartTile && board_.noteStart && !(field.gameStarted && board_.noteStart->IsClickable()) &&
+            while (waitForStartTile && board_.noteStart &&
+                   !(field.gameStarted && board_.noteStart->IsClickable()) &&
                    host_.world().time().time < giveUpAt)
                 host_.StepFrame();
             if (board_.noteStart) {

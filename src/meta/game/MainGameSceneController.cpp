@@ -127,6 +127,7 @@ void MainGameSceneController::Subscribe() {
         levelLoader->OnDownloadSongError.Connect(this, &MainGameSceneController::OnSongDownloadError);
         levelLoader->OnDownloadSongProgress.Connect(this, &MainGameSceneController::OnSongDownloading);
         levelLoader->OnSongDownloadFinished.Connect(this, &MainGameSceneController::OnSongDownloadFinished);
+        levelLoader->OnSongParseError.Connect(this, &MainGameSceneController::ShowParseError);
     }
     if (gamelogic) gameOverToken_ = gamelogic->OnGameOver.Add([this] { OnGameOver(); });
     TutorialPopup::OnTutorialClose.Connect(this, &MainGameSceneController::InitGame);
@@ -139,7 +140,9 @@ void MainGameSceneController::Unsubscribe() {
         levelLoader->OnSongParsed.Disconnect(this, &MainGameSceneController::OnSongParsed);
         levelLoader->OnDownloadSongError.Disconnect(this, &MainGameSceneController::OnSongDownloadError);
         levelLoader->OnDownloadSongProgress.Disconnect(this, &MainGameSceneController::OnSongDownloading);
-        levelLoader->OnSongDownloadFinished.Disconnect(this, &MainGameSceneController::OnSongDownloadFinished);
+        levelLoader->OnSongDownloadFinished.Disconnect(this,
+                                                       &MainGameSceneController::OnSongDownloadFinished);
+        levelLoader->OnSongParseError.Disconnect(this, &MainGameSceneController::ShowParseError);
     }
     if (gamelogic) gamelogic->OnGameOver.Remove(gameOverToken_);
     TutorialPopup::OnTutorialClose.Disconnect(this, &MainGameSceneController::InitGame);
@@ -186,14 +189,38 @@ void MainGameSceneController::OnSet(const Platform::SceneData& data) {
 void MainGameSceneController::LoadLevel() {
     auto* session = GameManager::Instance().SessionData();
     if (session && session->currentLevel) levelData = *session->currentLevel;
-    // The same song again on this screen (replay): the engine still holds it, nothing is loaded.
-    if (gamelogic && gamelogic->hasLevelData && tiles_ &&
-        gamelogic->CachedLevelData().songData.name == levelData.songData.name) {
-        StartNewGame();
-        return;
-    }
+    // The same song again (a replay): nothing is loaded, the run starts at once.
+    if (ReplayHeldSong()) return;
     if (prepare_.valid()) StopCoroutine(prepare_);
     prepare_ = StartCoroutine(C_Prepare());
+}
+
+MainGameSceneController::HeldSong& MainGameSceneController::Held() {
+    static HeldSong held;
+    return held;
+}
+
+void MainGameSceneController::ForgetHeldSong() {
+    Held() = {};
+}
+
+bool MainGameSceneController::ReplayHeldSong() {
+    const SongDataModel& song = levelData.songData;
+    const HeldSong& held_ = Held();
+    if (!gamelogic || !held_.tiles || held_.storeID != song.storeID || held_.version != song.version)
+        return false;
+    tiles_ = held_.tiles;
+    backgroundMusicClip = held_.clip;
+    SetupMusicPlayer();
+    // This screen's engine may be a new one (the results replaced the screen that played): it is given
+    // the song at once, from memory.
+    if (!gamelogic->hasTilesData || gamelogic->CachedLevelData().songData.storeID != song.storeID) {
+        gamelogic->Initialize();
+        gamelogic->SetLevelData(levelData);
+        gamelogic->SetTilesData(tiles_.get());
+    }
+    StartNewGame();
+    return true;
 }
 
 void MainGameSceneController::SetupMusicPlayer() {
@@ -205,6 +232,7 @@ void MainGameSceneController::SetupMusicPlayer() {
 }
 
 void MainGameSceneController::ShowPosters() {
+    if (levelData.songData.posterURL.empty()) return;
     std::weak_ptr<bool> alive = alive_;
     PostersContainer::Instance().TryGetPoster(
         levelData.songData.posterURL,
@@ -227,10 +255,11 @@ Platform::Routine MainGameSceneController::C_Prepare() {
     if (song.songURL.empty()) {
         const auto& tiles = loadBuiltInTiles ? loadBuiltInTiles : programTiles;
         const auto& music = loadBuiltInMusic ? loadBuiltInMusic : programMusic;
-        builtIn = tiles ? tiles(song.storeID) : SaveBinarySongDataSystem::LoadTileDataFromResource(song.storeID);
-        backgroundMusicClip = music ? music(song.storeID)
-                                    : world().Service<Platform::AudioSystem>().LoadResourceClip("songs/wav/" +
-                                                                                                song.storeID);
+        builtIn =
+            tiles ? tiles(song.storeID) : SaveBinarySongDataSystem::LoadTileDataFromResource(song.storeID);
+        backgroundMusicClip =
+            music ? music(song.storeID)
+                  : world().Service<Platform::AudioSystem>().LoadResourceClip("songs/wav/" + song.storeID);
         // A resource that is there but does not read would be read again on every try.
         unreadable = !builtIn && !tiles && Platform::Resources::LoadText("songs/" + song.storeID).has_value();
     }
@@ -244,7 +273,10 @@ Platform::Routine MainGameSceneController::C_Prepare() {
     }
     if (!builtIn || builtIn->songDataModel.version != song.version) {
         if (!builtIn) Platform::Log::Info("Trying to download from the Internet");
-        if (levelLoader) levelLoader->DownLoadAndCacheSongData(song);
+        // A built-in song has no address of its own: its newer copy is served under its store ID.
+        SongDataModel wanted = song;
+        if (wanted.songURL.empty()) wanted.songURL = wanted.storeID + BUILT_IN_DOWNLOAD_EXTENSION;
+        if (levelLoader) levelLoader->DownLoadAndCacheSongData(wanted);
         co_return;
     }
     builtIn->songDataModel = song;  // the catalogue's speeds, not the document's copy
@@ -258,8 +290,11 @@ Platform::Routine MainGameSceneController::C_HandToEngine(LevelDataModel level) 
     gamelogic->Initialize();
     co_await Platform::NextFrame();
     gamelogic->SetLevelData(level);
+    SetFill(settingTilesLoader, 0.5f);
     co_await Platform::NextFrame();
     gamelogic->SetTilesData(tiles_.get());
+    Held() = {level.songData.storeID, level.songData.version, tiles_, backgroundMusicClip};
+    SetFill(settingTilesLoader, 1);
     co_await Platform::NextFrame();
     StartNewGame();
 }
@@ -278,7 +313,7 @@ void MainGameSceneController::OnSongDownloadFinished() {
     ChangeState(UIState::ParsingLevelData);
 }
 
-void MainGameSceneController::ShowParseError(const std::string& why) {
+void MainGameSceneController::ShowParseError(std::string why) {
     Platform::Log::Warning("Song tile data not usable: " + why);
     ChangeState(UIState::ParseError);
 }
@@ -294,8 +329,9 @@ void MainGameSceneController::OnSongParsed(bool, std::shared_ptr<LevelDataModel>
     // reason to loop.
     const int wanted = level ? level->songData.version : levelData.songData.version;
     if (tileData->songDataModel.version != wanted) {
-        ShowParseError("the downloaded tile data is version " + std::to_string(tileData->songDataModel.version) +
-                       ", the song " + std::to_string(wanted));
+        ShowParseError("the downloaded tile data is version " +
+                       std::to_string(tileData->songDataModel.version) + ", the song " +
+                       std::to_string(wanted));
         return;
     }
     if (prepare_.valid()) StopCoroutine(prepare_);
@@ -494,13 +530,15 @@ void MainGameSceneController::UpdateMusic() {
     // Where the board went through the song this frame: its travel at its speed, at the music's rate.
     const float speed = gamelogic->GetCurrentSpeed();
     const double boardSong =
-        speed > 0 ? static_cast<double>(noteField->cacheDeltaMove.y) / speed * static_cast<double>(rate) : 0.0;
+        speed > 0 ? static_cast<double>(noteField->cacheDeltaMove.y) / speed * static_cast<double>(rate)
+                  : 0.0;
     auto step = drift_.Update(wanted && playing && running && !musicFromStart_, boardSong, source.time());
     musicFromStart_ = false;
 
     if (wanted && playing) {
         currentSpeed = rate;
-        if (step.jump && step.jumpTo < source.clip()->length()) source.SetTime(static_cast<float>(step.jumpTo));
+        if (step.jump && step.jumpTo < source.clip()->length())
+            source.SetTime(static_cast<float>(step.jumpTo));
         ApplyRate(rate * static_cast<float>(step.rateFactor));
     } else if (wanted) {
         if (!isBackgroundMusicPaused) {

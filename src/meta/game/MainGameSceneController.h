@@ -50,6 +50,7 @@ public:
     static constexpr const char* PREF_DONT_SHOW_TUTORIAL = "DontShowTutorial";
     // Milliseconds; positive: the board is drawn later than the music is heard.
     static constexpr const char* PREF_AUDIO_OFFSET = "AudioOffsetMs";
+    static constexpr const char* BUILT_IN_DOWNLOAD_EXTENSION = ".ogg";
     static constexpr int MAX_TUTORIAL_PER_DAY = 2;
     static constexpr int MAX_TUTORIAL_IN_ALL = 5;
 
@@ -124,6 +125,8 @@ public:
     KeyfallGamePlay* GamePlay() override { return gamelogic; }
     const LevelDataModel& LevelData() const override { return levelData; }
 
+    // Forgets the song kept for a replay (tests; a changed catalogue).
+    static void ForgetHeldSong();
     // How well the music kept to the board since the screen opened.
     const MusicDrift::Figures& MusicFigures() const { return drift_.figures(); }
     int audioOffsetMs() const { return audioOffsetMs_; }
@@ -138,7 +141,8 @@ protected:
 private:
     Platform::Routine C_Prepare();
     Platform::Routine C_AfterDownload(std::shared_ptr<LevelDataModel> level,
-                                      std::shared_ptr<const SongTileData> tileData, Platform::AudioClipPtr clip);
+                                      std::shared_ptr<const SongTileData> tileData,
+                                      Platform::AudioClipPtr clip);
     Platform::Routine C_HandToEngine(LevelDataModel level);
     Platform::Routine C_DisableLater();
     void Subscribe();
@@ -147,8 +151,18 @@ private:
     void ShowPosters();
     void UpdateMusic();
     void ApplyRate(float rate);
-    void ShowParseError(const std::string& why);
+    void ShowParseError(std::string why);
 
+    // The song last handed to an engine: a replay, on this screen or the next one the results open,
+    // plays it again without loading or downloading anything.
+    struct HeldSong {
+        std::string storeID;
+        int version = 0;
+        std::shared_ptr<const SongTileData> tiles;
+        Platform::AudioClipPtr clip;
+    };
+    static HeldSong& Held();
+    bool ReplayHeldSong();
     class BoardLink;
     BoardLink* boardLink_ = nullptr;
     std::shared_ptr<const SongTileData> tiles_;

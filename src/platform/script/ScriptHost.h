@@ -12,7 +12,7 @@ namespace Platform {
 // How the simulated player plays a run that is on screen.
 struct ScriptBotOrder {
     bool perfect = true;
-    int missAfter = -1;  // >= 0: tiles touched before it lets one pass
+    int missAfter = -1;     // >= 0: tiles touched before it lets one pass
     double maxSeconds = 0;  // > 0: the run is stopped after this many seconds of play
 };
 
