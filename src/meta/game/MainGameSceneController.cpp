@@ -25,6 +25,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/resources/Resources.h"
+#include "platform/scenes/SceneStack.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Slider.h"
@@ -191,6 +192,7 @@ void MainGameSceneController::LoadLevel() {
     if (session && session->currentLevel) levelData = *session->currentLevel;
     // The same song again (a replay): nothing is loaded, the run starts at once.
     if (ReplayHeldSong()) return;
+    downloadFailed_ = false;
     if (prepare_.valid()) StopCoroutine(prepare_);
     prepare_ = StartCoroutine(C_Prepare());
 }
@@ -306,10 +308,14 @@ void MainGameSceneController::OnSongDownloading(float progress) {
 
 void MainGameSceneController::OnSongDownloadError(std::string message) {
     Platform::Log::Warning("Song download failed with error: " + message);
+    // The loader goes on to the tile data after its music failed: what follows must not hide the
+    // error panel or start a run of a song that did not arrive whole.
+    downloadFailed_ = true;
     ChangeState(UIState::DownloadError);
 }
 
 void MainGameSceneController::OnSongDownloadFinished() {
+    if (downloadFailed_) return;
     ChangeState(UIState::ParsingLevelData);
 }
 
@@ -321,6 +327,7 @@ void MainGameSceneController::ShowParseError(std::string why) {
 void MainGameSceneController::OnSongParsed(bool, std::shared_ptr<LevelDataModel> level,
                                            std::shared_ptr<const SongTileData> tileData,
                                            Platform::AudioClipPtr clip) {
+    if (downloadFailed_) return;
     if (!tileData) {
         ShowParseError("no tile data came with the song");
         return;
@@ -426,6 +433,14 @@ void MainGameSceneController::ContinueGame(bool afterPause) {
 void MainGameSceneController::EndGame() {
     if (backgroundMusicSource) backgroundMusicSource->Stop();
     isBackgroundMusicPaused = false;
+    const std::string results(ProjectConstants::GetSceneName(Scenes::NewResultUI));
+    auto* screens = Platform::SceneStack::Instance();
+    if (screens && !screens->IsRegistered(results)) {
+        // A game without its results screen goes home rather than leave the player on the board.
+        Platform::Log::Warning("No results screen: home instead");
+        SceneManager::Instance().OpenScene(Scenes::Landing);
+        return;
+    }
     SceneManager::Instance().OpenScene(Scenes::NewResultUI, static_cast<ContinueOfferHost*>(this));
 }
 
@@ -441,9 +456,15 @@ void MainGameSceneController::OnGameOver() {
         return;
     }
     auto* popups = PopupManager::Instance();
-    if (!popups) return;
-    popups->ShowPopup(PopupName::ContinuePopup);
-    if (popups->popUpStack.empty()) return;
+    const size_t before = popups ? popups->popUpStack.size() : 0;
+    if (popups) popups->ShowPopup(PopupName::ContinuePopup);
+    if (!popups || popups->popUpStack.size() == before) {
+        // No continue offer in this game: a lost run must not be left on a dead board.
+        Platform::Log::Warning("No continue offer to show: the run ends");
+        if (noteField) noteField->gameStarted = false;
+        EndGame();
+        return;
+    }
     if (auto* offer = popups->popUpStack.back()->GetComponentInChildren<Platform::SceneController>(true))
         offer->OnSet(static_cast<ContinueOfferHost*>(this));
 }

@@ -176,6 +176,7 @@ private:
     int tutorialCloseToken_ = 0;
     bool subscribed_ = false;
     bool musicFromStart_ = false;
+    bool downloadFailed_ = false;  // this load's download failed: its later answers are dropped
     Platform::RoutineHandle prepare_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
