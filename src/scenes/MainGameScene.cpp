@@ -237,7 +237,7 @@ void BuildSpeedTableDebug(RectTransform& safe, MainGameSceneController& game, Ke
 void BuildRunPieces(const BoardSceneRefs& board, BoardRunView& view) {
     auto& ui = board.uiCamera->gameObject();
     const float top = BoardScene::FIELD_VIEW_HEIGHT / 2;
-    auto& score = ui.AddChild("lbScore").At({0, top - kScoreBelowTheTop, 0}).OnLayer(BoardScene::UI_LAYER);
+    auto& score = ui.AddChild("ScoreText").At({0, top - kScoreBelowTheTop, 0}).OnLayer(BoardScene::UI_LAYER);
     view.ScoreText = &score.AddComponent<Label>(Font::LatinBold, kScoreSize, P::SCORE, "0");
     view.ScoreText->sortingOrder = BoardDrawingOrder::kScore;
     auto& display = ui.AddChild("lbScoreDisplay")

@@ -85,6 +85,8 @@ protected:
         if (!screen) return;
         screen->boardRoot = nullptr;
         screen->boardLink_ = nullptr;
+        screen->gamelogic = nullptr;
+        screen->noteField = nullptr;
     }
 };
 
@@ -107,7 +109,10 @@ void MainGameSceneController::Awake() {
 }
 
 void MainGameSceneController::OnDestroy() {
-    Unsubscribe();
+    // The screen's children (the loader) and perhaps the board are gone already: their subscriptions
+    // went with them. Only what outlives the screen is left to undo.
+    TutorialPopup::OnTutorialClose.Disconnect(this, &MainGameSceneController::InitGame);
+    subscribed_ = false;
     KeyfallGamePlay::OnResumeBackgroundMusic.Remove(resumeToken_);
     world().Service<Platform::AppEvents>().UnsubscribePause(pauseToken_);
     alive_.reset();
