@@ -17,6 +17,7 @@
 #include "scenes/LandingScene.h"
 #include "scenes/NavigationScenes.h"
 #include "scenes/NoInternetPopup.h"
+#include "scenes/ResultScenes.h"
 #include "scenes/SplashScreenScene.h"
 
 namespace Vantu::Keyfall {
@@ -67,6 +68,7 @@ void GameScenes::Register() {
     AccountScenes::RegisterPopups(*popups_);
     popups_->allPopUps.push_back({std::string(ToString(PopupName::noInternetPopup)), NoInternetPopup::Build});
     popups_->allPopUps.push_back({std::string(ToString(PopupName::ForceUpdate)), ForceUpdatePopup::Build});
+    ResultScenes::Register(*stack_);
 
     stack_->Register(
         NameOf(Scenes::NewSplashScreen),

@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "platform/core/Time.h"
-#include "platform/core/Transform.h"
 #include "platform/render/Animator.h"
+#include "platform/ui/RectTransform.h"
 
 void SharePanelSlide::LateUpdate() {
     if (!animator) return;
+    auto* rect = gameObject().GetComponent<Platform::RectTransform>();
+    if (!rect) return;
     const std::string& state = animator->currentState();
     float target = state == "Showing" || state == "Shown" ? shownY : hiddenY;
-    Platform::Vector3 p = transform().localPosition();
-    p.y += (target - p.y) * std::min(1.0f, Platform::Time::deltaTime() * speed);
-    transform().SetLocalPosition(p);
+    float& y = rect->anchoredPosition.y;
+    y += (target - y) * std::min(1.0f, Platform::Time::deltaTime() * speed);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The look of the share panel's animator: the panel of share buttons slides up from below the screen
+// The look of the share panel's animator: the sheet of share buttons slides up from below the screen
 // while the animator is showing it and back down while it is hiding it.
 #include "platform/core/Behaviour.h"
 

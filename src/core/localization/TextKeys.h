@@ -39,6 +39,21 @@ inline constexpr const char* LB_LOGIN_TILE = "lb_login_tile";
 inline constexpr const char* LB_APP_NOT_INSTALLED = "lb_app_not_installed";
 inline constexpr const char* LB_NEW_BEST = "lb_new_best";
 inline constexpr const char* BTN_CONTACT_SUPPORT = "btn_contact_support";
+// The results screen, its share panel and its gift box.
+inline constexpr const char* LB_RESULT_SCORE = "lb_result_score";
+inline constexpr const char* LB_RESULT_BEST = "lb_result_best";
+inline constexpr const char* LB_RESULT_DIAMONDS = "lb_result_diamonds";
+inline constexpr const char* LB_RESULT_TRIAL = "lb_result_trial";
+inline constexpr const char* BTN_REPLAY = "btn_replay";
+inline constexpr const char* BTN_HOME = "btn_home";
+inline constexpr const char* BTN_SONGS = "btn_songs";
+inline constexpr const char* BTN_SHARE = "btn_share";
+inline constexpr const char* LB_SHARE_TITLE = "lb_share_title";
+inline constexpr const char* BTN_SHARE_MESSAGE = "btn_share_message";
+inline constexpr const char* BTN_SHARE_OTHER = "btn_share_other";
+inline constexpr const char* LB_GIFT_TITLE = "lb_gift_title";
+inline constexpr const char* LB_GIFT_OPEN = "lb_gift_open";
+inline constexpr const char* BTN_COLLECT = "btn_collect";
 
 inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      ER_DOWNLOAD_USERDATA_FAILED,
@@ -71,7 +86,21 @@ inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      LB_LOGIN_TILE,
                                      LB_APP_NOT_INSTALLED,
                                      LB_NEW_BEST,
-                                     BTN_CONTACT_SUPPORT};
+                                     BTN_CONTACT_SUPPORT,
+                                     LB_RESULT_SCORE,
+                                     LB_RESULT_BEST,
+                                     LB_RESULT_DIAMONDS,
+                                     LB_RESULT_TRIAL,
+                                     BTN_REPLAY,
+                                     BTN_HOME,
+                                     BTN_SONGS,
+                                     BTN_SHARE,
+                                     LB_SHARE_TITLE,
+                                     BTN_SHARE_MESSAGE,
+                                     BTN_SHARE_OTHER,
+                                     LB_GIFT_TITLE,
+                                     LB_GIFT_OPEN,
+                                     BTN_COLLECT};
 
 // The game's own table, "LocalizationData.csv" from the content server. Texts with "{0}" are formats.
 inline constexpr const char* OK = "ok";

@@ -55,7 +55,10 @@ void NewShareManager::ActivateSharingPanel() {
     if (isPanelHidden) {
         if (fade_.valid()) StopCoroutine(fade_);
         if (blurBgGameObject) blurBgGameObject->SetActive(true);
-        if (blurBg) blurBg->color.a = 1;
+        if (blurBg) {
+            if (shownDimAlpha_ < 0) shownDimAlpha_ = blurBg->color.a > 0 ? blurBg->color.a : 1;
+            blurBg->color.a = shownDimAlpha_;
+        }
         if (card) card->SetActive(true);
         if (mediaPanelAnimator) mediaPanelAnimator->SetTrigger("activate");
         SetShareButtonsEnabled(true);
