@@ -10,9 +10,10 @@
 namespace Vantu::Keyfall {
 
 void ResultScenes::Register(Platform::SceneStack& stack) {
-    stack.Register(std::string(ProjectConstants::GetSceneName(ProjectConstants::Scenes::NewResultUI)),
-                   [](Platform::SceneBuild& build) -> Platform::SceneController* { return ResultScene::Build(build); },
-                   Platform::SceneMusic::Play(NewResultSceneController::BACKGROUND_MUSIC));
+    stack.Register(
+        std::string(ProjectConstants::GetSceneName(ProjectConstants::Scenes::NewResultUI)),
+        [](Platform::SceneBuild& build) -> Platform::SceneController* { return ResultScene::Build(build); },
+        Platform::SceneMusic::Play(NewResultSceneController::BACKGROUND_MUSIC));
 }
 
 }  // namespace Vantu::Keyfall

@@ -64,11 +64,6 @@ void BuildCard(RectTransform& panel, NewScoreCard& card, SharePanelRefs& refs) {
     card.cardEndPos = &Marker(box, "cardEndPos", Anchor::BottomRight);
     card.CardTopPos = &Marker(box, "CardTopPos", Anchor::Top);
 
-    box.Child("band")
-        .Anchored(Anchor::TopStretch)
-        .Height(14)
-        .Margins(60, 0, 60, 0)
-        .With<Image>(Look{"ui_pill", P::START_BOTTOM, false});
     auto& brand = box.Child("title").Anchored(Anchor::TopStretch, {0, -40}).Height(56).Margins(60, 0, 60, 0);
     Text(brand, Font::LatinBold, 40, P::BLUE, "MUVRA", 30).alignment = TextAlignment::Left;
     auto& best = box.Child("newBest").Anchored(Anchor::TopRight, {-48, -36}).Size(250, 64);
@@ -78,13 +73,16 @@ void BuildCard(RectTransform& panel, NewScoreCard& card, SharePanelRefs& refs) {
     card.newBestMarker = &best.gameObject();
     best.gameObject().SetActive(false);
 
-    auto& song = box.Child("songName").Anchored(Anchor::TopStretch, {0, -112}).Height(80).Margins(60, 0, 60, 0);
+    auto& song =
+        box.Child("songName").Anchored(Anchor::TopStretch, {0, -112}).Height(80).Margins(60, 0, 60, 0);
     card.songName = &Text(song, Font::LatinBold, 60, P::TEXT_DARK, "", 36);
-    auto& score = box.Child("score").Anchored(Anchor::TopStretch, {0, -196}).Height(150).Margins(60, 0, 60, 0);
+    auto& score =
+        box.Child("score").Anchored(Anchor::TopStretch, {0, -196}).Height(150).Margins(60, 0, 60, 0);
     card.scoreText = &Text(score, Font::LatinBold, 140, P::SCORE, "0", 80);
 
     // Stars and crowns side by side on a soft strip at the bottom.
-    auto& strip = box.Child("record").Anchored(Anchor::BottomStretch, {0, 36}).Height(110).Margins(60, 0, 60, 0);
+    auto& strip =
+        box.Child("record").Anchored(Anchor::BottomStretch, {0, 36}).Height(110).Margins(60, 0, 60, 0);
     strip.With<Image>(Look{"ui_pill", P::PANEL_SOFT, false});
     struct Tally {
         const char* icon;
@@ -96,8 +94,10 @@ void BuildCard(RectTransform& panel, NewScoreCard& card, SharePanelRefs& refs) {
     const Tally tallies[] = {{"star_full", "starIcon", "stars", -180, &card.starsText},
                              {"crown_full", "crownIcon", "crowns", 170, &card.crownsText}};
     for (const auto& t : tallies) {
-        strip.Child(t.iconName).Anchored(Anchor::Center, {t.x - 50, 0}).Size(84, 84).With<Image>(
-            Look{t.icon, Color::white(), false});
+        strip.Child(t.iconName)
+            .Anchored(Anchor::Center, {t.x - 50, 0})
+            .Size(84, 84)
+            .With<Image>(Look{t.icon, Color::white(), false});
         auto& value = strip.Child(t.valueName).Anchored(Anchor::Center, {t.x + 50, 0}).Size(110, 90);
         *t.field = &Text(value, Font::LatinBold, 72, P::TEXT_DARK, "0", 40);
         (*t.field)->alignment = TextAlignment::Left;
@@ -116,17 +116,23 @@ RectTransform& SheetButton(RectTransform& grid, const char* name, const std::str
 }
 
 void BuildSheet(RectTransform& panel, NewShareManager& manager) {
-    auto& sheet = panel.Child("sharePanel")
+    // The animator and its slide stay with the panel; the sheet they move is put away once down.
+    auto& holder = panel.Child("sharePanel").Anchored(Anchor::Stretch);
+    manager.sharePanel = &holder.gameObject();
+    manager.containerPanel = &holder.gameObject();
+    auto& sheet = holder.Child("sheet")
                       .Anchored(Anchor::BottomStretch, {0, kSheetHiddenY})
                       .Pivot({0.5f, 0})
                       .Height(SharePanelScene::SHEET_HEIGHT);
     sheet.With<Image>(Look{"ui_panel", P::PANEL, true});
-    manager.sharePanel = &sheet.gameObject();
-    manager.containerPanel = &sheet.gameObject();
-    auto& title = sheet.Child("lbTitle").Anchored(Anchor::TopStretch, {0, -44}).Height(84).Margins(kMargin, 0, kMargin, 0);
+    sheet.gameObject().SetActive(false);
+    auto& title = sheet.Child("lbTitle")
+                      .Anchored(Anchor::TopStretch, {0, -44})
+                      .Height(84)
+                      .Margins(kMargin, 0, kMargin, 0);
     Text(title, Font::LatinBold, 60, P::TEXT_DARK, SceneTexts::Get(Keys::LB_SHARE_TITLE), 40);
 
-    auto& animator = sheet.gameObject().AddComponent<Animator>();
+    auto& animator = holder.gameObject().AddComponent<Animator>();
     animator.AddState("Hidden")
         .AddState("Showing", NewShareManager::PANEL_MOVE_SECONDS, "Shown")
         .AddState("Shown")
@@ -134,15 +140,17 @@ void BuildSheet(RectTransform& panel, NewShareManager& manager) {
         .AddTransition("*", "Showing", "activate")
         .AddTransition("*", "Hiding", "deactivate");
     manager.mediaPanelAnimator = &animator;
-    auto& slide = sheet.gameObject().AddComponent<SharePanelSlide>();
+    auto& slide = holder.gameObject().AddComponent<SharePanelSlide>();
     slide.animator = &animator;
+    slide.sheet = &sheet;
     slide.shownY = kSheetShownY;
     slide.hiddenY = kSheetHiddenY;
 
-    auto& grid = sheet.Child("targets")
-                     .Anchored(Anchor::Top, {0, -160})
-                     .Pivot({0.5f, 1})
-                     .Size(3 * kSheetButtonWidth + 2 * kSheetButtonGap, 2 * kSheetButtonHeight + kSheetButtonGap);
+    auto& grid =
+        sheet.Child("targets")
+            .Anchored(Anchor::Top, {0, -160})
+            .Pivot({0.5f, 1})
+            .Size(3 * kSheetButtonWidth + 2 * kSheetButtonGap, 2 * kSheetButtonHeight + kSheetButtonGap);
     auto& layout = grid.gameObject().AddComponent<GridLayout>();
     layout.columns = 3;
     layout.cellSize = {kSheetButtonWidth, kSheetButtonHeight};

@@ -188,20 +188,23 @@ TEST_F(ResultsTest, ReplayWithoutALifeSendsTheLandingScreenToItsHeartsShop) {
     EXPECT_EQ(RecordingScreen::openedWith, std::vector<std::string>{"(none)"});
 }
 
+// The unlocked-songs popup's place: it keeps the songs it is handed.
+struct UnlockedPopup : Platform::SceneController {
+    static inline std::vector<std::string> songs;
+    void OnSet(const Platform::SceneData& data) override {
+        if (auto* model = std::any_cast<Vantu::Keyfall::NewlyUnlockedSongModel>(&data))
+            for (auto& s : model->newlyUnlockedSongs) songs.push_back(s.storeID);
+    }
+};
+
 TEST_F(ResultsTest, StarsThatReachAPriceAnnounceTheNewlyUnlockedSongs) {
-    struct UnlockedPopup : Platform::SceneController {
-        static inline std::vector<std::string> songs;
-        void OnSet(const Platform::SceneData& data) override {
-            if (auto* model = std::any_cast<Vantu::Keyfall::NewlyUnlockedSongModel>(&data))
-                for (auto& s : model->newlyUnlockedSongs) songs.push_back(s.storeID);
-        }
-    };
     UnlockedPopup::songs.clear();
-    popups->allPopUps.push_back({"SongUnlockedPopup", [](Platform::RectTransform& parent) -> Platform::GameObject& {
-                                     auto& root = parent.Child("SongUnlockedPopup");
-                                     root.gameObject().AddComponent<UnlockedPopup>();
-                                     return root.gameObject();
-                                 }});
+    popups->allPopUps.push_back(
+        {"SongUnlockedPopup", [](Platform::RectTransform& parent) -> Platform::GameObject& {
+             auto& root = parent.Child("SongUnlockedPopup");
+             root.gameObject().AddComponent<UnlockedPopup>();
+             return root.gameObject();
+         }});
     // Two stars from another song, three from this run: song_b (3) opens, song_c (5) too.
     Player(5, 0, {MakeScore("song_x", 10, 2)});
     Run(300, 3);

@@ -18,6 +18,7 @@
 #include "meta/navigation/SceneManager.h"
 #include "meta/results/NewResultSceneController.h"
 #include "platform/scenes/SceneStack.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/ResultScenes.h"
 
 namespace MuvraTest {
@@ -25,7 +26,9 @@ namespace MuvraTest {
 class RecordingAchievements : public Vantu::Keyfall::AchievementHelper {
 public:
     std::vector<std::pair<std::string, int>> reports;
-    void LogAchievement(const std::string& property, int value) override { reports.emplace_back(property, value); }
+    void LogAchievement(const std::string& property, int value) override {
+        reports.emplace_back(property, value);
+    }
     int Total(const std::string& property) const {
         int n = 0;
         for (auto& [p, v] : reports)

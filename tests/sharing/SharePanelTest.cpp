@@ -16,12 +16,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Palette.h"
 #include "platform/services/ScreenCapture.h"
 #include "platform/services/ShareService.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/render/Palette.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UICanvas.h"
@@ -70,7 +70,9 @@ protected:
 
         // The results screen's share button under the panel, as the screen lays them.
         auto& screenRoot = UICanvas::Create(world(), "Results");
-        screenRoot.Child("background").Anchored(Anchor::Stretch).With<Image>(Look{"white", Palette::BOARD_TOP, false});
+        screenRoot.Child("background")
+            .Anchored(Anchor::Stretch)
+            .With<Image>(Look{"white", Palette::BOARD_TOP, false});
         auto& share = screenRoot.Child("btnShare").Anchored(Anchor::Bottom, {0, 200}).Size(420, 140);
         share.With<Button>(Look{"ui_pill", Palette::BLUE});
         refs = SharePanelScene::Build(screenRoot);
@@ -94,6 +96,12 @@ protected:
     // A tap is a press and a release on two frames; the click lands on the second.
     void Press(const char* button) {
         ASSERT_TRUE(host.TapObject(button, refs.menuCamera)) << button;
+        host.Step(2);
+    }
+    // A touch on the dim near the top of the screen (screen points start at the lower left), above
+    // the card, where nothing else of the panel is.
+    void PressDim() {
+        host.Tap({kWidth / 2.0f, kHeight - 20.0f});
         host.Step(2);
     }
     void OpenPanel() {
@@ -142,7 +150,7 @@ TEST_F(SharePanel, ShareButtonShowsAndHidesThePanelAndIgnoresAPressWhileItMoves)
     EXPECT_TRUE(manager->backGroundDimmer->GetBool("isCardOn"));
 
     // Still moving: a second press (it lands on the dim now over the button) changes nothing.
-    Press("blurBg");
+    PressDim();
     EXPECT_FALSE(manager->isPanelHidden);
     EXPECT_TRUE(manager->isCardActive);
     EXPECT_TRUE(refs.scoreCard->card->activeSelf());
@@ -153,7 +161,7 @@ TEST_F(SharePanel, ShareButtonShowsAndHidesThePanelAndIgnoresAPressWhileItMoves)
     EXPECT_TRUE(ShareButton("share_other").interactable);
     ASSERT_TRUE(screen.SavePng(kScreens + "share_panel.png"));
 
-    Press("blurBg");
+    PressDim();
     EXPECT_TRUE(manager->isPanelHidden);
     EXPECT_FALSE(manager->isCardActive);
     EXPECT_FALSE(refs.scoreCard->card->activeSelf());
