@@ -13,6 +13,7 @@
 #include "meta/navigation/SceneManager.h"
 #include "platform/audio/AudioSource.h"
 #include "scenes/AccountScenes.h"
+#include "scenes/AdScenes.h"
 #include "scenes/ForceUpdatePopup.h"
 #include "scenes/LandingScene.h"
 #include "scenes/NavigationScenes.h"
@@ -66,6 +67,7 @@ void GameScenes::Register() {
     NavigationScenes::RegisterScenes(*stack_);
     NavigationScenes::RegisterPopups(*popups_);
     AccountScenes::RegisterPopups(*popups_);
+    AdScenes::Register(*stack_, *popups_);
     popups_->allPopUps.push_back({std::string(ToString(PopupName::noInternetPopup)), NoInternetPopup::Build});
     popups_->allPopUps.push_back({std::string(ToString(PopupName::ForceUpdate)), ForceUpdatePopup::Build});
     ResultScenes::Register(*stack_);

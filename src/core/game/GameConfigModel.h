@@ -77,6 +77,8 @@ public:
     std::string iosStoreURL;
     std::string supportEmail;
     std::string pushTopic;
+    // The application's key with the advertisement mediation service (8 hexadecimal characters).
+    std::string adsAppKey;
 
     MUVRA_RECORD(GameConfigModel, configVersion, TIME_DISCONNECT_ALLOW, ONLINE_URL_SERVER, maxLifeLinkedUser,
                  maxLifeGuestUser, secondsPerLife, sessionTime, rubyForOnline, pecentRewardOnline,
@@ -90,7 +92,7 @@ public:
                  enableTips, tipsKey, ratingCondition, urlCrossPromotion, crossPromotionIngame, crossDefault,
                  enableNativeAdsHomeScreen, showGameListAd, gameListShowAdDiamond, gameListShowAdReward,
                  perfectTileCount, perfectTileBonus, songComingSoonPosition, facebookLoginPosition,
-                 facebookLoginReward, androidStoreURL, iosStoreURL, supportEmail, pushTopic)
+                 facebookLoginReward, androidStoreURL, iosStoreURL, supportEmail, pushTopic, adsAppKey)
 };
 
 }  // namespace Vantu::Keyfall

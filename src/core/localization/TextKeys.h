@@ -54,6 +54,25 @@ inline constexpr const char* BTN_SHARE_OTHER = "btn_share_other";
 inline constexpr const char* LB_GIFT_TITLE = "lb_gift_title";
 inline constexpr const char* LB_GIFT_OPEN = "lb_gift_open";
 inline constexpr const char* BTN_COLLECT = "btn_collect";
+// The continue offer, the advertisements' popups and the embedded advertisement's panel.
+inline constexpr const char* PU_CONTINUE_TITLE = "pu_continue_title";
+inline constexpr const char* BTN_CONTINUE_AD = "btn_continue_ad";
+inline constexpr const char* BTN_CONTINUE_DIAMONDS = "btn_continue_diamonds";
+inline constexpr const char* BTN_NO_THANKS = "btn_no_thanks";
+inline constexpr const char* PU_NO_ADS_TITLE = "pu_no_ads_title";
+inline constexpr const char* LB_NO_ADS = "lb_no_ads";
+inline constexpr const char* PU_ADS_OVER_TITLE = "pu_ads_over_title";
+inline constexpr const char* LB_SURPRISE_ADS_OVER = "lb_surprise_ads_over";
+inline constexpr const char* PU_REWARD_TITLE = "pu_reward_title";
+inline constexpr const char* LB_REWARD_MESSAGE = "lb_reward_message";
+inline constexpr const char* BTN_FIND_OUT_MORE = "btn_find_out_more";
+inline constexpr const char* LB_SURPRISE_GIFT_DIAMONDS = "lb_surprise_gift_diamonds";
+inline constexpr const char* LB_SURPRISE_GIFT_HEARTS = "lb_surprise_gift_hearts";
+inline constexpr const char* AD_STANDIN_SPONSORED = "ad_standin_sponsored";
+inline constexpr const char* AD_STANDIN_HEADLINE = "ad_standin_headline";
+inline constexpr const char* AD_STANDIN_WATCH = "ad_standin_watch";
+inline constexpr const char* AD_STANDIN_INTERSTITIAL = "ad_standin_interstitial";
+inline constexpr const char* AD_STANDIN_REWARDED = "ad_standin_rewarded";
 
 inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      ER_DOWNLOAD_USERDATA_FAILED,
@@ -100,7 +119,25 @@ inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      BTN_SHARE_OTHER,
                                      LB_GIFT_TITLE,
                                      LB_GIFT_OPEN,
-                                     BTN_COLLECT};
+                                     BTN_COLLECT,
+                                     PU_CONTINUE_TITLE,
+                                     BTN_CONTINUE_AD,
+                                     BTN_CONTINUE_DIAMONDS,
+                                     BTN_NO_THANKS,
+                                     PU_NO_ADS_TITLE,
+                                     LB_NO_ADS,
+                                     PU_ADS_OVER_TITLE,
+                                     LB_SURPRISE_ADS_OVER,
+                                     PU_REWARD_TITLE,
+                                     LB_REWARD_MESSAGE,
+                                     BTN_FIND_OUT_MORE,
+                                     LB_SURPRISE_GIFT_DIAMONDS,
+                                     LB_SURPRISE_GIFT_HEARTS,
+                                     AD_STANDIN_SPONSORED,
+                                     AD_STANDIN_HEADLINE,
+                                     AD_STANDIN_WATCH,
+                                     AD_STANDIN_INTERSTITIAL,
+                                     AD_STANDIN_REWARDED};
 
 // The game's own table, "LocalizationData.csv" from the content server. Texts with "{0}" are formats.
 inline constexpr const char* OK = "ok";
@@ -108,7 +145,7 @@ inline constexpr const char* MORE_STAR_TO_UNLOCK = "more_star_to_unlock";
 inline constexpr const char* MORE_CROWN_TO_UNLOCK = "more_crown_to_unlock";
 inline constexpr const char* GAIN_CROWN_UNLOCK = "gain_crown_unlock";
 inline constexpr const char* SUPPORTIVE_MSG_1 = "supportive_msg_1";
-inline constexpr const char* ENCOURAGE_MSG_1 = "encourage_msg_1";  // a lost run: tiles short of the star
+inline constexpr const char* ENCOURAGE_MSG_1 = "encourage_msg_1";  // a lost run: points short of the best
 inline constexpr const char* ENCOURAGE_MSG_2 = "encourage_msg_2";  // a lost run: its score
 inline constexpr const char* BONUS = "bonus";
 inline constexpr const char* PU_RATE_STAR = "pu_rate_star";  // followed by the stars given, 1 to 5
