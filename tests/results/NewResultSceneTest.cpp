@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "ResultsFixture.h"
+#include "ads/AdsFixture.h"
 #include "core/profile/ProfileHelper.h"
 #include "gameplay/display/GiftBoxController.h"
 #include "meta/economy/NewlyUnlockedSongModel.h"
 #include "meta/results/ResultSongInfo.h"
+#include "meta/results/ResultUiMacro.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -249,10 +251,12 @@ TEST_F(ResultsTest, TheLayoutSwitchCentresReplayBesideTheHomeIconAndTheShareButt
     Player(5, 0);
     Run(100, 1);
     OpenResults();
-    EXPECT_TRUE(world().Find("btnHomeIcon")->activeInHierarchy());
-    EXPECT_FALSE(world().Find("btnHome")->activeInHierarchy());
-    EXPECT_TRUE(world().Find("btnShare")->activeInHierarchy());
-    EXPECT_EQ(world().Find("btnReplay")->GetComponent<Platform::RectTransform>()->anchoredPosition.x, 0);
+    auto* macro = world().FindObjectOfType<Vantu::Keyfall::ResultUiMacro>();
+    ASSERT_NE(macro, nullptr);
+    EXPECT_TRUE(macro->homeIconButton->activeInHierarchy());
+    EXPECT_FALSE(macro->homeTextButton->activeSelf());
+    EXPECT_TRUE(macro->shareButton->activeInHierarchy());
+    EXPECT_EQ(macro->replayButton->anchoredPosition.x, 0);
 }
 
 TEST_F(ResultsTest, TheScreenSaysWhileItIsOpenAndEndsAutomaticPlay) {
@@ -279,6 +283,37 @@ TEST_F(ResultsTest, ASceneWithoutADiamondFactorFallsBackToTheDefaultAndSaysSo) {
     EXPECT_EQ(results.diamondWon, 4);
     EXPECT_EQ(profile().CurrentDiamond(), 4);
     EXPECT_TRUE(log.Contains("no diamond factor"));
+}
+
+using ResultsWithAds = WithAds<ResultsTest>;
+
+TEST_F(ResultsWithAds, EverySecondResultShowsAFullScreenAdvertisementStartingWithTheFirst) {
+    Player(20, 0);
+    std::vector<int> shownAfter;
+    for (int result = 1; result <= 4; ++result) {
+        Run(100 * result, 1);
+        OpenResults();
+        PlayToTheEnd();
+        shownAfter.push_back(ads->shownCount());
+        Vantu::Keyfall::SceneManager::Instance().OpenScene(Scenes::Landing);
+        host.StepSeconds(0.2);
+    }
+    EXPECT_EQ(shownAfter, (std::vector<int>{1, 1, 2, 2}));
+    EXPECT_EQ(NewResultSceneController::interstitialadCounter, 4);
+}
+
+TEST_F(ResultsWithAds, ResultsPerAdvertisementOfZeroFallBackToEverySecond) {
+    Player(20, 0);
+    Run(100, 1);
+    auto& object = world().CreateObject("bareResults");
+    object.SetActive(false);
+    auto& results = object.AddComponent<NewResultSceneController>();
+    results.gamePlaysreqdforInterstitialAD = 0;
+    object.SetActive(true);
+    PlayToTheEnd();
+    EXPECT_EQ(ads->shownCount(), 1);
+    EXPECT_EQ(results.gamePlaysreqdforInterstitialAD, 2);
+    EXPECT_TRUE(log.Contains("Results per full-screen advertisement must be above 0"));
 }
 
 }  // namespace

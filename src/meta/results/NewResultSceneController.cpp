@@ -12,6 +12,7 @@
 #include "gameplay/display/GiftBoxController.h"
 #include "gameplay/engine/Counter.h"
 #include "meta/achievements/AchievementHelper.h"
+#include "meta/ads/IronSourceMediationHelper.h"
 #include "meta/economy/HighScoreManager.h"
 #include "meta/economy/LivesManager.h"
 #include "meta/economy/LockedSongManager.h"
@@ -197,7 +198,7 @@ void NewResultSceneController::RequestInterstitial() {
 }
 
 void NewResultSceneController::ShowInterstitial() {
-    Log::Info("Full-screen advertisement after the results");
+    IronSourceMediationHelper::Instance().ShowGameOverinterstitialAd();
 }
 
 Platform::Routine NewResultSceneController::C_CountScore(int32_t target) {
