@@ -95,6 +95,16 @@ bool HeadlessGame::Bot(const Platform::ScriptBotOrder&, std::string& outcome) {
     return false;
 }
 
+bool HeadlessGame::SetAds(std::string_view mode, std::string& why) {
+    Platform::LocalAdMediation::Mode parsed;
+    if (!Platform::LocalAdMediation::ParseMode(mode, parsed)) {
+        why = "ads takes available, unavailable or fail";
+        return false;
+    }
+    services_->ads().SetMode(parsed);
+    return true;
+}
+
 void HeadlessGame::MoveClock(double seconds) {
     Platform::DeviceClock::MoveBy(seconds);
 }

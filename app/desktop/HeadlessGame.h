@@ -47,6 +47,7 @@ public:
     bool Bot(const Platform::ScriptBotOrder& order, std::string& outcome) override;
     void MoveClock(double seconds) override;
     void SetNetwork(bool on) override { online_ = on; }
+    bool SetAds(std::string_view mode, std::string& why) override;
 
     // Frames until the screen of that name is the current one, at most `maxSeconds` of game time.
     bool RunUntilScene(const std::string& scene, double maxSeconds);

@@ -101,19 +101,21 @@ GameObject& ContinuePopupScene::Build(RectTransform& parent) {
     offer.crownView =
         &BuildRewardRow(panel, "crownView", "crown_empty", "crown_full", offer.ActiveCrownImages)
              .gameObject();
-    for (const char* name : {"lbSupportiveMessage", "lbEncourageMessage"}) {
-        auto& message =
-            panel.Child(name).Anchored(Anchor::TopStretch, {0, -kMessageTop}).Height(kMessageHeight);
-        message.Margins(PopupFrame::MARGIN, 0, PopupFrame::MARGIN, 0);
-        message.With<Label>(Font::LatinBold, 54,
-                            std::string(name) == "lbSupportiveMessage" ? P::GOLD_DEEP : P::TEXT_MUTED, "");
-        auto& label = message.Get<Label>();
+    // The supportive line sits under the next reward; the encouraging one, shown without a reward,
+    // takes the reward's room as well.
+    auto message = [&panel](const char* name, float top, float height, Color color) -> Label& {
+        auto& box = panel.Child(name).Anchored(Anchor::TopStretch, {0, -top}).Height(height);
+        box.Margins(PopupFrame::MARGIN, 0, PopupFrame::MARGIN, 0);
+        box.With<Label>(Font::LatinBold, 54, color, "");
+        auto& label = box.Get<Label>();
         label.wrap = true;
         label.minFontSize = 34;
         label.raycastTarget = false;
-        (std::string(name) == "lbSupportiveMessage" ? offer.lbSupportiveMessage : offer.lbEncourageMessage) =
-            &label;
-    }
+        return label;
+    };
+    offer.lbSupportiveMessage = &message("lbSupportiveMessage", kMessageTop, kMessageHeight, P::GOLD_DEEP);
+    offer.lbEncourageMessage =
+        &message("lbEncourageMessage", kRewardTop, kMessageTop + kMessageHeight - kRewardTop, P::TEXT_MUTED);
 
     // The continue button: by video, or with diamonds (a diamond and the price on it). One is shown.
     auto& buttons = panel.Child("continueButtons")
@@ -146,8 +148,9 @@ GameObject& ContinuePopupScene::Build(RectTransform& parent) {
         .Anchored(Anchor::Left, {18, 0})
         .Size(72, 72)
         .With<Image>(Look{"diamond", P::WHITE, false});
-    auto& priceText = price.Child("lbPriceToContinue").Anchored(Anchor::Stretch).Margins(96, 0, 18, 0);
+    auto& priceText = price.Child("lbPriceToContinue").Anchored(Anchor::Stretch).Margins(104, 0, 24, 0);
     priceText.With<Label>(Font::LatinBold, 50, P::WHITE, "x 1");
+    priceText.Get<Label>().alignment = TextAlignment::Left;
     priceText.Get<Label>().minFontSize = 30;
     priceText.Get<Label>().raycastTarget = false;
     offer.lbPriceToContinue = &priceText.Get<Label>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ContinueFixture.h"
+#include "gameplay/field/InGameUIController.h"
 #include "meta/continue/CountdownView.h"
 #include "meta/continue/NoAdsPopupController.h"
 #include "platform/ui/Label.h"
@@ -201,6 +202,16 @@ TEST_F(ContinueTest, TooFewDiamondsOpenTheShopAndTheOfferStaysUntilThePlayerCanP
     EXPECT_EQ(screen.continues, std::vector<bool>{false});
     EXPECT_EQ(stack->popupCount(), 0u) << "the shop of the first attempt is closed";
     EXPECT_FALSE(Shown("ContinuePopup"));
+}
+
+TEST_F(ContinueTest, BoardTouchesAreBlockedForAsLongAsTheOfferIsOpen) {
+    auto& field = world().CreateObject("field").AddComponent<InGameUIController>();
+    Player(0, 0);
+    ShowOffer(120, 1, 0);
+    EXPECT_FALSE(field.canTouch);
+    ASSERT_TRUE(Tap("noThanksButton"));
+    host.Step();
+    EXPECT_TRUE(field.canTouch);
 }
 
 TEST_F(ContinueTest, TheNoAdsPopupAloneOnlyClosesItself) {
