@@ -44,7 +44,6 @@ public:
     void Frame() override;
     double FrameSeconds() const override { return host_.frameSeconds(); }
     bool Screenshot(std::string_view name, std::string& where) override;
-    bool Bot(const Platform::ScriptBotOrder& order, std::string& outcome) override;
     void MoveClock(double seconds) override;
     void SetNetwork(bool on) override { online_ = on; }
     bool SetAds(std::string_view mode, std::string& why) override;

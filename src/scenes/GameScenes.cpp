@@ -16,6 +16,7 @@
 #include "scenes/AdScenes.h"
 #include "scenes/ForceUpdatePopup.h"
 #include "scenes/LandingScene.h"
+#include "scenes/MainGameScene.h"
 #include "scenes/NavigationScenes.h"
 #include "scenes/NoInternetPopup.h"
 #include "scenes/ResultScenes.h"
@@ -68,6 +69,7 @@ void GameScenes::Register() {
     NavigationScenes::RegisterPopups(*popups_);
     AccountScenes::RegisterPopups(*popups_);
     AdScenes::Register(*stack_, *popups_);
+    MainGameScene::Register(*stack_, *popups_);
     popups_->allPopUps.push_back({std::string(ToString(PopupName::noInternetPopup)), NoInternetPopup::Build});
     popups_->allPopUps.push_back({std::string(ToString(PopupName::ForceUpdate)), ForceUpdatePopup::Build});
     ResultScenes::Register(*stack_);

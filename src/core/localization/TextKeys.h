@@ -73,6 +73,19 @@ inline constexpr const char* AD_STANDIN_HEADLINE = "ad_standin_headline";
 inline constexpr const char* AD_STANDIN_WATCH = "ad_standin_watch";
 inline constexpr const char* AD_STANDIN_INTERSTITIAL = "ad_standin_interstitial";
 inline constexpr const char* AD_STANDIN_REWARDED = "ad_standin_rewarded";
+// The game screen: its loading panels, error panel, run labels and the tutorial popup.
+inline constexpr const char* MAINGAME_DOWNLOADING = "maingame_downloading";
+inline constexpr const char* MAINGAME_PREPARING = "maingame_preparing";
+inline constexpr const char* ER_DOWNLOAD_SONG_FAILED = "er_download_song_failed";
+inline constexpr const char* BTN_BACK = "btn_back";
+inline constexpr const char* LB_ENDLESS = "lb_endless";
+inline constexpr const char* BTN_STOP_AUTO_PLAY = "btn_stop_auto_play";
+inline constexpr const char* PU_TUTORIAL_TITLE = "pu_tutorial_title";
+inline constexpr const char* LB_TUTORIAL_PAGE1 = "lb_tutorial_page1";
+inline constexpr const char* LB_TUTORIAL_PAGE2 = "lb_tutorial_page2";
+inline constexpr const char* BTN_NEXT = "btn_next";
+inline constexpr const char* BTN_DONE = "btn_done";
+inline constexpr const char* LB_DONT_SHOW_AGAIN = "lb_dont_show_again";
 
 inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      ER_DOWNLOAD_USERDATA_FAILED,
@@ -137,7 +150,19 @@ inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      AD_STANDIN_HEADLINE,
                                      AD_STANDIN_WATCH,
                                      AD_STANDIN_INTERSTITIAL,
-                                     AD_STANDIN_REWARDED};
+                                     AD_STANDIN_REWARDED,
+                                     MAINGAME_DOWNLOADING,
+                                     MAINGAME_PREPARING,
+                                     ER_DOWNLOAD_SONG_FAILED,
+                                     BTN_BACK,
+                                     LB_ENDLESS,
+                                     BTN_STOP_AUTO_PLAY,
+                                     PU_TUTORIAL_TITLE,
+                                     LB_TUTORIAL_PAGE1,
+                                     LB_TUTORIAL_PAGE2,
+                                     BTN_NEXT,
+                                     BTN_DONE,
+                                     LB_DONT_SHOW_AGAIN};
 
 // The game's own table, "LocalizationData.csv" from the content server. Texts with "{0}" are formats.
 inline constexpr const char* OK = "ok";

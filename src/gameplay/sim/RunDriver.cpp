@@ -228,7 +228,19 @@ RunSummary RunDriver::Run(const LevelDataModel& level, const SongTileData& tiles
     host_.StepFrame();
     g.PrepareNewGame();
     field.gameStarted = true;
+    return Play(tiles, false);
+}
 
+RunSummary RunDriver::RunPrepared(const SongTileData& tiles) {
+    summary_ = {};
+    holds_.clear();
+    Subscribe();
+    return Play(tiles, true);
+}
+
+RunSummary RunDriver::Play(const SongTileData& tiles, bool waitForStartTile) {
+    KeyfallGamePlay& g = *board_.gameplay;
+    InGameUIController& field = *board_.noteField;
     const int n = g.GetTotalTitles();
     const long long target = static_cast<long long>(std::max(options_.passes, 0)) * n;
     const double maxSeconds = TimeLimit(tiles, options_);
@@ -241,6 +253,13 @@ RunSummary RunDriver::Run(const LevelDataModel& level, const SongTileData& tiles
         } else {
             const double loadingUntil = host_.world().time().time + 0.6;
             while (host_.world().time().time < loadingUntil) host_.StepFrame();
+            // A screen that prepared the run holds the start until its tutorial closes and the start
+            // tile has loaded: the player waits for both.
+            const double giveUpAt = host_.world().time().time + 5;
+            while (waitForStartTile && board_.noteStart &&
+                   !(field.gameStarted && board_.noteStart->IsClickable()) &&
+                   host_.world().time().time < giveUpAt)
+                host_.StepFrame();
             if (board_.noteStart) {
                 const auto& t = board_.noteStart->transform();
                 const float s = t.lossyScale().x;
@@ -260,7 +279,10 @@ RunSummary RunDriver::Run(const LevelDataModel& level, const SongTileData& tiles
         if (lossPending_) {
             lossPending_ = false;
             if (summary_.continues < options_.continues && g.CanContinue()) {
-                g.ContinueGame(false);
+                if (continueRun)
+                    continueRun();
+                else
+                    g.ContinueGame(false);
                 ++summary_.continues;
                 touchedSinceStart_ = 0;
                 mistakeMade_ = false;

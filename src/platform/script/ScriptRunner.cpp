@@ -37,7 +37,7 @@ constexpr Shape kShapes[] = {
     {"expect-scene", 1},  {"expect-popup", 1}, {"expect-no-popup", 1},
     {"expect-object", 1}, {"expect-text", -1}, {"screenshot", 1},
     {"bot", 1},           {"back", 0},         {"clock", 1},
-    {"network", 1},       {"ads", 1},
+    {"network", 1},       {"ads", 1},          {"song", 1},
 };
 
 // A screenshot's name becomes a file name in the chosen folder: nothing that leaves it.
@@ -202,6 +202,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& outcome) {
         ReadBot(a[0], order);
         return host_.Bot(order, outcome);
     }
+    if (c.verb == "song") return host_.OpenSong(a[0], outcome);
     if (c.verb == "clock") {
         Number(a[0], n);
         host_.MoveClock(n);
