@@ -55,12 +55,14 @@ HeadlessGame::HeadlessGame(const Options& o)
         o.screenshots.empty() ? services_->dataDir() / "screenshots" : std::filesystem::path(o.screenshots);
     player_ = std::make_unique<PlayerServices>(host_.world(), services_->dataDir(), false);
     scenes_ = std::make_unique<Vantu::Keyfall::GameScenes>(host_.world());
+    if (o.capture) host_.world().Service<Platform::ScreenCaptureSlot>().Install(o.capture(host_.world()));
 }
 
 HeadlessGame::~HeadlessGame() {
     services_->Shutdown();
     Platform::Reachability::SetProvider(nullptr);
     scenes_.reset();
+    host_.world().Service<Platform::ScreenCaptureSlot>().Install(nullptr);
     player_.reset();
     services_.reset();
 }
