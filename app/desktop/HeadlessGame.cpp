@@ -55,12 +55,14 @@ HeadlessGame::HeadlessGame(const Options& o)
         o.screenshots.empty() ? services_->dataDir() / "screenshots" : std::filesystem::path(o.screenshots);
     player_ = std::make_unique<PlayerServices>(host_.world(), services_->dataDir(), false);
     scenes_ = std::make_unique<Vantu::Keyfall::GameScenes>(host_.world());
+    if (o.capture) host_.world().Service<Platform::ScreenCaptureSlot>().Install(o.capture(host_.world()));
 }
 
 HeadlessGame::~HeadlessGame() {
     services_->Shutdown();
     Platform::Reachability::SetProvider(nullptr);
     scenes_.reset();
+    host_.world().Service<Platform::ScreenCaptureSlot>().Install(nullptr);
     player_.reset();
     services_.reset();
 }
@@ -103,6 +105,16 @@ bool HeadlessGame::Screenshot(std::string_view name, std::string& where) {
         return false;
     }
     where = path.string();
+    return true;
+}
+
+bool HeadlessGame::SetAds(std::string_view mode, std::string& why) {
+    Platform::LocalAdMediation::Mode parsed;
+    if (!Platform::LocalAdMediation::ParseMode(mode, parsed)) {
+        why = "ads takes available, unavailable or fail";
+        return false;
+    }
+    services_->ads().SetMode(parsed);
     return true;
 }
 

@@ -53,6 +53,10 @@ public:
     }
     void MoveClock(double seconds) override { calls.push_back("clock " + std::to_string(int(seconds))); }
     void SetNetwork(bool on) override { calls.push_back(on ? "network on" : "network off"); }
+    bool SetAds(std::string_view mode, std::string&) override {
+        calls.push_back("ads " + std::string(mode));
+        return true;
+    }
 
     std::string scene = "NewSplashScreen";
     std::string nextScene = "Landing";
@@ -91,12 +95,13 @@ TEST_F(ScriptRun, EveryActionReachesTheGameInOrder) {
                   "drag retryButton 0 -300\n"
                   "back\n"
                   "clock +3600\n"
-                  "bot miss-after=12\n"),
+                  "bot miss-after=12\n"
+                  "ads fail\n"),
               ScriptRunner::kPassed)
         << output;
-    EXPECT_EQ(game.calls,
-              (std::vector<std::string>{"network off", "run 500", "tap retryButton",
-                                        "drag retryButton 0 -300", "back", "clock 3600", "bot miss 12"}));
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"network off", "run 500", "tap retryButton",
+                                                    "drag retryButton 0 -300", "back", "clock 3600",
+                                                    "bot miss 12", "ads fail"}));
     EXPECT_NE(output.find("ok   bot miss-after=12: score 10"), std::string::npos) << output;
 }
 
@@ -167,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"DragWithoutDistance", "drag list 10", "line 1: drag takes 3 argument(s): drag list 10"},
         BadLine{"NetworkMaybe", "network maybe", "line 1: network takes on or off: network maybe"},
         BadLine{"BotUnknown", "bot lazy", "line 1: bot takes perfect or miss-after=N: bot lazy"},
+        BadLine{"AdsSometimes", "ads sometimes",
+                "line 1: ads takes available, unavailable or fail: ads sometimes"},
         BadLine{"ScreenshotLeavingItsFolder", "screenshot ../splash",
                 "line 1: a screenshot's name is a plain file name: screenshot ../splash"},
         BadLine{"TextWithoutText", "expect-text lbMessage",

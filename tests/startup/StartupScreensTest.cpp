@@ -121,6 +121,12 @@ TEST_P(StartupScreens, AreLaidOutWholeAndSaved) {
     ASSERT_TRUE(game.RunUntilScene("Landing", 20)) << game.CurrentScene();
     EXPECT_EQ(WalkScene("Landing"), std::vector<std::string>{});
     ASSERT_TRUE(game.Screenshot("landing" + suffix, where)) << where;
+    // A first account's welcome diamonds, confirmed over the landing screen.
+    ASSERT_EQ(game.OpenPopups(), std::vector<std::string>{"AdRewardConfirmationPopup"});
+    EXPECT_EQ(WalkScene("AdRewardConfirmationPopup"), std::vector<std::string>{});
+    ASSERT_TRUE(game.Tap("okButton", where)) << where;
+    game.Run(0.3);
+    EXPECT_TRUE(game.OpenPopups().empty());
     ASSERT_TRUE(game.Tap("tabShopButton", where)) << where;
     EXPECT_EQ(WalkScene("Landing"), std::vector<std::string>{});
     ASSERT_TRUE(game.Screenshot("landing_shop" + suffix, where)) << where;

@@ -39,6 +39,40 @@ inline constexpr const char* LB_LOGIN_TILE = "lb_login_tile";
 inline constexpr const char* LB_APP_NOT_INSTALLED = "lb_app_not_installed";
 inline constexpr const char* LB_NEW_BEST = "lb_new_best";
 inline constexpr const char* BTN_CONTACT_SUPPORT = "btn_contact_support";
+// The results screen, its share panel and its gift box.
+inline constexpr const char* LB_RESULT_SCORE = "lb_result_score";
+inline constexpr const char* LB_RESULT_BEST = "lb_result_best";
+inline constexpr const char* LB_RESULT_DIAMONDS = "lb_result_diamonds";
+inline constexpr const char* LB_RESULT_TRIAL = "lb_result_trial";
+inline constexpr const char* BTN_REPLAY = "btn_replay";
+inline constexpr const char* BTN_HOME = "btn_home";
+inline constexpr const char* BTN_SONGS = "btn_songs";
+inline constexpr const char* BTN_SHARE = "btn_share";
+inline constexpr const char* LB_SHARE_TITLE = "lb_share_title";
+inline constexpr const char* BTN_SHARE_MESSAGE = "btn_share_message";
+inline constexpr const char* BTN_SHARE_OTHER = "btn_share_other";
+inline constexpr const char* LB_GIFT_TITLE = "lb_gift_title";
+inline constexpr const char* LB_GIFT_OPEN = "lb_gift_open";
+inline constexpr const char* BTN_COLLECT = "btn_collect";
+// The continue offer, the advertisements' popups and the embedded advertisement's panel.
+inline constexpr const char* PU_CONTINUE_TITLE = "pu_continue_title";
+inline constexpr const char* BTN_CONTINUE_AD = "btn_continue_ad";
+inline constexpr const char* BTN_CONTINUE_DIAMONDS = "btn_continue_diamonds";
+inline constexpr const char* BTN_NO_THANKS = "btn_no_thanks";
+inline constexpr const char* PU_NO_ADS_TITLE = "pu_no_ads_title";
+inline constexpr const char* LB_NO_ADS = "lb_no_ads";
+inline constexpr const char* PU_ADS_OVER_TITLE = "pu_ads_over_title";
+inline constexpr const char* LB_SURPRISE_ADS_OVER = "lb_surprise_ads_over";
+inline constexpr const char* PU_REWARD_TITLE = "pu_reward_title";
+inline constexpr const char* LB_REWARD_MESSAGE = "lb_reward_message";
+inline constexpr const char* BTN_FIND_OUT_MORE = "btn_find_out_more";
+inline constexpr const char* LB_SURPRISE_GIFT_DIAMONDS = "lb_surprise_gift_diamonds";
+inline constexpr const char* LB_SURPRISE_GIFT_HEARTS = "lb_surprise_gift_hearts";
+inline constexpr const char* AD_STANDIN_SPONSORED = "ad_standin_sponsored";
+inline constexpr const char* AD_STANDIN_HEADLINE = "ad_standin_headline";
+inline constexpr const char* AD_STANDIN_WATCH = "ad_standin_watch";
+inline constexpr const char* AD_STANDIN_INTERSTITIAL = "ad_standin_interstitial";
+inline constexpr const char* AD_STANDIN_REWARDED = "ad_standin_rewarded";
 // The game screen: its loading panels, error panel, run labels and the tutorial popup.
 inline constexpr const char* MAINGAME_DOWNLOADING = "maingame_downloading";
 inline constexpr const char* MAINGAME_PREPARING = "maingame_preparing";
@@ -85,6 +119,38 @@ inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      LB_APP_NOT_INSTALLED,
                                      LB_NEW_BEST,
                                      BTN_CONTACT_SUPPORT,
+                                     LB_RESULT_SCORE,
+                                     LB_RESULT_BEST,
+                                     LB_RESULT_DIAMONDS,
+                                     LB_RESULT_TRIAL,
+                                     BTN_REPLAY,
+                                     BTN_HOME,
+                                     BTN_SONGS,
+                                     BTN_SHARE,
+                                     LB_SHARE_TITLE,
+                                     BTN_SHARE_MESSAGE,
+                                     BTN_SHARE_OTHER,
+                                     LB_GIFT_TITLE,
+                                     LB_GIFT_OPEN,
+                                     BTN_COLLECT,
+                                     PU_CONTINUE_TITLE,
+                                     BTN_CONTINUE_AD,
+                                     BTN_CONTINUE_DIAMONDS,
+                                     BTN_NO_THANKS,
+                                     PU_NO_ADS_TITLE,
+                                     LB_NO_ADS,
+                                     PU_ADS_OVER_TITLE,
+                                     LB_SURPRISE_ADS_OVER,
+                                     PU_REWARD_TITLE,
+                                     LB_REWARD_MESSAGE,
+                                     BTN_FIND_OUT_MORE,
+                                     LB_SURPRISE_GIFT_DIAMONDS,
+                                     LB_SURPRISE_GIFT_HEARTS,
+                                     AD_STANDIN_SPONSORED,
+                                     AD_STANDIN_HEADLINE,
+                                     AD_STANDIN_WATCH,
+                                     AD_STANDIN_INTERSTITIAL,
+                                     AD_STANDIN_REWARDED,
                                      MAINGAME_DOWNLOADING,
                                      MAINGAME_PREPARING,
                                      ER_DOWNLOAD_SONG_FAILED,
@@ -104,7 +170,7 @@ inline constexpr const char* MORE_STAR_TO_UNLOCK = "more_star_to_unlock";
 inline constexpr const char* MORE_CROWN_TO_UNLOCK = "more_crown_to_unlock";
 inline constexpr const char* GAIN_CROWN_UNLOCK = "gain_crown_unlock";
 inline constexpr const char* SUPPORTIVE_MSG_1 = "supportive_msg_1";
-inline constexpr const char* ENCOURAGE_MSG_1 = "encourage_msg_1";  // a lost run: tiles short of the star
+inline constexpr const char* ENCOURAGE_MSG_1 = "encourage_msg_1";  // a lost run: points short of the best
 inline constexpr const char* ENCOURAGE_MSG_2 = "encourage_msg_2";  // a lost run: its score
 inline constexpr const char* BONUS = "bonus";
 inline constexpr const char* PU_RATE_STAR = "pu_rate_star";  // followed by the stars given, 1 to 5

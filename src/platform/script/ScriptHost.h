@@ -51,6 +51,12 @@ public:
     // The device's clock jumps ahead (the game's own clock does not).
     virtual void MoveClock(double seconds) = 0;
     virtual void SetNetwork(bool on) = 0;
+    // How the advertisement service behaves from now on: "available", "unavailable" (nothing to show)
+    // or "fail" (videos that fail to play). A host without a service it can steer refuses.
+    virtual bool SetAds(std::string_view mode, std::string& why) {
+        why = "no advertisement service to steer in this program (asked: " + std::string(mode) + ")";
+        return false;
+    }
 };
 
 }  // namespace Platform

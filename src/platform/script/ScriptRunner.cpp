@@ -37,7 +37,7 @@ constexpr Shape kShapes[] = {
     {"expect-scene", 1},  {"expect-popup", 1}, {"expect-no-popup", 1},
     {"expect-object", 1}, {"expect-text", -1}, {"screenshot", 1},
     {"bot", 1},           {"back", 0},         {"clock", 1},
-    {"network", 1},       {"song", 1},
+    {"network", 1},       {"ads", 1},          {"song", 1},
 };
 
 // A screenshot's name becomes a file name in the chosen folder: nothing that leaves it.
@@ -71,6 +71,8 @@ std::string Check(const ScriptCommand& c) {
         return "drag takes OBJECT DX DY";
     if (c.verb == "network" && c.args[0] != "on" && c.args[0] != "off") return "network takes on or off";
     if (c.verb == "bot" && !ReadBot(c.args[0], bot)) return "bot takes perfect or miss-after=N";
+    if (c.verb == "ads" && c.args[0] != "available" && c.args[0] != "unavailable" && c.args[0] != "fail")
+        return "ads takes available, unavailable or fail";
     if (c.verb == "screenshot" && !PlainName(c.args[0])) return "a screenshot's name is a plain file name";
     return {};
 }
@@ -210,6 +212,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& outcome) {
         host_.SetNetwork(a[0] == "on");
         return true;
     }
+    if (c.verb == "ads") return host_.SetAds(a[0], outcome);
     outcome = "unknown command";
     return false;
 }

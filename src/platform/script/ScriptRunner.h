@@ -3,6 +3,7 @@
 //   wait SECONDS | tap OBJECT | drag OBJECT DX DY | back | clock +SECONDS | network on|off
 //   expect-scene NAME | expect-popup NAME | expect-no-popup NAME | expect-object OBJECT
 //   expect-text OBJECT TEXT | screenshot NAME | bot perfect|miss-after=N | song STOREID
+//   ads available|unavailable|fail
 // Blank lines and lines starting with '#' are skipped. An expectation (and a tap's or drag's object)
 // is given up to `patienceSeconds` of game time to come true, so a script need not know how long a
 // fade or a download takes; the first one that does not stops the script.
