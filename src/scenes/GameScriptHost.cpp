@@ -226,7 +226,8 @@ bool GameScriptHost::Bot(const Platform::ScriptBotOrder& order, std::string& out
             if (IsShown(button)) Tap(button, why);
         }
     RunOptions options;
-    options.passes = 1;
+    // A perfect player plays one pass; one told to miss plays on until it does.
+    options.passes = order.missAfter >= 0 ? 100 : 1;
     options.maxSeconds = order.maxSeconds;
     if (order.missAfter >= 0) {
         options.bot.kind = SimBot::Kind::MissAfter;

@@ -10,6 +10,7 @@
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
 #include "meta/achievements/AchievementHelper.h"
+#include "meta/continue/ContinuePopUpController.h"
 #include "meta/economy/LivesManager.h"
 #include "meta/economy/TimeHelper.h"
 #include "meta/game/TutorialPopup.h"
@@ -470,8 +471,10 @@ void MainGameSceneController::OnGameOver() {
         EndGame();
         return;
     }
-    if (auto* offer = popups->popUpStack.back()->GetComponentInChildren<Platform::SceneController>(true))
+    if (auto* offer = popups->popUpStack.back()->GetComponentInChildren<ContinuePopUpController>(true))
         offer->OnSet(static_cast<ContinueOfferHost*>(this));
+    else if (auto* other = popups->popUpStack.back()->GetComponentInChildren<Platform::SceneController>(true))
+        other->OnSet(static_cast<ContinueOfferHost*>(this));
 }
 
 void MainGameSceneController::OnRetryButtonClicked() {
