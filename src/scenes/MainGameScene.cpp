@@ -127,12 +127,14 @@ void BuildLoader(RectTransform& root, MainGameSceneController& game) {
         .Anchored(Anchor::Center, {-340, 0})
         .Size(kFakePoster, kFakePoster)
         .With<Image>(Look{"ui_card", P::PANEL_SOFT, false})
-        .Bind(game.fakePoster1);
+        .Bind(game.fakePoster1)
+        .Active(false);
     posters.Child("fakePoster2")
         .Anchored(Anchor::Center, {340, 0})
         .Size(kFakePoster, kFakePoster)
         .With<Image>(Look{"ui_card", P::PANEL_SOFT, false})
-        .Bind(game.fakePoster2);
+        .Bind(game.fakePoster2)
+        .Active(false);
     auto& poster = posters.Child("downloadingSongPoster")
                        .Anchored(Anchor::Center)
                        .Size(kPoster, kPoster)

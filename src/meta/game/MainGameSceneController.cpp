@@ -29,6 +29,7 @@
 #include "platform/scenes/SceneStack.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RuntimePictures.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextTable.h"
 #include "reporting/analytics/AnalyticsHelper.h"
@@ -239,6 +240,13 @@ void MainGameSceneController::SetupMusicPlayer() {
     backgroundMusicSource->SetOutputAudioMixerGroup(&world().Service<Platform::AudioSystem>().MusicGroup());
 }
 
+// A poster the renderer can draw: it learns the pictures that came before it was there.
+bool MainGameSceneController::Drawable(const PosterImage& image) {
+    auto& pictures = world().Service<Platform::RuntimePictures>();
+    if (pictures.Find(image.sprite.name)) return true;
+    return pictures.decoder() && pictures.AddEncoded(image.sprite.name, image.bytes);
+}
+
 void MainGameSceneController::ShowPosters() {
     if (levelData.songData.posterURL.empty()) return;
     std::weak_ptr<bool> alive = alive_;
@@ -246,10 +254,16 @@ void MainGameSceneController::ShowPosters() {
         levelData.songData.posterURL,
         [this, alive](const PosterImagePtr& image) {
             if (!alive.lock() || !image) return;
-            if (downloadingSongPoster) downloadingSongPoster->sprite = image->sprite;
+            if (downloadingSongPoster && Drawable(*image)) downloadingSongPoster->sprite = image->sprite;
+            // The two others only when there are pictures for them: an empty card says nothing.
             auto others = PostersContainer::Instance().GetRandomPoster(2);
-            if (others.size() >= 1 && fakePoster1) fakePoster1->sprite = others[0]->sprite;
-            if (others.size() >= 2 && fakePoster2) fakePoster2->sprite = others[1]->sprite;
+            Platform::Image* fakes[2] = {fakePoster1, fakePoster2};
+            for (size_t i = 0; i < 2; ++i) {
+                if (!fakes[i]) continue;
+                const bool shown = i < others.size() && others[i] && Drawable(*others[i]);
+                if (shown) fakes[i]->sprite = others[i]->sprite;
+                fakes[i]->gameObject().SetActive(shown);
+            }
         },
         nullptr);
 }
