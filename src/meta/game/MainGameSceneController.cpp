@@ -6,9 +6,11 @@
 #include "content/files/LevelLoader.h"
 #include "content/posters/PostersContainer.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
+#include "core/game/GameConsts.h"
 #include "core/game/GameManager.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
+#include "gameplay/notes/NoteStart.h"
 #include "meta/achievements/AchievementHelper.h"
 #include "meta/continue/ContinuePopUpController.h"
 #include "meta/economy/LivesManager.h"
@@ -558,6 +560,10 @@ void MainGameSceneController::ApplyRate(float rate) {
 }
 
 void MainGameSceneController::Update() {
+    // Listen mode asked for by the tester's switch: the song plays itself once the start tile is ready.
+    if (GameConsts::isPlayAuto && gamelogic && noteField && noteField->gameStarted &&
+        gamelogic->currentState == GameState::Initialized)
+        if (auto* start = noteField->StartTile(); start && start->IsClickable()) noteField->PlayAutoGame();
     UpdateMusic();
 }
 
