@@ -41,7 +41,6 @@ inline constexpr const char* LB_NEW_BEST = "lb_new_best";
 inline constexpr const char* BTN_CONTACT_SUPPORT = "btn_contact_support";
 // The home page, the song cards, the settings page and their popups.
 inline constexpr const char* LB_LAST_PLAYED = "lb_last_played";
-inline constexpr const char* BTN_REPLAY = "btn_replay";
 inline constexpr const char* LB_BEST_SCORE = "lb_best_score";
 inline constexpr const char* BTN_TRY_WITH_AD = "btn_try_with_ad";
 inline constexpr const char* LB_LOCKED = "lb_locked";
@@ -93,6 +92,21 @@ inline constexpr const char* RATE_OPTION_SONGS = "rate_option_songs";
 inline constexpr const char* RATE_OPTION_HARD = "rate_option_hard";
 inline constexpr const char* RATE_OPTION_ADS = "rate_option_ads";
 inline constexpr const char* RATE_SEND = "rate_send";
+// The results screen, its share panel and its gift box.
+inline constexpr const char* LB_RESULT_SCORE = "lb_result_score";
+inline constexpr const char* LB_RESULT_BEST = "lb_result_best";
+inline constexpr const char* LB_RESULT_DIAMONDS = "lb_result_diamonds";
+inline constexpr const char* LB_RESULT_TRIAL = "lb_result_trial";
+inline constexpr const char* BTN_REPLAY = "btn_replay";
+inline constexpr const char* BTN_HOME = "btn_home";
+inline constexpr const char* BTN_SONGS = "btn_songs";
+inline constexpr const char* BTN_SHARE = "btn_share";
+inline constexpr const char* LB_SHARE_TITLE = "lb_share_title";
+inline constexpr const char* BTN_SHARE_MESSAGE = "btn_share_message";
+inline constexpr const char* BTN_SHARE_OTHER = "btn_share_other";
+inline constexpr const char* LB_GIFT_TITLE = "lb_gift_title";
+inline constexpr const char* LB_GIFT_OPEN = "lb_gift_open";
+inline constexpr const char* BTN_COLLECT = "btn_collect";
 // The continue offer, the advertisements' popups and the embedded advertisement's panel.
 inline constexpr const char* PU_CONTINUE_TITLE = "pu_continue_title";
 inline constexpr const char* BTN_CONTINUE_AD = "btn_continue_ad";
@@ -112,6 +126,19 @@ inline constexpr const char* AD_STANDIN_HEADLINE = "ad_standin_headline";
 inline constexpr const char* AD_STANDIN_WATCH = "ad_standin_watch";
 inline constexpr const char* AD_STANDIN_INTERSTITIAL = "ad_standin_interstitial";
 inline constexpr const char* AD_STANDIN_REWARDED = "ad_standin_rewarded";
+// The game screen: its loading panels, error panel, run labels and the tutorial popup.
+inline constexpr const char* MAINGAME_DOWNLOADING = "maingame_downloading";
+inline constexpr const char* MAINGAME_PREPARING = "maingame_preparing";
+inline constexpr const char* ER_DOWNLOAD_SONG_FAILED = "er_download_song_failed";
+inline constexpr const char* BTN_BACK = "btn_back";
+inline constexpr const char* LB_ENDLESS = "lb_endless";
+inline constexpr const char* BTN_STOP_AUTO_PLAY = "btn_stop_auto_play";
+inline constexpr const char* PU_TUTORIAL_TITLE = "pu_tutorial_title";
+inline constexpr const char* LB_TUTORIAL_PAGE1 = "lb_tutorial_page1";
+inline constexpr const char* LB_TUTORIAL_PAGE2 = "lb_tutorial_page2";
+inline constexpr const char* BTN_NEXT = "btn_next";
+inline constexpr const char* BTN_DONE = "btn_done";
+inline constexpr const char* LB_DONT_SHOW_AGAIN = "lb_dont_show_again";
 
 inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      ER_DOWNLOAD_USERDATA_FAILED,
@@ -146,7 +173,6 @@ inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      LB_NEW_BEST,
                                      BTN_CONTACT_SUPPORT,
                                      LB_LAST_PLAYED,
-                                     BTN_REPLAY,
                                      LB_BEST_SCORE,
                                      BTN_TRY_WITH_AD,
                                      LB_LOCKED,
@@ -196,6 +222,20 @@ inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      RATE_OPTION_HARD,
                                      RATE_OPTION_ADS,
                                      RATE_SEND,
+                                     LB_RESULT_SCORE,
+                                     LB_RESULT_BEST,
+                                     LB_RESULT_DIAMONDS,
+                                     LB_RESULT_TRIAL,
+                                     BTN_REPLAY,
+                                     BTN_HOME,
+                                     BTN_SONGS,
+                                     BTN_SHARE,
+                                     LB_SHARE_TITLE,
+                                     BTN_SHARE_MESSAGE,
+                                     BTN_SHARE_OTHER,
+                                     LB_GIFT_TITLE,
+                                     LB_GIFT_OPEN,
+                                     BTN_COLLECT,
                                      PU_CONTINUE_TITLE,
                                      BTN_CONTINUE_AD,
                                      BTN_CONTINUE_DIAMONDS,
@@ -213,7 +253,19 @@ inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      AD_STANDIN_HEADLINE,
                                      AD_STANDIN_WATCH,
                                      AD_STANDIN_INTERSTITIAL,
-                                     AD_STANDIN_REWARDED};
+                                     AD_STANDIN_REWARDED,
+                                     MAINGAME_DOWNLOADING,
+                                     MAINGAME_PREPARING,
+                                     ER_DOWNLOAD_SONG_FAILED,
+                                     BTN_BACK,
+                                     LB_ENDLESS,
+                                     BTN_STOP_AUTO_PLAY,
+                                     PU_TUTORIAL_TITLE,
+                                     LB_TUTORIAL_PAGE1,
+                                     LB_TUTORIAL_PAGE2,
+                                     BTN_NEXT,
+                                     BTN_DONE,
+                                     LB_DONT_SHOW_AGAIN};
 
 // The game's own table, "LocalizationData.csv" from the content server. Texts with "{0}" are formats.
 inline constexpr const char* OK = "ok";

@@ -12,7 +12,8 @@ namespace Platform {
 // How the simulated player plays a run that is on screen.
 struct ScriptBotOrder {
     bool perfect = true;
-    int missAfter = -1;  // >= 0: tiles touched before it lets one pass
+    int missAfter = -1;     // >= 0: tiles touched before it lets one pass
+    double maxSeconds = 0;  // > 0: the run is stopped after this many seconds of play
 };
 
 class ScriptHost {
@@ -47,6 +48,12 @@ public:
     virtual bool Screenshot(std::string_view name, std::string& where) = 0;
     // Plays the run on screen to its end; `outcome` gets a one-line summary or the reason it failed.
     virtual bool Bot(const ScriptBotOrder& order, std::string& outcome) = 0;
+    // Chooses a song of the catalogue for the next run and opens the game screen for it, as a touch
+    // on the song in a list would; false with the reason.
+    virtual bool OpenSong(std::string_view storeID, std::string& outcome) {
+        outcome = "this game has no songs to open (" + std::string(storeID) + ")";
+        return false;
+    }
     // The device's clock jumps ahead (the game's own clock does not).
     virtual void MoveClock(double seconds) = 0;
     virtual void SetNetwork(bool on) = 0;

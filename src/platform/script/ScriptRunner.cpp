@@ -38,7 +38,7 @@ constexpr Shape kShapes[] = {
     {"expect-object", 1}, {"expect-text", -1}, {"screenshot", 1},
     {"bot", 1},           {"back", 0},         {"clock", 1},
     {"network", 1},       {"scroll", 2},       {"record-run", 4},
-    {"ads", 1},
+    {"ads", 1},           {"song", 1},
 };
 
 // A screenshot's name becomes a file name in the chosen folder: nothing that leaves it.
@@ -217,6 +217,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& outcome) {
         ReadBot(a[0], order);
         return host_.Bot(order, outcome);
     }
+    if (c.verb == "song") return host_.OpenSong(a[0], outcome);
     if (c.verb == "clock") {
         Number(a[0], n);
         host_.MoveClock(n);
