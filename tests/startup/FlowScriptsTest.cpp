@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         Flow{"SecondLaunchOffline", "second_launch_offline.txt", true, true, 0, "ok   expect-scene Landing"},
         Flow{"BackKeyOnLanding", "back_key_on_landing.txt", false, false, 0, "ok   tap playButton"},
         Flow{"HomeScrollAndPlay", "home_scroll_and_play.txt", false, false, 0,
-             "ok   tap song_frere_jacques/unlockedGroup/playButton"},
+             "ok   expect-text itemLastPlay/lbSongTitle Frère Jacques"},
         Flow{"BuySongWithDiamonds", "buy_song_with_diamonds.txt", false, false, 0,
              "ok   screenshot bought_song"},
         Flow{"CalibrateOffset", "calibrate_offset.txt", false, false, 0,
