@@ -1,9 +1,11 @@
 #pragma once
 // A headless World with the embedded advertisement service installed, a game configuration holding an
 // app key, a network switch, the music voice playing into the game's music group, and the helper
-// started the way the start-up pipeline starts it.
+// started the way the start-up pipeline starts it. WithAds puts the same on another fixture (the
+// economy's, for the screens that grant rewards).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,31 +20,37 @@
 
 namespace MuvraTest {
 
-class AdsTest : public HeadlessTest {
+template <class Base>
+class WithAds : public Base {
 protected:
     static constexpr const char* APP_KEY = "9c2e47b1";
 
     void SetUp() override {
-        ads = std::make_shared<Platform::LocalAdMediation>(world());
+        Base::SetUp();
+        ads = std::make_shared<Platform::LocalAdMediation>(this->world());
         ads->SetMode(Platform::LocalAdMediation::Mode::Available);
-        world().Service<Platform::AdMediationSlot>().Install(ads);
+        this->world().template Service<Platform::AdMediationSlot>().Install(ads);
         Platform::Reachability::SetProvider([this] { return online; });
         auto config = std::make_shared<Vantu::Keyfall::GameConfigModel>();
-        config->adsAppKey = appKey;
+        config->adsAppKey = APP_KEY;
         Vantu::Keyfall::GameManager::Instance().configs = config;
-        music = &world().CreateObject("music").AddComponent<Platform::AudioSource>();
-        music->SetOutputAudioMixerGroup(&world().Service<Platform::AudioSystem>().MusicGroup());
+        music = &this->world().CreateObject("music").template AddComponent<Platform::AudioSource>();
+        music->SetOutputAudioMixerGroup(
+            &this->world().template Service<Platform::AudioSystem>().MusicGroup());
         helper = &Vantu::Keyfall::IronSourceMediationHelper::Instance();
         helper->Initialize();
-        host.Step(3);  // the service loads what the helper asked for
+        this->host.Step(3);  // the service loads what the helper asked for
     }
-    void TearDown() override { Platform::Reachability::SetProvider(nullptr); }
+    void TearDown() override {
+        Platform::Reachability::SetProvider(nullptr);
+        Base::TearDown();
+    }
 
-    // Frames until the shown advertisement has played to its end and closed itself.
+    // Frames until the advertisement asked for has opened, played to its end and closed itself.
     void PlayToTheEnd() {
-        host.StepUntil([this] { return ads->showing(); }, 1);
-        host.StepUntil([this] { return !ads->showing(); }, 60);
-        host.Step(3);
+        this->host.StepUntil([this] { return ads->showing(); }, 1);
+        this->host.StepUntil([this] { return !ads->showing(); }, 60);
+        this->host.Step(3);
     }
     // A callback that counts its answers.
     struct Answers {
@@ -52,11 +60,12 @@ protected:
         }
     };
 
-    std::string appKey = APP_KEY;
     bool online = true;
     std::shared_ptr<Platform::LocalAdMediation> ads;
     Platform::AudioSource* music = nullptr;
     Vantu::Keyfall::IronSourceMediationHelper* helper = nullptr;
 };
+
+using AdsTest = WithAds<HeadlessTest>;
 
 }  // namespace MuvraTest

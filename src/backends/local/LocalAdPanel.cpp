@@ -1,5 +1,6 @@
 #include "backends/local/LocalAdPanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "backends/local/LocalAdMediation.h"
@@ -48,7 +49,7 @@ LocalAdPanel& LocalAdPanel::Show(World& world, LocalAdMediation& owner, bool rew
 
     auto& top = safe.Child("adTopBar").Anchored(Anchor::TopStretch, {0, -40}).Height(kRing);
     top.Margins(48, 0, 48, 0);
-    auto& sponsored = top.Child("lbSponsored").Anchored(Anchor::Left).Size(420, 80);
+    auto& sponsored = top.Child("lbSponsored").Anchored(Anchor::Left).Size(360, 80);
     sponsored.With<Image>(Look{"ui_pill", P::GOLD, false});
     auto& sponsoredText = sponsored.Child("lbText").Anchored(Anchor::Stretch).Margins(28, 0, 28, 0);
     sponsoredText.With<Label>(Font::LatinBold, 40, P::TEXT_DARK,
@@ -56,20 +57,19 @@ LocalAdPanel& LocalAdPanel::Show(World& world, LocalAdMediation& owner, bool rew
     sponsoredText.Get<Label>().minFontSize = 26;
     sponsoredText.Get<Label>().raycastTarget = false;
 
-    auto& ring = top.Child("adCountdown").Anchored(Anchor::Center).Size(kRing, kRing);
+    // The seconds left beside the close button, as a video player shows them.
+    auto& ring = top.Child("adCountdown").Anchored(Anchor::Right, {-(kRing + 24), 0}).Size(kRing, kRing);
     ring.With<Image>(Look{"ui_ring", P::GOLD, false});
-    panel.lbCountdown = &ring.Child("lbCountdown")
-                             .Anchored(Anchor::Stretch)
-                             .With<Label>(Font::LatinBold, 64, P::WHITE, "")
-                             .Get<Label>();
-    panel.lbCountdown->raycastTarget = false;
+    auto& secondsText = ring.Child("lbCountdown").Anchored(Anchor::Stretch);
+    secondsText.With<Label>(Font::LatinBold, 64, P::WHITE, "");
+    secondsText.Get<Label>().raycastTarget = false;
+    panel.lbCountdown = &secondsText.Get<Label>();
 
     auto& close = top.Child("adCloseButton").Anchored(Anchor::Right).Size(kRing, kRing);
     close.With<Button>(Look{"ui_circle", Color::FromRGB(0xffffff, 0.18f), true});
-    close.Child("icon")
-        .Anchored(Anchor::Center)
-        .Size(72, 72)
-        .With<Image>(Look{"wrong_marker", P::WHITE, false});
+    auto& cross = close.Child("lbClose").Anchored(Anchor::Stretch);
+    cross.With<Label>(Font::LatinBold, 110, P::WHITE, "\u00d7");
+    cross.Get<Label>().raycastTarget = false;
     close.OnClick(&panel, &LocalAdPanel::OnClickClose);
 
     auto& card = safe.Child("adCard").Anchored(Anchor::Center, {0, 20}).Size(kCardWidth, kCardHeight);
@@ -93,6 +93,15 @@ LocalAdPanel& LocalAdPanel::Show(World& world, LocalAdMediation& owner, bool rew
     status.Get<Label>().minFontSize = 30;
     status.Get<Label>().raycastTarget = false;
     panel.lbStatus = &status.Get<Label>();
+    // The video's progress along the card's foot.
+    auto& track = card.Child("adProgress").Anchored(Anchor::BottomStretch, {0, 70}).Height(16);
+    track.Margins(60, 0, 60, 0);
+    track.With<Image>(Look{"ui_pill", Color::FromRGB(0xffffff, 0.16f), false});
+    auto& fill = track.Child("adProgressFill").Anchored(Anchor::LeftStretch).Width(0);
+    fill.With<Image>(Look{"ui_pill", P::GOLD, false});
+    panel.progressFill = &fill;
+    panel.progressWidth = kCardWidth - 120;
+    panel.totalSeconds_ = seconds;
     panel.lbStatus->SetText(rewarded ? Text("ad_standin_watch", "Watch to the end to earn your reward")
                                      : Text("ad_standin_interstitial", "Your game continues in a moment"));
 
@@ -102,6 +111,8 @@ LocalAdPanel& LocalAdPanel::Show(World& world, LocalAdMediation& owner, bool rew
 }
 
 void LocalAdPanel::ShowSeconds() {
+    if (progressFill && totalSeconds_ > 0)
+        progressFill->Width(progressWidth * std::clamp(1 - secondsLeft_ / totalSeconds_, 0.0f, 1.0f));
     const int seconds = static_cast<int>(std::ceil(std::max(0.0f, secondsLeft_)));
     if (seconds == shownSeconds_ || !lbCountdown) return;
     shownSeconds_ = seconds;

@@ -34,6 +34,8 @@ public:
 
     Label* lbCountdown = nullptr;
     Label* lbStatus = nullptr;
+    RectTransform* progressFill = nullptr;
+    float progressWidth = 0;
 
 protected:
     void Update() override;
@@ -49,6 +51,7 @@ private:
     bool finished_ = false;
     bool closed_ = false;
     float secondsLeft_ = 0;
+    float totalSeconds_ = 0;
     float closeIn_ = 0;
     int shownSeconds_ = -1;
     std::string placement_;
