@@ -272,6 +272,16 @@ TEST_F(ResultsTest, TheScreenSaysWhileItIsOpenAndEndsAutomaticPlay) {
     EXPECT_FALSE(NewResultSceneController::IsResultScreenOpen);
 }
 
+TEST_F(ResultsTest, AResultWithoutASongKeepsNoBestForANamelessSong) {
+    Player(5, 0);
+    Vantu::Keyfall::GameManager::Instance().sessionData->currentLevel.reset();
+    Run(300, 3);
+    auto& results = OpenResults(1);
+    EXPECT_TRUE(profile().ListHighScore()->empty());
+    EXPECT_EQ(results.diamondWon, 3);
+    EXPECT_TRUE(log.Contains("without a song"));
+}
+
 TEST_F(ResultsTest, ASceneWithoutADiamondFactorFallsBackToTheDefaultAndSaysSo) {
     Player(5, 0);
     Run(350, 1);
