@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "ads/ContinueFixture.h"
+#include "backends/curl/NetworkServices.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/storage/ContentSettings.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "support/CaseName.h"
 
@@ -45,6 +47,7 @@ protected:
         host.Step(3);
         return world().FindObjectOfType<AdsPopUpController>();
     }
+    static Vantu::Keyfall::SceneManager& SceneManager() { return Vantu::Keyfall::SceneManager::Instance(); }
     std::shared_ptr<RecordingOpener> opener;
 };
 
@@ -58,6 +61,25 @@ TEST_F(InHouseAd, ShowsTheMessageAndOpensTheLinkWhenTouched) {
     ASSERT_TRUE(Tap("closeButton"));
     host.Step(3);
     EXPECT_EQ(stack->popupCount(), 0u);
+}
+
+TEST_F(InHouseAd, ThePictureIsDownloadedAndShownOnlyFromAnAllowedAddress) {
+    Backends::NetworkServices network{world(), false};
+    const std::string picture = Platform::ContentSettings::BaseUrl() + "posters/canon_in_d.png";
+    AdsPopUpController* ad = Open(AdsPopUpModel{"Canon", picture, "https://example.org/"});
+    ASSERT_NE(ad, nullptr);
+    EXPECT_TRUE(host.StepUntil(
+        [&] { return ad->image->sprite.name == AdsPopUpController::PictureName(picture); }, 5));
+    SceneManager().CloseScene();
+    host.Step(3);
+
+    const Platform::Sprite placeholder = Open(AdsPopUpModel{"x", "", ""})->image->sprite;
+    SceneManager().CloseScene();
+    host.Step(3);
+    ad = Open(AdsPopUpModel{"Elsewhere", "file:///etc/hostname", "https://example.org/"});
+    host.StepSeconds(1);
+    EXPECT_EQ(ad->image->sprite, placeholder);
+    EXPECT_TRUE(log.Contains("The advertisement's picture address is refused"));
 }
 
 TEST_F(InHouseAd, ALinkOfAnotherKindIsNotOpened) {

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "ads/AdsFixture.h"
+#include "backends/local/JsonLinesFile.h"
+#include "backends/local/LocalEngineAnalytics.h"
+#include "backends/local/LocalMobileAnalytics.h"
 #include "core/localization/LocalizationManager.h"
 #include "economy/EconomyFixture.h"
 #include "gameplay/engine/Counter.h"
@@ -18,6 +21,7 @@
 #include "meta/navigation/ProjectConstants.h"
 #include "meta/navigation/SceneManager.h"
 #include "platform/scenes/SceneStack.h"
+#include "reporting/analytics/AnalyticsHelper.h"
 #include "scenes/AdScenes.h"
 #include "scenes/NoInternetPopup.h"
 
@@ -67,9 +71,11 @@ protected:
         Vantu::Keyfall::SceneManager::Instance().Initialize();
         Vantu::Keyfall::SceneManager::Instance().OpenScene(Scenes::MainGame, {}, false);
         Counter::Clear();
+        Vantu::Utils::AnalyticsHelper::Instance().SetServices(&engineEvents, nullptr, &mobileEvents);
         host.StepSeconds(0.5);  // the game screen opens after its announcement
     }
     void TearDown() override {
+        Vantu::Utils::AnalyticsHelper::Instance().SetServices(nullptr, nullptr, nullptr);
         Counter::Clear();
         Vantu::Utils::LocalizationManager::Reset();
         WithAds<EconomyTest>::TearDown();
@@ -106,6 +112,22 @@ protected:
             if (p->name() == popup && !p->isDestroyed()) return true;
         return false;
     }
+    // The reports of one analytics file: each event's name with its parameters.
+    template <class Sink>
+    static std::vector<std::pair<std::string, Platform::Json::Value>> Reports(Sink& sink) {
+        sink.Flush();
+        std::vector<std::pair<std::string, Platform::Json::Value>> out;
+        for (const auto& line : Platform::JsonLinesFile::Read(sink.path()).lines)
+            out.emplace_back(line["event"].template get<std::string>(), line["parameters"]);
+        return out;
+    }
+    // The first report of that name (null when there is none).
+    template <class Sink>
+    static Platform::Json::Value Report(Sink& sink, const std::string& event) {
+        for (auto& [name, parameters] : Reports(sink))
+            if (name == event) return parameters;
+        return nullptr;
+    }
     bool Active(Platform::GameObject* o) const { return o && o->activeSelf(); }
     // Pressed and released (over two frames): the button has been clicked when this returns.
     bool Tap(std::string_view name) {
@@ -115,6 +137,8 @@ protected:
         return found;
     }
 
+    Platform::LocalEngineAnalytics engineEvents{folder.path() / "analytics"};
+    Platform::LocalMobileAnalytics mobileEvents{folder.path() / "analytics"};
     FakeGameScreen screen{world()};
     Platform::SceneStack* stack = nullptr;
     Vantu::Keyfall::PopupManager* popups = nullptr;

@@ -113,6 +113,8 @@ TEST_F(ContinueTest, DecliningEndsTheRunOnceAndTheCountdownThenAddsNothing) {
     host.StepSeconds(10);
     EXPECT_EQ(screen.ends, 1);
     EXPECT_FALSE(Shown("ContinuePopup"));
+    EXPECT_EQ(Report(engineEvents, "Click")["item"], "Finish Game");
+    EXPECT_TRUE(Report(mobileEvents, "song_continue").is_null());
 }
 
 TEST_F(ContinueTest, AWatchedVideoContinuesTheRunAndTheCountdownNeverEndsIt) {
@@ -124,6 +126,20 @@ TEST_F(ContinueTest, AWatchedVideoContinuesTheRunAndTheCountdownNeverEndsIt) {
     EXPECT_FALSE(Shown("ContinuePopup"));
     host.StepSeconds(10);
     EXPECT_EQ(screen.ends, 0);
+}
+
+TEST_F(ContinueTest, AContinueIsReportedWithTheSongTheTimePlayedAndTheBestStarsAndCrowns) {
+    Player(0, 0);  // the song's best: 2 stars, no crown
+    ShowOffer(120, 1, 1);
+    ASSERT_TRUE(Tap("_watchAd"));
+    PlayToTheEnd();
+    const auto report = Report(mobileEvents, "song_continue");
+    ASSERT_FALSE(report.is_null());
+    EXPECT_EQ(report["song_title"], "Moonlight Waltz");
+    EXPECT_EQ(report["song_continue_attempt_counter"], "1");
+    EXPECT_EQ(report["duration_of_song_played"], "42.5");
+    EXPECT_EQ(report["stars_before"], "2");
+    EXPECT_EQ(report["crowns_before"], "0");
 }
 
 TEST_F(ContinueTest, NoVideoShowsTheNoAdsPopupWhoseCloseEndsTheRunOnce) {
@@ -182,6 +198,12 @@ TEST_F(ContinueTest, DiamondsPayTheFourthContinue) {
     EXPECT_EQ(ads->shownCount(), 0);
     host.StepSeconds(10);
     EXPECT_EQ(screen.ends, 0);
+    EXPECT_EQ(Report(mobileEvents, "diamond_out"),
+              Platform::Json::Parse(R"({"sink":"Moonlight Waltz","amount":"2"})").value());
+    EXPECT_EQ(Report(mobileEvents, "item_acquired"),
+              Platform::Json::Parse(R"({"item":"Diamond","quantity":"2"})").value());
+    EXPECT_FALSE(Report(mobileEvents, "song_continue").is_null());
+    EXPECT_EQ(Report(engineEvents, "Click")["item"], "Continue Game");
 }
 
 TEST_F(ContinueTest, TooFewDiamondsOpenTheShopAndTheOfferStaysUntilThePlayerCanPay) {

@@ -68,7 +68,7 @@ LocalAdPanel& LocalAdPanel::Show(World& world, LocalAdMediation& owner, bool rew
     auto& close = top.Child("adCloseButton").Anchored(Anchor::Right).Size(kRing, kRing);
     close.With<Button>(Look{"ui_circle", Color::FromRGB(0xffffff, 0.18f), true});
     auto& cross = close.Child("lbClose").Anchored(Anchor::Stretch);
-    cross.With<Label>(Font::LatinBold, 84, P::WHITE, "\u00d7");
+    cross.With<Label>(Font::LatinBold, 110, P::WHITE, "\u00d7");
     cross.Get<Label>().raycastTarget = false;
     close.OnClick(&panel, &LocalAdPanel::OnClickClose);
 

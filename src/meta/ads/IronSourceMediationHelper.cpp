@@ -120,8 +120,9 @@ void IronSourceMediationHelper::ShowGameOverinterstitialAd() {
         Log::Info(std::string(kLogPrefix) + "Interstitialnotavailable");
 }
 
-// The voice found at start, and every voice playing into the game's music group (the run's song plays
-// there, and it is made long after this helper started).
+// The voice found at start, every voice of the game's music group (the run's song plays there, made
+// long after this helper started) and whatever else is playing now (the menu music): the player hears
+// the advertisement alone.
 void IronSourceMediationHelper::MuteMusic() {
     Log::Info("Music Muted");
     if (musicMuted_) return;
@@ -134,7 +135,7 @@ void IronSourceMediationHelper::MuteMusic() {
     world().FindObjectsOfType(voices, true);
     Platform::AudioMixerGroup* music = &world().Service<Platform::AudioSystem>().MusicGroup();
     for (Platform::AudioSource* voice : voices) {
-        if (voice != audioSource && voice->outputAudioMixerGroup() != music) continue;
+        if (voice != audioSource && voice->outputAudioMixerGroup() != music && !voice->isPlaying()) continue;
         if (voice->mute()) continue;  // the player's own choice stays as it is
         voice->SetMute(true);
         muted_.push_back({voice, voice->lifetime().Token()});

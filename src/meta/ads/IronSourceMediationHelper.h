@@ -49,7 +49,8 @@ public:
     void ShowGameOverinterstitialAd();
     bool isVideoAvailable() const;
 
-    // The music voice found when the helper started; muted while an advertisement plays.
+    // The voice found when the helper started; muted while an advertisement plays, with the music
+    // group's voices and every voice playing when it starts.
     Platform::AudioSource* audioSource = nullptr;
     bool musicMuted() const { return musicMuted_; }
     // A request waits for the service's answer.
