@@ -343,6 +343,15 @@ int PlaySongOnGameScreen(const Options& o, Vantu::Keyfall::GameScriptHost& game,
         PrintMusicFigures();
         return played || game.lastRun().endReason == "time" ? 0 : 1;
     }
+    // Listen mode: nobody is there to read the tutorial of a first run.
+    if (o.autoPlay) {
+        for (int frame = 0; frame < 600 && open() && screen &&
+                            screen->currentState !=
+                                Vantu::Keyfall::MainGameSceneController::UIState::TransitioningToGamePlay;
+             ++frame)
+            game.Frame();
+        game.ReadTutorial();
+    }
     const double began = game.world().time().realtimeSinceStartup;
     while (open() && (o.seconds <= 0 || game.world().time().realtimeSinceStartup - began < o.seconds))
         game.Frame();

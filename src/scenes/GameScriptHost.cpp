@@ -200,6 +200,16 @@ bool GameScriptHost::OpenSong(std::string_view storeID, std::string& outcome) {
     return false;
 }
 
+void GameScriptHost::ReadTutorial() {
+    auto popups = OpenPopups();
+    if (std::find(popups.begin(), popups.end(), ToString(PopupName::TutorialPopup)) == popups.end()) return;
+    for (const char* button : {"nextButton", "doneButton"}) {
+        std::string why;
+        for (int frame = 0; frame < 120 && !IsShown(button); ++frame) Frame();
+        if (IsShown(button)) Tap(button, why);
+    }
+}
+
 bool GameScriptHost::Bot(const Platform::ScriptBotOrder& order, std::string& outcome) {
     // The run appears once the screen has prepared it: give it the time a download takes.
     MainGameSceneController* game = nullptr;
@@ -218,15 +228,10 @@ bool GameScriptHost::Bot(const Platform::ScriptBotOrder& order, std::string& out
         return false;
     }
     // The tutorial of the first runs: the player reads it and goes on.
-    auto popups = OpenPopups();
-    if (std::find(popups.begin(), popups.end(), ToString(PopupName::TutorialPopup)) != popups.end())
-        for (const char* button : {"nextButton", "doneButton"}) {
-            std::string why;
-            for (int frame = 0; frame < 120 && !IsShown(button); ++frame) Frame();
-            if (IsShown(button)) Tap(button, why);
-        }
+    ReadTutorial();
     RunOptions options;
-    options.passes = 1;
+    // A perfect player plays one pass; one told to miss plays on until it does.
+    options.passes = order.missAfter >= 0 ? 100 : 1;
     options.maxSeconds = order.maxSeconds;
     if (order.missAfter >= 0) {
         options.bot.kind = SimBot::Kind::MissAfter;

@@ -32,6 +32,8 @@ public:
     // The simulated player on the game screen's run: from its start tile to its loss (or the end of
     // its first pass). What follows the loss (the continue offer, the results) stays on screen.
     bool Bot(const Platform::ScriptBotOrder& order, std::string& outcome) override;
+    // The tutorial popup, when it is open, read to its end as a player would.
+    void ReadTutorial();
     // What the simulated player's last run came to.
     const RunSummary& lastRun() const { return lastRun_; }
     // The catalogue's song as the session's level, then the game screen.

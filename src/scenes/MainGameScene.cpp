@@ -127,12 +127,14 @@ void BuildLoader(RectTransform& root, MainGameSceneController& game) {
         .Anchored(Anchor::Center, {-340, 0})
         .Size(kFakePoster, kFakePoster)
         .With<Image>(Look{"ui_card", P::PANEL_SOFT, false})
-        .Bind(game.fakePoster1);
+        .Bind(game.fakePoster1)
+        .Active(false);
     posters.Child("fakePoster2")
         .Anchored(Anchor::Center, {340, 0})
         .Size(kFakePoster, kFakePoster)
         .With<Image>(Look{"ui_card", P::PANEL_SOFT, false})
-        .Bind(game.fakePoster2);
+        .Bind(game.fakePoster2)
+        .Active(false);
     auto& poster = posters.Child("downloadingSongPoster")
                        .Anchored(Anchor::Center)
                        .Size(kPoster, kPoster)
@@ -237,7 +239,7 @@ void BuildSpeedTableDebug(RectTransform& safe, MainGameSceneController& game, Ke
 void BuildRunPieces(const BoardSceneRefs& board, BoardRunView& view) {
     auto& ui = board.uiCamera->gameObject();
     const float top = BoardScene::FIELD_VIEW_HEIGHT / 2;
-    auto& score = ui.AddChild("lbScore").At({0, top - kScoreBelowTheTop, 0}).OnLayer(BoardScene::UI_LAYER);
+    auto& score = ui.AddChild("ScoreText").At({0, top - kScoreBelowTheTop, 0}).OnLayer(BoardScene::UI_LAYER);
     view.ScoreText = &score.AddComponent<Label>(Font::LatinBold, kScoreSize, P::SCORE, "0");
     view.ScoreText->sortingOrder = BoardDrawingOrder::kScore;
     auto& display = ui.AddChild("lbScoreDisplay")

@@ -84,6 +84,10 @@ TEST_P(GameFlows, RunsToItsEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Flows, GameFlows,
     testing::Values(
+        GameFlow{"LoseContinueResultsReplay916", "lose_continue_results.txt", "9:16", "",
+                 "ok   expect-object imgNewBest"},
+        GameFlow{"LoseContinueResultsReplay9195", "lose_continue_results.txt", "9:19.5", "",
+                 "ok   expect-object imgNewBest"},
         GameFlow{"BuiltInSong916", "built_in_song.txt", "9:16", "", "ok   bot miss-after=12: score"},
         GameFlow{"BuiltInSong9195", "built_in_song.txt", "9:19.5", "", "ok   bot miss-after=12: score"},
         GameFlow{"DownloadedSong916", "downloaded_song.txt", "9:16", "", "ok   bot miss-after=6: score"},

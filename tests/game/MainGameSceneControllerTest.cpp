@@ -165,6 +165,17 @@ TEST_F(MainGameScreen, AnUnreadableDownloadShowsTheErrorPanelAndRetryWorksOnceIt
     EXPECT_EQ(Screen()->gamelogic->GetTotalTitles(), 40);
 }
 
+TEST_F(MainGameScreen, MusicThatFailsToDownloadKeepsTheErrorPanelThoughTheTilesArrive) {
+    SongDataModel song = Downloadable("halfway", 1, 1);
+    std::filesystem::remove(content / "songs" / "halfway.wav");
+    Open(song);
+    ASSERT_TRUE(Until([&] { return Screen()->currentState == UIState::DownloadError; }));
+    host.StepSeconds(1);  // the loader goes on to fetch the tile data
+    EXPECT_EQ(Screen()->currentState, UIState::DownloadError);
+    EXPECT_TRUE(Screen()->retryButton->activeInHierarchy());
+    EXPECT_EQ(Screen()->gamelogic->currentState, GameState::Invalid) << "a run started without its music";
+}
+
 TEST_F(MainGameScreen, WhileContinuesRemainALossOpensTheOfferWithTheScreen) {
     AllowContinues(1);
     Open(BuiltIn("offered"));
@@ -306,5 +317,38 @@ TEST_F(MainGameScreen, TheMusicStaysOnTheBoardOnADeviceClockFivePercentFast) {
     EXPECT_LE(f.worstSeconds, 0.016);
     EXPECT_EQ(f.jumps, 0);
 }
+
+}  // namespace
+
+namespace {
+
+struct PieceCase {
+    const char* name;
+    const char* object;
+};
+class GameScreenPieces : public MuvraTest::GameScreenTest, public testing::WithParamInterface<PieceCase> {};
+
+// The run view shows these at its moments (the third star, the crowns, listen mode, the start tile):
+// the screen has to have built every one.
+TEST_P(GameScreenPieces, AreInTheScene) {
+    Open(BuiltIn("pieces"));
+    ASSERT_NE(Screen(), nullptr);
+    auto* board = Screen()->boardRoot;
+    auto* screen = &Screen()->gameObject();
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->FindInChildren(GetParam().object) || screen->FindInChildren(GetParam().object))
+        << GetParam().object << " is missing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, GameScreenPieces,
+    testing::Values(PieceCase{"EndlessLabel", "endlessLabel"}, PieceCase{"BubbleParticles", "particleBubble"},
+                    PieceCase{"SnowParticles", "particleSnow"}, PieceCase{"ScoreAnimation", "lbScoreDisplay"},
+                    PieceCase{"Score", "ScoreText"}, PieceCase{"StopAutoPlayButton", "StopAutoPlay"},
+                    PieceCase{"SongPreviewPanel", "SongPreviewPanel"},
+                    PieceCase{"SpeedTableDebug", "SpeedTableDebug"},
+                    PieceCase{"ErrorPanelRetry", "retryButton"},
+                    PieceCase{"Poster", "downloadingSongPoster"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -247,7 +247,11 @@ RunSummary RunDriver::Play(const SongTileData& tiles, bool waitForStartTile) {
     summary_.timeLimit = maxSeconds;
     const double start = host_.world().time().time;
 
-    if (n > 0) {
+    // A run taken up again after a continue has no start tile: its next touch resumes it.
+    const bool resuming =
+        waitForStartTile && (g.currentState == GameState::Continue || g.currentState == GameState::GameOver ||
+                             g.currentState == GameState::Playing);
+    if (n > 0 && !resuming) {
         if (options_.bot.kind == SimBot::Kind::Auto) {
             field.PlayAutoGame();
         } else {

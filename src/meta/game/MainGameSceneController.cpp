@@ -6,10 +6,13 @@
 #include "content/files/LevelLoader.h"
 #include "content/posters/PostersContainer.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
+#include "core/game/GameConsts.h"
 #include "core/game/GameManager.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
+#include "gameplay/notes/NoteStart.h"
 #include "meta/achievements/AchievementHelper.h"
+#include "meta/continue/ContinuePopUpController.h"
 #include "meta/economy/LivesManager.h"
 #include "meta/economy/TimeHelper.h"
 #include "meta/game/TutorialPopup.h"
@@ -28,6 +31,7 @@
 #include "platform/scenes/SceneStack.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RuntimePictures.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextTable.h"
 #include "reporting/analytics/AnalyticsHelper.h"
@@ -85,6 +89,8 @@ protected:
         if (!screen) return;
         screen->boardRoot = nullptr;
         screen->boardLink_ = nullptr;
+        screen->gamelogic = nullptr;
+        screen->noteField = nullptr;
     }
 };
 
@@ -107,7 +113,10 @@ void MainGameSceneController::Awake() {
 }
 
 void MainGameSceneController::OnDestroy() {
-    Unsubscribe();
+    // The screen's children (the loader) and perhaps the board are gone already: their subscriptions
+    // went with them. Only what outlives the screen is left to undo.
+    TutorialPopup::OnTutorialClose.Disconnect(this, &MainGameSceneController::InitGame);
+    subscribed_ = false;
     KeyfallGamePlay::OnResumeBackgroundMusic.Remove(resumeToken_);
     world().Service<Platform::AppEvents>().UnsubscribePause(pauseToken_);
     alive_.reset();
@@ -233,6 +242,13 @@ void MainGameSceneController::SetupMusicPlayer() {
     backgroundMusicSource->SetOutputAudioMixerGroup(&world().Service<Platform::AudioSystem>().MusicGroup());
 }
 
+// A poster the renderer can draw: it learns the pictures that came before it was there.
+bool MainGameSceneController::Drawable(const PosterImage& image) {
+    auto& pictures = world().Service<Platform::RuntimePictures>();
+    if (pictures.Find(image.sprite.name)) return true;
+    return pictures.decoder() && pictures.AddEncoded(image.sprite.name, image.bytes);
+}
+
 void MainGameSceneController::ShowPosters() {
     if (levelData.songData.posterURL.empty()) return;
     std::weak_ptr<bool> alive = alive_;
@@ -240,10 +256,16 @@ void MainGameSceneController::ShowPosters() {
         levelData.songData.posterURL,
         [this, alive](const PosterImagePtr& image) {
             if (!alive.lock() || !image) return;
-            if (downloadingSongPoster) downloadingSongPoster->sprite = image->sprite;
+            if (downloadingSongPoster && Drawable(*image)) downloadingSongPoster->sprite = image->sprite;
+            // The two others only when there are pictures for them: an empty card says nothing.
             auto others = PostersContainer::Instance().GetRandomPoster(2);
-            if (others.size() >= 1 && fakePoster1) fakePoster1->sprite = others[0]->sprite;
-            if (others.size() >= 2 && fakePoster2) fakePoster2->sprite = others[1]->sprite;
+            Platform::Image* fakes[2] = {fakePoster1, fakePoster2};
+            for (size_t i = 0; i < 2; ++i) {
+                if (!fakes[i]) continue;
+                const bool shown = i < others.size() && others[i] && Drawable(*others[i]);
+                if (shown) fakes[i]->sprite = others[i]->sprite;
+                fakes[i]->gameObject().SetActive(shown);
+            }
         },
         nullptr);
 }
@@ -465,8 +487,10 @@ void MainGameSceneController::OnGameOver() {
         EndGame();
         return;
     }
-    if (auto* offer = popups->popUpStack.back()->GetComponentInChildren<Platform::SceneController>(true))
+    if (auto* offer = popups->popUpStack.back()->GetComponentInChildren<ContinuePopUpController>(true))
         offer->OnSet(static_cast<ContinueOfferHost*>(this));
+    else if (auto* other = popups->popUpStack.back()->GetComponentInChildren<Platform::SceneController>(true))
+        other->OnSet(static_cast<ContinueOfferHost*>(this));
 }
 
 void MainGameSceneController::OnRetryButtonClicked() {
@@ -536,6 +560,10 @@ void MainGameSceneController::ApplyRate(float rate) {
 }
 
 void MainGameSceneController::Update() {
+    // Listen mode asked for by the tester's switch: the song plays itself once the start tile is ready.
+    if (GameConsts::isPlayAuto && gamelogic && noteField && noteField->gameStarted &&
+        gamelogic->currentState == GameState::Initialized)
+        if (auto* start = noteField->StartTile(); start && start->IsClickable()) noteField->PlayAutoGame();
     UpdateMusic();
 }
 

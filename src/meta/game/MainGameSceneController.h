@@ -149,6 +149,7 @@ private:
     void Unsubscribe();
     void SetupMusicPlayer();
     void ShowPosters();
+    bool Drawable(const struct PosterImage& image);
     void UpdateMusic();
     void ApplyRate(float rate);
     void ShowParseError(std::string why);

@@ -25,18 +25,31 @@ MusicDrift::Step MusicDrift::Update(bool together, double boardSongSeconds, doub
     step.rateFactor = 1 + integral_;
     // A new stretch begins whenever the two stop moving together, or the music went back (it was
     // started again from its beginning): from there the board and the music count from where they are.
-    if (!together || !measuring_ || musicSeconds < lastMusic_ - 0.5) {
+    if (!together || !measuring_ || musicSeconds < lastRaw_ - 0.5) {
         measuring_ = together;
-        musicStart_ = musicSeconds;
-        lastMusic_ = musicSeconds;
+        lastRaw_ = musicSeconds;
+        sinceRaw_ = 0;
         boardSeconds_ = 0;
-        settleUntil_ = 0;
+        settleUntil_ = SETTLE_SECONDS;
         return step;
     }
     boardSeconds_ += boardSongSeconds;
-    lastMusic_ = musicSeconds;
-    if (boardSeconds_ < settleUntil_) return step;
-
+    // The sound card tells its position once per block it mixes: between two blocks the music is where
+    // the last one put it plus the time since, at the board's pace.
+    if (musicSeconds != lastRaw_) {
+        lastRaw_ = musicSeconds;
+        sinceRaw_ = 0;
+    } else {
+        sinceRaw_ += boardSongSeconds;
+    }
+    const double music = lastRaw_ + sinceRaw_;
+    // Until the music has really started (or a jump has reached the audio thread) its position says
+    // nothing; then the two are paired where they stand, the player's offset being applied already.
+    if (boardSeconds_ < settleUntil_) {
+        musicStart_ = music - boardSeconds_;
+        return step;
+    }
+    musicSeconds = music;
     const double gap = boardSeconds_ - (musicSeconds - musicStart_);  // > 0: the music is behind
     const double size = std::abs(gap);
     figures_.worstSeconds = std::max(figures_.worstSeconds, size);
@@ -48,7 +61,8 @@ MusicDrift::Step MusicDrift::Update(bool together, double boardSongSeconds, doub
         ++figures_.jumps;
         step.jump = true;
         step.jumpTo = musicStart_ + boardSeconds_;
-        lastMusic_ = step.jumpTo;
+        lastRaw_ = step.jumpTo;
+        sinceRaw_ = 0;
         settleUntil_ = boardSeconds_ + SETTLE_SECONDS;
         return step;
     }

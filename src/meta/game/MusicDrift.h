@@ -17,7 +17,7 @@ public:
     static constexpr double INTEGRAL = 3.0;      // learnt clock error per second of gap per second
     static constexpr double MAX_NUDGE = 0.1;     // the rate stays within 10 % of the board's
     static constexpr double STALL_SECONDS = 0.1;
-    // After a jump the old position may still read back until the audio thread has taken it.
+    // At a stretch's start and after a jump the position read back is not yet the music's own.
     static constexpr double SETTLE_SECONDS = 0.25;
 
     struct Figures {
@@ -49,7 +49,8 @@ private:
     bool measuring_ = false;
     double musicStart_ = 0;
     double boardSeconds_ = 0;
-    double lastMusic_ = 0;
+    double lastRaw_ = 0;   // the music's position as last read
+    double sinceRaw_ = 0;  // board seconds since that reading changed
     double settleUntil_ = 0;
     double integral_ = 0;
     Figures figures_;
