@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/NavigationScenes.h"
 #include "support/CaseName.h"
 
 namespace MuvraTest {
@@ -270,6 +271,18 @@ TEST_F(ResultsTest, TheScreenSaysWhileItIsOpenAndEndsAutomaticPlay) {
     host.StepSeconds(0.5);
     EXPECT_EQ(Top(), "Landing");
     EXPECT_FALSE(NewResultSceneController::IsResultScreenOpen);
+}
+
+TEST_F(ResultsTest, TheBackKeyAsksWhetherToLeaveTheGame) {
+    Vantu::Keyfall::NavigationScenes::RegisterPopups(*popups);
+    Player(5, 0);
+    Run(100, 1);
+    OpenResults();
+    stack->Top()->OnKeyBack();
+    host.Step();
+    ASSERT_EQ(popups->popUpStack.size(), 1u);
+    EXPECT_EQ(popups->popUpStack[0]->name(), "QuitGamePopUp");
+    EXPECT_EQ(Top(), "NewResultUI");
 }
 
 TEST_F(ResultsTest, AResultWithoutASongKeepsNoBestForANamelessSong) {
