@@ -71,6 +71,12 @@ public:
     int32_t songComingSoonPosition = 0;
     int32_t facebookLoginPosition = 3;
     int32_t facebookLoginReward = 25;
+    // Where a shared result sends its readers, where support mail goes, and the push topic; empty: the
+    // reporting services keep their own.
+    std::string androidStoreURL;
+    std::string iosStoreURL;
+    std::string supportEmail;
+    std::string pushTopic;
     // The application's key with the advertisement mediation service (8 hexadecimal characters).
     std::string adsAppKey;
 
@@ -86,7 +92,7 @@ public:
                  enableTips, tipsKey, ratingCondition, urlCrossPromotion, crossPromotionIngame, crossDefault,
                  enableNativeAdsHomeScreen, showGameListAd, gameListShowAdDiamond, gameListShowAdReward,
                  perfectTileCount, perfectTileBonus, songComingSoonPosition, facebookLoginPosition,
-                 facebookLoginReward, adsAppKey)
+                 facebookLoginReward, androidStoreURL, iosStoreURL, supportEmail, pushTopic, adsAppKey)
 };
 
 }  // namespace Vantu::Keyfall
