@@ -122,4 +122,9 @@ void HeadlessGame::MoveClock(double seconds) {
     Platform::DeviceClock::MoveBy(seconds);
 }
 
+void HeadlessGame::PassTime(double seconds) {
+    Platform::DeviceClock::MoveBy(seconds);
+    if (player_) player_->MoveServerClock(seconds);
+}
+
 }  // namespace Backends

@@ -49,6 +49,7 @@ public:
     double FrameSeconds() const override { return host_.frameSeconds(); }
     bool Screenshot(std::string_view name, std::string& where) override;
     void MoveClock(double seconds) override;
+    void PassTime(double seconds) override;
     void SetNetwork(bool on) override { online_ = on; }
     bool SetAds(std::string_view mode, std::string& why) override;
 

@@ -1,6 +1,7 @@
 #include "desktop/PlayerServices.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/events/MessageBus.h"
 #include "core/game/GameManager.h"
@@ -33,6 +34,10 @@ PlayerServices::PlayerServices(Platform::World& world, const std::filesystem::pa
       remote_(world) {
     if (!backend_.ok()) Log::Warning("The cloud backend is not available: " + backend_.openError());
     Platform::CloudBackend::SetCurrent(&backend_);
+    backend_.clock = [ahead = serverAhead_] {
+        using namespace std::chrono;
+        return duration<double>(system_clock::now().time_since_epoch()).count() + ahead->load();
+    };
     social_.AttachTo(backend_);
     games_.AttachTo(backend_);
     Platform::SocialLogin::SetCurrent(&social_);
@@ -144,6 +149,10 @@ bool PlayerServices::OpenPopup(const std::string& name) {
 
 void PlayerServices::CloseTopPopup() {
     if (auto* popups = Vantu::Keyfall::PopupManager::Instance()) popups->ClosePopup();
+}
+
+void PlayerServices::MoveServerClock(double seconds) {
+    serverAhead_->store(serverAhead_->load() + seconds);
 }
 
 }  // namespace Backends

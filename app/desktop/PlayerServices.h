@@ -7,6 +7,7 @@
 //
 // A run spends a heart (SpendHeart) and its end keeps the best results and saves (RunEnded). Made after
 // DesktopServices, which chose the data folder.
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -45,6 +46,9 @@ public:
     void AskSocialConsent();
 
     Platform::LocalCloudBackend& backend() { return backend_; }
+    // The embedded backend's clock runs ahead of the machine's by this much more from now on (a
+    // script letting days pass).
+    void MoveServerClock(double seconds);
 
 private:
     bool IsOnGameScreen() override { return onGameScreen_; }
@@ -57,6 +61,8 @@ private:
     Platform::LocalSocialLogin social_;
     Platform::LocalGamesSignIn games_;
     Platform::ContentRemoteSettings remote_;
+    // How far the embedded backend's clock runs ahead of the machine's; read on the backend's side.
+    std::shared_ptr<std::atomic<double>> serverAhead_ = std::make_shared<std::atomic<double>>(0.0);
     bool onGameScreen_ = false;
     bool started_ = false;
     bool ready_ = false;

@@ -380,3 +380,29 @@ TEST_F(ProfileTest, ALaterStartComparesTheCloudWithTheRecordOfThatTime) {
 
 }  // namespace
 }  // namespace MuvraTest
+
+namespace MuvraTest {
+namespace {
+
+// The total of best scores the leaderboard and the profile show is summed from the record each start
+// loads: a second start in the same run (signing out and in again) must not count the songs twice.
+TEST_F(ProfileTest, ASecondStartSumsTheBestScoresAfreshInsteadOfAddingThemAgain) {
+    UserDataModel cloud = Record(20, 20, 1, "other-device");
+    Vantu::Keyfall::ScoreItemModel a, b;
+    a.itemName = "song-a";
+    a.highestScore = 300;
+    b.itemName = "song-b";
+    b.highestScore = 150;
+    cloud.listHighscore = {a, b};
+    LoginAsGuest();
+    WriteCloud(cloud);
+    StartProfile();
+    ASSERT_EQ(profile().TotalScore(), 450);
+
+    profile().InitializeUserData({});
+    Settle();
+    EXPECT_EQ(profile().TotalScore(), 450);
+}
+
+}  // namespace
+}  // namespace MuvraTest

@@ -353,6 +353,9 @@ void ProfileHelper::LoadDataFromPlayfab(const std::string& json) {
     ResolveDifferences(std::move(*cloud), device);
     MessageBus::Annouce(MSG_LIFE_CHANGED);
     MessageBus::Annouce(MSG_DIAMOND_CHANGED);
+    // Summed afresh from the record now held: a second start in the same run (after signing out, a
+    // social login) must not add the same best scores again.
+    totalHighScore = 0;
     if (rawUserData)
         for (const auto& item : rawUserData->listHighscore) totalHighScore += item.highestScore;
 }

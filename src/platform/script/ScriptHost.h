@@ -54,8 +54,13 @@ public:
         outcome = "this game has no songs to open (" + std::string(storeID) + ")";
         return false;
     }
-    // The device's clock jumps ahead (the game's own clock does not).
+    // The device's clock jumps ahead (the game's own clock does not), as a player setting the phone's
+    // time would: a server's clock stays where it is.
     virtual void MoveClock(double seconds) = 0;
+    // Time passes: the device's clock and the clock of any server the host runs itself move ahead
+    // together, so the days a server counts (daily rewards) pass too. A host whose servers are
+    // elsewhere can only move the device's clock.
+    virtual void PassTime(double seconds) { MoveClock(seconds); }
     virtual void SetNetwork(bool on) = 0;
     // Keeps a finished run's result for a song as the economy would (best score, stars, crowns), for
     // scripts that need a played history without playing; a host without the economy refuses.

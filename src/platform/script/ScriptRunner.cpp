@@ -38,7 +38,7 @@ constexpr Shape kShapes[] = {
     {"expect-object", 1}, {"expect-text", -1}, {"screenshot", 1},
     {"bot", 1},           {"back", 0},         {"clock", 1},
     {"network", 1},       {"scroll", 2},       {"record-run", 4},
-    {"ads", 1},           {"song", 1},
+    {"ads", 1},           {"song", 1},         {"phone-clock", 1},
 };
 
 // A screenshot's name becomes a file name in the chosen folder: nothing that leaves it.
@@ -68,6 +68,7 @@ std::string Check(const ScriptCommand& c) {
     ScriptBotOrder bot;
     if (c.verb == "wait" && (!Number(c.args[0], n) || n < 0)) return "wait takes seconds (0 or more)";
     if (c.verb == "clock" && (!Number(c.args[0], n) || n < 0)) return "clock takes +SECONDS";
+    if (c.verb == "phone-clock" && (!Number(c.args[0], n) || n < 0)) return "phone-clock takes +SECONDS";
     if (c.verb == "drag" && (!Number(c.args[1], n) || !Number(c.args[2], n)))
         return "drag takes OBJECT DX DY";
     if (c.verb == "network" && c.args[0] != "on" && c.args[0] != "off") return "network takes on or off";
@@ -219,6 +220,11 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& outcome) {
     }
     if (c.verb == "song") return host_.OpenSong(a[0], outcome);
     if (c.verb == "clock") {
+        Number(a[0], n);
+        host_.PassTime(n);
+        return true;
+    }
+    if (c.verb == "phone-clock") {
         Number(a[0], n);
         host_.MoveClock(n);
         return true;
