@@ -22,6 +22,8 @@ public:
 
     struct Figures {
         double worstSeconds = 0;  // largest |board − music| measured
+        double worstAt = 0;       // how far into its stretch (board seconds) that was
+        int stretches = 0;
         double longestSeconds = 0;
         int jumps = 0;
         int64_t samples = 0;
