@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ads/ContinueFixture.h"
+#include "backends/headless/HeadlessAudio.h"
+#include "backends/sdl/audio/SndfileClipLoader.h"
+#include "content/audio/AudioManager.h"
+#include "content/audio/BuiltInSounds.h"
 #include "gameplay/field/InGameUIController.h"
 #include "meta/continue/CountdownView.h"
 #include "meta/continue/NoAdsPopupController.h"
@@ -234,6 +238,26 @@ TEST_F(ContinueTest, BoardTouchesAreBlockedForAsLongAsTheOfferIsOpen) {
     ASSERT_TRUE(Tap("noThanksButton"));
     host.Step();
     EXPECT_TRUE(field.canTouch);
+}
+
+TEST_F(ContinueTest, TheTickingStartsJustAfterTheOfferOpensAndStopsWithTheDecision) {
+    Platform::HeadlessAudio::Install(world());
+    world().Service<Platform::AudioSystem>().SetLoader(std::make_shared<Platform::SndfileClipLoader>());
+    auto& audio = Vantu::Utils::AudioManager::Instance();
+    audio.Initialize();
+    ASSERT_TRUE(Vantu::Utils::BuiltInSounds::LoadEffects(world(), audio));
+    auto ticking = [&audio] {
+        for (auto* voice : audio.sfxPlayers)
+            if (voice->isPlaying() && voice->clip() == audio.cachedSound[Offer::TICKING_SOUND]) return true;
+        return false;
+    };
+    Player(0, 0);
+    ShowOffer(120, 1, 0);
+    EXPECT_FALSE(ticking()) << "not before a tenth of a second";
+    host.StepSeconds(0.2f);
+    EXPECT_TRUE(ticking());
+    ASSERT_TRUE(Tap("noThanksButton"));
+    EXPECT_FALSE(ticking());
 }
 
 TEST_F(ContinueTest, TheNoAdsPopupAloneOnlyClosesItself) {
