@@ -16,8 +16,9 @@ public:
     static constexpr double PROPORTIONAL = 6.0;  // rate change per second of gap
     static constexpr double INTEGRAL = 3.0;      // learnt clock error per second of gap per second
     static constexpr double MAX_NUDGE = 0.1;     // the rate stays within 10 % of the board's
-    // A gap this wide opened in a frame or two, not by drift: the frames or the sound card stalled.
-    static constexpr double STALL_SECONDS = 0.04;
+    // A gap this wide opened in a frame or two, not by drift: the frames or the sound card stalled
+    // (a frame of three times its length opens it on the smoothed frame clock the board moves by).
+    static constexpr double STALL_SECONDS = 0.016;
     // At a stretch's start and after a jump the position read back is not yet the music's own.
     static constexpr double SETTLE_SECONDS = 0.25;
 
