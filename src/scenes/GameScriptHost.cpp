@@ -5,8 +5,10 @@
 #include <functional>
 
 #include "core/game/GameManager.h"
+#include "core/profile/ProfileHelper.h"
 #include "gameplay/field/InGameUIController.h"
 #include "gameplay/sim/RunDriver.h"
+#include "meta/economy/HighScoreManager.h"
 #include "meta/game/MainGameSceneController.h"
 #include "meta/navigation/PopupManager.h"
 #include "meta/navigation/SceneManager.h"
@@ -148,6 +150,23 @@ bool GameScriptHost::Drag(std::string_view path, float dx, float dy, std::string
     return true;
 }
 
+bool GameScriptHost::Scroll(std::string_view path, float notches, std::string& why) {
+    Frame();
+    GameObject* object = FindShown(path);
+    auto* rect = object ? object->GetComponent<RectTransform>() : nullptr;
+    if (!rect) {
+        why = object ? object->name() + " is not a UI object" : "no shown object " + std::string(path);
+        return false;
+    }
+    // The pointer rests over the object's middle while the wheel turns, as a desktop player scrolls.
+    const Vector3 at =
+        UICanvas::UICamera(world_).WorldToScreenPoint({rect->worldCenter().x, rect->worldCenter().y, 0});
+    world_.input().Wheel(notches, {at.x, at.y});
+    Frame();
+    Frame();
+    return true;
+}
+
 void GameScriptHost::Back() {
     world_.input().KeyDown(KeyCode::Escape);
     Frame();
@@ -173,6 +192,24 @@ std::vector<std::string> GameScriptHost::OpenPopups() {
         for (auto* popup : templates->popUpStack)
             if (popup && !popup->isDestroyed()) popups.push_back(popup->name());
     return popups;
+}
+
+// A run's result as the results screen records it: each best only ever rises.
+bool GameScriptHost::RecordRun(const std::string& song, int score, int stars, int crowns,
+                               std::string& outcome) {
+    auto& scores = HighScoreManager::Instance();
+    if (!scores.isInit) {
+        outcome = "the player's record is not ready";
+        return false;
+    }
+    scores.UpdateHighScore(song, score, ScoreType::Score);
+    scores.UpdateHighScore(song, stars, ScoreType::Star);
+    scores.UpdateHighScore(song, crowns, ScoreType::Crown);
+    ProfileHelper::Instance().SaveLocalUserData();
+    outcome = song + ": best " + std::to_string(scores.GetHighScore(song, ScoreType::Score)) + ", totals " +
+              std::to_string(scores.TotalStars()) + " stars, " + std::to_string(scores.TotalCrowns()) +
+              " crowns";
+    return true;
 }
 
 void GameScriptHost::PlaySong(const SongDataModel& song) {

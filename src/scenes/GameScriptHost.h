@@ -26,9 +26,11 @@ public:
     std::optional<std::string> TextOf(std::string_view path) override;
     bool Tap(std::string_view path, std::string& why) override;
     bool Drag(std::string_view path, float dx, float dy, std::string& why) override;
+    bool Scroll(std::string_view path, float notches, std::string& why) override;
     void Back() override;
     std::string CurrentScene() override;
     std::vector<std::string> OpenPopups() override;
+    bool RecordRun(const std::string& song, int score, int stars, int crowns, std::string& outcome) override;
     // The simulated player on the game screen's run: from its start tile to its loss (or the end of
     // its first pass). What follows the loss (the continue offer, the results) stays on screen.
     bool Bot(const Platform::ScriptBotOrder& order, std::string& outcome) override;

@@ -39,6 +39,10 @@ public:
                         std::to_string(int(dy)));
         return true;
     }
+    bool Scroll(std::string_view path, float notches, std::string&) override {
+        calls.push_back("scroll " + std::string(path) + " " + std::to_string(int(notches)));
+        return true;
+    }
     void Back() override { calls.push_back("back"); }
     std::string CurrentScene() override { return scene; }
     std::vector<std::string> OpenPopups() override { return popups; }
@@ -93,6 +97,7 @@ TEST_F(ScriptRun, EveryActionReachesTheGameInOrder) {
                   "wait 0.5\n"
                   "tap retryButton\n"
                   "drag retryButton 0 -300\n"
+                  "scroll retryButton -3\n"
                   "back\n"
                   "clock +3600\n"
                   "bot miss-after=12\n"
@@ -100,8 +105,8 @@ TEST_F(ScriptRun, EveryActionReachesTheGameInOrder) {
               ScriptRunner::kPassed)
         << output;
     EXPECT_EQ(game.calls, (std::vector<std::string>{"network off", "run 500", "tap retryButton",
-                                                    "drag retryButton 0 -300", "back", "clock 3600",
-                                                    "bot miss 12", "ads fail"}));
+                                                    "drag retryButton 0 -300", "scroll retryButton -3",
+                                                    "back", "clock 3600", "bot miss 12", "ads fail"}));
     EXPECT_NE(output.find("ok   bot miss-after=12: score 10"), std::string::npos) << output;
 }
 
@@ -170,6 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"NegativeWait", "wait -1", "line 1: wait takes seconds (0 or more): wait -1"},
         BadLine{"TapWithTwoNames", "tap a b", "line 1: tap takes 1 argument(s): tap a b"},
         BadLine{"DragWithoutDistance", "drag list 10", "line 1: drag takes 3 argument(s): drag list 10"},
+        BadLine{"ScrollWithoutNotches", "scroll list far",
+                "line 1: scroll takes OBJECT NOTCHES: scroll list far"},
         BadLine{"NetworkMaybe", "network maybe", "line 1: network takes on or off: network maybe"},
         BadLine{"BotUnknown", "bot lazy", "line 1: bot takes perfect or miss-after=N: bot lazy"},
         BadLine{"AdsSometimes", "ads sometimes",
@@ -180,5 +187,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 1: expect-text takes OBJECT TEXT: expect-text lbMessage"},
         BadLine{"OnlyComments", "# nothing\n\n", "the script has no commands"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A recorded run: four words of whole numbers after the song, and a host that keeps results.
+TEST_F(ScriptRun, ARecordedRunReadsWholeNumbersAndNeedsAHostThatKeepsResults) {
+    std::string error;
+    EXPECT_TRUE(ScriptRunner::Parse("record-run song_one 41000 3 0", &error).size() == 1) << error;
+    for (const char* bad :
+         {"record-run song_one 41000.5 3 0", "record-run song_one -1 3 0", "record-run song 1 2"}) {
+        error.clear();
+        EXPECT_TRUE(ScriptRunner::Parse(bad, &error).empty()) << bad;
+        EXPECT_NE(error.find("record-run takes"), std::string::npos) << error;
+    }
+    EXPECT_EQ(Run("record-run song_one 41000 3 0\n"), ScriptRunner::kFailed);
+    EXPECT_NE(failure.find("this host keeps no results"), std::string::npos) << failure;
+}
 
 }  // namespace

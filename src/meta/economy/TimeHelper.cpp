@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/DeviceClock.h"
+
 namespace Vantu::Utils {
 
 namespace {
@@ -22,7 +24,9 @@ TimeHelper::DateTime TimeHelper::UnixTimeStampToDateTime(double seconds) {
 
 TimeHelper::DateTime TimeHelper::UtcNow() {
     if (Clock()) return UnixTimeStampToDateTime(Clock()());
-    return std::chrono::system_clock::now();
+    // The device's clock as the player set it: a phone set a day ahead (or a script's `clock`) moves
+    // lives, video windows and daily rewards along.
+    return UnixTimeStampToDateTime(Platform::DeviceClock::UnixNow());
 }
 
 void TimeHelper::SetClock(std::function<double()> clock) {

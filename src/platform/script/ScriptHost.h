@@ -32,6 +32,12 @@ public:
     // A finger down and up on the shown object (a drag by dx, dy reference units); false with a reason.
     virtual bool Tap(std::string_view path, std::string& why) = 0;
     virtual bool Drag(std::string_view path, float dx, float dy, std::string& why) = 0;
+    // The mouse wheel turned by `notches` over the object (positive away from the player: the list
+    // under it moves back up); a program without a wheel says why not.
+    virtual bool Scroll(std::string_view /*path*/, float /*notches*/, std::string& why) {
+        why = "this program has no mouse wheel";
+        return false;
+    }
     virtual void Back() = 0;
 
     virtual std::string CurrentScene() = 0;
@@ -51,6 +57,13 @@ public:
     // The device's clock jumps ahead (the game's own clock does not).
     virtual void MoveClock(double seconds) = 0;
     virtual void SetNetwork(bool on) = 0;
+    // Keeps a finished run's result for a song as the economy would (best score, stars, crowns), for
+    // scripts that need a played history without playing; a host without the economy refuses.
+    virtual bool RecordRun(const std::string& song, int score, int stars, int crowns, std::string& outcome) {
+        (void)song, (void)score, (void)stars, (void)crowns;
+        outcome = "this host keeps no results";
+        return false;
+    }
     // How the advertisement service behaves from now on: "available", "unavailable" (nothing to show)
     // or "fail" (videos that fail to play). A host without a service it can steer refuses.
     virtual bool SetAds(std::string_view mode, std::string& why) {
