@@ -74,14 +74,19 @@ TEST_P(ContinueMessage, CheersWithTheNextStarOrTheBestScore) {
     Player(0, c.best);
     Offer& offer = ShowOffer(c.score, c.stars, 0, c.tilesToStar);
     EXPECT_EQ(Active(&offer.lbSupportiveMessage->gameObject()), *c.supportive != 0);
-    if (*c.supportive) EXPECT_EQ(offer.lbSupportiveMessage->text, c.supportive);
+    if (*c.supportive) {
+        EXPECT_EQ(offer.lbSupportiveMessage->text, c.supportive);
+    }
     EXPECT_EQ(Active(&offer.lbEncourageMessage->gameObject()), *c.encouraging != 0);
-    if (*c.encouraging) EXPECT_EQ(offer.lbEncourageMessage->text, c.encouraging);
+    if (*c.encouraging) {
+        EXPECT_EQ(offer.lbEncourageMessage->text, c.encouraging);
+    }
     EXPECT_EQ(Active(offer.starView), std::string(c.view) == "star");
     EXPECT_EQ(Active(offer.crownView), std::string(c.view) == "crown");
     const auto& images = std::string(c.view) == "crown" ? offer.ActiveCrownImages : offer.ActiveStarImages;
-    if (*c.view)
+    if (*c.view) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(Active(images[size_t(i)]), i < c.lit) << "image " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
