@@ -304,9 +304,11 @@ void PrintMusicFigures() {
     if (!game) return;
     const auto& f = game->MusicFigures();
     std::printf(
-        "muvra: music against the board over %.1f s: worst drift %.1f ms, median %.1f ms, %d jump(s), "
-        "audio offset %d ms\n",
-        f.longestSeconds, f.worstSeconds * 1000, f.MedianSeconds() * 1000, f.jumps, game->audioOffsetMs());
+        "muvra: music against the board over %.1f s at most (%d stretch(es)): worst drift %.1f ms (%.1f s "
+        "into "
+        "its stretch), median %.1f ms; %d stall(s) closed by a jump (largest %.1f ms); audio offset %d ms\n",
+        f.longestSeconds, f.stretches, f.worstSeconds * 1000, f.worstAt, f.MedianSeconds() * 1000, f.jumps,
+        f.worstStallSeconds * 1000, game->audioOffsetMs());
 }
 
 // A song on the game screen: the game starts as it always does, the song is chosen once the landing

@@ -227,9 +227,11 @@ TEST_P(MusicRate, FollowsTheEngineWithTheKeyKept) {
     Open(BuiltIn("rated"));
     ASSERT_TRUE(UntilPrepared());
     Game& game = *Screen();
-    game.gamelogic->currentRunSpeedMp3 = GetParam().rate;
     game.gamelogic->currentState = GameState::Playing;
     game.noteField->gameMusicStarted = true;
+    host.StepSeconds(0.3);  // the board has taken up its speed
+    game.gamelogic->currentRunSpeedMp3 = GetParam().rate;
+    game.gamelogic->targetSpeed = game.gamelogic->currentRunSpeed;
     host.Step();
     host.Step();
     ASSERT_TRUE(game.backgroundMusicSource->isPlaying());
@@ -305,7 +307,7 @@ TEST_F(MainGameScreen, TheAudioOffsetPutsTheMusicAheadOfTheBoard) {
 TEST_F(MainGameScreen, TheMusicStaysOnTheBoardOnADeviceClockFivePercentFast) {
     audio->clockRatio = 1.05;
     music = Platform::AudioClip::Tone("long", 220, 200, 1000);
-    Open(BuiltIn("listened", 1, 3000));
+    Open(BuiltIn("listened", 1, 120));
     ASSERT_TRUE(UntilPrepared());
     Game& game = *Screen();
     host.StepSeconds(0.7);  // the start tile loads

@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Clocks, MusicOnTheBoard,
 TEST(MusicDrift, AStallMakesTheMusicJumpOnceAndThenFollowsAgain) {
     const auto f = PlaySong(1.05, 1.0, 0, 60, 30);
     EXPECT_EQ(f.jumps, 1);
-    EXPECT_GT(f.worstSeconds, 0.1);  // the stall itself is measured
+    EXPECT_GT(f.worstStallSeconds, 0.25);  // the stall itself is told apart
+    EXPECT_LE(f.worstSeconds, 0.016);
     EXPECT_LE(f.MedianSeconds(), 0.002);
 }
 

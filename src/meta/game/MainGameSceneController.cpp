@@ -570,22 +570,30 @@ void MainGameSceneController::Update() {
 void MainGameSceneController::UpdateMusic() {
     if (!gamelogic || !noteField || !backgroundMusicSource || !backgroundMusicSource->clip()) return;
     auto& source = *backgroundMusicSource;
-    const float rate = gamelogic->currentRunSpeedMp3;
+    // The engine names the music's rate with a speed-up at once, but the board takes up the new speed a
+    // moment later: until it does, the music keeps the board's own tempo.
+    float rate = gamelogic->currentRunSpeedMp3;
+    if (gamelogic->isIncreasingSpeed && gamelogic->targetSpeed > 0 && gamelogic->currentRunSpeed > 0 &&
+        gamelogic->currentRunSpeed < gamelogic->targetSpeed)
+        // (not below half speed: the board's crawl of a tenth of a second after a start is not worth
+        // dragging the music through)
+        rate *= std::max(0.5f, gamelogic->currentRunSpeed / gamelogic->targetSpeed);
     const bool wanted = noteField->gameMusicStarted;
     const bool playing = source.isPlaying();
     const GameState state = gamelogic->currentState;
     const bool running = state == GameState::Playing || state == GameState::AutoPlay;
 
-    // Where the board went through the song this frame: its travel at its speed, at the music's rate.
-    const float speed = gamelogic->GetCurrentSpeed();
+    // Where the board went through the song this frame: its travel over the distance a second of the
+    // song takes at the song's own tempo (the engine's base speed, which the speed table multiplies).
+    const float perSongSecond =
+        gamelogic->baseRunSpeed > 0 ? gamelogic->baseRunSpeed : gamelogic->GetCurrentSpeed();
     const double boardSong =
-        speed > 0 ? static_cast<double>(noteField->cacheDeltaMove.y) / speed * static_cast<double>(rate)
-                  : 0.0;
+        perSongSecond > 0 ? static_cast<double>(noteField->cacheDeltaMove.y) / perSongSecond : 0.0;
     auto step = drift_.Update(wanted && playing && running && !musicFromStart_, boardSong, source.time());
     musicFromStart_ = false;
 
     if (wanted && playing) {
-        currentSpeed = rate;
+        currentSpeed = gamelogic->currentRunSpeedMp3;
         if (step.jump && step.jumpTo < source.clip()->length())
             source.SetTime(static_cast<float>(step.jumpTo));
         ApplyRate(rate * static_cast<float>(step.rateFactor));

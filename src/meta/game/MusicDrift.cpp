@@ -26,6 +26,7 @@ MusicDrift::Step MusicDrift::Update(bool together, double boardSongSeconds, doub
     // A new stretch begins whenever the two stop moving together, or the music went back (it was
     // started again from its beginning): from there the board and the music count from where they are.
     if (!together || !measuring_ || musicSeconds < lastRaw_ - 0.5) {
+        if (together) ++figures_.stretches;
         measuring_ = together;
         lastRaw_ = musicSeconds;
         sinceRaw_ = 0;
@@ -52,13 +53,10 @@ MusicDrift::Step MusicDrift::Update(bool together, double boardSongSeconds, doub
     musicSeconds = music;
     const double gap = boardSeconds_ - (musicSeconds - musicStart_);  // > 0: the music is behind
     const double size = std::abs(gap);
-    figures_.worstSeconds = std::max(figures_.worstSeconds, size);
     figures_.longestSeconds = std::max(figures_.longestSeconds, boardSeconds_);
-    ++figures_.samples;
-    ++figures_.histogram[std::min<size_t>(static_cast<size_t>(size * 10000), figures_.histogram.size() - 1)];
-
     if (size > STALL_SECONDS) {
         ++figures_.jumps;
+        figures_.worstStallSeconds = std::max(figures_.worstStallSeconds, size);
         step.jump = true;
         step.jumpTo = musicStart_ + boardSeconds_;
         lastRaw_ = step.jumpTo;
@@ -66,6 +64,13 @@ MusicDrift::Step MusicDrift::Update(bool together, double boardSongSeconds, doub
         settleUntil_ = boardSeconds_ + SETTLE_SECONDS;
         return step;
     }
+    if (size > figures_.worstSeconds) {
+        figures_.worstSeconds = size;
+        figures_.worstAt = boardSeconds_;
+    }
+    ++figures_.samples;
+    ++figures_.histogram[std::min<size_t>(static_cast<size_t>(size * 10000), figures_.histogram.size() - 1)];
+
     // The integral learns the clock error from the gap over the frame's length on the board.
     integral_ = std::clamp(integral_ + INTEGRAL * gap * boardSongSeconds, -MAX_NUDGE, MAX_NUDGE);
     step.rateFactor = 1 + std::clamp(integral_ + PROPORTIONAL * gap, -MAX_NUDGE, MAX_NUDGE);

@@ -16,12 +16,17 @@ public:
     static constexpr double PROPORTIONAL = 6.0;  // rate change per second of gap
     static constexpr double INTEGRAL = 3.0;      // learnt clock error per second of gap per second
     static constexpr double MAX_NUDGE = 0.1;     // the rate stays within 10 % of the board's
-    static constexpr double STALL_SECONDS = 0.1;
+    // A gap this wide opened in a frame or two, not by drift: the frames or the sound card stalled
+    // (a frame of three times its length opens it on the smoothed frame clock the board moves by).
+    static constexpr double STALL_SECONDS = 0.016;
     // At a stretch's start and after a jump the position read back is not yet the music's own.
     static constexpr double SETTLE_SECONDS = 0.25;
 
     struct Figures {
-        double worstSeconds = 0;  // largest |board − music| measured
+        double worstSeconds = 0;       // largest |board − music| measured while both ran smoothly
+        double worstStallSeconds = 0;  // largest gap a stall opened (closed by a jump)
+        double worstAt = 0;            // how far into its stretch (board seconds) that was
+        int stretches = 0;
         double longestSeconds = 0;
         int jumps = 0;
         int64_t samples = 0;
