@@ -91,12 +91,13 @@ TEST_F(ScriptRun, EveryActionReachesTheGameInOrder) {
                   "drag retryButton 0 -300\n"
                   "back\n"
                   "clock +3600\n"
+                  "clock -86400\n"
                   "bot miss-after=12\n"),
               ScriptRunner::kPassed)
         << output;
-    EXPECT_EQ(game.calls,
-              (std::vector<std::string>{"network off", "run 500", "tap retryButton",
-                                        "drag retryButton 0 -300", "back", "clock 3600", "bot miss 12"}));
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"network off", "run 500", "tap retryButton",
+                                                    "drag retryButton 0 -300", "back", "clock 3600",
+                                                    "clock -86400", "bot miss 12"}));
     EXPECT_NE(output.find("ok   bot miss-after=12: score 10"), std::string::npos) << output;
 }
 

@@ -1,5 +1,7 @@
 #include "meta/economy/TimeHelper.h"
 
+#include "platform/DeviceClock.h"
+
 #include <cstdio>
 #include <ctime>
 
@@ -22,7 +24,8 @@ TimeHelper::DateTime TimeHelper::UnixTimeStampToDateTime(double seconds) {
 
 TimeHelper::DateTime TimeHelper::UtcNow() {
     if (Clock()) return UnixTimeStampToDateTime(Clock()());
-    return std::chrono::system_clock::now();
+    // The phone's clock as the player set it (a script's `clock` moves it), not the system's own.
+    return UnixTimeStampToDateTime(Platform::DeviceClock::UnixNow());
 }
 
 void TimeHelper::SetClock(std::function<double()> clock) {

@@ -1,6 +1,6 @@
 #pragma once
 // Unix timestamps (seconds since 1970-01-01 00:00:00 UTC, fractions kept) and the device's date texts.
-// The clock is the system's; tests set their own with SetClock.
+// The clock is the device's (platform/DeviceClock.h); tests set their own with SetClock.
 #include <chrono>
 #include <functional>
 #include <optional>

@@ -41,7 +41,7 @@ public:
     virtual bool Screenshot(std::string_view name, std::string& where) = 0;
     // Plays the run on screen to its end; `outcome` gets a one-line summary or the reason it failed.
     virtual bool Bot(const ScriptBotOrder& order, std::string& outcome) = 0;
-    // The device's clock jumps ahead (the game's own clock does not).
+    // The device's clock jumps ahead or back (the game's own clock does not).
     virtual void MoveClock(double seconds) = 0;
     virtual void SetNetwork(bool on) = 0;
 };

@@ -66,7 +66,7 @@ std::string Check(const ScriptCommand& c) {
     double n = 0;
     ScriptBotOrder bot;
     if (c.verb == "wait" && (!Number(c.args[0], n) || n < 0)) return "wait takes seconds (0 or more)";
-    if (c.verb == "clock" && (!Number(c.args[0], n) || n < 0)) return "clock takes +SECONDS";
+    if (c.verb == "clock" && !Number(c.args[0], n)) return "clock takes +SECONDS or -SECONDS";
     if (c.verb == "drag" && (!Number(c.args[1], n) || !Number(c.args[2], n)))
         return "drag takes OBJECT DX DY";
     if (c.verb == "network" && c.args[0] != "on" && c.args[0] != "off") return "network takes on or off";
