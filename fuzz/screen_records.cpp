@@ -15,6 +15,12 @@
 
 namespace {
 
+// The home list's songs as one record.
+struct SongList {
+    std::vector<Vantu::Keyfall::SongDataModel> songs;
+    MUVRA_RECORD(SongList, songs)
+};
+
 template <class T>
 bool ReadAndRoundTrip(std::string_view text, T& record) {
     if (!Platform::Json::FromText(text, record)) return false;
@@ -31,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadAndRoundTrip(text, level);
     Vantu::Keyfall::TriviaDataModel trivia;
     ReadAndRoundTrip(text, trivia);
-    std::vector<Vantu::Keyfall::SongDataModel> catalogue;
-    if (ReadAndRoundTrip(text, catalogue)) {
+    SongList list;
+    if (ReadAndRoundTrip(text, list)) {
+        const auto& catalogue = list.songs;
         std::vector<std::string> bought;
         for (size_t i = 0; i < catalogue.size(); i += 2) bought.push_back(catalogue[i].storeID);
         for (int before : {-1, 0, 5})

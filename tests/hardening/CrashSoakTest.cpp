@@ -48,7 +48,7 @@ TEST(CrashSoak, EveryFileHoldsTheRoundOfBeforeOrAfterTheKilledSave) {
     const int kills = Kills();
     int reported = 0;   // the last round the child finished
     int cutRounds = 0;  // kills that fell between the first and the last save of a round
-    for (int kill = 0; kill < kills; ++kill) {
+    for (int k = 0; k < kills; ++k) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         const auto started = std::chrono::steady_clock::now();
@@ -67,7 +67,7 @@ TEST(CrashSoak, EveryFileHoldsTheRoundOfBeforeOrAfterTheKilledSave) {
         std::uniform_int_distribution<int64_t> delay(
             0, std::chrono::duration_cast<std::chrono::microseconds>(roundTime).count() * 3 / 2);
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
-        kill(child, SIGKILL);
+        ::kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with " << WEXITSTATUS(status);
@@ -81,7 +81,7 @@ TEST(CrashSoak, EveryFileHoldsTheRoundOfBeforeOrAfterTheKilledSave) {
         int oldest = reported + 1;
         for (const auto& file : files.files()) {
             const std::optional<int> held = file.read();
-            ASSERT_TRUE(held.has_value()) << file.name << " does not read after kill " << kill;
+            ASSERT_TRUE(held.has_value()) << file.name << " does not read after kill " << k;
             ASSERT_TRUE(*held == reported || *held == reported + 1)
                 << file.name << " holds round " << *held << ", the last finished round is " << reported;
             // The files of a round are saved in order: a later file is never newer than an earlier one.

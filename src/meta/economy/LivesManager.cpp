@@ -60,15 +60,8 @@ void LivesManager::SetupCountdown() {
     const int perLife = SecondsPerLife();
     auto& profile = ProfileHelper::Instance();
     const double stamp = profile.LastLifeCountdownUnixTimeStamp();
-    const double now = TimeHelper::UnixNow();
-    double elapsed = now - stamp;
-    if (!(elapsed > 0)) {
-        // A clock set back takes no hearts away. The interval starts again from the clock shown now:
-        // a stamp left in the future would hold the recharge while the game is closed until the
-        // clock caught up with it, days later.
-        if (elapsed < 0 || !std::isfinite(stamp)) profile.SetLastLifeCountdownUnixTimeStamp(now);
-        elapsed = 0;
-    }
+    double elapsed = TimeHelper::UnixNow() - stamp;
+    if (!(elapsed > 0)) elapsed = 0;  // a clock set back takes no hearts away
     if (elapsed > 0) {
         float intervals = std::floor(static_cast<float>(elapsed) / static_cast<float>(perLife));
         if (intervals >= 1) {
