@@ -133,7 +133,7 @@ bool SaysAnyOf(const std::string& log, const std::string& alternatives) {
     return false;
 }
 
-class BadFile : public testing::TestWithParam<std::tuple<FileCase, DamageCase>> {
+class BrokenFile : public testing::TestWithParam<std::tuple<FileCase, DamageCase>> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(fs::is_regular_file(SimProgram())) << "build muvra-sim first";
@@ -183,7 +183,7 @@ protected:
     int runs = 0;
 };
 
-TEST_P(BadFile, TheGameGoesOnAndSaysWhatItCouldNotRead) {
+TEST_P(BrokenFile, TheGameGoesOnAndSaysWhatItCouldNotRead) {
     const auto& [file, damage] = GetParam();
     const fs::path target = Target(file);
     ASSERT_FALSE(target.empty()) << "no " << file.name << " in the data folder";
@@ -221,7 +221,7 @@ TEST_P(BadFile, TheGameGoesOnAndSaysWhatItCouldNotRead) {
     EXPECT_FALSE(next.crashed) << next.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFile, BadFile,
+INSTANTIATE_TEST_SUITE_P(EveryFile, BrokenFile,
                          testing::Combine(testing::ValuesIn(kFiles), testing::ValuesIn(kDamages)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
