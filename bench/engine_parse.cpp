@@ -1,7 +1,7 @@
 // Reading a 5,000-tile document, the size of a long song's tile list: the game's reader beside a
-// hand-written simdjson walk into the same records (the most a reader of this text can hope for), and
-// the document reader the game used before. bench/engine_parse_node.sh puts Node's JSON.parse of the
-// same text beside them.
+// hand-written simdjson On-Demand walk into the same records (a fast general reader with none of the
+// game reader's checks), and the document reader the game used before. bench/engine_parse_node.sh puts Node's
+// JSON.parse of the same text beside them.
 #include <benchmark/benchmark.h>
 #include <simdjson.h>
 

@@ -41,3 +41,14 @@ for n in "${names[@]}"; do
     { v[NR] = $1 }
     END { printf "%-10s median %8.3f ms  range %8.3f .. %8.3f ms  (%d rounds)\n", name, v[int((NR + 1) / 2)], v[1], v[NR], NR }'
 done
+
+# The targets as ratios of the same round's figures: Node's time over the game's, the game's over the
+# reference walk's.
+ratio() {
+  paste -d' ' <(echo "${all[$1]}" | tr ' ' '\n' | grep -v '^$') <(echo "${all[$2]}" | tr ' ' '\n' | grep -v '^$') |
+    awk '{ print $1 / $2 }' | sort -g | awk -v name="$3" '
+    { v[NR] = $1 }
+    END { printf "%-20s median %6.2f   range %6.2f .. %6.2f\n", name, v[int((NR + 1) / 2)], v[1], v[NR] }'
+}
+ratio node game "node / game"
+ratio game reference "game / reference"

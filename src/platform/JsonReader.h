@@ -8,6 +8,7 @@
 // for the same verdict and its message.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <string>
@@ -32,6 +33,38 @@ template <class T>
 struct IsStringMap : std::false_type {};
 template <class T, class Compare>
 struct IsStringMap<std::map<std::string, T, Compare>> : std::true_type {};
+
+// A key against a field name, inline: names are short, and most keys match the name tried first.
+template <class Word>
+Word LoadWord(const char* at) {
+    Word w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+}
+
+// A key against a field name, inline: names are short, and most keys match the name tried first.
+// Longer names are compared as two overlapping words, without a loop.
+#if defined(__GNUC__)
+[[gnu::always_inline]]
+#endif
+inline bool
+SameName(std::string_view name, std::string_view key) {
+    std::size_t n = name.size();
+    if (n != key.size()) return false;
+    const char* a = name.data();
+    const char* b = key.data();
+    if (n >= 8) {
+        if (n > 16) return std::memcmp(a, b, n) == 0;
+        return ((LoadWord<uint64_t>(a) ^ LoadWord<uint64_t>(b)) |
+                (LoadWord<uint64_t>(a + n - 8) ^ LoadWord<uint64_t>(b + n - 8))) == 0;
+    }
+    if (n >= 4)
+        return ((LoadWord<uint32_t>(a) ^ LoadWord<uint32_t>(b)) |
+                (LoadWord<uint32_t>(a + n - 4) ^ LoadWord<uint32_t>(b + n - 4))) == 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 
 template <class T>
 concept Record = requires(Reader& r, T& t) {
@@ -94,11 +127,11 @@ public:
         std::size_t next = 0;
         auto onKey = [&](std::string_view key) -> Key {
             std::size_t index = N;
-            if (next < N && names[next] == key) {
+            if (next < N && ReaderDetail::SameName(names[next], key)) {
                 index = next;
             } else {
                 for (std::size_t i = 0; i < N; ++i)
-                    if (names[i] == key) {
+                    if (ReaderDetail::SameName(names[i], key)) {
                         index = i;
                         break;
                     }
@@ -120,14 +153,23 @@ public:
     bool Value(T& out);
 
 private:
-    explicit Reader(void* state, const ReadLimits& limits) : state_(state), limits_(limits) {}
+    // at: the text's first value, in a copy with zero bytes after its end (see JsonReader.cpp).
+    explicit Reader(const char* at, const ReadLimits& limits) : at_(at), limits_(limits) {}
     bool Skip();
     template <class T>
     bool Element(T& out);
 
-    void* state_;
+    const char* at_;  // the value at hand, white space before it passed over
+    int depth_ = 0;
     ReadLimits limits_;
 };
+
+// Asked before every field's value: told by the first bytes, where the value lies.
+inline bool Reader::Null() {
+    if (at_[0] != 'n' || at_[1] != 'u' || at_[2] != 'l' || at_[3] != 'l') return false;
+    at_ += 4;
+    return true;
+}
 
 // Reads the value at hand into out by out's type; false when it does not fit.
 template <class T>

@@ -115,6 +115,66 @@ TEST(JsonReader, TheLimitHoldsForEveryNumberReadOrNot) {
     EXPECT_FALSE(Json::ReadStream(R"({"count":-11})", w, limits));
 }
 
+// Numbers and texts at the borders of the reader's quick paths (digits a double holds exactly, powers
+// of ten it holds exactly, sixteen plain bytes a step) read to the very values the document reader
+// gives; ill-formed texts are refused by both.
+struct Readings {
+    std::vector<double> values;
+    std::vector<std::string> texts;
+    MUVRA_RECORD(Readings, values, texts)
+};
+
+struct ReadingCase {
+    const char* name;
+    std::string text;
+    bool reads;  // both readers take it (and the straight reader then gives the document's values)
+};
+
+class JsonReaderReadingCase : public ::testing::TestWithParam<ReadingCase> {};
+
+TEST_P(JsonReaderReadingCase, GivesTheDocumentReadersValues) {
+    const ReadingCase& c = GetParam();
+    Readings byStream, byTree;
+    ASSERT_EQ(Json::FromTree(c.text, byTree), c.reads);
+    ASSERT_EQ(Json::ReadStream(c.text, byStream), c.reads);
+    if (c.reads) EXPECT_EQ(Json::ToText(byStream), Json::ToText(byTree));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Borders, JsonReaderReadingCase,
+    ::testing::Values(
+        ReadingCase{"ShortFractions",
+                    R"({"values":[0.5,4.35,96.0,-0.0,0.1,1.7976931348623157,12.25,3.0e-5,7E+1,1e22,-2.5e-22,)"
+                    R"(9007199254740992e-3,0.000001]})",
+                    true},
+        ReadingCase{"FractionsBeyondTheShortRead",
+                    R"({"values":[0.9007199254740993,1.5e23,3e23,123.456e-30,2.2250738585072014e-308,1e-400,)"
+                    R"(0.30000000000000004441,1e00022,12345678901234567890.5]})",
+                    true},
+        ReadingCase{"WholeNumbersAtTheEdges",
+                    R"({"values":[999999999999999999,1000000000000000000,9223372036854775807,)"
+                    R"(9223372036854775808,18446744073709551615,18446744073709551616,-9223372036854775808,)"
+                    R"(-9223372036854775809]})",
+                    true},
+        ReadingCase{
+            "TextsBeyondPlainAscii",
+            "{\"texts\":[\"\xC4\x90\xC6\xB0\xE1\xBB\x9Dng V\xE1\xBB\x81 "
+            "Nh\xC3\xA0\",\"\\u00fc\\ud83c\\udfb5\","
+            R"("a\"b\\c\/d\b\f\n\r\t","\u0000x","a plain text longer than sixteen bytes, twice over",)"
+            "\"0123456789abcde\xF0\x9F\x8E\xB5\",\"\xF4\x8F\xBF\xBF\",\"\"]}",
+            true},
+        ReadingCase{"OverlongUtf8", "{\"texts\":[\"\xC0\xAF\"]}", false},
+        ReadingCase{"EncodedSurrogate", "{\"texts\":[\"\xED\xA0\x80\"]}", false},
+        ReadingCase{"BeyondTheLastCharacter", "{\"texts\":[\"\xF4\x90\x80\x80\"]}", false},
+        ReadingCase{"CutCharacter", "{\"texts\":[\"ab\xE2\x82\"]}", false},
+        ReadingCase{"LowSurrogateFirst", R"({"texts":["\udc00\ud800"]})", false},
+        ReadingCase{"HighSurrogateWithoutItsPair", R"({"texts":["\ud800abc"]})", false},
+        ReadingCase{"ZeroByteInsideTheText", std::string("{\"texts\":[\"a\0b\"]}", 16), false},
+        ReadingCase{"LeadingZero", R"({"values":[01]})", false},
+        ReadingCase{"TwoPoints", R"({"values":[1.2.3]})", false},
+        ReadingCase{"ExponentWithoutDigits", R"({"values":[1e+]})", false}),
+    [](const ::testing::TestParamInfo<ReadingCase>& info) { return std::string(info.param.name); });
+
 // A record that reads a text of its own while its own text is being walked gets a walk of its own.
 struct Inner {
     int value = 0;
