@@ -1,5 +1,6 @@
 #pragma once
-// A run of a real song in play, for the frame benchmarks. The board scene with the engine's run view and
+// A run of a real song in play, for the frame benchmarks: on the whole game screen, or the board scene
+// alone. The board scene with the engine's run view and
 // the game screen's pieces (two score labels, the bubble and snow effects), a built-in song's tile data
 // as the content build makes it, and a player who touches every tile as its bottom edge reaches the
 // bottom line (so every touch is judged and graded), holds each long tile with its own finger until it
@@ -17,6 +18,8 @@
 #include "content/tiles/LevelDataModel.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "content/tiles/SongTileData.h"
+#include "core/events/MessageBus.h"
+#include "core/game/GameManager.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
@@ -24,14 +27,21 @@
 #include "gameplay/notes/NoteSimple.h"
 #include "gameplay/notes/NoteStart.h"
 #include "gameplay/sim/SimRunServices.h"
+#include "meta/game/MainGameSceneController.h"
+#include "meta/navigation/PopupManager.h"
+#include "meta/navigation/ProjectConstants.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/scenes/SceneStack.h"
 #include "platform/ui/Label.h"
 #include "scenes/BoardRunView.h"
 #include "scenes/BoardScene.h"
+#include "scenes/MainGameScene.h"
 
 namespace MuvraBench {
 
@@ -42,7 +52,10 @@ public:
     // The built-in song with the most long tiles (14 of its 46 tiles), so that one is often held.
     static constexpr const char* SONG = MUVRA_SOURCE_DIR "/assets/songs/jingle_bells.bytes";
 
-    PlayedRun(int width, int height) : host_(width, height, 60, 7) {
+    // `onGameScreen`: the run as the game plays it, on the whole game screen (its canvas, loading
+    // cover, preview panel, the music following the board) that prepares the run itself; otherwise the
+    // board scene alone with the screen's pieces added here.
+    PlayedRun(int width, int height, bool onGameScreen = false) : host_(width, height, 60, 7) {
         Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);
         Platform::Random::InitState(7);
         Counter::Clear();
@@ -56,23 +69,27 @@ public:
             return;
         }
         Platform::HeadlessAudio::Install(host_.world());
-        board = BoardScene::Build(host_.world());
-        view_ = std::make_unique<BoardRunView>(board);
-        BuildScreenPieces();
-        board.gameplay->view = view_.get();
-        board.gameplay->services = &services_;
+        if (onGameScreen) {
+            if (!OpenGameScreen()) return;
+        } else {
+            board = BoardScene::Build(host_.world());
+            view_ = std::make_unique<BoardRunView>(board);
+            BuildScreenPieces();
+            board.gameplay->view = view_.get();
+            board.gameplay->services = &services_;
 
-        Vantu::Keyfall::LevelDataModel level;
-        level.songData = tiles_->songDataModel;
-        level.denominator = tiles_->denominator;
-        level.BPM = tiles_->BPM;
-        level.tickPerQuarterNote = tiles_->tickPerQuarterNote;
-        host_.Step();  // the screen starts
-        board.gameplay->Initialize();
-        board.gameplay->SetLevelData(level);
-        board.gameplay->SetTilesData(&*tiles_);
-        board.gameplay->PrepareNewGame();
-        board.noteField->gameStarted = true;
+            Vantu::Keyfall::LevelDataModel level;
+            level.songData = tiles_->songDataModel;
+            level.denominator = tiles_->denominator;
+            level.BPM = tiles_->BPM;
+            level.tickPerQuarterNote = tiles_->tickPerQuarterNote;
+            host_.Step();  // the screen starts
+            board.gameplay->Initialize();
+            board.gameplay->SetLevelData(level);
+            board.gameplay->SetTilesData(&*tiles_);
+            board.gameplay->PrepareNewGame();
+            board.noteField->gameStarted = true;
+        }
         host_.StepSeconds(0.6);  // the start tile loads
         const auto& start = board.noteStart->transform();
         const float s = start.lossyScale().x;
@@ -81,6 +98,15 @@ public:
         host_.Step();
         if (engine().currentState != GameState::Playing) error = "the start tile did not start the run";
     }
+    ~PlayedRun() {
+        Vantu::Keyfall::MainGameSceneController::programTiles = nullptr;
+        Vantu::Keyfall::MainGameSceneController::programMusic = nullptr;
+        Vantu::Keyfall::MainGameSceneController::ForgetHeldSong();
+    }
+
+    // The game screen's music player (null on the bare board).
+    Platform::AudioSource* music() const { return screen_ ? screen_->backgroundMusicSource : nullptr; }
+    Vantu::Keyfall::MainGameSceneController* screen() const { return screen_; }
 
     bool ok() const { return error.empty(); }
     Vantu::Keyfall::KeyfallGamePlay& engine() { return *board.gameplay; }
@@ -153,6 +179,58 @@ private:
         NoteSimple* tile;
     };
 
+    // The game screen opened for the song as the home list opens it, with music as long as the song.
+    bool OpenGameScreen() {
+        using Game = Vantu::Keyfall::MainGameSceneController;
+        Vantu::Utils::MessageBus::Instance().Initialize();
+        auto& stack = host_.world().CreateObject("ScenesManager").AddComponent<Platform::SceneStack>();
+        stack.transitionSeconds = 0;
+        auto& popups = Vantu::Keyfall::PopupManager::Create(host_.world());
+        Vantu::Keyfall::MainGameScene::Register(stack, popups);
+        const Vantu::Keyfall::SongTileData* tiles = &*tiles_;
+        Game::programTiles = [tiles](const std::string&) { return std::optional(*tiles); };
+        auto clip = Platform::AudioClip::Tone("music", 220, 180, 8000);
+        Game::programMusic = [clip](const std::string&) { return clip; };
+        auto& manager = Vantu::Keyfall::GameManager::Instance();
+        manager.SetSessionData(std::make_shared<Vantu::Keyfall::SessionDataModel>());
+        auto level = std::make_shared<Vantu::Keyfall::LevelDataModel>();
+        level->songData = tiles_->songDataModel;
+        level->songData.songURL.clear();
+        manager.SessionData()->currentLevel = level;
+        const std::string name(Vantu::Keyfall::ProjectConstants::GetSceneName(
+            Vantu::Keyfall::ProjectConstants::Scenes::MainGame));
+        stack.Open(name);
+        auto* scene = stack.Find(name);
+        screen_ = scene ? scene->gameObject().GetComponent<Game>() : nullptr;
+        if (!screen_) {
+            error = "the game screen did not open";
+            return false;
+        }
+        screen_->offersTutorial = false;
+        for (int i = 0; i < 120 && screen_->currentState != Game::UIState::TransitioningToGamePlay; ++i)
+            host_.Step();
+        if (screen_->currentState != Game::UIState::TransitioningToGamePlay) {
+            error = "the game screen did not prepare the run";
+            return false;
+        }
+        board.gameplay = screen_->gamelogic;
+        board.noteField = screen_->noteField;
+        board.noteStart = screen_->noteField->StartTile();
+        board.fieldCamera = screen_->noteField->noteCamera;
+        board.root = screen_->boardRoot;
+        auto effect = [this](const char* name) {
+            auto* o = screen_->boardRoot->FindInChildren(name);
+            return o ? o->GetComponent<Platform::ParticleEffect>() : nullptr;
+        };
+        bubble_ = effect("particleBubble");
+        snow_ = effect("particleSnow");
+        if (!bubble_ || !snow_) {
+            error = "the game screen has no bubble or snow effect";
+            return false;
+        }
+        return true;
+    }
+
     // What the game screen adds to the board for a run: the score labels the engine writes, and the two
     // effects it turns on at the second star and the first crown.
     void BuildScreenPieces() {
@@ -211,6 +289,7 @@ private:
     }
 
     Platform::HeadlessHost host_;
+    Vantu::Keyfall::MainGameSceneController* screen_ = nullptr;
     std::optional<Vantu::Keyfall::SongTileData> tiles_;
     std::unique_ptr<BoardRunView> view_;
     Vantu::Keyfall::SimRunServices services_;

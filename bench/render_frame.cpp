@@ -3,7 +3,8 @@
 // bubble and snow particles flying, the progress bar filling, the board sped up past the first crown.
 // Timed: the frame's logic (input gathered, World::Tick) and its software render. The whole frame
 // at 540 × 960 should stay under 4 ms; span 1 is the logic alone, span 2 the drawing alone (of the
-// same frame, again and again); the last case is the whole frame at 1080 × 1920.
+// same frame, again and again); 1080 is the whole frame at 1080 × 1920. screen 1: the same on the whole
+// game screen (its canvas over the board, the music following it).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,7 +20,8 @@ void BM_BoardFrame(benchmark::State& state) {
     const int span = static_cast<int>(state.range(0));  // 0: the whole frame, 1: logic only, 2: drawing only
     const int width = static_cast<int>(state.range(1));
     const int height = width * 16 / 9;
-    MuvraBench::PlayedRun run(width, height);
+    const bool onGameScreen = state.range(2) != 0;
+    MuvraBench::PlayedRun run(width, height, onGameScreen);
     if (!run.ok()) return state.SkipWithError(run.error.c_str());
     if (!run.PlayToMidRun())
         return state.SkipWithError("the run did not reach its first crown with a long tile held");
@@ -51,11 +53,14 @@ void BM_BoardFrame(benchmark::State& state) {
     state.counters["starSteps"] = run.engine().currentNumStar;
 }
 BENCHMARK(BM_BoardFrame)
-    ->ArgNames({"span", "width"})
-    ->Args({0, 540})
-    ->Args({1, 540})
-    ->Args({2, 540})
-    ->Args({0, 1080})
+    ->ArgNames({"span", "width", "screen"})
+    ->Args({0, 540, 0})
+    ->Args({1, 540, 0})
+    ->Args({2, 540, 0})
+    ->Args({0, 1080, 0})
+    ->Args({0, 540, 1})
+    ->Args({1, 540, 1})
+    ->Args({2, 540, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(600)

@@ -3,7 +3,8 @@
 // tile placed), routines, tweens, animators and particles; on a real song in the middle of a run, with
 // every touch judged and long tiles held. A perfect player never misses, so the miss check runs every
 // frame and never finds one. Timed, and heap allocations counted, over exactly that span (the player's
-// touches are scripted before it), once the pools are warm.
+// touches are scripted before it), once the pools are warm; on the board alone and on the whole game
+// screen (its canvas and panels, and the music kept on the board every frame).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,7 +17,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 void BM_RunFrame(benchmark::State& state) {
-    MuvraBench::PlayedRun run(1080, 1920);
+    const bool onGameScreen = state.range(0) != 0;
+    MuvraBench::PlayedRun run(1080, 1920, onGameScreen);
     if (!run.ok()) return state.SkipWithError(run.error.c_str());
     if (!run.PlayToMidRun())
         return state.SkipWithError("the run did not reach its first crown with a long tile held");
@@ -41,8 +43,13 @@ void BM_RunFrame(benchmark::State& state) {
     state.counters["heldLong%"] = 100 * held / frames;
     state.counters["tiles"] = static_cast<double>(run.field().listNoteActive.size());
     state.counters["starSteps"] = run.engine().currentNumStar;
+    if (onGameScreen) state.counters["musicPlaying"] = run.music() && run.music()->isPlaying();
 }
+// screen 0: the board scene alone; 1: the whole game screen around it, its music following the board.
 BENCHMARK(BM_RunFrame)
+    ->ArgName("screen")
+    ->Arg(0)
+    ->Arg(1)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(20000)

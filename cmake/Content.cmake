@@ -51,6 +51,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E touch ${MUVRA_CONTENT_WORK}/posters.stamp
   DEPENDS ${CMAKE_SOURCE_DIR}/tools/catalogue.json ${muvra_song_sources}
           ${CMAKE_SOURCE_DIR}/app/muvra-content/PostersCommand.cpp
+          ${CMAKE_SOURCE_DIR}/src/content/posters/PosterArt.cpp
   COMMENT "Posters and vinyl images"
   VERBATIM)
 

@@ -61,6 +61,8 @@ DesktopServices::DesktopServices(Platform::World& world, const Options& options)
     world.Service<Platform::PushMessagingSlot>().Install(
         std::make_shared<Platform::EmbeddedPushService>(world));
     dependencies_ = std::make_unique<Platform::LocalServiceDependencies>(world);
+    ads_ = std::make_shared<Platform::LocalAdMediation>(world);
+    world.Service<Platform::AdMediationSlot>().Install(ads_);
     Platform::ServiceDependencies::SetCurrent(dependencies_.get());
 
     auto& audio = Vantu::Utils::AudioManager::Instance();

@@ -2,16 +2,17 @@
 // Everything the game needs from the machine, installed in one place when a desktop program starts and
 // taken down when it ends: the running message bus, the player's data folder (the writable root and the
 // preference store), the network (curl and the system's reachability), the password cipher, the MIDI file
-// reader, the audio clip loader, the analytics helper's local JSON-line files, the share outbox and the
-// embedded push service, and the audio manager with the built-in sound effects. Going to the background,
-// and the end, save the preferences and tell a live game manager. A headless program installs the same;
-// its World just has no device.
+// reader, the audio clip loader, the analytics helper's local JSON-line files, the share outbox, the
+// embedded push and advertisement services, and the audio manager with the built-in sound effects. Going
+// to the background, and the end, save the preferences and tell a live game manager. A headless program
+// installs the same; its World just has no device.
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "backends/crypto/OpenSslPasswordCipher.h"
 #include "backends/curl/NetworkServices.h"
+#include "backends/local/LocalAdMediation.h"
 #include "backends/local/LocalEngineAnalytics.h"
 #include "backends/local/LocalMobileAnalytics.h"
 #include "backends/local/LocalPlayerEventLog.h"
@@ -44,6 +45,8 @@ public:
     const std::filesystem::path& dataDir() const { return dataDir_; }
     NetworkServices& network() { return network_; }
     bool effectsLoaded() const { return effectsLoaded_; }
+    // The embedded advertisement service (tests and scripts tell it to be unavailable or to fail).
+    Platform::LocalAdMediation& ads() { return *ads_; }
 
 private:
     void OnPause(bool paused);
@@ -56,6 +59,7 @@ private:
     std::unique_ptr<Platform::LocalPlayerEventLog> playerEvents_;
     std::unique_ptr<Platform::LocalMobileAnalytics> mobileAnalytics_;
     std::unique_ptr<Platform::LocalServiceDependencies> dependencies_;
+    std::shared_ptr<Platform::LocalAdMediation> ads_;
     bool effectsLoaded_ = false;
     bool shutDown_ = false;
     std::filesystem::path logPath_;  // the log file this object opened

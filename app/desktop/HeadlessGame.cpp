@@ -6,8 +6,12 @@
 
 #include "backends/headless/HeadlessAudio.h"
 #include "content/files/AssetDownloader.h"
+#include "meta/game/MainGameSceneController.h"
+#include "meta/navigation/ProjectConstants.h"
 #include "platform/DeviceClock.h"
+#include "platform/core/GameObject.h"
 #include "platform/net/Reachability.h"
+#include "platform/scenes/SceneStack.h"
 #include "platform/storage/ContentSettings.h"
 
 namespace Backends {
@@ -15,6 +19,18 @@ namespace Backends {
 namespace {
 int HeightFor(const HeadlessGame::Options& o) {
     return static_cast<int>(std::lround(o.width * o.aspectH / o.aspectW));
+}
+
+// The game screen downloading or decoding its song: that work runs in wall-clock time too.
+bool SongLoading() {
+    using Vantu::Keyfall::MainGameSceneController;
+    auto* stack = Platform::SceneStack::Instance();
+    auto* scene = stack ? stack->Find(Vantu::Keyfall::ProjectConstants::GetSceneName(
+                              Vantu::Keyfall::ProjectConstants::Scenes::MainGame))
+                        : nullptr;
+    auto* game = scene ? scene->gameObject().GetComponent<MainGameSceneController>() : nullptr;
+    return game && (game->currentState == MainGameSceneController::UIState::Downloading ||
+                    game->currentState == MainGameSceneController::UIState::ParsingLevelData);
 }
 
 DesktopServices::Options ServiceOptions(const HeadlessGame::Options& o) {
@@ -39,12 +55,14 @@ HeadlessGame::HeadlessGame(const Options& o)
         o.screenshots.empty() ? services_->dataDir() / "screenshots" : std::filesystem::path(o.screenshots);
     player_ = std::make_unique<PlayerServices>(host_.world(), services_->dataDir(), false);
     scenes_ = std::make_unique<Vantu::Keyfall::GameScenes>(host_.world());
+    if (o.capture) host_.world().Service<Platform::ScreenCaptureSlot>().Install(o.capture(host_.world()));
 }
 
 HeadlessGame::~HeadlessGame() {
     services_->Shutdown();
     Platform::Reachability::SetProvider(nullptr);
     scenes_.reset();
+    host_.world().Service<Platform::ScreenCaptureSlot>().Install(nullptr);
     player_.reset();
     services_.reset();
 }
@@ -52,7 +70,7 @@ HeadlessGame::~HeadlessGame() {
 void HeadlessGame::Frame() {
     // The network answers in wall-clock time while the game's frames are stepped: give a request in
     // flight a moment, so a frame of game time is never much shorter than the real one it waits for.
-    if (services_->network().client().activeCount() > 0)
+    if (services_->network().client().activeCount() > 0 || SongLoading())
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     host_.Step();
 }
@@ -90,9 +108,14 @@ bool HeadlessGame::Screenshot(std::string_view name, std::string& where) {
     return true;
 }
 
-bool HeadlessGame::Bot(const Platform::ScriptBotOrder&, std::string& outcome) {
-    outcome = "no run on screen: the game screen is not part of this build's screens yet";
-    return false;
+bool HeadlessGame::SetAds(std::string_view mode, std::string& why) {
+    Platform::LocalAdMediation::Mode parsed;
+    if (!Platform::LocalAdMediation::ParseMode(mode, parsed)) {
+        why = "ads takes available, unavailable or fail";
+        return false;
+    }
+    services_->ads().SetMode(parsed);
+    return true;
 }
 
 void HeadlessGame::MoveClock(double seconds) {

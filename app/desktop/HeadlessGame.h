@@ -11,6 +11,7 @@
 #include "backends/headless/HeadlessHost.h"
 #include "desktop/DesktopServices.h"
 #include "desktop/PlayerServices.h"
+#include "platform/services/ScreenCapture.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameScriptHost.h"
 
@@ -35,6 +36,9 @@ public:
         // Draws the World as it stands into a PNG file; false with the reason. Programs that keep SDL
         // out of their start hand one in that loads the renderer when first asked; none: no pictures.
         std::function<bool(Platform::World&, const std::string& path, std::string& error)> shoot;
+        // Reads the drawn screen for a shared score card, made for the game's World; none: a share
+        // goes without its picture.
+        std::function<std::shared_ptr<Platform::ScreenCapture>(Platform::World&)> capture;
     };
 
     explicit HeadlessGame(const Options& options);
@@ -44,9 +48,9 @@ public:
     void Frame() override;
     double FrameSeconds() const override { return host_.frameSeconds(); }
     bool Screenshot(std::string_view name, std::string& where) override;
-    bool Bot(const Platform::ScriptBotOrder& order, std::string& outcome) override;
     void MoveClock(double seconds) override;
     void SetNetwork(bool on) override { online_ = on; }
+    bool SetAds(std::string_view mode, std::string& why) override;
 
     // Frames until the screen of that name is the current one, at most `maxSeconds` of game time.
     bool RunUntilScene(const std::string& scene, double maxSeconds);

@@ -1,71 +1,36 @@
 // muvra-content posters [--catalogue FILE] [--songs DIR] [--out DIR] [--size N]
 // Every song of the catalogue gets a poster (out/posters/<storeID>.png) and a vinyl image
-// (out/vinylposters/<storeID>.png), drawn from its storeID and title alone: the same song always gets
-// the same picture. Posters show falling columns over a two-colour gradient; the vinyl is a grooved
-// disc with a label in the poster's colours.
+// (out/vinylposters/<storeID>.png), drawn from its storeID, title and composer alone: the same song
+// always gets the same picture. A poster is a motif of its own with the title and composer written
+// over it (content/posters/PosterArt); the vinyl is a grooved disc with a label in the poster's colours.
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Command.h"
 #include "ContentSources.h"
 #include "backends/sdl/png/PngFile.h"
+#include "backends/sdl/render/FontBook.h"
+#include "content/posters/PosterArt.h"
 
 namespace MuvraContent {
 namespace {
 namespace fs = std::filesystem;
+using Vantu::Keyfall::PosterArt;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "muvra-content posters: %s\n", message.c_str());
     return 2;
 }
 
-struct Rgb {
-    double r, g, b;
-};
-
-uint32_t Hash(const std::string& text) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : text) h = (h ^ c) * 16777619u;
-    return h;
-}
-
-// A small generator of our own so that the pictures never depend on a library's random sequence.
-struct Dice {
-    uint32_t state;
-    double Next() {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return (state & 0xFFFFFF) / double(0x1000000);
-    }
-};
-
-Rgb FromHue(double hue, double saturation, double value) {
-    hue = std::fmod(hue, 1.0) * 6;
-    const int i = int(hue);
-    const double f = hue - i, p = value * (1 - saturation), q = value * (1 - saturation * f),
-                 t = value * (1 - saturation * (1 - f));
-    switch (i % 6) {
-        case 0:
-            return {value, t, p};
-        case 1:
-            return {q, value, p};
-        case 2:
-            return {p, value, t};
-        case 3:
-            return {p, q, value};
-        case 4:
-            return {t, p, value};
-        default:
-            return {value, p, q};
-    }
-}
+using Rgb = PosterArt::Rgb;
 
 Rgb Mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
@@ -103,60 +68,47 @@ struct Canvas {
     }
 };
 
-struct Palette {
-    Rgb top, bottom, accent, tile;
+// The title and composer as SDL_ttf draws them in the game's own faces; a line is drawn once and
+// kept, since wrapping measures the same words again and again.
+class PosterText {
+public:
+    PosterArt::TextMask operator()(const std::string& text, bool bold, int pixelSize) {
+        auto key = std::make_tuple(text, bold, pixelSize);
+        if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+        PosterArt::TextMask mask;
+        if (SDL_Surface* drawn = fonts_.RenderText(text, bold ? "Bold" : "Regular", pixelSize)) {
+            if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0)) {
+                mask.width = rgba->w;
+                mask.height = rgba->h;
+                mask.alpha.resize(size_t(rgba->w) * rgba->h);
+                for (int y = 0; y < rgba->h; ++y)
+                    for (int x = 0; x < rgba->w; ++x)
+                        mask.alpha[size_t(y) * rgba->w + x] =
+                            static_cast<const uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+                SDL_FreeSurface(rgba);
+            }
+            SDL_FreeSurface(drawn);
+        }
+        return cache_[key] = mask;
+    }
+    bool ready() const { return fonts_.ready(); }
+
+private:
+    Platform::FontBook fonts_;
+    std::map<std::tuple<std::string, bool, int>, PosterArt::TextMask> cache_;
 };
 
-Palette PaletteOf(const CatalogueSong& song) {
-    Dice dice{Hash(song.storeID + "|" + song.title) | 1};
-    const double hue = dice.Next();
-    const double shift = 0.08 + dice.Next() * 0.25;
-    return {FromHue(hue, 0.65, 0.95),
-            FromHue(hue + shift, 0.8, 0.35),
-            FromHue(hue + 0.5, 0.5, 1.0),
-            {0.06, 0.06, 0.09}};
-}
-
-Canvas DrawPoster(const CatalogueSong& song, int n) {
-    const Palette palette = PaletteOf(song);
-    Dice dice{Hash(song.title + "#" + song.storeID) | 1};
-    // Four columns of tiles at heights taken from the dice, as on the board.
-    struct Tile {
-        int column;
-        double y0, y1;
-    };
-    std::vector<Tile> tiles;
-    for (int column = 0; column < 4; ++column) {
-        double y = dice.Next() * 0.3;
-        while (y < 1.0) {
-            const double length = 0.12 + dice.Next() * 0.22;
-            if (dice.Next() < 0.55) tiles.push_back({column, y, std::min(1.0, y + length)});
-            y += length + 0.05 + dice.Next() * 0.2;
-        }
-    }
-    const double ringX = 0.2 + dice.Next() * 0.6, ringY = 0.2 + dice.Next() * 0.3,
-                 ringR = 0.14 + dice.Next() * 0.1;
+Canvas DrawPoster(const CatalogueSong& song, int n, PosterText& text) {
+    const auto pixels =
+        PosterArt::Draw(song.storeID, song.title, song.composer, n,
+                        [&](const std::string& t, bool bold, int size) { return text(t, bold, size); });
     Canvas canvas(n);
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            const double u = (x + 0.5) / n, v = (y + 0.5) / n;
-            Rgb c = Mix(palette.top, palette.bottom, v);
-            const int column = std::min(3, int(u * 4));
-            const double inColumn = u * 4 - column;
-            if (inColumn < 0.012 || inColumn > 0.988) c = Mix(c, {1, 1, 1}, 0.25);  // column lines
-            for (const Tile& t : tiles)
-                if (t.column == column && v >= t.y0 && v <= t.y1 && inColumn > 0.08 && inColumn < 0.92)
-                    c = Mix(c, palette.tile, 0.85);
-            const double d = std::hypot(u - ringX, v - ringY);
-            if (std::fabs(d - ringR) < 0.012) c = Mix(c, palette.accent, 0.9);  // a sounding note
-            canvas.Set(x, y, c);
-        }
-    }
+    canvas.rgba = pixels.rgba;
     return canvas;
 }
 
 Canvas DrawVinyl(const CatalogueSong& song, int n) {
-    const Palette palette = PaletteOf(song);
+    const PosterArt::Palette palette = PosterArt::PaletteOf(song.storeID, song.title);
     Canvas canvas(n);
     for (int y = 0; y < n; ++y) {
         for (int x = 0; x < n; ++x) {
@@ -210,8 +162,11 @@ int RunPosters(const std::vector<std::string>& args) {
     fs::create_directories(fs::path(outDir) / "posters", ec);
     fs::create_directories(fs::path(outDir) / "vinylposters", ec);
     if (ec) return Fail("cannot create " + outDir);
+    PosterText text;
+    if (!text.ready()) return Fail("the fonts cannot be opened");
     for (const CatalogueSong& song : catalogue.songs) {
-        if (!DrawPoster(song, size).Save(fs::path(outDir) / "posters" / (song.storeID + ".png"), &error) ||
+        if (!DrawPoster(song, size, text)
+                 .Save(fs::path(outDir) / "posters" / (song.storeID + ".png"), &error) ||
             !DrawVinyl(song, size).Save(fs::path(outDir) / "vinylposters" / (song.storeID + ".png"), &error))
             return Fail(error);
     }

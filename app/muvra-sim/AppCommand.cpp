@@ -13,11 +13,30 @@
 #include "backends/local/FlockDataFolderLock.h"
 #include "desktop/HeadlessGame.h"
 #include "platform/Log.h"
+#include "platform/core/World.h"
 #include "platform/script/ScriptRunner.h"
+#include "platform/services/ScreenCapture.h"
 #include "platform/storage/Storage.h"
 
 namespace MuvraSim {
 namespace {
+
+// A shared score card read from the screen as the renderer module draws it at that moment: the same
+// frame the card's routine waited for, since nothing moves between the frame's end and the read.
+class ModuleCapture : public Platform::ScreenCapture {
+public:
+    ModuleCapture(ScreenshotModuleLoader& screen, Platform::World& world) : screen_(screen), world_(world) {}
+    std::optional<Platform::RgbPicture> ReadPixels(int x, int y, int width, int height) override {
+        return screen_.Read(world_, x, y, width, height);
+    }
+    bool SavePng(const Platform::RgbPicture& picture, const std::string& path) override {
+        return screen_.Save(picture, path);
+    }
+
+private:
+    ScreenshotModuleLoader& screen_;
+    Platform::World& world_;
+};
 
 constexpr const char* USAGE =
     "app [--content URL] [--data DIR] [--offline] [--seed S] [--aspect W:H] [--script FILE] "
@@ -97,6 +116,9 @@ int Run(const std::vector<std::string>& args) {
         if (screen.Shoot(world, world.screenWidth(), world.screenHeight(), path)) return true;
         error = "the renderer module did not draw it";
         return false;
+    };
+    o.capture = [&screen](Platform::World& world) -> std::shared_ptr<Platform::ScreenCapture> {
+        return std::make_shared<ModuleCapture>(screen, world);
     };
     Backends::HeadlessGame game(o);
     if (script.empty()) {

@@ -1,4 +1,4 @@
-// muvra-sim run: one run of a tile-data document on the headless board with a simulated player.
+// muvra-sim run: one run of a tile-data document on the headless game screen with a simulated player.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -17,10 +17,14 @@
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "core/events/MessageBus.h"
 #include "core/game/GameConfigModel.h"
+#include "core/game/GameManager.h"
+#include "gameplay/field/InGameUIController.h"
 #include "gameplay/sim/RunDriver.h"
 #include "gameplay/sim/SimRunServices.h"
-#include "scenes/BoardRunView.h"
-#include "scenes/BoardScene.h"
+#include "meta/game/MainGameSceneController.h"
+#include "meta/navigation/ProjectConstants.h"
+#include "platform/scenes/SceneStack.h"
+#include "scenes/MainGameScene.h"
 
 namespace MuvraSim {
 namespace {
@@ -173,24 +177,48 @@ int Run(const std::vector<std::string>& args) {
     }
     // The bus runs before the first scene, as in the game: the board's announcements are delivered.
     Vantu::Utils::MessageBus::Instance().Initialize();
-    BoardSceneRefs refs = BoardScene::Build(host.world());
+    // The run is played on the game screen itself, as in the game: the screen prepares it from the
+    // session's level (the document handed in as a built-in song) and the player touches its board.
     SimRunServices services(config);
-    refs.gameplay->services = &services;
-    ::BoardRunView view(refs);
-    refs.gameplay->view = &view;
-
-    LevelDataModel level;
-    level.songData = tiles->songDataModel;
-    level.denominator = tiles->denominator;
+    auto& stack = host.world().CreateObject("ScenesManager").AddComponent<Platform::SceneStack>();
+    const std::string screen(ProjectConstants::GetSceneName(ProjectConstants::Scenes::MainGame));
+    const SongTileData& document = *tiles;
+    MainGameSceneController* game = nullptr;
+    stack.Register(screen, [&](Platform::SceneBuild& build) -> Platform::SceneController* {
+        game = MainGameScene::Build(build);
+        game->offersTutorial = false;
+        game->gamelogic->services = &services;
+        game->loadBuiltInTiles = [&document](const std::string&) {
+            return std::optional<SongTileData>(document);
+        };
+        game->loadBuiltInMusic = [](const std::string&) { return Platform::AudioClipPtr(); };
+        return game;
+    });
+    SongDataModel record = tiles->songDataModel;
+    record.songURL.clear();  // handed in: nothing to download
+    auto& manager = GameManager::Instance();
+    manager.SetSessionData(std::make_shared<SessionDataModel>());
+    manager.SessionData()->currentLevel = std::make_shared<LevelDataModel>(LevelDataModel{});
+    manager.SessionData()->currentLevel->songData = record;
+    stack.Open(screen);
 
     ScreenshotRunHost runHost(host, screenshotDir, every);
-    RunDriver driver(
-        runHost, {refs.gameplay, refs.noteField, refs.fieldCamera, refs.lineRoot, refs.noteStart}, options);
+    for (int frame = 0;
+         frame < 600 && !(game && game->TilesData() &&
+                          game->currentState == MainGameSceneController::UIState::TransitioningToGamePlay);
+         ++frame)
+        runHost.StepFrame();
+    if (!game || !game->TilesData()) return Fail("the game screen did not prepare the run");
+    RunDriver driver(runHost,
+                     {game->gamelogic, game->noteField, game->noteField->noteCamera,
+                      game->noteField->lineRoot, game->noteField->StartTile()},
+                     options);
+    driver.continueRun = [game] { game->ContinueGame(false); };
     if (trace.is_open())
         driver.trace = [&trace](const Platform::Json::Value& line) {
             trace << Platform::Json::Dump(line) << '\n';
         };
-    RunSummary summary = driver.Run(level, *tiles);
+    RunSummary summary = driver.RunPrepared(*game->TilesData());
     std::printf("%s\n", Platform::Json::Dump(summary.ToJson()).c_str());
     if (summary.endReason == "time")
         std::fprintf(stderr,

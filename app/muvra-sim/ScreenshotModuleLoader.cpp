@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/core/World.h"
 
 namespace MuvraSim {
 namespace {
@@ -34,7 +35,9 @@ bool ScreenshotModuleLoader::Open(int width, int height) {
     auto open = reinterpret_cast<decltype(&MuvraScreenOpen)>(dlsym(module_, "MuvraScreenOpen"));
     shoot_ = reinterpret_cast<decltype(&MuvraScreenShoot)>(dlsym(module_, "MuvraScreenShoot"));
     close_ = reinterpret_cast<decltype(&MuvraScreenClose)>(dlsym(module_, "MuvraScreenClose"));
-    if (!open || !shoot_ || !close_) {
+    read_ = reinterpret_cast<decltype(&MuvraScreenRead)>(dlsym(module_, "MuvraScreenRead"));
+    save_ = reinterpret_cast<decltype(&MuvraScreenSave)>(dlsym(module_, "MuvraScreenSave"));
+    if (!open || !shoot_ || !close_ || !read_ || !save_) {
         Platform::Log::Warning("Screenshots unavailable: " + path.string() + " is not the screenshot module");
         return false;
     }
@@ -46,6 +49,18 @@ bool ScreenshotModuleLoader::Open(int width, int height) {
 bool ScreenshotModuleLoader::Shoot(Platform::World& world, int width, int height, const std::string& path) {
     if (!tried_) Open(width, height);
     return screen_ && shoot_(screen_, &world, path.c_str());
+}
+
+std::optional<Platform::RgbPicture> ScreenshotModuleLoader::Read(Platform::World& world, int x, int y,
+                                                                 int width, int height) {
+    if (!tried_) Open(world.screenWidth(), world.screenHeight());
+    Platform::RgbPicture picture;
+    if (!screen_ || !read_(screen_, &world, x, y, width, height, &picture)) return std::nullopt;
+    return picture;
+}
+
+bool ScreenshotModuleLoader::Save(const Platform::RgbPicture& picture, const std::string& path) {
+    return screen_ && save_(screen_, &picture, path.c_str());
 }
 
 }  // namespace MuvraSim

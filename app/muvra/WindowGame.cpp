@@ -41,11 +41,6 @@ bool WindowGame::Screenshot(std::string_view name, std::string& where) {
     return false;
 }
 
-bool WindowGame::Bot(const Platform::ScriptBotOrder&, std::string& outcome) {
-    outcome = "no run on screen: the game screen is not part of this build's screens yet";
-    return false;
-}
-
 void WindowGame::MoveClock(double seconds) {
     Platform::DeviceClock::MoveBy(seconds);
 }

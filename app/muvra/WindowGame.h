@@ -21,7 +21,6 @@ public:
     void Frame() override;
     double FrameSeconds() const override { return 1.0 / 60; }
     bool Screenshot(std::string_view name, std::string& where) override;
-    bool Bot(const Platform::ScriptBotOrder& order, std::string& outcome) override;
     void MoveClock(double seconds) override;
     void SetNetwork(bool on) override;
 

@@ -8,14 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "BotRun.h"
 #include "DemoSong.h"
-#include "PlaySession.h"
 #include "WindowGame.h"
 #include "backends/headless/HeadlessAudio.h"
 #include "backends/headless/HeadlessHost.h"
@@ -25,8 +25,11 @@
 #include "backends/sdl/audio/SndfileClipLoader.h"
 #include "backends/sdl/render/Offscreen.h"
 #include "content/files/AssetDownloader.h"
+#include "content/files/LevelLoader.h"
 #include "content/files/SongFetcher.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
+#include "content/tiles/SongDataModel.h"
+#include "core/game/GameConsts.h"
 #include "core/game/GameManager.h"
 #include "core/profile/ProfileHelper.h"
 #include "core/startup/GameDataRefresh.h"
@@ -35,12 +38,14 @@
 #include "desktop/PlayerServices.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
+#include "meta/game/MainGameSceneController.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/input/Input.h"
 #include "platform/resources/Resources.h"
+#include "platform/scenes/SceneStack.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/storage/ContentSettings.h"
 #include "platform/storage/Storage.h"
@@ -157,73 +162,7 @@ bool LoadTiles(const std::string& path, Vantu::Keyfall::SongTileData& out) {
     return true;
 }
 
-// The simulator's player on the headless host.
-class HeadlessTouches : public Vantu::Keyfall::RunTouchHost {
-public:
-    explicit HeadlessTouches(HeadlessHost& host) : host_(host) {}
-    World& world() override { return host_.world(); }
-    void Press(Vector2 p, int finger) override { host_.Press(p, finger); }
-    void Release(int finger) override { host_.Release(finger); }
-    void StepFrame() override { host_.Step(); }
-    double frameSeconds() const override { return host_.frameSeconds(); }
-
-private:
-    HeadlessHost& host_;
-};
-
-// The simulator's player in the window: its touches go in as the window's would.
-class WindowTouches : public Vantu::Keyfall::RunTouchHost {
-public:
-    explicit WindowTouches(SdlHost& host) : host_(host) {}
-    World& world() override { return host_.world(); }
-    void Press(Vector2 p, int finger) override {
-        last_[finger & 15] = p;
-        host_.world().input().TouchDown(finger, p);
-    }
-    void Release(int finger) override { host_.world().input().TouchUp(finger, last_[finger & 15]); }
-    void StepFrame() override {
-        // Once the window is closed the run is wound up quickly, out of sight.
-        if (closed_ || !host_.RunFrame()) {
-            closed_ = true;
-            host_.world().input().BeginFrame();
-            host_.world().Tick(1.0 / 3);
-        }
-    }
-    double frameSeconds() const override { return 1.0 / 60; }
-
-private:
-    SdlHost& host_;
-    Vector2 last_[16];
-    bool closed_ = false;
-};
-
-void PrintSummary(const Vantu::Keyfall::RunSummary& s) {
-    std::printf("%s\n", Json::Dump(s.ToJson()).c_str());
-}
-
-// The song to play, with its music.
-struct Chosen {
-    Vantu::Keyfall::SongTileData tiles;
-    AudioClipPtr music;
-};
-
 using Vantu::Keyfall::SongFetcher;
-
-void PrintProgress(float fraction) {
-    Log::Progress("download", fraction);
-}
-
-// The first built-in song (by name) whose tile data reads; false when the content has not been built.
-bool FirstBuiltInSong(World& world, SongFetcher::Song& out) {
-    std::vector<std::string> ids;
-    std::error_code ec;
-    for (auto& entry : std::filesystem::directory_iterator(Resources::root() / "songs", ec))
-        if (entry.path().extension() == ".bytes") ids.push_back(entry.path().stem().string());
-    std::sort(ids.begin(), ids.end());
-    for (auto& id : ids)
-        if (SongFetcher::LoadBuiltIn(world, id, out)) return true;
-    return false;
-}
 
 // The catalogue through the game manager, refreshed as the start-up does it.
 bool LoadCatalogue(const SongFetcher::Step& step, Vantu::Keyfall::StoreDataModel& catalogue,
@@ -247,90 +186,177 @@ int ListCatalogue(const SongFetcher::Step& step) {
     return 0;
 }
 
-// The catalogue as the game has it; a built-in song needs it only for its speeds.
-bool TryCatalogue(const SongFetcher::Step& step, Vantu::Keyfall::StoreDataModel& catalogue) {
-    std::string error;
-    if (LoadCatalogue(step, catalogue, &error)) return true;
-    std::printf("muvra: no catalogue from %s (%s)\n", ContentSettings::BaseUrl().c_str(), error.c_str());
+// The first built-in song (by name) whose tile data reads; false when the content has not been built.
+bool FirstBuiltInSong(Vantu::Keyfall::SongDataModel& out) {
+    std::vector<std::string> ids;
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(Resources::root() / "songs", ec))
+        if (entry.path().extension() == ".bytes") ids.push_back(entry.path().stem().string());
+    std::sort(ids.begin(), ids.end());
+    for (auto& id : ids)
+        if (auto tiles = Vantu::Keyfall::SaveBinarySongDataSystem::LoadTileDataFromResource(id)) {
+            out = tiles->songDataModel;
+            out.storeID = id;
+            out.songURL.clear();
+            return true;
+        }
     return false;
 }
 
-void Take(SongFetcher::Song& song, Chosen& chosen) {
-    if (!song.clip)
-        std::printf("muvra: %s has no music; playing without it\n", song.tiles.songDataModel.storeID.c_str());
-    chosen.tiles = std::move(song.tiles);
-    chosen.music = std::move(song.clip);
+// A tile document of the player's own (or the code-made demo) played as a built-in song: the game
+// screen reads it and its music from here instead of the resources.
+void HandInSong(Vantu::Keyfall::SongTileData tiles, AudioClipPtr music, Vantu::Keyfall::SongDataModel& song) {
+    using Vantu::Keyfall::MainGameSceneController;
+    if (tiles.songDataModel.storeID.empty()) tiles.songDataModel.storeID = "own_song";
+    song = tiles.songDataModel;
+    song.songURL.clear();
+    auto document = std::make_shared<Vantu::Keyfall::SongTileData>(std::move(tiles));
+    MainGameSceneController::programTiles = [document](const std::string&) {
+        return std::optional<Vantu::Keyfall::SongTileData>(*document);
+    };
+    MainGameSceneController::programMusic = [music](const std::string&) { return music; };
 }
 
-// --song: the catalogue's record, built in or through the level loader; a built-in song is played
-// without a catalogue too, at the speeds of its own document.
-bool LoadCatalogueSong(World& world, const SongFetcher::Step& step, const std::string& storeID,
-                       Chosen& chosen) {
-    SongFetcher::Song song;
-    Vantu::Keyfall::StoreDataModel catalogue;
-    const bool listed = TryCatalogue(step, catalogue);
-    auto found = std::find_if(catalogue.listAllSongs.begin(), catalogue.listAllSongs.end(),
-                              [&](auto& s) { return s.storeID == storeID; });
-    if (found == catalogue.listAllSongs.end()) {
-        if (SongFetcher::LoadBuiltIn(world, storeID, song)) {
-            std::printf("muvra: %s is built in (not in the catalogue)\n", storeID.c_str());
-            Take(song, chosen);
-            return true;
-        }
-        std::fprintf(stderr, "muvra: no song %s%s\n", storeID.c_str(),
-                     listed ? " in the catalogue (muvra --list shows them)" : "");
-        return false;
+// Frames until the landing screen; a simulated player (or nobody at a headless game) logs in as a
+// guest on a first launch.
+bool ReachLanding(Vantu::Keyfall::GameScriptHost& game, bool tapGuest, double maxSeconds,
+                  const std::function<bool()>& open) {
+    for (double t = 0; t < maxSeconds && open(); t += game.FrameSeconds()) {
+        if (game.CurrentScene() == "Landing") return true;
+        std::string why;
+        if (tapGuest && game.IsShown("guestButton") && game.Tap("guestButton", why))
+            std::printf("muvra: a simulated player logs in as a guest\n");
+        game.Frame();
     }
-    std::string error;
-    if (!SongFetcher::Fetch(world, step, *found, song, &error, PrintProgress)) {
-        std::fprintf(stderr, "muvra: %s\n", error.c_str());
-        return false;
-    }
-    std::printf("muvra: %s version %d, %zu tiles, %s\n", storeID.c_str(), found->version,
-                song.tiles.titledata.size(), song.builtIn ? "built in" : "from the content server");
-    Take(song, chosen);
-    return true;
+    return game.CurrentScene() == "Landing";
 }
 
-// No song asked for: the catalogue's first built-in song, else the first one found in the resources.
-bool DefaultSong(World& world, const SongFetcher::Step& step, Chosen& chosen) {
-    SongFetcher::Song song;
-    Vantu::Keyfall::StoreDataModel catalogue;
-    if (TryCatalogue(step, catalogue))
-        for (auto& record : catalogue.listAllSongs)
-            if (record.songURL.empty() && SongFetcher::Fetch(world, step, record, song, nullptr)) {
-                std::printf("muvra: playing the built-in song %s\n", record.storeID.c_str());
-                Take(song, chosen);
-                return true;
-            }
-    if (!FirstBuiltInSong(world, song)) return false;
-    std::printf("muvra: playing the built-in song %s\n", song.tiles.songDataModel.storeID.c_str());
-    Take(song, chosen);
-    return true;
-}
-
-// Decides what plays; 0 when there is a song, else the exit code.
-int ChooseSong(const Options& o, World& world, const SongFetcher::Step& step, Chosen& chosen) {
+// The song the options ask for, chosen as the home list would choose it; false (said) when none.
+bool ChooseSong(const Options& o, Vantu::Keyfall::GameScriptHost& game) {
+    Vantu::Keyfall::SongDataModel song;
     if (!o.tiles.empty()) {
-        if (!LoadTiles(o.tiles, chosen.tiles)) return 1;
+        Vantu::Keyfall::SongTileData tiles;
+        if (!LoadTiles(o.tiles, tiles)) return false;
+        AudioClipPtr music;
         if (!o.audio.empty()) {
             std::string error;
-            chosen.music = world.Service<AudioSystem>().loader()->LoadFile(o.audio, error);
+            music = game.world().Service<AudioSystem>().loader()->LoadFile(o.audio, error);
             // The run works without its music: only the sound is missing.
-            if (!chosen.music)
+            if (!music)
                 std::fprintf(stderr, "muvra: music %s not loaded (%s); playing without it\n", o.audio.c_str(),
                              error.c_str());
         }
-        return 0;
+        HandInSong(std::move(tiles), std::move(music), song);
+        Vantu::Keyfall::GameScriptHost::PlaySong(song);
+        return true;
     }
-    if (!o.song.empty()) return LoadCatalogueSong(world, step, o.song, chosen) ? 0 : 1;
-    if (DefaultSong(world, step, chosen)) return 0;
+    if (!o.song.empty()) {
+        std::string outcome;
+        if (game.OpenSong(o.song, outcome)) {
+            std::printf("muvra: %s: %s\n", o.song.c_str(), outcome.c_str());
+            return true;
+        }
+        if (auto tiles = Vantu::Keyfall::SaveBinarySongDataSystem::LoadTileDataFromResource(o.song)) {
+            std::printf("muvra: %s is built in (not in the catalogue)\n", o.song.c_str());
+            song = tiles->songDataModel;
+            song.storeID = o.song;
+            song.songURL.clear();
+            Vantu::Keyfall::GameScriptHost::PlaySong(song);
+            return true;
+        }
+        std::fprintf(stderr, "muvra: no song %s (%s; muvra --list shows them)\n", o.song.c_str(),
+                     outcome.c_str());
+        return false;
+    }
+    if (auto* store = Vantu::Keyfall::GameManager::Instance().StoreData())
+        for (auto& record : store->listAllSongs)
+            if (record.songURL.empty() &&
+                Vantu::Keyfall::SaveBinarySongDataSystem::LoadTileDataFromResource(record.storeID)) {
+                std::printf("muvra: playing the built-in song %s\n", record.storeID.c_str());
+                Vantu::Keyfall::GameScriptHost::PlaySong(record);
+                return true;
+            }
+    if (FirstBuiltInSong(song)) {
+        std::printf("muvra: playing the built-in song %s\n", song.storeID.c_str());
+        Vantu::Keyfall::GameScriptHost::PlaySong(song);
+        return true;
+    }
     std::printf(
-        "muvra: no built-in songs in %s (the content is made by cmake --build); "
-        "playing the demo song\n",
+        "muvra: no built-in songs in %s (the content is made by cmake --build); playing the demo song\n",
         (Resources::root() / "songs").string().c_str());
-    chosen.tiles = MuvraApp::DemoSong::Tiles();
-    chosen.music = MuvraApp::DemoSong::Music(chosen.tiles);
+    auto tiles = MuvraApp::DemoSong::Tiles();
+    auto music = MuvraApp::DemoSong::Music(tiles);
+    HandInSong(std::move(tiles), std::move(music), song);
+    Vantu::Keyfall::GameScriptHost::PlaySong(song);
+    return true;
+}
+
+// The game screen's controller while it is open.
+Vantu::Keyfall::MainGameSceneController* GameScreen() {
+    auto* stack = SceneStack::Instance();
+    auto* scene = stack ? stack->Find("MainGame") : nullptr;
+    return scene ? scene->gameObject().GetComponent<Vantu::Keyfall::MainGameSceneController>() : nullptr;
+}
+
+// How well the music kept to the board.
+void PrintMusicFigures() {
+    auto* game = GameScreen();
+    if (!game) return;
+    const auto& f = game->MusicFigures();
+    std::printf(
+        "muvra: music against the board over %.1f s: worst drift %.1f ms, median %.1f ms, %d jump(s), "
+        "audio offset %d ms\n",
+        f.longestSeconds, f.worstSeconds * 1000, f.MedianSeconds() * 1000, f.jumps, game->audioOffsetMs());
+}
+
+// A song on the game screen: the game starts as it always does, the song is chosen once the landing
+// screen is there, then a person, the listen mode or a simulated player plays it.
+int PlaySongOnGameScreen(const Options& o, Vantu::Keyfall::GameScriptHost& game, bool simulated,
+                         const std::function<bool()>& open) {
+    if (!ReachLanding(game, simulated || o.bot || o.autoPlay, 120, open)) {
+        std::fprintf(stderr, "muvra: the game did not reach the landing screen (%s)\n",
+                     game.CurrentScene().c_str());
+        return 1;
+    }
+    Vantu::Keyfall::GameConsts::isPlayAuto = o.autoPlay;
+    if (!ChooseSong(o, game)) return 1;
+    // The download's progress on the console as on the screen, and what was played once it is ready.
+    Vantu::Keyfall::MainGameSceneController* screen = nullptr;
+    for (int frame = 0; frame < 120 && !(screen = GameScreen()); ++frame) game.Frame();
+    if (screen && screen->levelLoader)
+        screen->levelLoader->OnDownloadSongProgress.Connect(
+            decltype(screen->levelLoader->OnDownloadSongProgress)::Callback::FromCallable(
+                [](float p) { Log::Progress("download", p); }));
+    if (o.bot || simulated) {
+        Platform::ScriptBotOrder order;
+        order.maxSeconds = o.seconds > 0 ? o.seconds : 30;
+        std::string outcome;
+        const bool played = game.Bot(order, outcome);
+        if (auto* game = GameScreen(); game && game->TilesData()) {
+            const auto& song = game->LevelData().songData;
+            std::printf("muvra: %s version %d, %zu tiles, %s\n", song.storeID.c_str(), song.version,
+                        game->TilesData()->titledata.size(),
+                        song.songURL.empty() ? "built in" : "from the content server");
+        }
+        std::printf("muvra: the simulated player: %s\n", outcome.c_str());
+        std::printf("%s\n", Json::Dump(game.lastRun().ToJson()).c_str());
+        PrintMusicFigures();
+        return played || game.lastRun().endReason == "time" ? 0 : 1;
+    }
+    // Listen mode: nobody is there to read the tutorial of a first run.
+    if (o.autoPlay) {
+        for (int frame = 0; frame < 600 && open() && screen &&
+                            screen->currentState !=
+                                Vantu::Keyfall::MainGameSceneController::UIState::TransitioningToGamePlay;
+             ++frame)
+            game.Frame();
+        game.ReadTutorial();
+    }
+    const double began = game.world().time().realtimeSinceStartup;
+    while (open() && (o.seconds <= 0 || game.world().time().realtimeSinceStartup - began < o.seconds))
+        game.Frame();
+    std::printf("muvra: left on %s\n", game.CurrentScene().c_str());
+    PrintMusicFigures();
     return 0;
 }
 
@@ -359,59 +385,30 @@ int RunScript(Platform::ScriptHost& game, const std::string& path) {
     return runner.RunText(text.str());
 }
 
-// The player as this launch found them.
-void PrintPlayer(const Backends::PlayerServices& player) {
-    auto& profile = Vantu::Keyfall::ProfileHelper::Instance();
-    std::printf("muvra: player %s: %d hearts, %d diamonds, %d stars, %d crowns\n",
-                player.ready() ? "ready" : "not ready", profile.CurrentLife(), profile.CurrentDiamond(),
-                profile.TotalStars(), profile.TotalCrowns());
-}
-
-// A bot's run as the game counts it: a heart before, the best results after.
-bool SpendHeartOrSay(Backends::PlayerServices& player) {
-    if (player.SpendHeart()) return true;
-    std::printf("muvra: no hearts left; the next one comes in %d s\n", player.SecondsToNextHeart());
-    return false;
-}
-
-int RunHeadless(const Options& o) {
+// The catalogue's songs, fetched as the start-up fetches the catalogue.
+int RunList(const Options& o) {
     HeadlessHost host(540, 960, 60);
     HeadlessAudio::Install(host.world());
     Backends::DesktopServices services(host.world(), ServiceOptions(o));
     PointAtContent(o);
-    // Short frames while waiting for the network, so the board's clock hardly moves.
     SongFetcher::Step step = [&host] {
         host.StepFrame(0.002);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return true;
     };
-    if (o.list) return ListCatalogue(step);
-    Backends::PlayerServices player(host.world(), services.dataDir());
-    player.WaitUntilReady(step);
-    PrintPlayer(player);
-    Chosen chosen;
-    if (int code = ChooseSong(o, host.world(), step, chosen)) return code;
-    if (!SpendHeartOrSay(player)) return 3;
-    player.SetOnGameScreen(true);
-    HeadlessTouches touches(host);
-    std::printf("muvra: a simulated player plays \"%s\" on the headless board\n",
-                chosen.tiles.songDataModel.name.c_str());
-    auto summary = MuvraApp::BotRun::Play(touches, chosen.tiles, std::move(chosen.music),
-                                          o.seconds > 0 ? o.seconds : 30);
-    PrintSummary(summary);
-    player.SetOnGameScreen(false);
-    player.RunEnded(chosen.tiles.songDataModel.storeID, summary.score, summary.starSteps);
-    for (int i = 0; i < 10; ++i) step();  // the upload's answer
-    PrintPlayer(player);
-    if (!o.screenshot.empty() && SaveScreenshot(host.world(), o.screenshot, 540, 960))
-        std::printf("screenshot: %s\n", o.screenshot.c_str());
+    const int code = ListCatalogue(step);
     services.Shutdown();
-    return 0;
+    return code;
 }
 
 }  // namespace
 
-// The game from its first scene, headless: as far as the landing screen, or the script's end.
+bool SongMode(const Options& o) {
+    return !o.song.empty() || !o.tiles.empty() || o.bot || o.autoPlay;
+}
+
+// The game from its first scene, headless: as far as the landing screen, the script's end, or a song
+// played on the game screen by a simulated player.
 int RunHeadlessGame(const Options& o) {
     Backends::HeadlessGame::Options g;
     g.content = o.content;
@@ -427,6 +424,17 @@ int RunHeadlessGame(const Options& o) {
     };
     Backends::HeadlessGame game(g);
     if (!o.script.empty()) return RunScript(game, o.script);
+    auto shoot = [&] {
+        std::string where;
+        if (!o.screenshot.empty() &&
+            game.Screenshot(std::filesystem::path(o.screenshot).stem().string(), where))
+            std::printf("screenshot: %s\n", where.c_str());
+    };
+    if (SongMode(o)) {
+        const int code = PlaySongOnGameScreen(o, game, true, [] { return true; });
+        shoot();
+        return code;
+    }
     // On a first launch nobody is there to choose: the simulated player logs in as a guest.
     game.RunUntilScene("NewSplashScreen", 5);
     game.Run(0.5);
@@ -436,15 +444,12 @@ int RunHeadlessGame(const Options& o) {
     const bool landed = game.RunUntilScene("Landing", o.seconds > 0 ? o.seconds : 120);
     std::printf("muvra: %s after %.2f s of game time\n",
                 landed ? "the landing screen" : game.CurrentScene().c_str(), game.gameSeconds());
-    if (!o.screenshot.empty()) {
-        std::string where;
-        if (game.Screenshot(std::filesystem::path(o.screenshot).stem().string(), where))
-            std::printf("screenshot: %s\n", where.c_str());
-    }
+    shoot();
     return landed ? 0 : 1;
 }
 
-// The game in the window until it is closed, the player quits, --seconds pass or the script ends.
+// The game in the window until it is closed, the player quits, --seconds pass or the script ends; with
+// a song, straight on to the game screen once the landing screen is there.
 int RunWindowGame(const Options& o, SdlHost& host) {
     Backends::DesktopServices services(host.world(), ServiceOptions(o));
     PointAtContent(o);
@@ -452,6 +457,10 @@ int RunWindowGame(const Options& o, SdlHost& host) {
     int code = 0;
     if (!o.script.empty()) {
         code = RunScript(game, o.script);
+    } else if (SongMode(o)) {
+        code = PlaySongOnGameScreen(o, game, false, [&game] { return !game.closed(); });
+        std::printf("muvra: %llu frames%s\n", static_cast<unsigned long long>(host.world().time().frameCount),
+                    host.audio() && host.audio()->hasDevice() ? "" : " (no audio device)");
     } else {
         const Uint64 started = SDL_GetTicks64();
         host.Run([&] { return o.seconds <= 0 || (SDL_GetTicks64() - started) / 1000.0 < o.seconds; });
@@ -481,90 +490,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "muvra: %s; close it first\n", lockError.c_str());
         return 1;
     }
+    if (o.list) return RunList(o);
 
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     std::unique_ptr<SdlHost> host;
     std::string error = "no DISPLAY or WAYLAND_DISPLAY";
-    if (!o.headless && !o.list && ((display && *display) || (wayland && *wayland))) {
+    if (!o.headless && ((display && *display) || (wayland && *wayland))) {
         SdlHost::Options w;
         w.fullScreen = o.fullScreen;
         w.vsync = o.vsync;
         host = SdlHost::Create(w, error);
     }
-    const bool game = o.song.empty() && o.tiles.empty() && !o.list && !o.bot && !o.autoPlay;
-    if (game) {
-        if (!host) {
-            std::printf("muvra: no display (%s); the game runs headless\n",
-                        o.headless ? "asked for" : error.c_str());
-            return RunHeadlessGame(o);
-        }
-        return RunWindowGame(o, *host);
-    }
     if (!host) {
-        if (!o.list)
-            std::printf("muvra: no display (%s); a simulated player plays headless\n",
-                        o.headless ? "asked for" : error.c_str());
-        return RunHeadless(o);
+        std::printf(SongMode(o) ? "muvra: no display (%s); a simulated player plays headless\n"
+                                : "muvra: no display (%s); the game runs headless\n",
+                    o.headless ? "asked for" : error.c_str());
+        return RunHeadlessGame(o);
     }
-
-    Backends::DesktopServices services(host->world(), ServiceOptions(o));
-    PointAtContent(o);
-    // The window stays alive (and closable) while a song downloads.
-    SongFetcher::Step step = [&host] { return host->RunFrame(); };
-    Backends::PlayerServices player(host->world(), services.dataDir());
-    player.AskSocialConsent();
-    player.WaitUntilReady(step);
-    PrintPlayer(player);
-    Chosen chosen;
-    if (int code = ChooseSong(o, host->world(), step, chosen)) return code;
-
-    if (o.bot) {
-        if (!SpendHeartOrSay(player)) return 3;
-        WindowTouches touches(*host);
-        const Uint64 began = SDL_GetTicks64();
-        player.SetOnGameScreen(true);
-        auto summary = MuvraApp::BotRun::Play(touches, chosen.tiles, std::move(chosen.music),
-                                              o.seconds > 0 ? o.seconds : 0);
-        player.SetOnGameScreen(false);
-        player.RunEnded(chosen.tiles.songDataModel.storeID, summary.score, summary.starSteps);
-        PrintSummary(summary);
-        std::printf("muvra: %llu frames in %.1f s of wall time\n",
-                    static_cast<unsigned long long>(host->world().time().frameCount),
-                    (SDL_GetTicks64() - began) / 1000.0);
-        if (!o.screenshot.empty()) host->SaveWindowPng(o.screenshot);
-        services.Shutdown();
-        return 0;
-    }
-
-    player.SetOnGameScreen(true);
-    MuvraApp::PlaySession::PlayerHooks hooks;
-    hooks.spendHeart = [&player] { return player.SpendHeart(); };
-    hooks.secondsToNextHeart = [&player] { return player.SecondsToNextHeart(); };
-    hooks.runEnded = [&player](const std::string& storeID, int score, int starSteps) {
-        player.RunEnded(storeID, score, starSteps);
-    };
-    auto& session = MuvraApp::PlaySession::Start(host->world(), std::move(chosen.tiles),
-                                                 std::move(chosen.music), o.autoPlay, std::move(hooks));
-    const Uint64 started = SDL_GetTicks64();
-    // No screen lies behind the board here: the back key leaves the game.
-    host->Run([&] {
-        if (host->world().input().GetKeyDown(KeyCode::Escape)) return false;
-        return o.seconds <= 0 || (SDL_GetTicks64() - started) / 1000.0 < o.seconds;
-    });
-    if (!o.screenshot.empty()) {
-        bool ok = host->SaveWindowPng(o.screenshot);
-        std::printf("screenshot %s: %s\n", ok ? "saved" : "failed", o.screenshot.c_str());
-    }
-    const auto& drift = session.follower->drift();
-    std::printf(
-        "muvra: music and board together for %.1f s at most; drift at its end %+.1f ms, worst %.1f ms, "
-        "%d correction(s)\n",
-        drift.longestSeconds, drift.finalSeconds * 1000, drift.worstSeconds * 1000, drift.corrections);
-    std::printf("muvra: %d run(s), last score %d, music at %.2f s%s\n", session.runs,
-                Counter::GetQuantity(Counter::KeyScore), session.music->time(),
-                host->audio() && host->audio()->hasDevice() ? "" : " (no audio device)");
-    PrintPlayer(player);
-    services.Shutdown();
-    return 0;
+    return RunWindowGame(o, *host);
 }

@@ -174,7 +174,8 @@ void BuildProgress(GameObject& uiRoot, float viewWidth, float viewHeight, BoardS
     Look(fill, "progress_fill", {viewWidth, kBarHeight}, {0, 0.5f}, BoardDrawingOrder::kProgressFill);
     bar.progressBar = &fill;
     for (int i = 0; i < 6; ++i) {
-        float x = -viewWidth / 2 + viewWidth * static_cast<float>(i + 1) / 6 - kMarkSize / 2;
+        // The last mark (the third crown) stays whole inside the view's right edge.
+        float x = -viewWidth / 2 + (viewWidth - kMarkSize) * static_cast<float>(i + 1) / 6 - kMarkSize / 2;
         const char* empty = i < 3 ? "star_empty" : "crown_empty";
         const char* full = i < 3 ? "star_full" : "crown_full";
         auto& off = panel.AddChild("inactiveStar" + std::to_string(i)).At({x, 0, 0});

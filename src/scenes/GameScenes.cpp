@@ -13,10 +13,15 @@
 #include "meta/navigation/SceneManager.h"
 #include "platform/audio/AudioSource.h"
 #include "scenes/AccountScenes.h"
+#include "scenes/AdScenes.h"
 #include "scenes/ForceUpdatePopup.h"
+#include "scenes/HomeScenes.h"
 #include "scenes/LandingScene.h"
+#include "scenes/MainGameScene.h"
 #include "scenes/NavigationScenes.h"
 #include "scenes/NoInternetPopup.h"
+#include "scenes/ResultScenes.h"
+#include "scenes/ShopScenes.h"
 #include "scenes/SplashScreenScene.h"
 
 namespace Vantu::Keyfall {
@@ -65,8 +70,13 @@ void GameScenes::Register() {
     NavigationScenes::RegisterScenes(*stack_);
     NavigationScenes::RegisterPopups(*popups_);
     AccountScenes::RegisterPopups(*popups_);
+    HomeScenes::Register(*popups_);
+    ShopScenes::Register(*stack_, *popups_);
+    AdScenes::Register(*stack_, *popups_);
+    MainGameScene::Register(*stack_, *popups_);
     popups_->allPopUps.push_back({std::string(ToString(PopupName::noInternetPopup)), NoInternetPopup::Build});
     popups_->allPopUps.push_back({std::string(ToString(PopupName::ForceUpdate)), ForceUpdatePopup::Build});
+    ResultScenes::Register(*stack_);
 
     stack_->Register(
         NameOf(Scenes::NewSplashScreen),

@@ -1,9 +1,17 @@
 #include "scenes/GameScriptHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
+#include "core/game/GameManager.h"
+#include "core/profile/ProfileHelper.h"
+#include "gameplay/field/InGameUIController.h"
+#include "gameplay/sim/RunDriver.h"
+#include "meta/economy/HighScoreManager.h"
+#include "meta/game/MainGameSceneController.h"
 #include "meta/navigation/PopupManager.h"
+#include "meta/navigation/SceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -13,6 +21,7 @@
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UICanvas.h"
 #include "platform/ui/UIInput.h"
+#include "scenes/ScriptRunTouches.h"
 
 namespace Vantu::Keyfall {
 
@@ -141,6 +150,23 @@ bool GameScriptHost::Drag(std::string_view path, float dx, float dy, std::string
     return true;
 }
 
+bool GameScriptHost::Scroll(std::string_view path, float notches, std::string& why) {
+    Frame();
+    GameObject* object = FindShown(path);
+    auto* rect = object ? object->GetComponent<RectTransform>() : nullptr;
+    if (!rect) {
+        why = object ? object->name() + " is not a UI object" : "no shown object " + std::string(path);
+        return false;
+    }
+    // The pointer rests over the object's middle while the wheel turns, as a desktop player scrolls.
+    const Vector3 at =
+        UICanvas::UICamera(world_).WorldToScreenPoint({rect->worldCenter().x, rect->worldCenter().y, 0});
+    world_.input().Wheel(notches, {at.x, at.y});
+    Frame();
+    Frame();
+    return true;
+}
+
 void GameScriptHost::Back() {
     world_.input().KeyDown(KeyCode::Escape);
     Frame();
@@ -166,6 +192,99 @@ std::vector<std::string> GameScriptHost::OpenPopups() {
         for (auto* popup : templates->popUpStack)
             if (popup && !popup->isDestroyed()) popups.push_back(popup->name());
     return popups;
+}
+
+// A run's result as the results screen records it: each best only ever rises.
+bool GameScriptHost::RecordRun(const std::string& song, int score, int stars, int crowns,
+                               std::string& outcome) {
+    auto& scores = HighScoreManager::Instance();
+    if (!scores.isInit) {
+        outcome = "the player's record is not ready";
+        return false;
+    }
+    scores.UpdateHighScore(song, score, ScoreType::Score);
+    scores.UpdateHighScore(song, stars, ScoreType::Star);
+    scores.UpdateHighScore(song, crowns, ScoreType::Crown);
+    ProfileHelper::Instance().SaveLocalUserData();
+    outcome = song + ": best " + std::to_string(scores.GetHighScore(song, ScoreType::Score)) + ", totals " +
+              std::to_string(scores.TotalStars()) + " stars, " + std::to_string(scores.TotalCrowns()) +
+              " crowns";
+    return true;
+}
+
+void GameScriptHost::PlaySong(const SongDataModel& song) {
+    auto& manager = GameManager::Instance();
+    if (!manager.SessionData()) manager.SetSessionData(std::make_shared<SessionDataModel>());
+    auto level = std::make_shared<LevelDataModel>();
+    level->songData = song;
+    manager.SessionData()->currentLevel = std::move(level);
+    SceneManager::Instance().OpenScene(ProjectConstants::Scenes::MainGame);
+}
+
+bool GameScriptHost::OpenSong(std::string_view storeID, std::string& outcome) {
+    auto store = GameManager::Instance().StoreData();
+    if (!store) {
+        outcome = "no catalogue yet";
+        return false;
+    }
+    for (const auto& song : store->listAllSongs) {
+        if (song.storeID != storeID) continue;
+        PlaySong(song);
+        outcome = song.name + (song.songURL.empty() ? " (built in)" : " (downloaded)");
+        return true;
+    }
+    outcome = "no song " + std::string(storeID) + " in the catalogue";
+    return false;
+}
+
+void GameScriptHost::ReadTutorial() {
+    auto popups = OpenPopups();
+    if (std::find(popups.begin(), popups.end(), ToString(PopupName::TutorialPopup)) == popups.end()) return;
+    for (const char* button : {"nextButton", "doneButton"}) {
+        std::string why;
+        for (int frame = 0; frame < 120 && !IsShown(button); ++frame) Frame();
+        if (IsShown(button)) Tap(button, why);
+    }
+}
+
+bool GameScriptHost::Bot(const Platform::ScriptBotOrder& order, std::string& outcome) {
+    // The run appears once the screen has prepared it: give it the time a download takes.
+    MainGameSceneController* game = nullptr;
+    for (double waited = 0; waited < 30; waited += FrameSeconds()) {
+        if (auto* stack = SceneStack::Instance())
+            if (auto* scene = stack->Find(ProjectConstants::GetSceneName(ProjectConstants::Scenes::MainGame)))
+                game = scene->gameObject().GetComponent<MainGameSceneController>();
+        if (game && game->currentState == MainGameSceneController::UIState::TransitioningToGamePlay &&
+            game->TilesData() && game->gamelogic && game->noteField)
+            break;
+        game = nullptr;
+        Frame();
+    }
+    if (!game) {
+        outcome = "no run on screen";
+        return false;
+    }
+    // The tutorial of the first runs: the player reads it and goes on.
+    ReadTutorial();
+    RunOptions options;
+    // A perfect player plays one pass; one told to miss plays on until it does.
+    options.passes = order.missAfter >= 0 ? 100 : 1;
+    options.maxSeconds = order.maxSeconds;
+    if (order.missAfter >= 0) {
+        options.bot.kind = SimBot::Kind::MissAfter;
+        options.bot.after = order.missAfter;
+    }
+    ScriptRunTouches touches(
+        world_, [this] { Frame(); }, FrameSeconds());
+    RunDriver driver(touches,
+                     {game->gamelogic, game->noteField, game->noteField->noteCamera,
+                      game->noteField->lineRoot, game->noteField->StartTile()},
+                     options);
+    lastRun_ = driver.RunPrepared(*game->TilesData());
+    const RunSummary& summary = lastRun_;
+    outcome = "score " + std::to_string(summary.score) + ", " + std::to_string(summary.tilesConsumed) +
+              " tiles, ended by " + summary.endReason;
+    return summary.endReason != "time" && summary.endReason != "empty";
 }
 
 }  // namespace Vantu::Keyfall

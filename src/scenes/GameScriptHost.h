@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "content/tiles/SongDataModel.h"
+#include "gameplay/sim/RunSummary.h"
 #include "platform/core/World.h"
 #include "platform/script/ScriptHost.h"
 
@@ -24,19 +26,32 @@ public:
     std::optional<std::string> TextOf(std::string_view path) override;
     bool Tap(std::string_view path, std::string& why) override;
     bool Drag(std::string_view path, float dx, float dy, std::string& why) override;
+    bool Scroll(std::string_view path, float notches, std::string& why) override;
     void Back() override;
     std::string CurrentScene() override;
     std::vector<std::string> OpenPopups() override;
+    bool RecordRun(const std::string& song, int score, int stars, int crowns, std::string& outcome) override;
+    // The simulated player on the game screen's run: from its start tile to its loss (or the end of
+    // its first pass). What follows the loss (the continue offer, the results) stays on screen.
+    bool Bot(const Platform::ScriptBotOrder& order, std::string& outcome) override;
+    // The tutorial popup, when it is open, read to its end as a player would.
+    void ReadTutorial();
+    // What the simulated player's last run came to.
+    const RunSummary& lastRun() const { return lastRun_; }
+    // The catalogue's song as the session's level, then the game screen.
+    bool OpenSong(std::string_view storeID, std::string& outcome) override;
+    // The same for a song record of the caller's (a tile document of its own).
+    static void PlaySong(const SongDataModel& song);
 
     // The shown object a script means by a name or a path of names; nullptr when none is shown.
     Platform::GameObject* FindShown(std::string_view path);
 
-protected:
     Platform::World& world() { return world_; }
 
 private:
     bool ScreenPointOf(Platform::GameObject& object, Platform::Vector2& point, std::string& why);
     Platform::World& world_;
+    RunSummary lastRun_;
 };
 
 }  // namespace Vantu::Keyfall

@@ -3,6 +3,7 @@
 #include "core/game/GameManager.h"
 #include "core/profile/ProfileHelper.h"
 #include "core/services/PlatformServices.h"
+#include "meta/ads/IronSourceMediationHelper.h"
 #include "meta/navigation/SceneManager.h"
 #include "platform/Log.h"
 #include "reporting/analytics/AnalyticsHelper.h"
@@ -80,7 +81,7 @@ void GameStartupServices::InitializeKeepers() {
 }
 
 void GameStartupServices::InitializeAds() {
-    // This build has no advertisement service to start; the screens that offer one find none.
+    IronSourceMediationHelper::Instance().Initialize();
 }
 
 void GameStartupServices::InitializeAnalytics(int numStart) {

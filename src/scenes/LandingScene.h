@@ -12,6 +12,8 @@ public:
     static constexpr float TOP_BAR_HEIGHT = 160;
     static constexpr float TAB_BAR_HEIGHT = 180;
     static constexpr float MARGIN = 40;
+    // The privacy page the settings page opens.
+    static constexpr const char* PRIVACY_URL = "https://muvra.example/privacy";
     static LandingSceneController* Build(Platform::SceneBuild& build);
 };
 

@@ -1,181 +1,210 @@
 #include "scenes/SharePanelScene.h"
 
 #include <functional>
+#include <string>
 
 #include "core/localization/TextKeys.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Animator.h"
-#include "platform/render/Camera.h"
+#include "platform/render/Palette.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/UIInput.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UICanvas.h"
 #include "reporting/sharing/NewScoreCard.h"
 #include "reporting/sharing/NewShareManager.h"
+#include "scenes/PopupFrame.h"
 #include "scenes/SceneTexts.h"
 #include "scenes/SharePanelSlide.h"
 
 using namespace Platform;
-using Vantu::Keyfall::SceneTexts;
-namespace Keys = Vantu::Utils::TextKeys;
 using Vantu::Keyfall::NewScoreCard;
 using Vantu::Keyfall::NewShareManager;
+using Vantu::Keyfall::PopupFrame;
+using Vantu::Keyfall::SceneTexts;
+namespace Keys = Vantu::Utils::TextKeys;
+namespace P = Platform::Palette;
 
 namespace {
 
-constexpr const char* kFont = "latin";
-// The card and the toast are dark panels: their text is light.
-constexpr Color kText = Color::FromRGB(0xf3f6fc);
-constexpr Color kSoftText = Color::FromRGB(0x9aa6c0);
-constexpr Color kGold = Color::FromRGB(0xffc93c);
-constexpr Color kBackground = Color::FromRGB(0xd6def0);
-constexpr Color kButton = Color::FromRGB(0x3a66ff);
-constexpr float kPanelShownY = -500;
-constexpr float kPanelHiddenY = -1300;
+constexpr float kMargin = 40;
+constexpr float kSheetButtonWidth = 300;
+constexpr float kSheetButtonHeight = 150;
+constexpr float kSheetButtonGap = 24;
+constexpr float kSheetShownY = 0;
+constexpr float kSheetHiddenY = -(SharePanelScene::SHEET_HEIGHT + 80);
+constexpr float kCardHeight = SharePanelScene::CARD_WIDTH / NewShareManager::CARD_ASPECT;
 
-void SetLayerRecursive(GameObject& o, int layer) {
-    o.SetLayer(layer);
-    for (auto& child : o.children()) SetLayerRecursive(*child, layer);
-}
-
-Image& AddImage(GameObject& parent, std::string name, const char* look, Vector3 at, Vector2 size, int order,
-                Color tint = Color::white()) {
-    auto& obj = parent.AddChild(std::move(name)).At(at);
-    auto& image = obj.AddComponent<Image>(Sprite(look), size, tint);
-    image.sortingOrder = order;
-    return image;
-}
-
-Label& AddLabel(GameObject& parent, std::string name, Vector3 at, float size, Color tint, int order,
-                std::string text = {}) {
-    auto& obj = parent.AddChild(std::move(name)).At(at);
-    auto& label = obj.AddComponent<Label>(kFont, size, tint, std::move(text));
-    label.sortingOrder = order;
+Label& Text(RectTransform& box, const char* font, float size, Color color, const std::string& text,
+            float minSize) {
+    box.With<Label>(font, size, color, text);
+    auto& label = box.Get<Label>();
+    label.minFontSize = minSize;
     label.raycastTarget = false;
     return label;
 }
 
-Button& AddButton(GameObject& parent, std::string name, std::string text, Vector3 at, Vector2 size,
-                  int order) {
-    Image& back = AddImage(parent, std::move(name), "button", at, size, order, kButton);
-    AddLabel(back.gameObject(), "label", {0, 0, 0}, 52, Color::white(), order + 1, std::move(text));
-    return back.gameObject().AddComponent<Button>();
+// A corner marker of the card: a point on its edge whose screen position gives the captured rectangle.
+Transform& Marker(RectTransform& card, const char* name, Anchor anchor) {
+    return card.Child(name).Anchored(anchor).Size(0, 0).gameObject().transform();
+}
+
+// The card: what is captured and sent, so it carries the game's name and stands on its own.
+void BuildCard(RectTransform& panel, NewScoreCard& card, SharePanelRefs& refs) {
+    auto& box = panel.Child("card")
+                    .Anchored(Anchor::Center, {0, SharePanelScene::CARD_CENTRE_Y})
+                    .Size(SharePanelScene::CARD_WIDTH, kCardHeight);
+    box.With<Image>(Look{"ui_card", P::PANEL, true});
+    refs.card = &box;
+    card.card = &box.gameObject();
+    card.cardStartPos = &Marker(box, "cardStartPos", Anchor::BottomLeft);
+    card.cardEndPos = &Marker(box, "cardEndPos", Anchor::BottomRight);
+    card.CardTopPos = &Marker(box, "CardTopPos", Anchor::Top);
+
+    auto& brand = box.Child("title").Anchored(Anchor::TopStretch, {0, -40}).Height(56).Margins(60, 0, 60, 0);
+    Text(brand, Font::LatinBold, 40, P::BLUE, "MUVRA", 30).alignment = TextAlignment::Left;
+    auto& best = box.Child("newBest").Anchored(Anchor::TopRight, {-48, -36}).Size(250, 64);
+    best.With<Image>(Look{"ui_pill", P::GOLD, false});
+    Text(best.Child("lbNewBest").Anchored(Anchor::Stretch).Margins(16, 0, 16, 0), Font::LatinBold, 34,
+         P::TEXT_DARK, SceneTexts::Get(Keys::LB_NEW_BEST), 22);
+    card.newBestMarker = &best.gameObject();
+    best.gameObject().SetActive(false);
+
+    auto& song =
+        box.Child("songName").Anchored(Anchor::TopStretch, {0, -112}).Height(80).Margins(60, 0, 60, 0);
+    card.songName = &Text(song, Font::LatinBold, 60, P::TEXT_DARK, "", 36);
+    auto& score =
+        box.Child("score").Anchored(Anchor::TopStretch, {0, -196}).Height(150).Margins(60, 0, 60, 0);
+    card.scoreText = &Text(score, Font::LatinBold, 140, P::SCORE, "0", 80);
+
+    // Stars and crowns side by side on a soft strip at the bottom.
+    auto& strip =
+        box.Child("record").Anchored(Anchor::BottomStretch, {0, 36}).Height(110).Margins(60, 0, 60, 0);
+    strip.With<Image>(Look{"ui_pill", P::PANEL_SOFT, false});
+    struct Tally {
+        const char* icon;
+        const char* iconName;
+        const char* valueName;
+        float x;
+        Label** field;
+    };
+    const Tally tallies[] = {{"star_full", "starIcon", "stars", -180, &card.starsText},
+                             {"crown_full", "crownIcon", "crowns", 170, &card.crownsText}};
+    for (const auto& t : tallies) {
+        strip.Child(t.iconName)
+            .Anchored(Anchor::Center, {t.x - 50, 0})
+            .Size(84, 84)
+            .With<Image>(Look{t.icon, Color::white(), false});
+        auto& value = strip.Child(t.valueName).Anchored(Anchor::Center, {t.x + 50, 0}).Size(110, 90);
+        *t.field = &Text(value, Font::LatinBold, 72, P::TEXT_DARK, "0", 40);
+        (*t.field)->alignment = TextAlignment::Left;
+    }
+}
+
+RectTransform& SheetButton(RectTransform& grid, const char* name, const std::string& text,
+                           std::function<void()> press) {
+    auto& button = grid.Child(name).Size(kSheetButtonWidth, kSheetButtonHeight);
+    button.With<Button>(PopupFrame::SecondaryButton());
+    Text(button.Child("label").Anchored(Anchor::Stretch).Margins(20, 0, 20, 0), Font::LatinBold, 46,
+         P::TEXT_DARK, text, 28);
+    button.Get<Button>().interactable = false;
+    button.OnClick(std::move(press));
+    return button;
+}
+
+void BuildSheet(RectTransform& panel, NewShareManager& manager) {
+    // The animator and its slide stay with the panel; the sheet they move is put away once down.
+    auto& holder = panel.Child("sharePanel").Anchored(Anchor::Stretch);
+    manager.sharePanel = &holder.gameObject();
+    manager.containerPanel = &holder.gameObject();
+    auto& sheet = holder.Child("sheet")
+                      .Anchored(Anchor::BottomStretch, {0, kSheetHiddenY})
+                      .Pivot({0.5f, 0})
+                      .Height(SharePanelScene::SHEET_HEIGHT);
+    sheet.With<Image>(Look{"ui_panel", P::PANEL, true});
+    sheet.gameObject().SetActive(false);
+    auto& title = sheet.Child("lbTitle")
+                      .Anchored(Anchor::TopStretch, {0, -44})
+                      .Height(84)
+                      .Margins(kMargin, 0, kMargin, 0);
+    Text(title, Font::LatinBold, 60, P::TEXT_DARK, SceneTexts::Get(Keys::LB_SHARE_TITLE), 40);
+
+    auto& animator = holder.gameObject().AddComponent<Animator>();
+    animator.AddState("Hidden")
+        .AddState("Showing", NewShareManager::PANEL_MOVE_SECONDS, "Shown")
+        .AddState("Shown")
+        .AddState("Hiding", NewShareManager::PANEL_MOVE_SECONDS, "Hidden")
+        .AddTransition("*", "Showing", "activate")
+        .AddTransition("*", "Hiding", "deactivate");
+    manager.mediaPanelAnimator = &animator;
+    auto& slide = holder.gameObject().AddComponent<SharePanelSlide>();
+    slide.animator = &animator;
+    slide.sheet = &sheet;
+    slide.shownY = kSheetShownY;
+    slide.hiddenY = kSheetHiddenY;
+
+    auto& grid =
+        sheet.Child("targets")
+            .Anchored(Anchor::Top, {0, -160})
+            .Pivot({0.5f, 1})
+            .Size(3 * kSheetButtonWidth + 2 * kSheetButtonGap, 2 * kSheetButtonHeight + kSheetButtonGap);
+    auto& layout = grid.gameObject().AddComponent<GridLayout>();
+    layout.columns = 3;
+    layout.cellSize = {kSheetButtonWidth, kSheetButtonHeight};
+    layout.spacing = {kSheetButtonGap, kSheetButtonGap};
+    NewShareManager* m = &manager;
+    SheetButton(grid, "share_whatsapp", "WhatsApp", [m] { m->shareOnApp(m->whatsapp); });
+    SheetButton(grid, "share_twitter", "Twitter", [m] { m->shareOnApp(m->twitter); });
+    SheetButton(grid, "share_facebook", "Facebook", [m] { m->shareOnApp(m->facebook); });
+    SheetButton(grid, "share_instagram", "Instagram", [m] { m->shareOnApp(m->insta); });
+    SheetButton(grid, "share_sms", SceneTexts::Get(Keys::BTN_SHARE_MESSAGE), [m] { m->shareSMS(); });
+    SheetButton(grid, "share_other", SceneTexts::Get(Keys::BTN_SHARE_OTHER), [m] { m->shareOther(); });
 }
 
 }  // namespace
 
-SharePanelRefs SharePanelScene::Build(World& world, int cameraDepth, bool clearsBackground) {
-    world.Service<UIInput>();
+SharePanelRefs SharePanelScene::Build(RectTransform& parent) {
     SharePanelRefs refs;
-    GameObject& root = world.CreateObject("SharePanel");
+    auto& root = parent.Child("SharePanel").Anchored(Anchor::Stretch);
+    // Everything the manager drives sits under one object, so the panel is shown as a whole.
+    root.gameObject().SetActive(false);
     refs.root = &root;
-
-    auto& cameraObj = root.AddChild("menuCamera").At({0, 0, -10});
-    auto& camera = cameraObj.AddComponent<Camera>();
-    camera.orthographicSize = CANVAS_HEIGHT / 2;
-    camera.depth = cameraDepth;
-    camera.cullingMask = 1u << UI_LAYER;
-    camera.clearsBackground = clearsBackground;
-    camera.backgroundColor = kBackground;
-    refs.menuCamera = &camera;
-
-    // Everything the manager drives sits under one object, so the panel can be shown as a whole.
-    // It is shown by the results screen once the run is known: showing it fills the card.
-    auto& panelRoot = root.AddChild("shareManager");
-    panelRoot.SetActive(false);
-    refs.panel = &panelRoot;
-    auto& manager = panelRoot.AddComponent<NewShareManager>();
+    auto& manager = root.gameObject().AddComponent<NewShareManager>();
     refs.shareManager = &manager;
-    manager.menuCamera = &camera;
+    refs.menuCamera = &UICanvas::UICamera(root.gameObject().world());
+    manager.menuCamera = refs.menuCamera;
 
-    Image& dim = AddImage(panelRoot, "blurBg", "white", {0, 0, 0}, {CANVAS_WIDTH, CANVAS_HEIGHT}, 10,
-                          Color(0.04f, 0.05f, 0.08f, 0.6f));
+    // The dim takes the touches meant for the screen under it; a touch on it puts the panel away.
+    auto& dim = root.Child("blurBg").Anchored(Anchor::Stretch);
+    dim.With<Button>(Look{"white", P::DIM, true});
+    dim.Get<Button>().pressedScale = 1;
+    dim.OnClick([m = &manager] {
+        if (!m->isPanelHidden) m->ActivateSharingPanel();
+    });
     dim.gameObject().SetActive(false);
-    manager.blurBg = &dim;
+    manager.blurBg = &dim.Get<Image>();
     manager.blurBgGameObject = &dim.gameObject();
     auto& dimmer = dim.gameObject().AddComponent<Animator>();
     dimmer.AddState("Off").AddState("On").AddTransition("Off", "On", "", {"isCardOn", 1});
     dimmer.AddTransition("On", "Off", "", {"isCardOn", 0});
     manager.backGroundDimmer = &dimmer;
 
-    // The card: the start and end markers on its lower edge, the top marker on its upper edge.
-    const float cardHeight = CARD_WIDTH / NewShareManager::CARD_ASPECT;
-    auto& cardRoot = panelRoot.AddChild("scoreCard");
-    auto& card = cardRoot.AddComponent<NewScoreCard>();
+    auto& card = root.gameObject().AddComponent<NewScoreCard>();
     refs.scoreCard = &card;
     manager.scoreCard = &card;
-    Image& cardBack =
-        AddImage(cardRoot, "card", "panel", {0, CARD_CENTRE_Y, 0}, {CARD_WIDTH, cardHeight}, 20);
-    GameObject& cardObj = cardBack.gameObject();
-    card.card = &cardObj;
-    cardObj.SetActive(false);
-    card.cardStartPos =
-        &cardObj.AddChild("cardStartPos").At({-CARD_WIDTH / 2, -cardHeight / 2, 0}).transform();
-    card.cardEndPos = &cardObj.AddChild("cardEndPos").At({CARD_WIDTH / 2, -cardHeight / 2, 0}).transform();
-    card.CardTopPos = &cardObj.AddChild("CardTopPos").At({0, cardHeight / 2, 0}).transform();
-    AddLabel(cardObj, "title", {0, 230, 0}, 44, kSoftText, 21, "MUVRA");
-    card.songName = &AddLabel(cardObj, "songName", {0, 140, 0}, 64, kText, 21);
-    card.scoreText = &AddLabel(cardObj, "score", {0, 10, 0}, 150, kGold, 21);
-    AddImage(cardObj, "starIcon", "star_full", {-260, -180, 0}, {110, 110}, 21);
-    card.starsText = &AddLabel(cardObj, "stars", {-150, -180, 0}, 84, kText, 21);
-    AddImage(cardObj, "crownIcon", "crown_full", {140, -180, 0}, {130, 110}, 21);
-    card.crownsText = &AddLabel(cardObj, "crowns", {260, -180, 0}, 84, kText, 21);
-    auto& best =
-        AddLabel(cardObj, "newBest", {330, 240, 0}, 48, kGold, 22, SceneTexts::Get(Keys::LB_NEW_BEST));
-    card.newBestMarker = &best.gameObject();
-    best.gameObject().SetActive(false);
+    BuildCard(root, card, refs);
+    card.card->SetActive(false);
 
-    // The panel of share buttons, below the screen until the animator brings it up.
-    auto& share = panelRoot.AddChild("sharePanel").At({0, kPanelHiddenY, 0});
-    manager.sharePanel = &share;
-    manager.containerPanel = &share;
-    AddImage(share, "background", "panel", {0, 0, 0}, {1040, 420}, 30);
-    auto& panelAnimator = share.AddComponent<Animator>();
-    panelAnimator.AddState("Hidden")
-        .AddState("Showing", NewShareManager::PANEL_MOVE_SECONDS, "Shown")
-        .AddState("Shown")
-        .AddState("Hiding", NewShareManager::PANEL_MOVE_SECONDS, "Hidden")
-        .AddTransition("*", "Showing", "activate")
-        .AddTransition("*", "Hiding", "deactivate");
-    manager.mediaPanelAnimator = &panelAnimator;
-    auto& slide = share.AddComponent<SharePanelSlide>();
-    slide.animator = &panelAnimator;
-    slide.shownY = kPanelShownY;
-    slide.hiddenY = kPanelHiddenY;
+    BuildSheet(root, manager);
 
-    NewShareManager* m = &manager;
-    struct Target {
-        const char* name;
-        const char* text;
-        std::function<void()> press;
-    };
-    const Target targets[] = {
-        {"share_whatsapp", "WhatsApp", [m] { m->shareOnApp(m->whatsapp); }},
-        {"share_twitter", "Twitter", [m] { m->shareOnApp(m->twitter); }},
-        {"share_facebook", "Facebook", [m] { m->shareOnApp(m->facebook); }},
-        {"share_instagram", "Instagram", [m] { m->shareOnApp(m->insta); }},
-        {"share_sms", "SMS", [m] { m->shareSMS(); }},
-        {"share_other", "Other", [m] { m->shareOther(); }},
-    };
-    for (int i = 0; i < 6; ++i) {
-        float x = -340 + (i % 3) * 340.0f, y = 90 - (i / 3) * 180.0f;
-        Button& b = AddButton(share, targets[i].name, targets[i].text, {x, y, 0}, {310, 150}, 31);
-        b.interactable = false;
-        b.AddListener(targets[i].press);
-    }
-
-    Image& toast = AddImage(panelRoot, "toastMessage", "panel", {0, -120, 0}, {760, 130}, 40);
-    AddLabel(toast.gameObject(), "text", {0, 0, 0}, 48, kText, 41,
-             SceneTexts::Get(Keys::LB_APP_NOT_INSTALLED));
+    auto& toast = root.Child("toastMessage").Anchored(Anchor::Bottom, {0, SHEET_HEIGHT + 60}).Size(760, 120);
+    toast.With<Image>(Look{"ui_pill", P::TEXT_DARK, false});
+    Text(toast.Child("text").Anchored(Anchor::Stretch).Margins(40, 0, 40, 0), Font::LatinBold, 44, P::WHITE,
+         SceneTexts::Get(Keys::LB_APP_NOT_INSTALLED), 28);
     toast.gameObject().SetActive(false);
     manager.toastMessage = &toast.gameObject();
-
-    // The results screen's share button, which shows and hides the panel.
-    refs.btnShare = &AddButton(root, "btnShare", "Share", {0, -830, 0}, {420, 140}, 35);
-    refs.btnShare->AddListener([m] { m->ActivateSharingPanel(); });
-
-    SetLayerRecursive(root, UI_LAYER);
     return refs;
 }

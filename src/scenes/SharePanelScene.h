@@ -1,16 +1,14 @@
 #pragma once
-// The share panel over the results: the score card, the dimmed background behind it, the panel of
-// share buttons (share_whatsapp, share_twitter, share_facebook, share_instagram, share_sms,
-// share_other), the toast for an app that is not installed and the results screen's share button
-// btnShare. Laid out on the 1080 × 1920 reference canvas of its own camera; SharePanelScene::Build
-// hands the references to the share manager and wires the buttons.
-#include <string>
-
+// The share panel over the results: the dimmed screen, the score card, the sheet of share buttons
+// (share_whatsapp, share_twitter, share_facebook, share_instagram, share_sms, share_other) that slides
+// up from the bottom, and the toast for an app that is not installed. Built with the layout toolkit
+// under the results screen's root, drawn by the UI camera; SharePanelScene::Build hands the references
+// to the share manager and wires the buttons. The results screen's own share button (btnShare) calls
+// the manager's ActivateSharingPanel; a touch on the dim hides the panel again.
 namespace Platform {
-class Button;
 class Camera;
 class GameObject;
-class World;
+class RectTransform;
 }  // namespace Platform
 namespace Vantu::Keyfall {
 class NewScoreCard;
@@ -18,23 +16,20 @@ class NewShareManager;
 }  // namespace Vantu::Keyfall
 
 struct SharePanelRefs {
-    Platform::GameObject* root = nullptr;   // "SharePanel"
-    Platform::GameObject* panel = nullptr;  // the manager's object, hidden until the results show it
+    Platform::RectTransform* root = nullptr;  // "SharePanel", the share manager's object
     Platform::Camera* menuCamera = nullptr;
     Vantu::Keyfall::NewShareManager* shareManager = nullptr;
     Vantu::Keyfall::NewScoreCard* scoreCard = nullptr;
-    Platform::Button* btnShare = nullptr;
+    Platform::RectTransform* card = nullptr;
 };
 
 class SharePanelScene {
 public:
-    static constexpr float CANVAS_WIDTH = 1080;
-    static constexpr float CANVAS_HEIGHT = 1920;
-    static constexpr float CARD_WIDTH = 1000;
-    static constexpr float CARD_CENTRE_Y = 250;
-    static constexpr int UI_LAYER = 5;
+    static constexpr float CARD_WIDTH = 920;
+    static constexpr float CARD_CENTRE_Y = 260;  // above the canvas' middle, clear of the sheet
+    static constexpr float SHEET_HEIGHT = 620;
 
-    // Builds the panel in the World, hidden, with a camera of its own drawing the UI layer above the
-    // others (`cameraDepth`); alone in a World it also clears the screen.
-    static SharePanelRefs Build(Platform::World& world, int cameraDepth = 2, bool clearsBackground = false);
+    // Builds the panel under `parent` (a rectangle of a canvas), hidden: the results screen shows
+    // it once the run is known, which fills the card.
+    static SharePanelRefs Build(Platform::RectTransform& parent);
 };

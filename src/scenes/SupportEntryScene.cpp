@@ -1,44 +1,42 @@
 #include "scenes/SupportEntryScene.h"
 
 #include "core/localization/TextKeys.h"
-#include "platform/core/GameObject.h"
+#include "platform/render/Palette.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
 #include "reporting/support/UiSupportControll.h"
+#include "scenes/PopupFrame.h"
 #include "scenes/SceneTexts.h"
 
 using namespace Platform;
+using Vantu::Keyfall::PopupFrame;
 using Vantu::Keyfall::SceneTexts;
 namespace Keys = Vantu::Utils::TextKeys;
+namespace P = Platform::Palette;
 
-namespace {
-
-constexpr Color kButton = Color::FromRGB(0x3a66ff);
-
-void SetLayerRecursive(GameObject& o, int layer) {
-    o.SetLayer(layer);
-    for (auto& child : o.children()) SetLayerRecursive(*child, layer);
-}
-
-}  // namespace
-
-SupportEntryRefs SupportEntryScene::Build(GameObject& parent, int layer) {
+SupportEntryRefs SupportEntryScene::Build(RectTransform& parent) {
     SupportEntryRefs refs;
-    GameObject& root = parent.AddChild("support");
+    // A settings row like the others: a white card, the button filled on its right.
+    auto& root = parent.Child("support").Anchored(Anchor::TopStretch).Height(HEIGHT);
+    root.With<Image>(Look{"ui_card", P::PANEL, false});
     refs.root = &root;
-    refs.support = &root.AddComponent<Vantu::Keyfall::UiSupportControll>();
+    refs.support = &root.gameObject().AddComponent<Vantu::Keyfall::UiSupportControll>();
 
-    auto& buttonObj = root.AddChild("btnSupport");
-    auto& back = buttonObj.AddComponent<Image>(Sprite("button"), Vector2{640, 140}, kButton);
-    back.sortingOrder = 30;
-    auto& label = buttonObj.AddChild("label").AddComponent<Label>("latin", 52.0f, Color::white(),
-                                                                  SceneTexts::Get(Keys::BTN_CONTACT_SUPPORT));
-    label.sortingOrder = 31;
-    label.raycastTarget = false;
-    refs.button = &buttonObj.AddComponent<Button>();
-    refs.button->AddListener([support = refs.support] { support->sendEMailToSingleRecipient(); });
+    auto& icon = root.Child("icon").Anchored(Anchor::Left, {40, 0}).Pivot({0, 0.5f}).Size(110, 110);
+    icon.With<Image>(Look{"ui_circle", P::BLUE.WithAlpha(0.14f), false});
+    auto& mark = icon.Child("lbMark").Anchored(Anchor::Stretch);
+    mark.With<Label>(Font::LatinBold, 64, P::BLUE, "?");
+    mark.Get<Label>().raycastTarget = false;
 
-    SetLayerRecursive(root, layer);
+    auto& button = root.Child("btnSupport").Anchored(Anchor::Right, {-40, 0}).Pivot({1, 0.5f}).Size(560, 120);
+    button.With<Button>(PopupFrame::PrimaryButton());
+    auto& caption = button.Child("lbCaption").Anchored(Anchor::Stretch).Margins(30, 0, 30, 0);
+    caption.With<Label>(Font::LatinBold, 48, P::WHITE, SceneTexts::Get(Keys::BTN_CONTACT_SUPPORT));
+    caption.Get<Label>().minFontSize = 30;
+    caption.Get<Label>().raycastTarget = false;
+    refs.button = &button.Get<Button>();
+    button.OnClick([support = refs.support] { support->sendEMailToSingleRecipient(); });
     return refs;
 }

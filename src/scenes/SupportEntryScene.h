@@ -1,21 +1,23 @@
 #pragma once
-// The support entry of the settings: a "Contact support" button that opens the mail app with the
-// support request (UiSupportControll). Built under a parent the settings screen gives, on its layer.
+// The support entry of the settings: a row card with a short line and a "Contact support" button that
+// opens the mail app with the support request (UiSupportControll). Built with the layout toolkit under
+// a rectangle the settings page gives (it fills that rectangle's width; its height is HEIGHT).
 namespace Platform {
 class Button;
-class GameObject;
+class RectTransform;
 }  // namespace Platform
 namespace Vantu::Keyfall {
 class UiSupportControll;
 }
 
 struct SupportEntryRefs {
-    Platform::GameObject* root = nullptr;  // "support"
-    Platform::Button* button = nullptr;    // "btnSupport"
+    Platform::RectTransform* root = nullptr;  // "support"
+    Platform::Button* button = nullptr;       // "btnSupport"
     Vantu::Keyfall::UiSupportControll* support = nullptr;
 };
 
 class SupportEntryScene {
 public:
-    static SupportEntryRefs Build(Platform::GameObject& parent, int layer);
+    static constexpr float HEIGHT = 200;
+    static SupportEntryRefs Build(Platform::RectTransform& parent);
 };

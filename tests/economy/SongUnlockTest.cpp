@@ -111,7 +111,7 @@ TEST_F(EconomyTest, TradingCrownsLowersTheStoredFieldButNotTheTotal) {
 
 TEST(SongUnlockRulesTest, TheLastFourSongsAskTenToFortyCrowns) {
     EXPECT_EQ(SongUnlockRules::CrownsUnlockOfCatalogue(6), (std::vector<int>{10, 10, 10, 20, 30, 40}));
-    EXPECT_EQ(SongUnlockRules::CrownsUnlockOfCatalogue(2), (std::vector<int>{30, 40}));
+    EXPECT_EQ(SongUnlockRules::CrownsUnlockOfCatalogue(2), (std::vector<int>{10, 20}));
 }
 
 TEST_F(EconomyTest, TheTrialCounterRunsOneToFourAndTheOfferWaitsADayAfterThree) {

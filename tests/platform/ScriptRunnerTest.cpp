@@ -39,6 +39,10 @@ public:
                         std::to_string(int(dy)));
         return true;
     }
+    bool Scroll(std::string_view path, float notches, std::string&) override {
+        calls.push_back("scroll " + std::string(path) + " " + std::to_string(int(notches)));
+        return true;
+    }
     void Back() override { calls.push_back("back"); }
     std::string CurrentScene() override { return scene; }
     std::vector<std::string> OpenPopups() override { return popups; }
@@ -53,6 +57,10 @@ public:
     }
     void MoveClock(double seconds) override { calls.push_back("clock " + std::to_string(int(seconds))); }
     void SetNetwork(bool on) override { calls.push_back(on ? "network on" : "network off"); }
+    bool SetAds(std::string_view mode, std::string&) override {
+        calls.push_back("ads " + std::string(mode));
+        return true;
+    }
 
     std::string scene = "NewSplashScreen";
     std::string nextScene = "Landing";
@@ -89,15 +97,18 @@ TEST_F(ScriptRun, EveryActionReachesTheGameInOrder) {
                   "wait 0.5\n"
                   "tap retryButton\n"
                   "drag retryButton 0 -300\n"
+                  "scroll retryButton -3\n"
                   "back\n"
                   "clock +3600\n"
                   "clock -86400\n"
-                  "bot miss-after=12\n"),
+                  "bot miss-after=12\n"
+                  "ads fail\n"),
               ScriptRunner::kPassed)
         << output;
     EXPECT_EQ(game.calls, (std::vector<std::string>{"network off", "run 500", "tap retryButton",
-                                                    "drag retryButton 0 -300", "back", "clock 3600",
-                                                    "clock -86400", "bot miss 12"}));
+                                                    "drag retryButton 0 -300", "scroll retryButton -3",
+                                                    "back", "clock 3600", "clock -86400", "bot miss 12",
+                                                    "ads fail"}));
     EXPECT_NE(output.find("ok   bot miss-after=12: score 10"), std::string::npos) << output;
 }
 
@@ -166,13 +177,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"NegativeWait", "wait -1", "line 1: wait takes seconds (0 or more): wait -1"},
         BadLine{"TapWithTwoNames", "tap a b", "line 1: tap takes 1 argument(s): tap a b"},
         BadLine{"DragWithoutDistance", "drag list 10", "line 1: drag takes 3 argument(s): drag list 10"},
+        BadLine{"ScrollWithoutNotches", "scroll list far",
+                "line 1: scroll takes OBJECT NOTCHES: scroll list far"},
         BadLine{"NetworkMaybe", "network maybe", "line 1: network takes on or off: network maybe"},
         BadLine{"BotUnknown", "bot lazy", "line 1: bot takes perfect or miss-after=N: bot lazy"},
+        BadLine{"AdsSometimes", "ads sometimes",
+                "line 1: ads takes available, unavailable or fail: ads sometimes"},
         BadLine{"ScreenshotLeavingItsFolder", "screenshot ../splash",
                 "line 1: a screenshot's name is a plain file name: screenshot ../splash"},
         BadLine{"TextWithoutText", "expect-text lbMessage",
                 "line 1: expect-text takes OBJECT TEXT: expect-text lbMessage"},
         BadLine{"OnlyComments", "# nothing\n\n", "the script has no commands"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A recorded run: four words of whole numbers after the song, and a host that keeps results.
+TEST_F(ScriptRun, ARecordedRunReadsWholeNumbersAndNeedsAHostThatKeepsResults) {
+    std::string error;
+    EXPECT_TRUE(ScriptRunner::Parse("record-run song_one 41000 3 0", &error).size() == 1) << error;
+    for (const char* bad :
+         {"record-run song_one 41000.5 3 0", "record-run song_one -1 3 0", "record-run song 1 2"}) {
+        error.clear();
+        EXPECT_TRUE(ScriptRunner::Parse(bad, &error).empty()) << bad;
+        EXPECT_NE(error.find("record-run takes"), std::string::npos) << error;
+    }
+    EXPECT_EQ(Run("record-run song_one 41000 3 0\n"), ScriptRunner::kFailed);
+    EXPECT_NE(failure.find("this host keeps no results"), std::string::npos) << failure;
+}
 
 }  // namespace

@@ -375,6 +375,26 @@ TEST(RuntimePicturesStore, KeepsOnlyWhatDecodesAndMarksEachChange) {
     EXPECT_EQ(pictures.count(), 1u);
 }
 
+class OnePixelDecoder : public ImageDecoder {
+public:
+    bool Decode(std::span<const uint8_t>, DecodedPicture& out, std::string&) const override {
+        out = {1, 1, {9, 9, 9, 255}};
+        return true;
+    }
+};
+
+TEST(RuntimePicturesStore, MakesWhatArrivedBeforeADecoderOnceOneIsLent) {
+    HeadlessHost host;
+    RuntimePictures& pictures = host.world().Service<RuntimePictures>();
+    const uint8_t bytes[] = {1, 2, 3};
+    EXPECT_FALSE(pictures.AddEncoded("poster/early", bytes));
+    EXPECT_EQ(pictures.Find("poster/early"), nullptr);
+    OnePixelDecoder decoder;
+    pictures.SetDecoder(&decoder);
+    ASSERT_NE(pictures.Find("poster/early"), nullptr);
+    EXPECT_EQ(pictures.Find("poster/early")->picture.rgba[0], 9);
+}
+
 }  // namespace
 
 namespace {

@@ -16,12 +16,15 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Palette.h"
 #include "platform/services/ScreenCapture.h"
 #include "platform/services/ShareService.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UICanvas.h"
 #include "reporting/sharing/NewScoreCard.h"
 #include "reporting/sharing/NewShareManager.h"
 #include "scenes/SharePanelScene.h"
@@ -65,10 +68,18 @@ protected:
         world().Service<ShareServiceSlot>().Install(outbox);
         UrlOpener::Install(urls);
 
-        refs = SharePanelScene::Build(world(), 0, true);
+        // The results screen's share button under the panel, as the screen lays them.
+        auto& screenRoot = UICanvas::Create(world(), "Results");
+        screenRoot.Child("background")
+            .Anchored(Anchor::Stretch)
+            .With<Image>(Look{"white", Palette::BOARD_TOP, false});
+        auto& share = screenRoot.Child("btnShare").Anchored(Anchor::Bottom, {0, 200}).Size(420, 140);
+        share.With<Button>(Look{"ui_pill", Palette::BLUE});
+        refs = SharePanelScene::Build(screenRoot);
         manager = refs.shareManager;
+        share.OnClick([m = manager] { m->ActivateSharingPanel(); });
         manager->runSource = [] { return SharedRun{"Moonlight Waltz", 1234, 5}; };
-        refs.panel->SetActive(true);
+        refs.root->gameObject().SetActive(true);
         host.Step();
     }
     void TearDown() override {
@@ -78,13 +89,19 @@ protected:
     }
 
     Button& ShareButton(const std::string& name) {
-        GameObject* o = world().Find("SharePanel/shareManager/sharePanel/" + name);
+        GameObject* o = world().Find(name);
         EXPECT_NE(o, nullptr) << name;
         return *o->GetComponent<Button>();
     }
     // A tap is a press and a release on two frames; the click lands on the second.
     void Press(const char* button) {
         ASSERT_TRUE(host.TapObject(button, refs.menuCamera)) << button;
+        host.Step(2);
+    }
+    // A touch on the dim near the top of the screen (screen points start at the lower left), above
+    // the card, where nothing else of the panel is.
+    void PressDim() {
+        host.Tap({kWidth / 2.0f, kHeight - 20.0f});
         host.Step(2);
     }
     void OpenPanel() {
@@ -132,8 +149,8 @@ TEST_F(SharePanel, ShareButtonShowsAndHidesThePanelAndIgnoresAPressWhileItMoves)
     EXPECT_TRUE(manager->blurBgGameObject->activeSelf());
     EXPECT_TRUE(manager->backGroundDimmer->GetBool("isCardOn"));
 
-    // Still moving: the second press changes nothing.
-    Press("btnShare");
+    // Still moving: a second press (it lands on the dim now over the button) changes nothing.
+    PressDim();
     EXPECT_FALSE(manager->isPanelHidden);
     EXPECT_TRUE(manager->isCardActive);
     EXPECT_TRUE(refs.scoreCard->card->activeSelf());
@@ -144,7 +161,7 @@ TEST_F(SharePanel, ShareButtonShowsAndHidesThePanelAndIgnoresAPressWhileItMoves)
     EXPECT_TRUE(ShareButton("share_other").interactable);
     ASSERT_TRUE(screen.SavePng(kScreens + "share_panel.png"));
 
-    Press("btnShare");
+    PressDim();
     EXPECT_TRUE(manager->isPanelHidden);
     EXPECT_FALSE(manager->isCardActive);
     EXPECT_FALSE(refs.scoreCard->card->activeSelf());
@@ -186,14 +203,14 @@ TEST_F(SharePanel, ThePictureIsTheCardsRectangleOfTheDrawnFrame) {
     SDL_Surface* png = LoadPngSurface((temp.path() / "tmp" / "shared img.png").string(), &error);
     ASSERT_NE(png, nullptr) << error;
 
-    // The card is 1000 of the canvas' 1920 units high view: 500 of 960 pixels; its height is the
+    // The card is 920 of the canvas' 1080 units wide view: 460 of 540 pixels; its height is the
     // width over the fixed ratio, rounded up.
-    const float pixelsPerUnit = kHeight / SharePanelScene::CANVAS_HEIGHT;
+    const float pixelsPerUnit = UICanvas::ScaleFactorFor(kWidth, kHeight);
     const float width = SharePanelScene::CARD_WIDTH * pixelsPerUnit;
     const int expectedHeight = static_cast<int>(std::ceil(width / 1.5805422f));
-    EXPECT_EQ(png->w, 500);
+    EXPECT_EQ(png->w, 460);
     EXPECT_EQ(png->h, expectedHeight);
-    EXPECT_TRUE(log.Contains("card width is 500"));
+    EXPECT_TRUE(log.Contains("card width is 460"));
 
     // Its lower-left corner is the start marker on the card's lower edge.
     const float cardBottom = SharePanelScene::CARD_CENTRE_Y - SharePanelScene::CARD_WIDTH / 1.5805422f / 2;

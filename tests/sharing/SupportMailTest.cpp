@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/services/DeviceInfo.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UICanvas.h"
 #include "platform/ui/UIInput.h"
 #include "reporting/analytics/AnalyticsHelper.h"
 #include "reporting/support/UiSupportControll.h"
@@ -114,13 +115,10 @@ TEST_F(SupportMail, SeveralRecipientsEachEndInAComma) {
 
 TEST_F(SupportMail, TheSettingsEntryOpensTheMailApp) {
     world().Service<UIInput>();
-    auto& settings = world().CreateObject("settings");
-    auto& camera = settings.AddComponent<Camera>();
-    camera.orthographicSize = 960;
-    camera.cullingMask = 1u << 5;
-    SupportEntryRefs entry = SupportEntryScene::Build(settings, 5);
+    auto& settings = UICanvas::Create(world(), "settings");
+    SupportEntryRefs entry = SupportEntryScene::Build(settings);
     host.Step();
-    ASSERT_TRUE(host.TapObject("btnSupport", &camera));
+    ASSERT_TRUE(host.TapObject("btnSupport", &UICanvas::UICamera(world())));
     host.Step(2);
     ASSERT_EQ(urls->opened.size(), 1u);
     EXPECT_TRUE(urls->opened[0].starts_with("mailto:support@muvra.example?subject=MUVRA%20-%20Customer"))

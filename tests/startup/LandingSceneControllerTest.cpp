@@ -55,6 +55,9 @@ TEST_F(Landing, OpensOnTheShopWhenAskedToNavigateToHearts) {
     landing->OnShown();
     EXPECT_EQ(PagesShown(), (std::vector<bool>{false, false, true, false}));
     EXPECT_EQ(landing->highlightedButton(), LandingSceneController::SHOP_TAB_BUTTON);
+    EXPECT_TRUE(SubPageShown(0));  // the hearts
+    // Used once: coming back to the landing screen later opens where the player left it.
+    EXPECT_FALSE(GameConsts::NavigatetoHearts);
 }
 
 struct TopBarCase {

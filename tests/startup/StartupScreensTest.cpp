@@ -15,6 +15,7 @@
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "scenes/ForceUpdatePopup.h"
 #include "support/TempDirectory.h"
 
@@ -40,13 +41,15 @@ struct Shape {
     double w, h;
 };
 
-// Every shown object with a rectangle, checked against its nearest shown ancestor with one.
+// Every shown object with a rectangle, checked against its nearest shown ancestor with one. A scroll
+// view's content is longer than its viewport by design (and clipped to it); what is inside the content
+// is checked against the content.
 void Walk(GameObject& object, const RectTransform* parent, std::vector<std::string>& faults,
-          const std::string& path) {
+          const std::string& path, bool scrolled = false) {
     if (!object.activeInHierarchy()) return;
     const std::string here = path.empty() ? object.name() : path + "/" + object.name();
     auto* rect = object.GetComponent<RectTransform>();
-    if (rect && parent) {
+    if (rect && parent && !scrolled) {
         const auto r = rect->worldRect();
         const auto p = parent->worldRect();
         constexpr float kSlack = 0.5f;
@@ -56,7 +59,9 @@ void Walk(GameObject& object, const RectTransform* parent, std::vector<std::stri
     }
     if (auto* label = object.GetComponent<Label>(); label && rect && label->Overflows())
         faults.push_back(here + " overflows its box: \"" + label->text + "\"");
-    for (auto& child : object.children()) Walk(*child, rect ? rect : parent, faults, here);
+    auto* scroll = object.GetComponent<Platform::ScrollView>();
+    for (auto& child : object.children())
+        Walk(*child, rect ? rect : parent, faults, here, scroll && scroll->content == child.get());
 }
 
 // A framework scene by its name, else a template popup.
@@ -121,6 +126,12 @@ TEST_P(StartupScreens, AreLaidOutWholeAndSaved) {
     ASSERT_TRUE(game.RunUntilScene("Landing", 20)) << game.CurrentScene();
     EXPECT_EQ(WalkScene("Landing"), std::vector<std::string>{});
     ASSERT_TRUE(game.Screenshot("landing" + suffix, where)) << where;
+    // A first account's welcome diamonds, confirmed over the landing screen.
+    ASSERT_EQ(game.OpenPopups(), std::vector<std::string>{"AdRewardConfirmationPopup"});
+    EXPECT_EQ(WalkScene("AdRewardConfirmationPopup"), std::vector<std::string>{});
+    ASSERT_TRUE(game.Tap("okButton", where)) << where;
+    game.Run(0.3);
+    EXPECT_TRUE(game.OpenPopups().empty());
     ASSERT_TRUE(game.Tap("tabShopButton", where)) << where;
     EXPECT_EQ(WalkScene("Landing"), std::vector<std::string>{});
     ASSERT_TRUE(game.Screenshot("landing_shop" + suffix, where)) << where;

@@ -26,7 +26,7 @@ void HeadlessAudio::Advance(double seconds) {
     for (Voice& v : voices_) {
         if (!v.used || v.state != VoiceState::Playing || !v.clip) continue;
         double length = v.clip->length();
-        v.position += seconds * v.rate;
+        v.position += seconds * clockRatio * v.rate;
         if (v.position < length) continue;
         if (v.loop && length > 0) {
             v.position = std::fmod(v.position, length);

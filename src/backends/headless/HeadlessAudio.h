@@ -17,6 +17,9 @@ public:
 
     // Moves every playing voice on by `seconds` of real time.
     void Advance(double seconds);
+    // The device's clock against the frame clock: 1.05 plays 5 % fast, as a cheap or virtual sound
+    // card may. 1: the voices keep the frames' time exactly.
+    double clockRatio = 1;
     void Tick(World& world) override;
 
     AudioGroupId CreateGroup() override;

@@ -218,6 +218,21 @@ void LocalCloudBackend::ResetStatistic(const std::string& name, DoneCallback onS
         onError);
 }
 
+void LocalCloudBackend::UpdatePlayerProfile(const std::string& playerId, const std::string& displayName,
+                                            const std::string& avatarUrl, DoneCallback onSuccess,
+                                            ErrorCallback onError) {
+    Queue(
+        [this, playerId, displayName, avatarUrl, onSuccess, onError] {
+            std::string error;
+            if (store_->UpdatePlayerProfile(playerId, displayName, avatarUrl, error)) {
+                if (onSuccess) onSuccess();
+            } else if (onError) {
+                onError(error);
+            }
+        },
+        onError);
+}
+
 void LocalCloudBackend::WritePlayerEvent(const std::string& playerId, const std::string& eventName,
                                          const std::string& bodyJson, DoneCallback onSuccess,
                                          ErrorCallback onError) {

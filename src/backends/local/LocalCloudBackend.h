@@ -62,6 +62,9 @@ public:
     void GetLeaderboard(const std::string& name, int32_t start, int32_t count, LeaderboardCallback onSuccess,
                         ErrorCallback onError) override;
     void ResetStatistic(const std::string& name, DoneCallback onSuccess, ErrorCallback onError) override;
+    void UpdatePlayerProfile(const std::string& playerId, const std::string& displayName,
+                             const std::string& avatarUrl, DoneCallback onSuccess,
+                             ErrorCallback onError) override;
     void WritePlayerEvent(const std::string& playerId, const std::string& eventName,
                           const std::string& bodyJson, DoneCallback onSuccess,
                           ErrorCallback onError) override;

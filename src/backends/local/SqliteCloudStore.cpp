@@ -30,6 +30,8 @@ CREATE TABLE IF NOT EXISTS statistic_defs(name TEXT PRIMARY KEY, aggregation INT
 CREATE TABLE IF NOT EXISTS statistics(player_id TEXT NOT NULL, name TEXT NOT NULL, season INTEGER NOT NULL,
     value INTEGER NOT NULL, PRIMARY KEY(player_id, name, season));
 CREATE INDEX IF NOT EXISTS statistics_board ON statistics(name, season, value DESC);
+CREATE TABLE IF NOT EXISTS player_profiles(player_id TEXT PRIMARY KEY REFERENCES accounts(player_id),
+    display_name TEXT NOT NULL, avatar_url TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS player_events(id INTEGER PRIMARY KEY AUTOINCREMENT, player_id TEXT NOT NULL,
     name TEXT NOT NULL, body TEXT, time REAL NOT NULL);
 )sql";
@@ -473,12 +475,61 @@ bool SqliteCloudStore::GetLeaderboard(const std::string& name, int32_t start, in
             .Bind(4, int64_t{std::max(start, 0)});
         int rc;
         int32_t position = std::max(start, 0);
-        while ((rc = s.Step()) == SQLITE_ROW) out.entries.push_back({s.Text(0), s.Int(1), position++});
+        while ((rc = s.Step()) == SQLITE_ROW) {
+            CloudBackend::LeaderboardEntry entry;
+            entry.playerId = s.Text(0);
+            entry.value = s.Int(1);
+            entry.position = position++;
+            out.entries.push_back(std::move(entry));
+        }
         if (rc != SQLITE_DONE) {
             error = s.Error();
             return false;
         }
+        Statement schedule(db_, "SELECT reset_seconds, season_start FROM statistic_defs WHERE name = ?1");
+        if (Failed(schedule, error)) return false;
+        schedule.Bind(1, name);
+        if (schedule.Step() == SQLITE_ROW && schedule.Real(0) > 0)
+            out.nextReset = schedule.Real(1) + schedule.Real(0);
+        for (auto& entry : out.entries)
+            if (!ReadBoardProfile(entry, error)) return false;
         return true;
+    });
+}
+
+bool SqliteCloudStore::ReadBoardProfile(CloudBackend::LeaderboardEntry& entry, std::string& error) {
+    Statement profile(db_, "SELECT display_name, avatar_url FROM player_profiles WHERE player_id = ?1");
+    if (Failed(profile, error)) return false;
+    profile.Bind(1, entry.playerId);
+    if (profile.Step() == SQLITE_ROW) {
+        entry.displayName = profile.Text(0);
+        entry.avatarUrl = profile.Text(1);
+    }
+    // Each statistic in the season its leaderboard is in now.
+    Statement stats(db_,
+                    "SELECT s.name, s.value FROM statistics s JOIN statistic_defs d "
+                    "ON s.name = d.name AND s.season = d.season WHERE s.player_id = ?1");
+    if (Failed(stats, error)) return false;
+    stats.Bind(1, entry.playerId);
+    int rc;
+    while ((rc = stats.Step()) == SQLITE_ROW) entry.statistics[stats.Text(0)] = stats.Int(1);
+    if (rc != SQLITE_DONE) {
+        error = stats.Error();
+        return false;
+    }
+    return true;
+}
+
+bool SqliteCloudStore::UpdatePlayerProfile(const std::string& playerId, const std::string& displayName,
+                                           const std::string& avatarUrl, std::string& error) {
+    return Transaction(error, [&] {
+        if (!PlayerExists(playerId, error)) return false;
+        Statement s(db_,
+                    "INSERT INTO player_profiles(player_id, display_name, avatar_url) VALUES(?1, ?2, ?3) "
+                    "ON CONFLICT(player_id) DO UPDATE SET display_name = excluded.display_name, "
+                    "avatar_url = excluded.avatar_url");
+        if (Failed(s, error)) return false;
+        return s.Bind(1, playerId).Bind(2, displayName).Bind(3, avatarUrl).Run(error);
     });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The cloud game backend's data on this machine: one SQLite database in its own folder. Accounts are
 // found by a device identifier or a social identity and made when missing; user data is kept by key
-// with a version per value; statistics are kept per leaderboard season. Every call is one statement
+// with a version per value; statistics are kept per leaderboard season, shown on the boards with the
+// name and picture address each player published. Every call is one statement
 // or one transaction with bound parameters (the database runs in WAL mode), so a process killed at
 // any point leaves the state of before or after each call. Several stores (several game processes)
 // may open one folder at once: they are several devices of the same backend.
@@ -52,6 +53,8 @@ public:
     bool GetLeaderboard(const std::string& name, int32_t start, int32_t count, double now,
                         CloudBackend::Leaderboard& out, std::string& error);
     bool ResetStatistic(const std::string& name, double now, std::string& error);
+    bool UpdatePlayerProfile(const std::string& playerId, const std::string& displayName,
+                             const std::string& avatarUrl, std::string& error);
     bool WritePlayerEvent(const std::string& playerId, const std::string& eventName,
                           const std::string& bodyJson, double now, std::string& error);
     // Events in the order written (for the tools and tests that read the stream back).
@@ -76,6 +79,8 @@ private:
     bool PlayerExists(const std::string& playerId, std::string& error);
     bool NewPlayer(double now, std::string& playerId, std::string& error);
     // Moves the statistic's season on when its schedule says so; false when it is unknown.
+    // The entry's published name and picture, and the player's statistics in their current seasons.
+    bool ReadBoardProfile(CloudBackend::LeaderboardEntry& entry, std::string& error);
     bool CurrentSeason(const std::string& name, double now, int32_t& season, int32_t& aggregation,
                        std::string& error);
 

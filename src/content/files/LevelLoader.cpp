@@ -77,7 +77,11 @@ void LevelLoader::OnSongDataArrived(Platform::AudioClipPtr clip, const std::stri
     if (!document) {
         Platform::Log::Error("Tile data of " + storeID + " does not read: " + error);
         AssetDownloader::Forget(storeID);
-        OnDownloadSongError.Dispatch("The song's tile data could not be read (" + error + ")");
+        const std::string message = "The song's tile data could not be read (" + error + ")";
+        if (OnSongParseError.GetNumberOfConnectedActions() > 0)
+            OnSongParseError.Dispatch(message);
+        else
+            OnDownloadSongError.Dispatch(message);
         return;
     }
     OnSongParsed.Dispatch(true, m_levelData, std::make_shared<const SongTileData>(std::move(*document)),

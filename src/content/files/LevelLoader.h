@@ -31,6 +31,8 @@ public:
         OnSongParsed;
     Framework::Events::Signal<float> OnDownloadSongProgress;
     Framework::Events::Signal<> OnSongDownloadFinished;
+    // The tile data arrived but does not read. Without a listener it is reported as a download error.
+    Framework::Events::Signal<std::string> OnSongParseError;
 
     void DownLoadAndCacheSongData(const SongDataModel& songData);
 

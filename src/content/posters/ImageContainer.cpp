@@ -24,12 +24,10 @@ PosterImagePtr ImageContainer::Find(std::string_view key) const {
 }
 
 void ImageContainer::Store(const std::string& memoryKey, PosterImagePtr image) {
-    // Screens draw a poster by its look name: the World's run-time pictures get its pixels, where a
-    // renderer has lent them a decoder (headless runs lay posters out without drawing them).
-    if (Platform::World* world = Platform::World::CurrentOrNull(); world && image) {
-        auto& pictures = world->Service<Platform::RuntimePictures>();
-        if (pictures.decoder()) pictures.AddEncoded(memoryKey, image->bytes);
-    }
+    // Screens draw a poster by its look name: the World's run-time pictures get its pixels (decoded
+    // once a renderer lends them a decoder; headless runs lay posters out without drawing them).
+    if (Platform::World* world = Platform::World::CurrentOrNull(); world && image)
+        world->Service<Platform::RuntimePictures>().AddEncoded(memoryKey, image->bytes);
     index_.emplace(memoryKey, entries_.size());
     entries_.emplace_back(memoryKey, std::move(image));
 }
@@ -37,6 +35,12 @@ void ImageContainer::Store(const std::string& memoryKey, PosterImagePtr image) {
 void ImageContainer::TryGetPoster(std::string_view key, CompleteCallback onComplete, FailCallback onFail) {
     std::string memoryKey = MemoryKey(key);
     if (PosterImagePtr known = Find(memoryKey)) {
+        // The images outlive a World (a new game in the same process): the one drawing now gets the
+        // pixels too.
+        if (Platform::World* world = Platform::World::CurrentOrNull()) {
+            auto& pictures = world->Service<Platform::RuntimePictures>();
+            if (!pictures.Find(memoryKey)) pictures.AddEncoded(memoryKey, known->bytes);
+        }
         if (onComplete) onComplete(known);
         return;
     }

@@ -71,6 +71,14 @@ public:
     int32_t songComingSoonPosition = 0;
     int32_t facebookLoginPosition = 3;
     int32_t facebookLoginReward = 25;
+    // Where a shared result sends its readers, where support mail goes, and the push topic; empty: the
+    // reporting services keep their own.
+    std::string androidStoreURL;
+    std::string iosStoreURL;
+    std::string supportEmail;
+    std::string pushTopic;
+    // The application's key with the advertisement mediation service (8 hexadecimal characters).
+    std::string adsAppKey;
 
     MUVRA_RECORD(GameConfigModel, configVersion, TIME_DISCONNECT_ALLOW, ONLINE_URL_SERVER, maxLifeLinkedUser,
                  maxLifeGuestUser, secondsPerLife, sessionTime, rubyForOnline, pecentRewardOnline,
@@ -84,7 +92,7 @@ public:
                  enableTips, tipsKey, ratingCondition, urlCrossPromotion, crossPromotionIngame, crossDefault,
                  enableNativeAdsHomeScreen, showGameListAd, gameListShowAdDiamond, gameListShowAdReward,
                  perfectTileCount, perfectTileBonus, songComingSoonPosition, facebookLoginPosition,
-                 facebookLoginReward)
+                 facebookLoginReward, androidStoreURL, iosStoreURL, supportEmail, pushTopic, adsAppKey)
 };
 
 }  // namespace Vantu::Keyfall

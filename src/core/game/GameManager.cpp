@@ -18,6 +18,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/storage/ContentSettings.h"
 #include "platform/ui/UIInput.h"
+#include "reporting/ReportingSettings.h"
 
 namespace Vantu::Keyfall {
 
@@ -158,6 +159,17 @@ void GameManager::LoadGameConfigDataFromLocal() {
     if (text) read = FileUtilities::DeserializeObjectFromText<GameConfigModel>(*text);
     // An unreadable resource is treated like a missing one: the game always has a configuration.
     configs = std::make_shared<GameConfigModel>(read ? std::move(*read) : GameConfigModel{});
+    ApplyReportingSettings(*configs);
+}
+
+void GameManager::ApplyReportingSettings(const GameConfigModel& config) {
+    auto keep = [](std::string& setting, const std::string& value) {
+        if (!value.empty()) setting = value;
+    };
+    keep(ReportingSettings::androidStoreUrl, config.androidStoreURL);
+    keep(ReportingSettings::iosStoreUrl, config.iosStoreURL);
+    keep(ReportingSettings::supportAddress, config.supportEmail);
+    keep(ReportingSettings::pushTopic, config.pushTopic);
 }
 
 void GameManager::LoadLocalUserData() {

@@ -128,6 +128,9 @@ public:
     void LoadStoreDataFromLocal();
     void SaveStoreData();
     void LoadGameConfigDataFromLocal();
+    // The sharing, support and push services' addresses and topic from a configuration (its empty
+    // values leave theirs alone).
+    static void ApplyReportingSettings(const GameConfigModel& config);
     void LoadLocalUserData();
     void SaveUserData(bool alsoSaveToParse);
     void LoadLocalAchievementData();

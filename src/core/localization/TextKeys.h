@@ -39,6 +39,106 @@ inline constexpr const char* LB_LOGIN_TILE = "lb_login_tile";
 inline constexpr const char* LB_APP_NOT_INSTALLED = "lb_app_not_installed";
 inline constexpr const char* LB_NEW_BEST = "lb_new_best";
 inline constexpr const char* BTN_CONTACT_SUPPORT = "btn_contact_support";
+// The home page, the song cards, the settings page and their popups.
+inline constexpr const char* LB_LAST_PLAYED = "lb_last_played";
+inline constexpr const char* LB_BEST_SCORE = "lb_best_score";
+inline constexpr const char* BTN_TRY_WITH_AD = "btn_try_with_ad";
+inline constexpr const char* LB_LOCKED = "lb_locked";
+inline constexpr const char* LB_BANNER_HOT = "lb_banner_hot";
+inline constexpr const char* LB_BANNER_NEW = "lb_banner_new";
+inline constexpr const char* LB_BANNER_POPULAR = "lb_banner_popular";
+inline constexpr const char* LB_COMING_SOON_BANNER = "lb_coming_soon_banner";
+inline constexpr const char* LB_SURPRISE_GIFT = "lb_surprise_gift";
+inline constexpr const char* LB_SETTING_SOUND = "lb_setting_sound";
+inline constexpr const char* LB_SETTING_HAPTICS = "lb_setting_haptics";
+inline constexpr const char* LB_SETTING_LANGUAGE = "lb_setting_language";
+inline constexpr const char* LB_SETTING_NOTICES = "lb_setting_notices";
+inline constexpr const char* LB_SETTING_PROFILE = "lb_setting_profile";
+inline constexpr const char* LB_SETTING_PRIVACY = "lb_setting_privacy";
+inline constexpr const char* LB_SETTING_RATE = "lb_setting_rate";
+inline constexpr const char* LB_SETTING_OFFSET = "lb_setting_offset";
+inline constexpr const char* LB_SETTING_OFFSET_HINT = "lb_setting_offset_hint";
+inline constexpr const char* LB_ON = "lb_on";
+inline constexpr const char* LB_OFF = "lb_off";
+inline constexpr const char* BTN_OPEN = "btn_open";
+inline constexpr const char* BTN_CALIBRATE = "btn_calibrate";
+inline constexpr const char* PU_CALIBRATE_TITLE = "pu_calibrate_title";
+inline constexpr const char* LB_CALIBRATE_HINT = "lb_calibrate_hint";
+inline constexpr const char* LB_CALIBRATE_TAPS = "lb_calibrate_taps";      // "{0}" taps of "{1}"
+inline constexpr const char* LB_CALIBRATE_RESULT = "lb_calibrate_result";  // "{0}": the offset
+inline constexpr const char* BTN_TAP = "btn_tap";
+inline constexpr const char* BTN_SAVE = "btn_save";
+inline constexpr const char* BTN_AGAIN = "btn_again";
+inline constexpr const char* PU_SONG_LOCKED_TITLE = "pu_song_locked_title";
+inline constexpr const char* PU_SONG_LOCKED_MESSAGE = "pu_song_locked_message";
+inline constexpr const char* PU_SONGS_UNLOCKED_TITLE = "pu_songs_unlocked_title";
+inline constexpr const char* PU_SONG_INFO_TITLE = "pu_song_info_title";
+inline constexpr const char* PU_COPYRIGHT_TITLE = "pu_copyright_title";
+inline constexpr const char* PU_COPYRIGHT_MESSAGE = "pu_copyright_message";
+
+// The shop, the daily reward, the leaderboard and the rating popup.
+inline constexpr const char* SHOP_FREE_DIAMONDS_TITLE = "shop_free_diamonds_title";
+inline constexpr const char* SHOP_FREE_VIDEO = "shop_free_video";
+inline constexpr const char* SHOP_FREE_VIDEO_LIMIT = "shop_free_video_limit";
+inline constexpr const char* SHOP_DIAMOND_PACKS = "shop_diamond_packs";
+inline constexpr const char* DAILY_TITLE = "daily_title";
+inline constexpr const char* DAILY_SUBTITLE = "daily_subtitle";
+inline constexpr const char* DAILY_CLAIM = "daily_claim";
+inline constexpr const char* LB_BOARD_TITLE = "lb_board_title";
+inline constexpr const char* LB_BOARD_PLAYER = "lb_board_player";
+inline constexpr const char* RATE_TITLE = "rate_title";
+inline constexpr const char* RATE_MESSAGE = "rate_message";
+inline constexpr const char* RATE_OPTION_SONGS = "rate_option_songs";
+inline constexpr const char* RATE_OPTION_HARD = "rate_option_hard";
+inline constexpr const char* RATE_OPTION_ADS = "rate_option_ads";
+inline constexpr const char* RATE_SEND = "rate_send";
+// The results screen, its share panel and its gift box.
+inline constexpr const char* LB_RESULT_SCORE = "lb_result_score";
+inline constexpr const char* LB_RESULT_BEST = "lb_result_best";
+inline constexpr const char* LB_RESULT_DIAMONDS = "lb_result_diamonds";
+inline constexpr const char* LB_RESULT_TRIAL = "lb_result_trial";
+inline constexpr const char* BTN_REPLAY = "btn_replay";
+inline constexpr const char* BTN_HOME = "btn_home";
+inline constexpr const char* BTN_SONGS = "btn_songs";
+inline constexpr const char* BTN_SHARE = "btn_share";
+inline constexpr const char* LB_SHARE_TITLE = "lb_share_title";
+inline constexpr const char* BTN_SHARE_MESSAGE = "btn_share_message";
+inline constexpr const char* BTN_SHARE_OTHER = "btn_share_other";
+inline constexpr const char* LB_GIFT_TITLE = "lb_gift_title";
+inline constexpr const char* LB_GIFT_OPEN = "lb_gift_open";
+inline constexpr const char* BTN_COLLECT = "btn_collect";
+// The continue offer, the advertisements' popups and the embedded advertisement's panel.
+inline constexpr const char* PU_CONTINUE_TITLE = "pu_continue_title";
+inline constexpr const char* BTN_CONTINUE_AD = "btn_continue_ad";
+inline constexpr const char* BTN_CONTINUE_DIAMONDS = "btn_continue_diamonds";
+inline constexpr const char* BTN_NO_THANKS = "btn_no_thanks";
+inline constexpr const char* PU_NO_ADS_TITLE = "pu_no_ads_title";
+inline constexpr const char* LB_NO_ADS = "lb_no_ads";
+inline constexpr const char* PU_ADS_OVER_TITLE = "pu_ads_over_title";
+inline constexpr const char* LB_SURPRISE_ADS_OVER = "lb_surprise_ads_over";
+inline constexpr const char* PU_REWARD_TITLE = "pu_reward_title";
+inline constexpr const char* LB_REWARD_MESSAGE = "lb_reward_message";
+inline constexpr const char* BTN_FIND_OUT_MORE = "btn_find_out_more";
+inline constexpr const char* LB_SURPRISE_GIFT_DIAMONDS = "lb_surprise_gift_diamonds";
+inline constexpr const char* LB_SURPRISE_GIFT_HEARTS = "lb_surprise_gift_hearts";
+inline constexpr const char* AD_STANDIN_SPONSORED = "ad_standin_sponsored";
+inline constexpr const char* AD_STANDIN_HEADLINE = "ad_standin_headline";
+inline constexpr const char* AD_STANDIN_WATCH = "ad_standin_watch";
+inline constexpr const char* AD_STANDIN_INTERSTITIAL = "ad_standin_interstitial";
+inline constexpr const char* AD_STANDIN_REWARDED = "ad_standin_rewarded";
+// The game screen: its loading panels, error panel, run labels and the tutorial popup.
+inline constexpr const char* MAINGAME_DOWNLOADING = "maingame_downloading";
+inline constexpr const char* MAINGAME_PREPARING = "maingame_preparing";
+inline constexpr const char* ER_DOWNLOAD_SONG_FAILED = "er_download_song_failed";
+inline constexpr const char* BTN_BACK = "btn_back";
+inline constexpr const char* LB_ENDLESS = "lb_endless";
+inline constexpr const char* BTN_STOP_AUTO_PLAY = "btn_stop_auto_play";
+inline constexpr const char* PU_TUTORIAL_TITLE = "pu_tutorial_title";
+inline constexpr const char* LB_TUTORIAL_PAGE1 = "lb_tutorial_page1";
+inline constexpr const char* LB_TUTORIAL_PAGE2 = "lb_tutorial_page2";
+inline constexpr const char* BTN_NEXT = "btn_next";
+inline constexpr const char* BTN_DONE = "btn_done";
+inline constexpr const char* LB_DONT_SHOW_AGAIN = "lb_dont_show_again";
 
 inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      ER_DOWNLOAD_USERDATA_FAILED,
@@ -71,7 +171,101 @@ inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      LB_LOGIN_TILE,
                                      LB_APP_NOT_INSTALLED,
                                      LB_NEW_BEST,
-                                     BTN_CONTACT_SUPPORT};
+                                     BTN_CONTACT_SUPPORT,
+                                     LB_LAST_PLAYED,
+                                     LB_BEST_SCORE,
+                                     BTN_TRY_WITH_AD,
+                                     LB_LOCKED,
+                                     LB_BANNER_HOT,
+                                     LB_BANNER_NEW,
+                                     LB_BANNER_POPULAR,
+                                     LB_COMING_SOON_BANNER,
+                                     LB_SURPRISE_GIFT,
+                                     LB_SETTING_SOUND,
+                                     LB_SETTING_HAPTICS,
+                                     LB_SETTING_LANGUAGE,
+                                     LB_SETTING_NOTICES,
+                                     LB_SETTING_PROFILE,
+                                     LB_SETTING_PRIVACY,
+                                     LB_SETTING_RATE,
+                                     LB_SETTING_OFFSET,
+                                     LB_SETTING_OFFSET_HINT,
+                                     LB_ON,
+                                     LB_OFF,
+                                     BTN_OPEN,
+                                     BTN_CALIBRATE,
+                                     PU_CALIBRATE_TITLE,
+                                     LB_CALIBRATE_HINT,
+                                     LB_CALIBRATE_TAPS,
+                                     LB_CALIBRATE_RESULT,
+                                     BTN_TAP,
+                                     BTN_SAVE,
+                                     BTN_AGAIN,
+                                     PU_SONG_LOCKED_TITLE,
+                                     PU_SONG_LOCKED_MESSAGE,
+                                     PU_SONGS_UNLOCKED_TITLE,
+                                     PU_SONG_INFO_TITLE,
+                                     PU_COPYRIGHT_TITLE,
+                                     PU_COPYRIGHT_MESSAGE,
+                                     SHOP_FREE_DIAMONDS_TITLE,
+                                     SHOP_FREE_VIDEO,
+                                     SHOP_FREE_VIDEO_LIMIT,
+                                     SHOP_DIAMOND_PACKS,
+                                     DAILY_TITLE,
+                                     DAILY_SUBTITLE,
+                                     DAILY_CLAIM,
+                                     LB_BOARD_TITLE,
+                                     LB_BOARD_PLAYER,
+                                     RATE_TITLE,
+                                     RATE_MESSAGE,
+                                     RATE_OPTION_SONGS,
+                                     RATE_OPTION_HARD,
+                                     RATE_OPTION_ADS,
+                                     RATE_SEND,
+                                     LB_RESULT_SCORE,
+                                     LB_RESULT_BEST,
+                                     LB_RESULT_DIAMONDS,
+                                     LB_RESULT_TRIAL,
+                                     BTN_REPLAY,
+                                     BTN_HOME,
+                                     BTN_SONGS,
+                                     BTN_SHARE,
+                                     LB_SHARE_TITLE,
+                                     BTN_SHARE_MESSAGE,
+                                     BTN_SHARE_OTHER,
+                                     LB_GIFT_TITLE,
+                                     LB_GIFT_OPEN,
+                                     BTN_COLLECT,
+                                     PU_CONTINUE_TITLE,
+                                     BTN_CONTINUE_AD,
+                                     BTN_CONTINUE_DIAMONDS,
+                                     BTN_NO_THANKS,
+                                     PU_NO_ADS_TITLE,
+                                     LB_NO_ADS,
+                                     PU_ADS_OVER_TITLE,
+                                     LB_SURPRISE_ADS_OVER,
+                                     PU_REWARD_TITLE,
+                                     LB_REWARD_MESSAGE,
+                                     BTN_FIND_OUT_MORE,
+                                     LB_SURPRISE_GIFT_DIAMONDS,
+                                     LB_SURPRISE_GIFT_HEARTS,
+                                     AD_STANDIN_SPONSORED,
+                                     AD_STANDIN_HEADLINE,
+                                     AD_STANDIN_WATCH,
+                                     AD_STANDIN_INTERSTITIAL,
+                                     AD_STANDIN_REWARDED,
+                                     MAINGAME_DOWNLOADING,
+                                     MAINGAME_PREPARING,
+                                     ER_DOWNLOAD_SONG_FAILED,
+                                     BTN_BACK,
+                                     LB_ENDLESS,
+                                     BTN_STOP_AUTO_PLAY,
+                                     PU_TUTORIAL_TITLE,
+                                     LB_TUTORIAL_PAGE1,
+                                     LB_TUTORIAL_PAGE2,
+                                     BTN_NEXT,
+                                     BTN_DONE,
+                                     LB_DONT_SHOW_AGAIN};
 
 // The game's own table, "LocalizationData.csv" from the content server. Texts with "{0}" are formats.
 inline constexpr const char* OK = "ok";
@@ -79,7 +273,7 @@ inline constexpr const char* MORE_STAR_TO_UNLOCK = "more_star_to_unlock";
 inline constexpr const char* MORE_CROWN_TO_UNLOCK = "more_crown_to_unlock";
 inline constexpr const char* GAIN_CROWN_UNLOCK = "gain_crown_unlock";
 inline constexpr const char* SUPPORTIVE_MSG_1 = "supportive_msg_1";
-inline constexpr const char* ENCOURAGE_MSG_1 = "encourage_msg_1";  // a lost run: tiles short of the star
+inline constexpr const char* ENCOURAGE_MSG_1 = "encourage_msg_1";  // a lost run: points short of the best
 inline constexpr const char* ENCOURAGE_MSG_2 = "encourage_msg_2";  // a lost run: its score
 inline constexpr const char* BONUS = "bonus";
 inline constexpr const char* PU_RATE_STAR = "pu_rate_star";  // followed by the stars given, 1 to 5

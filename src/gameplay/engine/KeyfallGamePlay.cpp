@@ -504,6 +504,8 @@ void KeyfallGamePlay::TryIncreaseSpeed() {
 void KeyfallGamePlay::ShowRecordProgress(int stars) {
     Platform::Log::Info("current stars" + std::to_string(stars));
     OnStarStep.Raise(stars, numTileConsumed);
+    // The screen's background follows the run: one picture per star step.
+    OnProgresRecordChanged.Raise(stars);
     if (!view) {
         if (stars == 3) StartCoroutine(C_HideEndlessLabel());
         return;

@@ -356,6 +356,10 @@ void InGameUIController::ProcessColumnKeys() {
         TouchCover& record = dicTouchCover.try_emplace(finger, finger);
         float x = lineRoot->TransformPoint({tileWidth * (c + 0.5f), 0, 0}).x;
         float y = GetBottomPosition().y + KEY_TOUCH_HEIGHT * lineRoot->lossyScale().y;
+        // The start tile waits a row above the bottom line: while it does, the keys touch its row.
+        if (NoteStart* start = StartTile();
+            start && start->gameObject().activeInHierarchy() && start->IsClickable())
+            y = std::max(y, start->transform().position().y + KEY_TOUCH_HEIGHT * lineRoot->lossyScale().y);
         record.position = noteCamera->WorldToScreenPoint({x, y, 0});
         record.position.z = 0;
         record.phase = phase;

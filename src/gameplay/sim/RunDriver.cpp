@@ -228,19 +228,42 @@ RunSummary RunDriver::Run(const LevelDataModel& level, const SongTileData& tiles
     host_.StepFrame();
     g.PrepareNewGame();
     field.gameStarted = true;
+    return Play(tiles, false);
+}
 
+RunSummary RunDriver::RunPrepared(const SongTileData& tiles) {
+    summary_ = {};
+    holds_.clear();
+    Subscribe();
+    return Play(tiles, true);
+}
+
+RunSummary RunDriver::Play(const SongTileData& tiles, bool waitForStartTile) {
+    KeyfallGamePlay& g = *board_.gameplay;
+    InGameUIController& field = *board_.noteField;
     const int n = g.GetTotalTitles();
     const long long target = static_cast<long long>(std::max(options_.passes, 0)) * n;
     const double maxSeconds = TimeLimit(tiles, options_);
     summary_.timeLimit = maxSeconds;
     const double start = host_.world().time().time;
 
-    if (n > 0) {
+    // A run taken up again after a continue has no start tile: its next touch resumes it.
+    const bool resuming =
+        waitForStartTile && (g.currentState == GameState::Continue || g.currentState == GameState::GameOver ||
+                             g.currentState == GameState::Playing);
+    if (n > 0 && !resuming) {
         if (options_.bot.kind == SimBot::Kind::Auto) {
             field.PlayAutoGame();
         } else {
             const double loadingUntil = host_.world().time().time + 0.6;
             while (host_.world().time().time < loadingUntil) host_.StepFrame();
+            // A screen that prepared the run holds the start until its tutorial closes and the start
+            // tile has loaded: the player waits for both.
+            const double giveUpAt = host_.world().time().time + 5;
+            while (waitForStartTile && board_.noteStart &&
+                   !(field.gameStarted && board_.noteStart->IsClickable()) &&
+                   host_.world().time().time < giveUpAt)
+                host_.StepFrame();
             if (board_.noteStart) {
                 const auto& t = board_.noteStart->transform();
                 const float s = t.lossyScale().x;
@@ -260,7 +283,10 @@ RunSummary RunDriver::Run(const LevelDataModel& level, const SongTileData& tiles
         if (lossPending_) {
             lossPending_ = false;
             if (summary_.continues < options_.continues && g.CanContinue()) {
-                g.ContinueGame(false);
+                if (continueRun)
+                    continueRun();
+                else
+                    g.ContinueGame(false);
                 ++summary_.continues;
                 touchedSinceStart_ = 0;
                 mistakeMade_ = false;

@@ -54,6 +54,11 @@ public:
     std::function<void(const Platform::Json::Value&)> trace;
 
     RunSummary Run(const LevelDataModel& level, const SongTileData& tiles);
+    // A run the game screen has prepared (it handed the level and tiles to the engine and started
+    // judging touches): the start tile once it can be touched, then the same play.
+    RunSummary RunPrepared(const SongTileData& tiles);
+    // How a continue is taken after a loss (the game screen's own); empty: the engine's ContinueGame.
+    std::function<void()> continueRun;
 
     // The simulated seconds a run of `tiles` is given under `options` (see RunOptions::maxSeconds).
     static double TimeLimit(const SongTileData& tiles, const RunOptions& options);
@@ -68,6 +73,7 @@ private:
     void Subscribe();
     void Unsubscribe();
     void Play();
+    RunSummary Play(const SongTileData& tiles, bool waitForStartTile);
     void Touch(NoteSimple& note, Platform::Vector2 screen);
     bool TouchEmptyCell(const NoteSimple& row);
     void ReleaseCompletedHolds();

@@ -47,12 +47,15 @@ void LockedSongManager::ActivePanel(const SongDataModel& song) {
 
 void LockedSongManager::RecordTrialRun(const std::string& storeID, int stars, int crowns,
                                        TimeHelper::DateTime now) {
-    auto& profile = ProfileHelper::Instance();
     GameConsts::isPlayingLockedSong = false;
-    auto* results = profile.LockedSongList();
-    auto* trials = profile.SongsPlayedUsingAds();
-    if (!results || !trials) return;
+    RecordTrialResult(storeID, stars, crowns);
+    CountTrial(storeID, now);
+}
 
+void LockedSongManager::RecordTrialResult(const std::string& storeID, int stars, int crowns) {
+    auto& profile = ProfileHelper::Instance();
+    auto* results = profile.LockedSongList();
+    if (!results) return;
     ScoreItemModel result;
     auto found =
         std::find_if(results->begin(), results->end(), [&](auto& r) { return r.itemName == storeID; });
@@ -64,7 +67,13 @@ void LockedSongManager::RecordTrialRun(const std::string& storeID, int stars, in
     result.highestStar = stars;
     result.highestCrown = crowns;
     results->push_back(result);
+    profile.isUserDatachanged = true;
+}
 
+void LockedSongManager::CountTrial(const std::string& storeID, TimeHelper::DateTime now) {
+    auto& profile = ProfileHelper::Instance();
+    auto* trials = profile.SongsPlayedUsingAds();
+    if (!trials) return;
     LockedSongAdModel trial{storeID, TimeHelper::ToLocalDateText(now), 1};
     auto entry = std::find_if(trials->begin(), trials->end(), [&](auto& t) { return t.itemName == storeID; });
     if (entry != trials->end()) {

@@ -35,6 +35,11 @@ public:
     // credit as real results are zero.
     static void RecordTrialRun(const std::string& storeID, int stars, int crowns,
                                Utils::TimeHelper::DateTime now);
+    // The two halves of it, for a results screen that keeps a trial's stars only when its score is a
+    // new best but counts every trial: the stars and crowns to the locked-song list (the song's entry
+    // moved to the end), and the trial counter moved on with today's date.
+    static void RecordTrialResult(const std::string& storeID, int stars, int crowns);
+    static void CountTrial(const std::string& storeID, Utils::TimeHelper::DateTime now);
     static int NextTrialCount(int count, int frequency) { return frequency >= count ? count + 1 : 1; }
 };
 

@@ -74,9 +74,11 @@ bool SongUnlockRules::UnlockSongWithCrowns(const SongDataModel& song, const Song
 
 std::vector<int> SongUnlockRules::CrownsUnlockOfCatalogue(size_t songCount) {
     std::vector<int> crowns(songCount, DEFAULT_CROWNS_UNLOCK);
-    // Counted from the end: the last song asks 40, the one before 30, then 20 and 10.
-    for (size_t fromEnd = 0; fromEnd < 4 && fromEnd < songCount; ++fromEnd)
-        crowns[songCount - 1 - fromEnd] = DEFAULT_CROWNS_UNLOCK * static_cast<int>(4 - fromEnd);
+    // The last four songs ask 10, 20, 30 and 40 in list order; a shorter list stops early, so its
+    // first song still asks 10 and none asks 40 before three others were opened.
+    const size_t first = songCount > 4 ? songCount - 4 : 0;
+    for (size_t i = first; i < songCount; ++i)
+        crowns[i] = DEFAULT_CROWNS_UNLOCK * static_cast<int>(i - first + 1);
     return crowns;
 }
 

@@ -1,9 +1,9 @@
 #include "meta/economy/TimeHelper.h"
 
-#include "platform/DeviceClock.h"
-
 #include <cstdio>
 #include <ctime>
+
+#include "platform/DeviceClock.h"
 
 namespace Vantu::Utils {
 
@@ -24,7 +24,8 @@ TimeHelper::DateTime TimeHelper::UnixTimeStampToDateTime(double seconds) {
 
 TimeHelper::DateTime TimeHelper::UtcNow() {
     if (Clock()) return UnixTimeStampToDateTime(Clock()());
-    // The phone's clock as the player set it (a script's `clock` moves it), not the system's own.
+    // The device's clock as the player set it: a phone set a day ahead (or a script's `clock`) moves
+    // lives, video windows and daily rewards along.
     return UnixTimeStampToDateTime(Platform::DeviceClock::UnixNow());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Unix timestamps (seconds since 1970-01-01 00:00:00 UTC, fractions kept) and the device's date texts.
-// The clock is the device's (platform/DeviceClock.h); tests set their own with SetClock.
+// The clock is the device's (platform/DeviceClock: the system's, moved as the player moves it); tests
+// set their own with SetClock.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -16,7 +17,7 @@ public:
     static double DateTimeToUnixTimeStamp(DateTime date);
     static DateTime UnixTimeStampToDateTime(double seconds);
 
-    // Now, in UTC.
+    // Now, in UTC, by the device's clock.
     static DateTime UtcNow();
     static double UnixNow() { return DateTimeToUnixTimeStamp(UtcNow()); }
     // Unix seconds; null: the system clock.

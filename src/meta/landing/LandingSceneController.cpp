@@ -1,7 +1,8 @@
 #include "meta/landing/LandingSceneController.h"
 
 #include "core/game/GameConsts.h"
-#include "core/profile/ProfileHelper.h"
+#include "meta/home/NewHomeSceneController.h"
+#include "meta/home/NewTopPanelButtonAnimation.h"
 #include "meta/shop/NewShopItemTab.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Palette.h"
@@ -18,12 +19,14 @@ constexpr float kLift = 14;
 
 void LandingSceneController::OnEnable() {
     OnTopBarButtons = [this](int id) { HighlightTabButton(id); };
+    NewHomeSceneController::OnBuySongWithDisk = [this] { OnTopBarDiskButtonClicked(); };
 }
 
 void LandingSceneController::OnShown() {
     if (GameConsts::NavigatetoHearts) {
-        onClickMainMenuTabs(SHOP_TAB);
-        HighlightTabButton(SHOP_TAB_BUTTON);
+        // Asked once (a run without hearts): the next visit opens where the player left it.
+        GameConsts::NavigatetoHearts = false;
+        OnTopBarHeartButtonClicked();
     } else if (currentTab_ < 0) {
         onClickMainMenuTabs(0);
         HighlightTabButton(0);
@@ -32,20 +35,7 @@ void LandingSceneController::OnShown() {
 
 void LandingSceneController::OnDisable() {
     OnTopBarButtons = nullptr;
-}
-
-void LandingSceneController::Update() {
-    auto* profile = ProfileHelper::InstanceOrNull();
-    if (!profile) return;
-    auto show = [](Platform::Label* label, int value) {
-        if (!label) return;
-        std::string text = std::to_string(value);
-        if (label->text != text) label->SetText(std::move(text));
-    };
-    show(lbLife, profile->CurrentLife());
-    show(lbDiamond, profile->CurrentDiamond());
-    show(lbStar, profile->TotalStars());
-    show(lbCrown, profile->TotalCrowns());
+    NewHomeSceneController::OnBuySongWithDisk = nullptr;
 }
 
 void LandingSceneController::onClickMainMenuTabs(int id) {
@@ -73,6 +63,7 @@ void LandingSceneController::HighlightTabButton(int buttonId) {
             image->color = on ? Platform::Palette::BLUE : Platform::Palette::PANEL;
         if (auto* label = button->GetComponentInChildren<Platform::Label>(true))
             label->color = on ? Platform::Palette::WHITE : Platform::Palette::TEXT_MUTED;
+        if (auto* animation = tabAnimations[i]) animation->Select(buttonId);
     }
 }
 

@@ -18,6 +18,7 @@ class Label;
 namespace Vantu::Keyfall {
 
 class NewShopItemTab;
+class NewTopPanelButtonAnimation;
 
 class LandingSceneController : public Platform::SceneController, public LandingMusicSource {
 public:
@@ -37,11 +38,8 @@ public:
     std::array<Platform::GameObject*, TAB_COUNT> tabButtons{};
     static constexpr std::array<int, TAB_COUNT> tabButtonPage = {0, 1, 3, 2};
 
-    // The top bar's counters: hearts, diamonds, stars and crowns of the player's record.
-    Platform::Label* lbLife = nullptr;
-    Platform::Label* lbDiamond = nullptr;
-    Platform::Label* lbStar = nullptr;
-    Platform::Label* lbCrown = nullptr;
+    // The tab buttons' highlight looks, by button id (the top bar's counters are the menu bar's).
+    std::array<NewTopPanelButtonAnimation*, TAB_COUNT> tabAnimations{};
 
     // Where the landing screen hands over; the scene data connects them to the scene and popup managers.
     std::function<void()> openExitConfirmation;
@@ -64,7 +62,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
 
 private:
     void HighlightTabButton(int buttonId);

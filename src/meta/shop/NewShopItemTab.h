@@ -20,11 +20,11 @@ public:
     Platform::Label* lbMessage = nullptr;
     static inline std::function<void(NewShopItemTab&)> OnClickOnTab;
 
-    void ClickOnTab();
-    void UpdateChange(const NewShopItemTab& clicked);
+    virtual void ClickOnTab();
+    virtual void UpdateChange(const NewShopItemTab& clicked);
     bool isOn() const { return isOn_; }
 
-private:
+protected:
     bool isOn_ = false;
 };
 

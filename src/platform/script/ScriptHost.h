@@ -12,7 +12,8 @@ namespace Platform {
 // How the simulated player plays a run that is on screen.
 struct ScriptBotOrder {
     bool perfect = true;
-    int missAfter = -1;  // >= 0: tiles touched before it lets one pass
+    int missAfter = -1;     // >= 0: tiles touched before it lets one pass
+    double maxSeconds = 0;  // > 0: the run is stopped after this many seconds of play
 };
 
 class ScriptHost {
@@ -31,6 +32,12 @@ public:
     // A finger down and up on the shown object (a drag by dx, dy reference units); false with a reason.
     virtual bool Tap(std::string_view path, std::string& why) = 0;
     virtual bool Drag(std::string_view path, float dx, float dy, std::string& why) = 0;
+    // The mouse wheel turned by `notches` over the object (positive away from the player: the list
+    // under it moves back up); a program without a wheel says why not.
+    virtual bool Scroll(std::string_view /*path*/, float /*notches*/, std::string& why) {
+        why = "this program has no mouse wheel";
+        return false;
+    }
     virtual void Back() = 0;
 
     virtual std::string CurrentScene() = 0;
@@ -41,9 +48,28 @@ public:
     virtual bool Screenshot(std::string_view name, std::string& where) = 0;
     // Plays the run on screen to its end; `outcome` gets a one-line summary or the reason it failed.
     virtual bool Bot(const ScriptBotOrder& order, std::string& outcome) = 0;
+    // Chooses a song of the catalogue for the next run and opens the game screen for it, as a touch
+    // on the song in a list would; false with the reason.
+    virtual bool OpenSong(std::string_view storeID, std::string& outcome) {
+        outcome = "this game has no songs to open (" + std::string(storeID) + ")";
+        return false;
+    }
     // The device's clock jumps ahead or back (the game's own clock does not).
     virtual void MoveClock(double seconds) = 0;
     virtual void SetNetwork(bool on) = 0;
+    // Keeps a finished run's result for a song as the economy would (best score, stars, crowns), for
+    // scripts that need a played history without playing; a host without the economy refuses.
+    virtual bool RecordRun(const std::string& song, int score, int stars, int crowns, std::string& outcome) {
+        (void)song, (void)score, (void)stars, (void)crowns;
+        outcome = "this host keeps no results";
+        return false;
+    }
+    // How the advertisement service behaves from now on: "available", "unavailable" (nothing to show)
+    // or "fail" (videos that fail to play). A host without a service it can steer refuses.
+    virtual bool SetAds(std::string_view mode, std::string& why) {
+        why = "no advertisement service to steer in this program (asked: " + std::string(mode) + ")";
+        return false;
+    }
 };
 
 }  // namespace Platform

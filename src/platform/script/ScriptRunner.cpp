@@ -37,7 +37,8 @@ constexpr Shape kShapes[] = {
     {"expect-scene", 1},  {"expect-popup", 1}, {"expect-no-popup", 1},
     {"expect-object", 1}, {"expect-text", -1}, {"screenshot", 1},
     {"bot", 1},           {"back", 0},         {"clock", 1},
-    {"network", 1},
+    {"network", 1},       {"scroll", 2},       {"record-run", 4},
+    {"ads", 1},           {"song", 1},
 };
 
 // A screenshot's name becomes a file name in the chosen folder: nothing that leaves it.
@@ -70,8 +71,15 @@ std::string Check(const ScriptCommand& c) {
     if (c.verb == "drag" && (!Number(c.args[1], n) || !Number(c.args[2], n)))
         return "drag takes OBJECT DX DY";
     if (c.verb == "network" && c.args[0] != "on" && c.args[0] != "off") return "network takes on or off";
+    if (c.verb == "scroll" && !Number(c.args[1], n)) return "scroll takes OBJECT NOTCHES";
     if (c.verb == "bot" && !ReadBot(c.args[0], bot)) return "bot takes perfect or miss-after=N";
+    if (c.verb == "ads" && c.args[0] != "available" && c.args[0] != "unavailable" && c.args[0] != "fail")
+        return "ads takes available, unavailable or fail";
     if (c.verb == "screenshot" && !PlainName(c.args[0])) return "a screenshot's name is a plain file name";
+    if (c.verb == "record-run")
+        for (size_t i = 1; i < 4; ++i)
+            if (!Number(c.args[i], n) || n < 0 || n != std::floor(n))
+                return "record-run takes SONG SCORE STARS CROWNS (whole numbers)";
     return {};
 }
 
@@ -164,6 +172,15 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& outcome) {
         Number(a[2], dy);
         return host_.Drag(a[0], static_cast<float>(dx), static_cast<float>(dy), outcome);
     }
+    if (c.verb == "scroll") {
+        if (!Await([&] { return host_.IsShown(a[0]); })) {
+            outcome = "no shown object " + a[0];
+            return false;
+        }
+        double notches = 0;
+        Number(a[1], notches);
+        return host_.Scroll(a[0], static_cast<float>(notches), outcome);
+    }
     if (c.verb == "back") {
         host_.Back();
         return true;
@@ -200,6 +217,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& outcome) {
         ReadBot(a[0], order);
         return host_.Bot(order, outcome);
     }
+    if (c.verb == "song") return host_.OpenSong(a[0], outcome);
     if (c.verb == "clock") {
         Number(a[0], n);
         host_.MoveClock(n);
@@ -209,6 +227,15 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& outcome) {
         host_.SetNetwork(a[0] == "on");
         return true;
     }
+    if (c.verb == "record-run") {
+        double score = 0, stars = 0, crowns = 0;
+        Number(a[1], score);
+        Number(a[2], stars);
+        Number(a[3], crowns);
+        return host_.RecordRun(a[0], static_cast<int>(score), static_cast<int>(stars),
+                               static_cast<int>(crowns), outcome);
+    }
+    if (c.verb == "ads") return host_.SetAds(a[0], outcome);
     outcome = "unknown command";
     return false;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Runs a script of one command a line against a ScriptHost, printing each command's outcome:
-//   wait SECONDS | tap OBJECT | drag OBJECT DX DY | back | clock +SECONDS | network on|off
+//   wait SECONDS | tap OBJECT | drag OBJECT DX DY | scroll OBJECT NOTCHES | back | clock +SECONDS
+//   network on|off
 //   expect-scene NAME | expect-popup NAME | expect-no-popup NAME | expect-object OBJECT
-//   expect-text OBJECT TEXT | screenshot NAME | bot perfect|miss-after=N
+//   expect-text OBJECT TEXT | screenshot NAME | bot perfect|miss-after=N | song STOREID
+//   ads available|unavailable|fail
+//   record-run SONG SCORE STARS CROWNS (a finished run's result, as the results screen keeps it)
 // Blank lines and lines starting with '#' are skipped. An expectation (and a tap's or drag's object)
 // is given up to `patienceSeconds` of game time to come true, so a script need not know how long a
 // fade or a download takes; the first one that does not stops the script.

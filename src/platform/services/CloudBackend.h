@@ -23,6 +23,7 @@
 //                          current season of its leaderboard.
 //   GetLeaderboard         the top of a leaderboard's current season; seasons end on a reset schedule
 //                          (DefineStatistic) or when reset by the operator (ResetStatistic).
+//   UpdatePlayerProfile    the player's display name and avatar address, shown with leaderboard entries.
 //   WritePlayerEvent       the player-event stream of the backend's analytics.
 // Nothing of the game changes when the backend does: only the host's SetCurrent does.
 #include <cstdint>
@@ -67,10 +68,16 @@ public:
         std::string playerId;
         int64_t value = 0;
         int32_t position = 0;  // 0 for the first place
+        // The player's profile as the board shows it: the name and picture address the player
+        // published (empty when none), and the player's other statistics in their current seasons.
+        std::string displayName;
+        std::string avatarUrl;
+        std::map<std::string, int64_t> statistics;
     };
     struct Leaderboard {
         int32_t season = 0;
         std::vector<LeaderboardEntry> entries;
+        double nextReset = 0;  // Unix seconds the current season ends; 0: it never ends by itself
     };
     using LeaderboardCallback = std::function<void(const Leaderboard&)>;
 
@@ -101,6 +108,10 @@ public:
     virtual void GetLeaderboard(const std::string& name, int32_t start, int32_t count,
                                 LeaderboardCallback onSuccess, ErrorCallback onError) = 0;
     virtual void ResetStatistic(const std::string& name, DoneCallback onSuccess, ErrorCallback onError) = 0;
+    // The name and picture address leaderboards show for the player (the backends' display name).
+    virtual void UpdatePlayerProfile(const std::string& playerId, const std::string& displayName,
+                                     const std::string& avatarUrl, DoneCallback onSuccess,
+                                     ErrorCallback onError) = 0;
 
     // bodyJson empty: an event without a body.
     virtual void WritePlayerEvent(const std::string& playerId, const std::string& eventName,

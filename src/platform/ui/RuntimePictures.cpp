@@ -4,9 +4,20 @@
 
 namespace Platform {
 
+void RuntimePictures::SetDecoder(const ImageDecoder* decoder) {
+    decoder_ = decoder;
+    if (!decoder_) return;
+    // Pictures that arrived before anything could draw them are made now.
+    auto pending = std::move(pending_);
+    pending_.clear();
+    for (auto& [name, bytes] : pending) AddEncoded(name, bytes);
+}
+
 bool RuntimePictures::AddEncoded(std::string_view name, std::span<const uint8_t> bytes) {
     if (!decoder_) {
-        Log::Warning("No picture decoder: \"" + std::string(name) + "\" not made");
+        // Kept as they came until a renderer lends its decoder (a headless run that takes a
+        // screenshot later still shows the posters it fetched before).
+        pending_[std::string(name)].assign(bytes.begin(), bytes.end());
         return false;
     }
     DecodedPicture picture;
@@ -28,6 +39,7 @@ void RuntimePictures::Add(std::string_view name, DecodedPicture picture) {
 }
 
 void RuntimePictures::Remove(std::string_view name) {
+    if (auto it = pending_.find(name); it != pending_.end()) pending_.erase(it);
     if (auto it = pictures_.find(name); it != pictures_.end()) pictures_.erase(it);
 }
 

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/ImageDecoder.h"
 
@@ -27,11 +28,13 @@ public:
         uint64_t revision = 0;  // changes whenever the name gets new pixels
     };
 
-    void SetDecoder(const ImageDecoder* decoder) { decoder_ = decoder; }
+    // Setting one decodes what was kept while there was none.
+    void SetDecoder(const ImageDecoder* decoder);
     const ImageDecoder* decoder() const { return decoder_; }
 
     // Decodes and keeps the picture under `name` (replacing one of that name). False, with a warning
-    // and nothing kept, when there is no decoder or the bytes are not a picture.
+    // and nothing kept, when the bytes are not a picture; false, with the bytes kept for later, when
+    // there is no decoder yet.
     bool AddEncoded(std::string_view name, std::span<const uint8_t> bytes);
     // Keeps pixels already decoded.
     void Add(std::string_view name, DecodedPicture picture);
@@ -42,6 +45,7 @@ public:
 private:
     const ImageDecoder* decoder_ = nullptr;
     std::map<std::string, Entry, std::less<>> pictures_;
+    std::map<std::string, std::vector<uint8_t>, std::less<>> pending_;
     uint64_t nextRevision_ = 1;
 };
 

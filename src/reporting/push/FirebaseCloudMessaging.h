@@ -9,6 +9,7 @@
 #include "core/events/Signal.h"
 #include "platform/core/Behaviour.h"
 #include "platform/services/PushMessaging.h"
+#include "reporting/ReportingSettings.h"
 #include "reporting/push/PushDebugLog.h"
 
 namespace Platform {
@@ -20,7 +21,7 @@ namespace Vantu::Keyfall {
 
 class FirebaseCloudMessaging : public Platform::Behaviour {
 public:
-    std::string topic = "TestTopic";
+    std::string topic = ReportingSettings::pushTopic;  // from the configuration
     bool isFirebaseInitialized = false;
     bool UIEnabled = true;
     Platform::DependencyStatus dependencyStatus = Platform::DependencyStatus::UnavailableOther;

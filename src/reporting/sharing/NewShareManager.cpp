@@ -25,6 +25,14 @@ using namespace Platform;
 
 namespace Vantu::Keyfall {
 
+namespace {
+// Rounded up, but a whole number of pixels that arrives a hair over itself through the camera's
+// arithmetic stays itself: the picture must not take a column or row beyond the card.
+int RoundedUp(float pixels) {
+    return static_cast<int>(std::ceil(pixels - 0.001f));
+}
+}  // namespace
+
 std::string NewShareManager::BuildShareMessage(int score, const std::string& songName,
                                                const std::string& androidUrl, const std::string& iosUrl) {
     return "I scored " + std::to_string(score) + " in " + songName +
@@ -55,7 +63,10 @@ void NewShareManager::ActivateSharingPanel() {
     if (isPanelHidden) {
         if (fade_.valid()) StopCoroutine(fade_);
         if (blurBgGameObject) blurBgGameObject->SetActive(true);
-        if (blurBg) blurBg->color.a = 1;
+        if (blurBg) {
+            if (shownDimAlpha_ < 0) shownDimAlpha_ = blurBg->color.a > 0 ? blurBg->color.a : 1;
+            blurBg->color.a = shownDimAlpha_;
+        }
         if (card) card->SetActive(true);
         if (mediaPanelAnimator) mediaPanelAnimator->SetTrigger("activate");
         SetShareButtonsEnabled(true);
@@ -137,9 +148,9 @@ Routine NewShareManager::C_CaptureAndShare() {
 
     co_await EndOfFrame();
     ScreenCapture& capture = world().Service<ScreenCaptureSlot>().capture();
-    auto picture = capture.ReadPixels(
-        static_cast<int>(std::lround(std::min(start.x, end.x))), static_cast<int>(std::lround(start.y)),
-        static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
+    auto picture =
+        capture.ReadPixels(static_cast<int>(std::lround(std::min(start.x, end.x))),
+                           static_cast<int>(std::lround(start.y)), RoundedUp(width), RoundedUp(height));
     std::string path = (std::filesystem::path(Storage::TemporaryPath()) / SHARED_IMAGE_FILE).string();
     bool written = picture && capture.SavePng(*picture, path);
     if (written) sharedImagePath_ = path;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Behaviour.h"
+#include "reporting/ReportingSettings.h"
 
 namespace Platform {
 class Animator;
@@ -40,9 +41,9 @@ public:
     std::string twitter = "com.twitter.android";
     std::string facebook = "com.facebook.katana";
     std::string insta = "com.instagram.android";
-    // The game's store pages, settings that the start-up may replace.
-    std::string androidStoreUrl = "https://muvra.example/android";
-    std::string iosStoreUrl = "https://muvra.example/ios";
+    // The game's store pages, from the configuration.
+    std::string androidStoreUrl = ReportingSettings::androidStoreUrl;
+    std::string iosStoreUrl = ReportingSettings::iosStoreUrl;
 
     std::string shareMessage;
     std::string appName;
@@ -89,6 +90,8 @@ private:
     Platform::RoutineHandle toast_{};
     Platform::RoutineHandle moving_{};
     Platform::RoutineHandle fade_{};
+    // The dim's own alpha, taken at the first show: each show brings it back after a fade to 0.
+    float shownDimAlpha_ = -1;
 };
 
 }  // namespace Vantu::Keyfall

@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "platform/core/Behaviour.h"
+#include "reporting/ReportingSettings.h"
 
 namespace Vantu::Keyfall {
 
 class UiSupportControll : public Platform::Behaviour {
 public:
-    static constexpr const char* DEFAULT_SUPPORT_ADDRESS = "support@muvra.example";
-
-    std::string email_string = DEFAULT_SUPPORT_ADDRESS;  // a setting
+    std::string email_string = ReportingSettings::supportAddress;  // from the configuration
     std::vector<std::string> email_string_array;
     std::string subject_string = "MUVRA - Customer Support Ticket";
     std::string body_string;

@@ -1,0 +1,185 @@
+#pragma once
+// The game screen ("MainGame"): takes the level the player chose from the session, gets its tile data
+// and music (built in, or through the level loader with its progress on screen), spends a life, shows
+// the tutorial while it is due, and hands the run to the engine. During the run it plays the music at
+// the engine's rate, kept on the board by MusicDrift and shifted by the player's audio offset. A lost
+// run goes to the continue offer while continues remain, else to the results screen; both are opened
+// by name with this controller as their data. The window, the simulator and the tests all play
+// through it.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/tiles/LevelDataModel.h"
+#include "content/tiles/SongTileData.h"
+#include "meta/game/MusicDrift.h"
+#include "meta/navigation/ContinueOfferHost.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Routine.h"
+#include "platform/scenes/SceneController.h"
+
+namespace Platform {
+class AudioSource;
+class GameObject;
+class Image;
+class Label;
+class Slider;
+}  // namespace Platform
+class InGameUIController;
+
+namespace Vantu::Keyfall {
+
+class KeyfallGamePlay;
+class LevelLoader;
+
+class MainGameSceneController : public Platform::SceneController, public ContinueOfferHost {
+public:
+    enum class UIState : int32_t {
+        Initialized = 0,
+        Downloading = 1,
+        DownloadError = 2,
+        ParsingLevelData = 3,
+        ParseError = 4,
+        TransitioningToGamePlay = 5,
+    };
+
+    static constexpr const char* PREF_TUTORIAL_SHOWN = "TutorialShown";
+    static constexpr const char* PREF_TUTORIAL = "Tutorial";
+    static constexpr const char* PREF_DONT_SHOW_TUTORIAL = "DontShowTutorial";
+    // Milliseconds; positive: the board is drawn later than the music is heard.
+    static constexpr const char* PREF_AUDIO_OFFSET = "AudioOffsetMs";
+    static constexpr const char* BUILT_IN_DOWNLOAD_EXTENSION = ".ogg";
+    static constexpr int MAX_TUTORIAL_PER_DAY = 2;
+    static constexpr int MAX_TUTORIAL_IN_ALL = 5;
+
+    UIState currentState = UIState::Initialized;
+    LevelLoader* levelLoader = nullptr;
+    LevelDataModel levelData;
+    KeyfallGamePlay* gamelogic = nullptr;
+    InGameUIController* noteField = nullptr;
+    Platform::Slider* progressbar = nullptr;  // its fill is the download progress fill
+    Platform::Label* lbMessage = nullptr;
+    Platform::Label* lbInternetMessage = nullptr;
+    Platform::GameObject* backButton = nullptr;
+    Platform::GameObject* retryButton = nullptr;
+    Platform::GameObject* downloadUI = nullptr;
+    Platform::GameObject* settingTilesUI = nullptr;
+    Platform::Image* downloadingSongPoster = nullptr;
+    Platform::Image* fakePoster1 = nullptr;
+    Platform::Image* fakePoster2 = nullptr;
+    Platform::Slider* downloadingLoader = nullptr;
+    Platform::Slider* settingTilesLoader = nullptr;
+    std::vector<Platform::GameObject*> listToDisable;
+    Platform::AudioClipPtr backgroundMusicClip;
+    Platform::AudioSource* backgroundMusicSource = nullptr;
+    bool isBackgroundMusicPaused = false;
+    float currentSpeed = 0;
+    std::string command;
+    Platform::GameObject* ProgressbarVFX = nullptr;
+    // The board the scene built beside the screen's canvas; it goes when the screen does (and the
+    // screen hears of it when the World takes the board first).
+    void AdoptBoard(Platform::GameObject& root);
+    Platform::GameObject* boardRoot = nullptr;
+
+    // Where the built-in songs' resources are read; tests hand their own.
+    std::function<std::optional<SongTileData>(const std::string& storeID)> loadBuiltInTiles;
+    std::function<Platform::AudioClipPtr(const std::string& storeID)> loadBuiltInMusic;
+    // A song the program hands in (a tile document of its own, with its music), read in place of the
+    // resources when the screen has no loader of its own.
+    static inline std::function<std::optional<SongTileData>(const std::string& storeID)> programTiles;
+    static inline std::function<Platform::AudioClipPtr(const std::string& storeID)> programMusic;
+    // Tools that play many runs in a row (the simulator) leave the tutorial and its counts alone.
+    bool offersTutorial = true;
+    // Told when a run has been prepared and waits for its start tile (the simulator's player).
+    std::function<void()> onRunPrepared;
+
+    // SceneController.
+    void OnFirstEnable() override;
+    void OnSet(const Platform::SceneData& data) override;
+    void OnShown() override;
+    void OnHidden() override;
+    void OnKeyBack() override;
+
+    void LoadLevel();
+    void StartNewGame();
+    bool CheckTutorial();
+    void InitGame();
+    void OnGameOver();
+    void OnRetryButtonClicked();
+    void OnHomeButtonClicked();
+    void ChangeState(UIState state);
+    void RefreshUI(UIState state);
+    void OnSongDownloading(float progress);
+    void OnSongDownloadError(std::string message);
+    void OnSongDownloadFinished();
+    void OnSongParsed(bool isSucceed, std::shared_ptr<LevelDataModel> level,
+                      std::shared_ptr<const SongTileData> tileData, Platform::AudioClipPtr clip);
+    void unPauseBgMusic();
+
+    // ContinueOfferHost.
+    void ContinueGame(bool afterPause) override;
+    void EndGame() override;
+    float MusicPlayedTime() const override;
+    KeyfallGamePlay* GamePlay() override { return gamelogic; }
+    const LevelDataModel& LevelData() const override { return levelData; }
+
+    // Forgets the song kept for a replay (tests; a changed catalogue).
+    static void ForgetHeldSong();
+    // How well the music kept to the board since the screen opened.
+    const MusicDrift::Figures& MusicFigures() const { return drift_.figures(); }
+    int audioOffsetMs() const { return audioOffsetMs_; }
+    // The tile data the engine plays (kept here: the engine holds a pointer to it).
+    const SongTileData* TilesData() const { return tiles_.get(); }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    Platform::Routine C_Prepare();
+    Platform::Routine C_AfterDownload(std::shared_ptr<LevelDataModel> level,
+                                      std::shared_ptr<const SongTileData> tileData,
+                                      Platform::AudioClipPtr clip);
+    Platform::Routine C_HandToEngine(LevelDataModel level);
+    Platform::Routine C_DisableLater();
+    void Subscribe();
+    void Unsubscribe();
+    void SetupMusicPlayer();
+    void ShowPosters();
+    bool Drawable(const struct PosterImage& image);
+    void UpdateMusic();
+    void ApplyRate(float rate);
+    void ShowParseError(std::string why);
+
+    // The song last handed to an engine: a replay, on this screen or the next one the results open,
+    // plays it again without loading or downloading anything.
+    struct HeldSong {
+        std::string storeID;
+        int version = 0;
+        std::shared_ptr<const SongTileData> tiles;
+        Platform::AudioClipPtr clip;
+    };
+    static HeldSong& Held();
+    bool ReplayHeldSong();
+    class BoardLink;
+    BoardLink* boardLink_ = nullptr;
+    std::shared_ptr<const SongTileData> tiles_;
+    MusicDrift drift_;
+    int audioOffsetMs_ = 0;
+    float appliedRate_ = 0;
+    double offsetWaited_ = 0;  // board seconds the music has waited for a negative offset
+    int gameOverToken_ = 0;
+    int resumeToken_ = 0;
+    int pauseToken_ = 0;
+    int tutorialCloseToken_ = 0;
+    bool subscribed_ = false;
+    bool musicFromStart_ = false;
+    bool downloadFailed_ = false;  // this load's download failed: its later answers are dropped
+    Platform::RoutineHandle prepare_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace Vantu::Keyfall

@@ -1,0 +1,21 @@
+#pragma once
+// Scene data of the game screen ("MainGame"): the board beside the screen's canvas with the run's own
+// pieces over it (score, endless label, particles, background, the stop-auto-play button, the song
+// preview), the loading cover with the poster, the download and preparation panels and the error
+// panel, the tester's speed-table panel, and the tutorial popup.
+#include "platform/scenes/SceneStack.h"
+
+namespace Vantu::Keyfall {
+
+class MainGameSceneController;
+class PopupManager;
+
+class MainGameScene {
+public:
+    static MainGameSceneController* Build(Platform::SceneBuild& build);
+    // "TutorialPopup": two pages and the don't-show-again box.
+    static Platform::GameObject& BuildTutorialPopup(Platform::RectTransform& parent);
+    static void Register(Platform::SceneStack& stack, PopupManager& popups);
+};
+
+}  // namespace Vantu::Keyfall

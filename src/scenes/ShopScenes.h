@@ -1,0 +1,24 @@
+#pragma once
+// Scene data of the shop: the landing screen's shop page (hearts offers, free diamonds, diamond packs)
+// and ranking page (the leaderboard), the framework screen `Shop`, and the registration of the shop's,
+// daily reward's, leaderboard's and rating's screens and popups.
+#include "platform/scenes/SceneStack.h"
+
+namespace Vantu::Keyfall {
+
+class LandingSceneController;
+class PopupManager;
+
+class ShopScenes {
+public:
+    static constexpr float OFFER_HEIGHT = 176;
+    static constexpr float OFFER_GAP = 20;
+    static constexpr const char* STORE_PAGE_URL = "https://muvra.example/store/android";
+
+    // Fills the landing's shop and ranking pages (called once by the landing's scene data).
+    static void BuildLandingPages(LandingSceneController& landing);
+    static Platform::SceneController* BuildShopScreen(Platform::SceneBuild& build);
+    static void Register(Platform::SceneStack& stack, PopupManager& popups);
+};
+
+}  // namespace Vantu::Keyfall
