@@ -105,10 +105,10 @@ TEST_F(ScriptRun, EveryActionReachesTheGameInOrder) {
                   "ads fail\n"),
               ScriptRunner::kPassed)
         << output;
-    EXPECT_EQ(game.calls, (std::vector<std::string>{"network off", "run 500", "tap retryButton",
-                                                    "drag retryButton 0 -300", "scroll retryButton -3",
-                                                    "back", "clock 3600", "clock -86400", "bot miss 12",
-                                                    "ads fail"}));
+    EXPECT_EQ(game.calls,
+              (std::vector<std::string>{"network off", "run 500", "tap retryButton",
+                                        "drag retryButton 0 -300", "scroll retryButton -3", "back",
+                                        "clock 3600", "clock -86400", "bot miss 12", "ads fail"}));
     EXPECT_NE(output.find("ok   bot miss-after=12: score 10"), std::string::npos) << output;
 }
 
