@@ -217,19 +217,19 @@ void BuildRewards(RectTransform& safe, NewResultSceneController& results) {
 
 // A house for the round home button: a stepped roof over a body with a door.
 void HomeIcon(RectTransform& button) {
-    const float roofWidths[] = {84, 60, 36};
-    for (int i = 0; i < 3; ++i)
+    const float roofWidths[] = {92, 72, 52, 32, 12};
+    for (int i = 0; i < 5; ++i)
         button.Child("roof" + std::to_string(i))
-            .Anchored(Anchor::Center, {0, 8 + i * 12.0f})
-            .Size(roofWidths[i], 14)
-            .With<Image>(Look{"ui_pill", P::TEXT_DARK, false});
+            .Anchored(Anchor::Center, {0, 6 + i * 9.0f})
+            .Size(roofWidths[i], 10)
+            .With<Image>(Look{"white", P::TEXT_DARK, false});
     button.Child("body")
-        .Anchored(Anchor::Center, {0, -18})
-        .Size(60, 44)
+        .Anchored(Anchor::Center, {0, -20})
+        .Size(64, 42)
         .With<Image>(Look{"white", P::TEXT_DARK, false});
     button.Child("door")
-        .Anchored(Anchor::Center, {0, -26})
-        .Size(18, 28)
+        .Anchored(Anchor::Center, {0, -28})
+        .Size(18, 26)
         .With<Image>(Look{"white", P::PANEL, false});
 }
 
@@ -296,7 +296,7 @@ void BuildGiftBox(RectTransform& root, NewResultSceneController& results) {
                         PopupFrame::MARGIN + PopupFrame::TITLE_HEIGHT + 10, 70);
 
     auto& stage = panel.Child("stage").Anchored(Anchor::Center, {0, 20}).Size(560, 460);
-    auto& glow = Icon(stage, "giftVFX", "ui_ring", {0, 0}, 440, P::GOLD.WithAlpha(0.7f));
+    auto& glow = Icon(stage, "giftVFX", "ui_circle", {0, 0}, 460, P::GOLD.WithAlpha(0.22f));
     glow.gameObject().SetActive(false);
     box.giftVFX = &glow.gameObject();
     auto& touch = stage.Child("touchInputCollider").Anchored(Anchor::Center).Size(340, 340);
@@ -318,14 +318,16 @@ void BuildGiftBox(RectTransform& root, NewResultSceneController& results) {
         const char* icon;
         Color tint;
         const char* labelName;
-        float y;
         Label** label;
         GameObject** holder;
     };
-    const Reward rewards[] = {{"discs", "diamond", P::GEM_DEEP, "lbdiscs", 70, &box.lbdiscs, &box.discs},
-                              {"hearts", "heart", P::HEART, "lbhearts", -90, &box.lbhearts, &box.hearts}};
+    // What the box drew, one pill a kind, centred together (a kind drawn as 0 leaves the column).
+    auto& drawn = stage.Child("drawn").Anchored(Anchor::Stretch);
+    drawn.gameObject().AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, 30.0f);
+    const Reward rewards[] = {{"discs", "diamond", P::GEM_DEEP, "lbdiscs", &box.lbdiscs, &box.discs},
+                              {"hearts", "heart", P::HEART, "lbhearts", &box.lbhearts, &box.hearts}};
     for (const auto& r : rewards) {
-        auto& holder = stage.Child(r.name).Anchored(Anchor::Center, {0, r.y}).Size(420, 130);
+        auto& holder = drawn.Child(r.name).Size(420, 130);
         holder.With<Image>(Look{"ui_pill", P::PANEL_SOFT, false});
         Icon(holder, "icon", r.icon, {-120, 0}, 90, r.tint);
         auto& value = holder.Child(r.labelName).Anchored(Anchor::Center, {60, 0}).Size(220, 100);

@@ -30,7 +30,8 @@ protected:
         ASSERT_TRUE(game->RunUntilScene("Landing", 20)) << game->CurrentScene();
         game->Run(0.5);
         // A first account's welcome diamonds are confirmed first.
-        if (game->IsShown("AdRewardConfirmationPopup")) ASSERT_TRUE(game->Tap("okButton", where)) << where;
+        ASSERT_TRUE(game->IsShown("AdRewardConfirmationPopup"));
+        ASSERT_TRUE(game->Tap("okButton", where)) << where;
         game->Run(0.5);
     }
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ads/ContinueFixture.h"
+#include "backends/headless/HeadlessAudio.h"
+#include "backends/sdl/audio/SndfileClipLoader.h"
+#include "content/audio/AudioManager.h"
+#include "content/audio/BuiltInSounds.h"
 #include "gameplay/field/InGameUIController.h"
 #include "meta/continue/CountdownView.h"
 #include "meta/continue/NoAdsPopupController.h"
@@ -70,14 +74,19 @@ TEST_P(ContinueMessage, CheersWithTheNextStarOrTheBestScore) {
     Player(0, c.best);
     Offer& offer = ShowOffer(c.score, c.stars, 0, c.tilesToStar);
     EXPECT_EQ(Active(&offer.lbSupportiveMessage->gameObject()), *c.supportive != 0);
-    if (*c.supportive) EXPECT_EQ(offer.lbSupportiveMessage->text, c.supportive);
+    if (*c.supportive) {
+        EXPECT_EQ(offer.lbSupportiveMessage->text, c.supportive);
+    }
     EXPECT_EQ(Active(&offer.lbEncourageMessage->gameObject()), *c.encouraging != 0);
-    if (*c.encouraging) EXPECT_EQ(offer.lbEncourageMessage->text, c.encouraging);
+    if (*c.encouraging) {
+        EXPECT_EQ(offer.lbEncourageMessage->text, c.encouraging);
+    }
     EXPECT_EQ(Active(offer.starView), std::string(c.view) == "star");
     EXPECT_EQ(Active(offer.crownView), std::string(c.view) == "crown");
     const auto& images = std::string(c.view) == "crown" ? offer.ActiveCrownImages : offer.ActiveStarImages;
-    if (*c.view)
+    if (*c.view) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(Active(images[size_t(i)]), i < c.lit) << "image " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -234,6 +243,26 @@ TEST_F(ContinueTest, BoardTouchesAreBlockedForAsLongAsTheOfferIsOpen) {
     ASSERT_TRUE(Tap("noThanksButton"));
     host.Step();
     EXPECT_TRUE(field.canTouch);
+}
+
+TEST_F(ContinueTest, TheTickingStartsJustAfterTheOfferOpensAndStopsWithTheDecision) {
+    Platform::HeadlessAudio::Install(world());
+    world().Service<Platform::AudioSystem>().SetLoader(std::make_shared<Platform::SndfileClipLoader>());
+    auto& audio = Vantu::Utils::AudioManager::Instance();
+    audio.Initialize();
+    ASSERT_TRUE(Vantu::Utils::BuiltInSounds::LoadEffects(world(), audio));
+    auto ticking = [&audio] {
+        for (auto* voice : audio.sfxPlayers)
+            if (voice->isPlaying() && voice->clip() == audio.cachedSound[Offer::TICKING_SOUND]) return true;
+        return false;
+    };
+    Player(0, 0);
+    ShowOffer(120, 1, 0);
+    EXPECT_FALSE(ticking()) << "not before a tenth of a second";
+    host.StepSeconds(0.2f);
+    EXPECT_TRUE(ticking());
+    ASSERT_TRUE(Tap("noThanksButton"));
+    EXPECT_FALSE(ticking());
 }
 
 TEST_F(ContinueTest, TheNoAdsPopupAloneOnlyClosesItself) {

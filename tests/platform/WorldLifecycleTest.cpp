@@ -70,7 +70,7 @@ TEST_F(LifecycleTest, InactiveParentDefersAwakeAndStopsUpdates) {
     EXPECT_EQ(r.updates, 1);
 }
 
-TEST_F(LifecycleTest, DestroyHappensAtEndOfFrameChildrenFirst) {
+TEST_F(LifecycleTest, DestroyHappensAtEndOfFrameDisablingTheParentWhileItsChildrenStillExist) {
     auto& parent = world().CreateObject("p");
     parent.AddComponent<Recorder>("p");
     parent.AddChild("c").AddComponent<Recorder>("c");
@@ -79,9 +79,32 @@ TEST_F(LifecycleTest, DestroyHappensAtEndOfFrameChildrenFirst) {
     EXPECT_TRUE(events.empty());
     EXPECT_NE(world().Find("c"), nullptr);
     host.Step();
-    EXPECT_EQ(events, (std::vector<std::string>{"p:Start", "c:Start", "c:OnDisable", "c:OnDestroy",
-                                                "p:OnDisable", "p:OnDestroy"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"p:Start", "c:Start", "p:OnDisable", "c:OnDisable",
+                                                "c:OnDestroy", "p:OnDestroy"}));
     EXPECT_EQ(world().Find("p"), nullptr);
+}
+
+// A behaviour that tidies its child's look when it is disabled, as a popup does when it is hidden.
+class HidesChildWhenDisabled : public Behaviour {
+public:
+    GameObject* child = nullptr;
+    bool* childWasThere = nullptr;
+
+protected:
+    void OnDisable() override {
+        *childWasThere = child->transform().parent() == &transform();
+        child->SetActive(false);
+    }
+};
+
+TEST_F(LifecycleTest, AParentDestroyedWhileShownCanStillTouchItsChildrenWhenDisabled) {
+    bool childWasThere = false;
+    auto& parent = world().CreateObject("p");
+    auto& tidy = parent.AddComponent<HidesChildWhenDisabled>();
+    tidy.childWasThere = &childWasThere;
+    tidy.child = &parent.AddChild("c");
+    world().DestroyImmediate(&parent);
+    EXPECT_TRUE(childWasThere);
 }
 
 TEST_F(LifecycleTest, UnloadSceneKeepsObjectsMarkedToSurvive) {

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/NavigationScenes.h"
 #include "support/CaseName.h"
 
 namespace MuvraTest {
@@ -270,6 +271,28 @@ TEST_F(ResultsTest, TheScreenSaysWhileItIsOpenAndEndsAutomaticPlay) {
     host.StepSeconds(0.5);
     EXPECT_EQ(Top(), "Landing");
     EXPECT_FALSE(NewResultSceneController::IsResultScreenOpen);
+}
+
+TEST_F(ResultsTest, TheBackKeyAsksWhetherToLeaveTheGame) {
+    Vantu::Keyfall::NavigationScenes::RegisterPopups(*popups);
+    Player(5, 0);
+    Run(100, 1);
+    OpenResults();
+    stack->Top()->OnKeyBack();
+    host.Step();
+    ASSERT_EQ(popups->popUpStack.size(), 1u);
+    EXPECT_EQ(popups->popUpStack[0]->name(), "QuitGamePopUp");
+    EXPECT_EQ(Top(), "NewResultUI");
+}
+
+TEST_F(ResultsTest, AResultWithoutASongKeepsNoBestForANamelessSong) {
+    Player(5, 0);
+    Vantu::Keyfall::GameManager::Instance().sessionData->currentLevel.reset();
+    Run(300, 3);
+    auto& results = OpenResults(1);
+    EXPECT_TRUE(profile().ListHighScore()->empty());
+    EXPECT_EQ(results.diamondWon, 3);
+    EXPECT_TRUE(log.Contains("without a song"));
 }
 
 TEST_F(ResultsTest, ASceneWithoutADiamondFactorFallsBackToTheDefaultAndSaysSo) {

@@ -17,6 +17,7 @@
 #include "backends/sdl/render/FontBook.h"
 #include "backends/sdl/render/Offscreen.h"
 #include "backends/sdl/render/SdlScreenCapture.h"
+#include "gameplay/display/GiftBoxController.h"
 #include "platform/resources/Resources.h"
 #include "platform/services/ScreenCapture.h"
 #include "platform/services/ShareService.h"
@@ -46,7 +47,7 @@ struct Aspect {
 constexpr Aspect kAspects[] = {
     {"3x4", 720, 960, 0, 0}, {"9x16", 540, 960, 0, 0}, {"9x19_5", 540, 1170, 66, 30}};
 
-enum class Shown { NewBest, NoBest, Crowns, Trial, SharePanel };
+enum class Shown { NewBest, NoBest, Crowns, Trial, SharePanel, GiftBox };
 struct ScreenCase {
     const char* name;
     Shown shown;
@@ -91,6 +92,7 @@ protected:
                 Run(812, 1);
                 break;
             case Shown::Crowns:
+            case Shown::GiftBox:
                 Player(12, 48, {MakeScore(SONG, 2000, 3, 1)});
                 Run(5678, 6, 2);
                 break;
@@ -100,7 +102,13 @@ protected:
                 Run(640, 3);
                 break;
         }
-        OpenResults(3);
+        auto& results = OpenResults(3);
+        if (shown == Shown::GiftBox) {
+            results.OnClickGiftBox();
+            host.StepSeconds(1);
+            results.giftBox->OnClickGiftBox();  // the box opens and shows what it drew
+            host.StepSeconds(1);
+        }
         if (shown == Shown::SharePanel) {
             world().FindObjectOfType<Vantu::Keyfall::NewShareManager>()->ActivateSharingPanel();
             host.StepSeconds(1);
@@ -152,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Results, ResultScreens,
                                                           ScreenCase{"noBest", Shown::NoBest},
                                                           ScreenCase{"crowns", Shown::Crowns},
                                                           ScreenCase{"trial", Shown::Trial},
-                                                          ScreenCase{"sharePanel", Shown::SharePanel}),
+                                                          ScreenCase{"sharePanel", Shown::SharePanel},
+                                                          ScreenCase{"giftBox", Shown::GiftBox}),
                                           testing::ValuesIn(kAspects)),
                          Name);
 

@@ -138,7 +138,9 @@ void NewResultSceneController::DisplaySongResult() {
     GameManager::Instance().StoreLastPlayLevel();
 
     auto& scores = HighScoreManager::Instance();
-    const bool newBest = scores.UpdateHighScore(storeID, score, ScoreType::Score);
+    // Without a song there is nothing to keep a best for (an entry without a name would stay in the
+    // record for good).
+    const bool newBest = song && scores.UpdateHighScore(storeID, score, ScoreType::Score);
     if (newBest) {
         // A trial keeps its stars and crowns apart from the real results: nothing is credited.
         if (GameConsts::isPlayingLockedSong) {
@@ -162,7 +164,7 @@ void NewResultSceneController::DisplaySongResult() {
     if (greyedCrown) greyedCrown->SetActive(trial);
     GameConsts::isPlayingLockedSong = false;
     NavigatetoLockedSong = trial;
-    if (trial) LockedSongManager::CountTrial(storeID, Utils::TimeHelper::UtcNow());
+    if (trial && song) LockedSongManager::CountTrial(storeID, Utils::TimeHelper::UtcNow());
 
     profile.PushUserData(true);
 

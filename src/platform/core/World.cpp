@@ -109,8 +109,9 @@ void World::Destroy(Behaviour* component) {
 }
 
 void World::ReleaseObject(GameObject* object) {
-    // Children first, last to first, then the object's own behaviours.
-    while (!object->children_.empty()) ReleaseObject(object->children_.back().get());
+    // The object's behaviours are disabled while its children still exist (a behaviour tidies what it
+    // shows, often on its children, when it is disabled); then the children go, last to first, and
+    // the object's behaviours are destroyed after them.
     for (auto& c : object->components_) {
         Behaviour& b = *c;
         routines_.StopAllOf(&b);
@@ -119,6 +120,7 @@ void World::ReleaseObject(GameObject* object) {
             b.OnDisable();
         }
     }
+    while (!object->children_.empty()) ReleaseObject(object->children_.back().get());
     for (auto& c : object->components_) {
         Behaviour& b = *c;
         if (b.awoken_ && !b.destroyed_) b.OnDestroy();
