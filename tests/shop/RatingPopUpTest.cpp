@@ -139,6 +139,17 @@ TEST_F(RatingPopUpTest, ChangingTheStarsReplacesWhatTheLastChoiceWasAboutToDo) {
     EXPECT_FALSE(Open());
 }
 
+TEST_F(RatingPopUpTest, ItClosesItselfEvenWhenAnotherPopupOpenedOverIt) {
+    popups->allPopUps.push_back({"NoAdsPopup", [](RectTransform& parent) -> GameObject& {
+                                     return parent.Child("other").gameObject();
+                                 }});
+    Tap(2);
+    popups->ShowPopup("NoAdsPopup");
+    host.StepSeconds(1.1);
+    ASSERT_EQ(popups->popUpStack.size(), 1u);
+    EXPECT_EQ(popups->popUpStack.back()->name(), "NoAdsPopup");
+}
+
 TEST_F(RatingPopUpTest, TickedOptionsBringTheSendButtonAndSendingCloses) {
     popup->listRatingOption[1].toggle->OnClick();
     host.Step(2);

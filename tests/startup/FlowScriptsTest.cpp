@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
              "ok   expect-text diamondButton/lbDiamond 30"},
         Flow{"LeaderboardAfterRuns", "leaderboard_after_runs.txt", false, false, 0,
              "ok   expect-text row0/totalScore 68500"},
+        Flow{"DailyRewardByTheServersDate", "daily_reward_server_date.txt", false, false, 0,
+             "ok   tap day1/btnClaim"},
         Flow{"AFailedExpectationStopsTheScript", "wrong_expectation.txt", false, false, 1,
              "FAIL line 3: expect-scene Landing: the scene is NewSplashScreen"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -134,8 +134,21 @@ void RatingPopUpController::RatingClick() {
 void RatingPopUpController::CloseScene() {
     if (pending_.valid()) StopCoroutine(pending_);
     pending_ = {};
-    // The popup is a template popup: it is what closes (the screens under it stay).
-    if (auto* popups = PopupManager::Instance()) popups->ClosePopup();
+    // The popup is a template popup: it is what closes (the screens under it stay), also when another
+    // popup opened over it during the delay.
+    auto* popups = PopupManager::Instance();
+    if (!popups) return;
+    auto& shown = popups->popUpStack;
+    for (auto it = shown.end(); it != shown.begin();) {
+        --it;
+        const Platform::GameObject* holder = &gameObject();
+        while (holder && holder != *it) holder = holder->parent();
+        if (!holder) continue;
+        Platform::GameObject* mine = *it;
+        shown.erase(it);
+        world().Destroy(mine);
+        return;
+    }
 }
 
 }  // namespace Vantu::Keyfall
