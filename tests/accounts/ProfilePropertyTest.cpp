@@ -330,7 +330,7 @@ TEST_P(ProfileProperty, NoPurchaseOrBestScoreIsEverLost) {
                 << trace.str();
         for (const auto& [song, score] : oracle.best) {
             auto it = std::find_if(record.listHighscore.begin(), record.listHighscore.end(),
-                                   [&](auto& s) { return s.itemName == song; });
+                                   [&name = song](auto& s) { return s.itemName == name; });
             ASSERT_NE(it, record.listHighscore.end()) << song << "\n" << trace.str();
             EXPECT_EQ(it->highestScore, score) << song << "\n" << trace.str();
         }

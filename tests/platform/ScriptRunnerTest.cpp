@@ -56,6 +56,7 @@ public:
         return true;
     }
     void MoveClock(double seconds) override { calls.push_back("clock " + std::to_string(int(seconds))); }
+    void PassTime(double seconds) override { calls.push_back("pass " + std::to_string(int(seconds))); }
     void SetNetwork(bool on) override { calls.push_back(on ? "network on" : "network off"); }
     bool SetAds(std::string_view mode, std::string&) override {
         calls.push_back("ads " + std::string(mode));
@@ -100,13 +101,16 @@ TEST_F(ScriptRun, EveryActionReachesTheGameInOrder) {
                   "scroll retryButton -3\n"
                   "back\n"
                   "clock +3600\n"
+                  "clock -86400\n"
+                  "phone-clock +60\n"
                   "bot miss-after=12\n"
                   "ads fail\n"),
               ScriptRunner::kPassed)
         << output;
-    EXPECT_EQ(game.calls, (std::vector<std::string>{"network off", "run 500", "tap retryButton",
-                                                    "drag retryButton 0 -300", "scroll retryButton -3",
-                                                    "back", "clock 3600", "bot miss 12", "ads fail"}));
+    EXPECT_EQ(game.calls,
+              (std::vector<std::string>{"network off", "run 500", "tap retryButton",
+                                        "drag retryButton 0 -300", "scroll retryButton -3", "back",
+                                        "pass 3600", "clock -86400", "clock 60", "bot miss 12", "ads fail"}));
     EXPECT_NE(output.find("ok   bot miss-after=12: score 10"), std::string::npos) << output;
 }
 

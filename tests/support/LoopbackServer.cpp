@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace MuvraTest {
@@ -28,24 +29,34 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
             route = it->second;
         }
         res.status = route.status;
-        if (route.stops.empty()) {
+        if (route.Plain()) {
             res.set_content(route.body, "application/octet-stream");
             return;
         }
-        auto body = std::make_shared<std::string>(std::move(route.body));
-        auto stops = std::make_shared<std::vector<size_t>>(std::move(route.stops));
+        auto shared = std::make_shared<Route>(std::move(route));
         auto next = std::make_shared<size_t>(0);
+        const size_t announced = shared->announced ? shared->announced : shared->body.size();
         res.set_content_provider(
-            body->size(), "application/octet-stream",
-            [this, body, stops, next](size_t offset, size_t length, httplib::DataSink& sink) {
-                if (*next < stops->size() && offset >= (*stops)[*next]) {
+            announced, "application/octet-stream",
+            [this, shared, next](size_t offset, size_t length, httplib::DataSink& sink) {
+                const auto& r = *shared;
+                if (*next < r.stops.size() && offset >= r.stops[*next]) {
                     if (!WaitForRelease(*next)) return false;
                     ++*next;
                     return true;
                 }
-                size_t end = offset + length;
-                if (*next < stops->size()) end = std::min(end, (*stops)[*next]);
-                return sink.write(body->data() + offset, end - offset);
+                // Past the end of what there is to send (a drop, or a body shorter than announced):
+                // returning false closes the connection.
+                const size_t bodyEnd = std::min(r.body.size(), r.dropAt);
+                if (offset >= bodyEnd) return false;
+                size_t end = std::min(offset + length, bodyEnd);
+                if (*next < r.stops.size()) end = std::min(end, r.stops[*next]);
+                if (r.trickleBytes) {
+                    end = std::min(end, offset + r.trickleBytes);
+                    std::unique_lock lock(mutex_);
+                    if (released_.wait_for(lock, r.tricklePause, [&] { return stopping_; })) return false;
+                }
+                return sink.write(r.body.data() + offset, end - offset);
             });
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
@@ -86,6 +97,24 @@ void LoopbackServer::StallAt(const std::string& path, std::vector<float> fractio
     auto& route = routes_[path];
     route.stops.clear();
     for (float f : fractions) route.stops.push_back(static_cast<size_t>(f * route.body.size()));
+}
+
+void LoopbackServer::Trickle(const std::string& path, size_t bytes, std::chrono::milliseconds pause) {
+    std::lock_guard lock(mutex_);
+    auto& route = routes_[path];
+    route.trickleBytes = std::max<size_t>(bytes, 1);
+    route.tricklePause = pause;
+}
+
+void LoopbackServer::ClaimLength(const std::string& path, size_t length) {
+    std::lock_guard lock(mutex_);
+    routes_[path].announced = length;
+}
+
+void LoopbackServer::DropAt(const std::string& path, float fraction) {
+    std::lock_guard lock(mutex_);
+    auto& route = routes_[path];
+    route.dropAt = static_cast<size_t>(fraction * route.body.size());
 }
 
 void LoopbackServer::Release() {

@@ -1,8 +1,11 @@
 #pragma once
 // A real HTTP server on 127.0.0.1 (a free port) for tests, with faults on demand: error statuses,
-// and bodies that stop at given fractions until the test lets them go on. Counts the requests per
-// path so a test can show that a cached file made none.
+// bodies that stop at given fractions until the test lets them go on, bodies that come a few bytes at
+// a time, a Content-Length that promises more than the body holds, and connections dropped part way.
+// Counts the requests per path so a test can show that a cached file made none.
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,6 +41,12 @@ public:
     void StallAt(const std::string& path, std::vector<float> fractions);
     // Lets every stalled body go on to its next stop.
     void Release();
+    // The body of `path` comes `bytes` at a time with `pause` between the pieces (a slow network).
+    void Trickle(const std::string& path, size_t bytes, std::chrono::milliseconds pause);
+    // The answer announces `length` bytes (more than the body) and the connection closes after the body.
+    void ClaimLength(const std::string& path, size_t length);
+    // The connection closes after this fraction of the body, its full length announced.
+    void DropAt(const std::string& path, float fraction);
 
     int RequestCount(const std::string& path) const;
     int TotalRequests() const;
@@ -54,6 +63,13 @@ private:
         std::string body;
         int status = 200;
         std::vector<size_t> stops;  // byte offsets at which the body waits
+        size_t announced = 0;       // the Content-Length sent, when not the body's own (0: its own)
+        size_t dropAt = SIZE_MAX;   // the byte offset at which the connection is closed
+        size_t trickleBytes = 0;    // the largest piece sent at once (0: as much as the sink takes)
+        std::chrono::milliseconds tricklePause{0};
+        bool Plain() const {
+            return stops.empty() && announced == 0 && dropAt == SIZE_MAX && trickleBytes == 0;
+        }
     };
     bool WaitForRelease(size_t stopIndex);
 

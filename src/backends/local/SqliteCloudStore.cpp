@@ -8,6 +8,8 @@
 #include <random>
 #include <utility>
 
+#include "platform/Log.h"
+
 namespace Platform {
 
 namespace {
@@ -103,7 +105,33 @@ std::unique_ptr<SqliteCloudStore> SqliteCloudStore::Open(const std::filesystem::
                                                          std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    std::filesystem::path file = folder / FILE_NAME;
+    const std::filesystem::path file = folder / FILE_NAME;
+    bool unreadable = false;
+    std::string why;
+    auto store = OpenFile(file, &why, &unreadable);
+    if (!store && unreadable) {
+        // A file that is not a database, or a damaged one, would keep every login failing for good:
+        // it is moved aside (kept for the player's support mail) and the store starts empty.
+        std::filesystem::path aside;
+        for (int n = 1; aside.empty() || std::filesystem::exists(aside, ec); ++n)
+            aside = folder / (std::string(UNREADABLE_PREFIX) + (n == 1 ? "" : "-" + std::to_string(n)));
+        std::filesystem::rename(file, aside, ec);
+        for (const char* part : {"-wal", "-shm"}) {
+            std::error_code ignored;
+            std::filesystem::remove(folder / (std::string(FILE_NAME) + part), ignored);
+        }
+        if (!ec) {
+            Log::Warning("The cloud database could not be read (" + why + "); it was moved to " +
+                         aside.string() + " and a new one made");
+            store = OpenFile(file, &why, &unreadable);
+        }
+    }
+    if (!store && error) *error = why;
+    return store;
+}
+
+std::unique_ptr<SqliteCloudStore> SqliteCloudStore::OpenFile(const std::filesystem::path& file,
+                                                             std::string* error, bool* unreadable) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.string().c_str(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
@@ -118,6 +146,11 @@ std::unique_ptr<SqliteCloudStore> SqliteCloudStore::Open(const std::filesystem::
     // FULL: a write that was answered survives the machine losing power, not only the process dying.
     if (!store->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", why) ||
         !store->Transaction(why, [&] { return store->Exec(kSchema, why); })) {
+        // The rollback of the schema's transaction may have cleared the code; the message stays.
+        const int code = sqlite3_errcode(db) & 0xff;
+        *unreadable = code == SQLITE_NOTADB || code == SQLITE_CORRUPT ||
+                      why.find(sqlite3_errstr(SQLITE_NOTADB)) != std::string::npos ||
+                      why.find(sqlite3_errstr(SQLITE_CORRUPT)) != std::string::npos;
         if (error) *error = why;
         return nullptr;
     }

@@ -24,7 +24,11 @@ class SqliteCloudStore {
 public:
     static constexpr const char* FILE_NAME = "cloud.sqlite";
 
-    // Opens (or makes) the database in `folder`; null and *error on failure.
+    // A database file that cannot be read is moved aside to this name (or "...-2", "-3", ...).
+    static constexpr const char* UNREADABLE_PREFIX = "cloud.sqlite.unreadable";
+
+    // Opens (or makes) the database in `folder`; null and *error on failure. A file there that is not
+    // a database, or a damaged one, is moved aside and a new database made.
     static std::unique_ptr<SqliteCloudStore> Open(const std::filesystem::path& folder,
                                                   std::string* error = nullptr);
     ~SqliteCloudStore();
@@ -66,6 +70,9 @@ public:
 
 private:
     SqliteCloudStore(sqlite3* db, std::filesystem::path path);
+    // *unreadable: the failure was a file that is not a sound database.
+    static std::unique_ptr<SqliteCloudStore> OpenFile(const std::filesystem::path& file, std::string* error,
+                                                      bool* unreadable);
     bool Exec(const char* sql, std::string& error);
     // Runs body inside one immediate transaction; rolled back when body gives false.
     bool Transaction(std::string& error, const std::function<bool()>& body);

@@ -24,7 +24,10 @@ bool LockedSongManager::IsTrialWithheld(const std::string& storeID,
         auto date = TimeHelper::FromLocalDateText(trial.date);
         if (!date) continue;
         double since = std::chrono::duration<double>(now - *date).count();
-        if (since < TRIAL_WINDOW_SECONDS && frequency != 0 && trial.count % frequency == 0) return true;
+        // A trial dated after now was played before the clock was set back: it holds nothing, or the
+        // offer would stay away for as many days as the clock went back.
+        if (since >= 0 && since < TRIAL_WINDOW_SECONDS && frequency != 0 && trial.count % frequency == 0)
+            return true;
     }
     return false;
 }

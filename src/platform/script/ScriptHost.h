@@ -54,8 +54,8 @@ public:
         outcome = "this game has no songs to open (" + std::string(storeID) + ")";
         return false;
     }
-    // The device's clock jumps ahead (the game's own clock does not), as a player setting the phone's
-    // time would: a server's clock stays where it is.
+    // The device's clock jumps ahead or back (the game's own clock does not), as a player setting the
+    // phone's time would: a server's clock stays where it is.
     virtual void MoveClock(double seconds) = 0;
     // Time passes: the device's clock and the clock of any server the host runs itself move ahead
     // together, so the days a server counts (daily rewards) pass too. A host whose servers are

@@ -67,8 +67,8 @@ std::string Check(const ScriptCommand& c) {
     double n = 0;
     ScriptBotOrder bot;
     if (c.verb == "wait" && (!Number(c.args[0], n) || n < 0)) return "wait takes seconds (0 or more)";
-    if (c.verb == "clock" && (!Number(c.args[0], n) || n < 0)) return "clock takes +SECONDS";
-    if (c.verb == "phone-clock" && (!Number(c.args[0], n) || n < 0)) return "phone-clock takes +SECONDS";
+    if (c.verb == "clock" && !Number(c.args[0], n)) return "clock takes +SECONDS or -SECONDS";
+    if (c.verb == "phone-clock" && !Number(c.args[0], n)) return "phone-clock takes +SECONDS or -SECONDS";
     if (c.verb == "drag" && (!Number(c.args[1], n) || !Number(c.args[2], n)))
         return "drag takes OBJECT DX DY";
     if (c.verb == "network" && c.args[0] != "on" && c.args[0] != "off") return "network takes on or off";
@@ -220,8 +220,12 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& outcome) {
     }
     if (c.verb == "song") return host_.OpenSong(a[0], outcome);
     if (c.verb == "clock") {
+        // Time only passes forwards: a clock put back is the phone's alone.
         Number(a[0], n);
-        host_.PassTime(n);
+        if (n >= 0)
+            host_.PassTime(n);
+        else
+            host_.MoveClock(n);
         return true;
     }
     if (c.verb == "phone-clock") {
