@@ -68,10 +68,11 @@ HeadlessGame::~HeadlessGame() {
 }
 
 void HeadlessGame::Frame() {
-    // The network answers in wall-clock time while the game's frames are stepped: give a request in
-    // flight a moment, so a frame of game time is never much shorter than the real one it waits for.
+    // The network answers in wall-clock time while the game's frames are stepped: while a request is
+    // in flight a frame of game time lasts as long as a real one, so a script's patience (seconds of
+    // game time) is not used up by a busy machine before the answer can arrive.
     if (services_->network().client().activeCount() > 0 || SongLoading())
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        std::this_thread::sleep_for(std::chrono::duration<double>(FrameSeconds()));
     host_.Step();
 }
 
