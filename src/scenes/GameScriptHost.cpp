@@ -13,6 +13,7 @@
 #include "meta/navigation/PopupManager.h"
 #include "meta/navigation/SceneManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/WorldCensus.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/scenes/SceneStack.h"
@@ -285,6 +286,11 @@ bool GameScriptHost::Bot(const Platform::ScriptBotOrder& order, std::string& out
     outcome = "score " + std::to_string(summary.score) + ", " + std::to_string(summary.tilesConsumed) +
               " tiles, ended by " + summary.endReason;
     return summary.endReason != "time" && summary.endReason != "empty";
+}
+
+bool GameScriptHost::Census(std::string& outcome) {
+    outcome = Platform::WorldCensus::Of(world_).Line();
+    return true;
 }
 
 }  // namespace Vantu::Keyfall

@@ -43,6 +43,9 @@ public:
     // The same for a song record of the caller's (a tile document of its own).
     static void PlaySong(const SongDataModel& song);
 
+    // The World's objects and behaviours and the heap in use.
+    bool Census(std::string& outcome) override;
+
     // The shown object a script means by a name or a path of names; nullptr when none is shown.
     Platform::GameObject* FindShown(std::string_view path);
 

@@ -75,6 +75,12 @@ public:
         why = "no advertisement service to steer in this program (asked: " + std::string(mode) + ")";
         return false;
     }
+    // What the game holds now (its objects, their behaviours, the heap in use), one line in `outcome`,
+    // for soaks that compare the start of a long session with its end.
+    virtual bool Census(std::string& outcome) {
+        outcome = "this program does not count what it holds";
+        return false;
+    }
 };
 
 }  // namespace Platform

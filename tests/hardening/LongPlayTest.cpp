@@ -1,0 +1,80 @@
+// Long play on the game screen: a song of 2,000 tiles played to its end again and again by the perfect
+// player, each time on to the results and back into the game, as replay does. What a run keeps after it ends
+// (objects, behaviours, heap) piles up over a session, so the World and the heap after the last run must be
+// what they were after the first.
+//
+// The test command plays 2 runs after the first; the soak plays 100:
+//   MUVRA_SOAK_PASSES=100 ./build/debug/tests/tests_hardening --gtest_filter='LongPlay.*'
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "game/GameScreenFixture.h"
+#include "platform/core/WorldCensus.h"
+
+namespace MuvraTest {
+namespace {
+
+int Passes() {
+    const char* text = std::getenv("MUVRA_SOAK_PASSES");
+    const int passes = text ? std::atoi(text) : 0;
+    return passes > 0 ? passes : 2;
+}
+
+// The simulated player's fingers and frames in the test's own headless World.
+class TestScriptHost : public Vantu::Keyfall::GameScriptHost {
+public:
+    explicit TestScriptHost(Platform::HeadlessHost& host) : GameScriptHost(host.world()), host_(host) {}
+    void Frame() override { host_.Step(); }
+    double FrameSeconds() const override { return host_.frameSeconds(); }
+    bool Screenshot(std::string_view, std::string& where) override {
+        where = "nothing to draw on";
+        return false;
+    }
+    void MoveClock(double) override {}
+    void SetNetwork(bool) override {}
+
+private:
+    Platform::HeadlessHost& host_;
+};
+
+class LongPlay : public GameScreenTest {
+protected:
+    std::string Top() const { return stack->Top() ? stack->Top()->sceneName() : std::string(); }
+};
+
+TEST_F(LongPlay, RunsOfALongSongLeaveTheWorldAndTheHeapAsTheyWere) {
+    constexpr int kTiles = 2000;
+    const int passes = Passes();
+    const auto song = BuiltIn("long_song", 1, kTiles);
+    TestScriptHost player(host);
+    log.capturing = false;  // the log of hundreds of runs is not what is measured
+
+    Platform::WorldCensus first, last;
+    // Run 0 makes what the game keeps for the session (the held song, caches, pools); the runs after
+    // it must add nothing.
+    for (int run = 0; run <= passes; ++run) {
+        Open(song);
+        ASSERT_TRUE(UntilPrepared()) << "run " << run << ": the game screen did not prepare the run";
+        std::string outcome;
+        ASSERT_TRUE(player.Bot({}, outcome)) << "run " << run << ": " << outcome;
+        ASSERT_EQ(player.lastRun().endReason, "passes") << "run " << run << ": " << outcome;
+        ASSERT_GE(player.lastRun().tilesConsumed, kTiles) << "run " << run << ": " << outcome;
+        // A run played to its end goes on to the results, from where replay opens the game again.
+        for (int frame = 0; frame < 600 && Top() != Name(Scenes::NewResultUI); ++frame) host.Step();
+        ASSERT_EQ(Top(), Name(Scenes::NewResultUI)) << "run " << run;
+        (run == 0 ? first : last) = Platform::WorldCensus::Of(world());
+    }
+    std::printf("after run 1: %s\nafter run %d: %s\n", first.Line().c_str(), passes + 1, last.Line().c_str());
+    EXPECT_EQ(last.objects, first.objects);
+    EXPECT_EQ(last.behaviours, first.behaviours);
+#if !defined(__SANITIZE_ADDRESS__)
+    // A few KiB of slack: the allocator's own bookkeeping and containers that have not reached their
+    // final capacity yet.
+    EXPECT_LT(static_cast<double>(last.heapBytes), static_cast<double>(first.heapBytes) + 8 * 1024)
+        << "the heap grew by " << (static_cast<double>(last.heapBytes) - first.heapBytes) << " bytes";
+#endif
+}
+
+}  // namespace
+}  // namespace MuvraTest
