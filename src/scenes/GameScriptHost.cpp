@@ -9,6 +9,7 @@
 #include "gameplay/field/InGameUIController.h"
 #include "gameplay/sim/RunDriver.h"
 #include "meta/economy/HighScoreManager.h"
+#include "meta/economy/LivesManager.h"
 #include "meta/game/MainGameSceneController.h"
 #include "meta/navigation/PopupManager.h"
 #include "meta/navigation/SceneManager.h"
@@ -286,6 +287,17 @@ bool GameScriptHost::Bot(const Platform::ScriptBotOrder& order, std::string& out
     outcome = "score " + std::to_string(summary.score) + ", " + std::to_string(summary.tilesConsumed) +
               " tiles, ended by " + summary.endReason;
     return summary.endReason != "time" && summary.endReason != "empty";
+}
+
+bool GameScriptHost::FillHearts(std::string& outcome) {
+    if (!Utils::LivesManager::HasInstance() || !ProfileHelper::Instance().isInit) {
+        outcome = "the player's hearts are not kept yet";
+        return false;
+    }
+    auto& lives = Utils::LivesManager::Instance();
+    lives.SetLife(lives.MaxLife());
+    outcome = std::to_string(lives.CurrentLife()) + " hearts";
+    return true;
 }
 
 bool GameScriptHost::Census(std::string& outcome) {

@@ -43,6 +43,7 @@ public:
     // The same for a song record of the caller's (a tile document of its own).
     static void PlaySong(const SongDataModel& song);
 
+    bool FillHearts(std::string& outcome) override;
     // The World's objects and behaviours and the heap in use.
     bool Census(std::string& outcome) override;
 

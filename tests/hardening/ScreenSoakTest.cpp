@@ -116,8 +116,8 @@ TEST_F(ScreenSoak, ReplaysFromTheResultsLeaveTheWorldAsItWas) {
     // One replay first, so what the results and the replay make once (and keep) is there at the start.
     script << "tap btnReplay\n" << kLoseToResults << "census\n";
     for (int run = 0; run < replays; ++run) {
-        // Half an hour passes now and then: the hearts are full again and replay never waits for one.
-        if (run % 5 == 0) script << "clock +1800\n";
+        // Hearts bought now and then, so replay never stops for want of one.
+        if (run % 10 == 0) script << "fill-hearts\n";
         script << "tap btnReplay\n" << kLoseToResults;
     }
     script << "census\n";
@@ -137,12 +137,15 @@ TEST_F(ScreenSoak, TourOfHomeShopAndResultsLeavesTheWorldAsItWas) {
     const std::string round =
         "tap tabShopButton\nexpect-object offer0\ntap tabHomeButton\n"
         "tap song_ode_to_joy/unlockedGroup/playButton\n" +
-        std::string(kLoseToResults) + "tap btnHomeIcon\nexpect-scene Landing\n";
+        std::string(kLoseToResults) + "tap btnHomeIcon\nexpect-scene Landing\nwait 1\n";
     std::ostringstream script;
     script << kToHome << "song ode_to_joy\nexpect-popup TutorialPopup\ntap nextButton\ntap doneButton\n"
-           << kLoseToResults << "tap btnHomeIcon\nexpect-scene Landing\n"
+           << kLoseToResults
+           << "tap btnHomeIcon\nexpect-scene Landing\n"
+              // The day's reward, offered at the first return home, claimed.
+              "expect-popup DailyRewardPopUp\ntap day1/btnClaim\nexpect-no-popup DailyRewardPopUp\n"
            << round << "census\n";
-    for (int r = 0; r < rounds; ++r) script << "clock +600\n" << round;
+    for (int r = 0; r < rounds; ++r) script << (r % 10 == 0 ? "fill-hearts\n" : "") << round;
     script << "census\n";
     auto [start, end] = Play("tour", script.str());
     EXPECT_EQ(end.objects, start.objects);

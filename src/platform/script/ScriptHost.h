@@ -75,6 +75,12 @@ public:
         why = "no advertisement service to steer in this program (asked: " + std::string(mode) + ")";
         return false;
     }
+    // The player's hearts filled to the maximum, as a purchase of hearts would, for scripts that play
+    // more runs than the hearts allow; a host without the economy refuses.
+    virtual bool FillHearts(std::string& outcome) {
+        outcome = "this host keeps no hearts";
+        return false;
+    }
     // What the game holds now (its objects, their behaviours, the heap in use), one line in `outcome`,
     // for soaks that compare the start of a long session with its end.
     virtual bool Census(std::string& outcome) {

@@ -39,7 +39,7 @@ constexpr Shape kShapes[] = {
     {"bot", 1},           {"back", 0},         {"clock", 1},
     {"network", 1},       {"scroll", 2},       {"record-run", 4},
     {"ads", 1},           {"song", 1},         {"phone-clock", 1},
-    {"census", 0},
+    {"census", 0},        {"fill-hearts", 0},
 };
 
 // A screenshot's name becomes a file name in the chosen folder: nothing that leaves it.
@@ -248,6 +248,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& outcome) {
     }
     if (c.verb == "ads") return host_.SetAds(a[0], outcome);
     if (c.verb == "census") return host_.Census(outcome);
+    if (c.verb == "fill-hearts") return host_.FillHearts(outcome);
     outcome = "unknown command";
     return false;
 }
