@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UICanvas.h"
+#include "scenes/FittedLabel.h"
 #include "scenes/PaintedLooks.h"
 #include "scenes/PopupFrame.h"
 #include "scenes/SceneTexts.h"
@@ -31,11 +32,7 @@ const Color kGrey{0.28f, 0.28f, 0.28f, 1};
 
 Label& TextIn(RectTransform& box, const char* font, float size, Color color, const std::string& text,
               float minSize) {
-    box.With<Label>(font, size, color, text);
-    auto& label = box.Get<Label>();
-    label.minFontSize = minSize;
-    label.raycastTarget = false;
-    return label;
+    return FittedLabel(box, font, size, color, text, minSize);
 }
 
 // One reward of a day: its look with the amount under it; the look pulses while it is today's.

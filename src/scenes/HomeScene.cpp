@@ -11,6 +11,7 @@
 #include "platform/ui/RecycledList.h"
 #include "platform/ui/ScrollView.h"
 #include "scenes/AccountScenes.h"
+#include "scenes/FittedLabel.h"
 #include "scenes/SceneTexts.h"
 #include "scenes/SongItemScene.h"
 
@@ -25,12 +26,7 @@ constexpr float kVinyl = 170;
 
 Label& Text(RectTransform& box, const char* font, float size, Color color, const std::string& text, float min,
             TextAlignment alignment = TextAlignment::Left) {
-    box.With<Label>(font, size, color, text);
-    auto& label = box.Get<Label>();
-    label.minFontSize = min;
-    label.alignment = alignment;
-    label.raycastTarget = false;
-    return label;
+    return FittedLabel(box, font, size, color, text, min, alignment);
 }
 
 // The last-played card: a dark card that stands apart from the list under it.

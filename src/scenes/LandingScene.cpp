@@ -29,6 +29,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
+#include "scenes/FittedLabel.h"
 #include "scenes/HomeScene.h"
 #include "scenes/SceneTexts.h"
 #include "scenes/SettingsScene.h"
@@ -46,15 +47,6 @@ namespace {
 constexpr float kPillHeight = 104;
 constexpr float kPillWidth = 230;
 constexpr float kIcon = 72;
-
-Label& FittedLabel(RectTransform& box, const char* font, float size, Color color, const std::string& text,
-                   float minSize) {
-    box.With<Label>(font, size, color, text);
-    auto& label = box.Get<Label>();
-    label.minFontSize = minSize;
-    label.raycastTarget = false;
-    return label;
-}
 
 // A counter of the top bar: a pill with an icon and a number; hearts and diamonds are buttons.
 RectTransform& BuildPill(RectTransform& bar, const std::string& name, const char* icon, Color tint,

@@ -16,6 +16,7 @@
 #include "platform/ui/RuntimePictures.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UICanvas.h"
+#include "scenes/FittedLabel.h"
 #include "scenes/PaintedLooks.h"
 #include "scenes/PopupFrame.h"
 #include "scenes/SceneTexts.h"
@@ -44,12 +45,7 @@ std::string Numbered(const char* prefix, int i) {
 
 Label& TextIn(RectTransform& box, const char* font, float size, Color color, const std::string& text,
               float minSize, TextAlignment alignment) {
-    box.With<Label>(font, size, color, text);
-    auto& label = box.Get<Label>();
-    label.minFontSize = minSize;
-    label.alignment = alignment;
-    label.raycastTarget = false;
-    return label;
+    return FittedLabel(box, font, size, color, text, minSize, alignment);
 }
 
 // A look and a number side by side, under the name.

@@ -37,6 +37,7 @@
 #include "scenes/BoardDrawingOrder.h"
 #include "scenes/BoardRunView.h"
 #include "scenes/BoardScene.h"
+#include "scenes/FittedLabel.h"
 #include "scenes/PopupFrame.h"
 #include "scenes/SceneTexts.h"
 #include "scenes/Spin.h"
@@ -81,11 +82,8 @@ public:
 
 Label& Text(RectTransform& box, const char* font, float size, Color color, const std::string& text,
             float minSize, bool wrap = false) {
-    box.With<Label>(font, size, color, text);
-    auto& label = box.Get<Label>();
-    label.minFontSize = minSize;
+    auto& label = FittedLabel(box, font, size, color, text, minSize);
     label.wrap = wrap;
-    label.raycastTarget = false;
     return label;
 }
 

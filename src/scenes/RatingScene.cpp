@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UICanvas.h"
+#include "scenes/FittedLabel.h"
 #include "scenes/PaintedLooks.h"
 #include "scenes/PopupFrame.h"
 #include "scenes/SceneTexts.h"
@@ -32,12 +33,7 @@ constexpr float kOptionsTop = kStarsTop + kStar + 120;
 
 Label& TextIn(RectTransform& box, const char* font, float size, Color color, const std::string& text,
               float minSize, TextAlignment alignment = TextAlignment::Center) {
-    box.With<Label>(font, size, color, text);
-    auto& label = box.Get<Label>();
-    label.minFontSize = minSize;
-    label.alignment = alignment;
-    label.raycastTarget = false;
-    return label;
+    return FittedLabel(box, font, size, color, text, minSize, alignment);
 }
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "platform/ui/SafeArea.h"
 #include "platform/ui/UICanvas.h"
 #include "reporting/sharing/NewShareManager.h"
+#include "scenes/FittedLabel.h"
 #include "scenes/PopupFrame.h"
 #include "scenes/SceneTexts.h"
 #include "scenes/SharePanelScene.h"
@@ -53,11 +54,7 @@ constexpr float kSecondRowHeight = 116;
 
 Label& Fitted(RectTransform& box, const char* font, float size, Color color, const std::string& text,
               float minSize) {
-    box.With<Label>(font, size, color, text);
-    auto& label = box.Get<Label>();
-    label.minFontSize = minSize;
-    label.raycastTarget = false;
-    return label;
+    return FittedLabel(box, font, size, color, text, minSize);
 }
 
 RectTransform& Icon(RectTransform& parent, const char* name, const char* look, Vector2 at, float size,

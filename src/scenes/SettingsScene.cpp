@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/FittedLabel.h"
 #include "scenes/SceneTexts.h"
 
 namespace Vantu::Keyfall {
@@ -23,12 +24,7 @@ constexpr float kControlHeight = 92;
 
 Label& Text(RectTransform& box, const char* font, float size, Color color, const std::string& text, float min,
             TextAlignment alignment = TextAlignment::Left) {
-    box.With<Label>(font, size, color, text);
-    auto& label = box.Get<Label>();
-    label.minFontSize = min;
-    label.alignment = alignment;
-    label.raycastTarget = false;
-    return label;
+    return FittedLabel(box, font, size, color, text, min, alignment);
 }
 
 RectTransform& Row(RectTransform& list, const std::string& name, const char* key) {

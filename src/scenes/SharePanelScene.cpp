@@ -16,6 +16,7 @@
 #include "platform/ui/UICanvas.h"
 #include "reporting/sharing/NewScoreCard.h"
 #include "reporting/sharing/NewShareManager.h"
+#include "scenes/FittedLabel.h"
 #include "scenes/PopupFrame.h"
 #include "scenes/SceneTexts.h"
 #include "scenes/SharePanelSlide.h"
@@ -40,11 +41,7 @@ constexpr float kCardHeight = SharePanelScene::CARD_WIDTH / NewShareManager::CAR
 
 Label& Text(RectTransform& box, const char* font, float size, Color color, const std::string& text,
             float minSize) {
-    box.With<Label>(font, size, color, text);
-    auto& label = box.Get<Label>();
-    label.minFontSize = minSize;
-    label.raycastTarget = false;
-    return label;
+    return Vantu::Keyfall::FittedLabel(box, font, size, color, text, minSize);
 }
 
 // A corner marker of the card: a point on its edge whose screen position gives the captured rectangle.

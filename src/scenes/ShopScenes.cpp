@@ -22,6 +22,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
 #include "scenes/DailyRewardScene.h"
+#include "scenes/FittedLabel.h"
 #include "scenes/LeaderboardScene.h"
 #include "scenes/RatingScene.h"
 #include "scenes/SceneTexts.h"
@@ -40,12 +41,7 @@ constexpr float kHeaderHeight = 150;
 
 Label& TextIn(RectTransform& box, const char* font, float size, Color color, const std::string& text,
               float minSize, TextAlignment alignment = TextAlignment::Center) {
-    box.With<Label>(font, size, color, text);
-    auto& label = box.Get<Label>();
-    label.minFontSize = minSize;
-    label.alignment = alignment;
-    label.raycastTarget = false;
-    return label;
+    return FittedLabel(box, font, size, color, text, minSize, alignment);
 }
 
 // The right-hand pill of a card: a look and a caption on a filled button.

@@ -71,16 +71,23 @@ TEST_F(AdsTest, AWatchedVideoAnswersTrueOnceWithTheMusicMutedWhileItPlays) {
 }
 
 TEST_F(AdsTest, EveryPlacementShowsTheVideoOfItsOwnName) {
-    using Show = void (Helper::*)(std::function<void(bool)>);
-    const std::pair<Show, const char*> placements[] = {
-        {&Helper::ShowContinueGameRewardedAD, Helper::PLACEMENT_CONTINUE_SONG},
-        {&Helper::ShowGetFreeDiamondsRewardedAD, Helper::PLACEMENT_FREE_DIAMONDS},
-        {&Helper::ShowSurpriseGiftRewardedAD, Helper::PLACEMENT_SURPRISE_GIFT},
-        {&Helper::ShowAdforLockedSong, Helper::PLACEMENT_LOCKED_SONG},
+    using Answer = std::function<void(bool)>;
+    struct Placement {
+        std::function<void(Helper&, Answer)> show;
+        const char* name;
+    };
+    const Placement placements[] = {
+        {[](Helper& h, Answer a) { h.ShowContinueGameRewardedAD(std::move(a)); },
+         Helper::PLACEMENT_CONTINUE_SONG},
+        {[](Helper& h, Answer a) { h.ShowGetFreeDiamondsRewardedAD(std::move(a)); },
+         Helper::PLACEMENT_FREE_DIAMONDS},
+        {[](Helper& h, Answer a) { h.ShowSurpriseGiftRewardedAD(std::move(a)); },
+         Helper::PLACEMENT_SURPRISE_GIFT},
+        {[](Helper& h, Answer a) { h.ShowAdforLockedSong(std::move(a)); }, Helper::PLACEMENT_LOCKED_SONG},
     };
     for (const auto& [show, name] : placements) {
         Answers answers;
-        (helper->*show)(answers.Callback());
+        show(*helper, answers.Callback());
         host.Step(2);
         ASSERT_TRUE(ads->showing()) << name;
         EXPECT_EQ(ads->panel()->placement(), name);

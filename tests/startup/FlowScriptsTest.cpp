@@ -22,6 +22,7 @@ struct Flow {
     bool afterFirstLaunch;  // the data folder of an online first launch that reached the landing screen
     int exitCode;
     const char* outputHas;
+    bool verbose = false;  // the game's information lines on the console too
 };
 
 std::string ReadAll(const fs::path& p) {
@@ -41,13 +42,14 @@ protected:
     void TearDown() override { server.Stop(); }
 
     // Runs a script; the exit code, with stdout and stderr in *output.
-    int Run(const std::string& script, bool offline, std::string* output) {
+    int Run(const std::string& script, bool offline, std::string* output, bool verbose = false) {
         const fs::path out = folder.path() / "out.txt";
         std::string command = "'" + sim.string() + "' app --content '" + server.BaseUrl() + "' --data '" +
                               (folder.path() / "data").string() + "' --screenshots '" +
                               (folder.path() / "shots").string() + "' --script '" +
                               (flows / script).string() + "'";
         if (offline) command += " --offline";
+        if (verbose) command += " --verbose";
         command += " > '" + out.string() + "' 2>&1";
         const int status = std::system(command.c_str());
         *output = ReadAll(out);
@@ -66,7 +68,7 @@ TEST_P(FlowScripts, RunsToItsEnd) {
     if (flow.afterFirstLaunch) {
         ASSERT_EQ(Run("first_launch_online.txt", false, &output), 0) << output;
     }
-    EXPECT_EQ(Run(flow.script, flow.offline, &output), flow.exitCode) << output;
+    EXPECT_EQ(Run(flow.script, flow.offline, &output, flow.verbose), flow.exitCode) << output;
     EXPECT_NE(output.find(flow.outputHas), std::string::npos) << output;
 }
 
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         Flow{"BuySongWithDiamonds", "buy_song_with_diamonds.txt", false, false, 0,
              "ok   screenshot bought_song"},
         Flow{"CalibrateOffset", "calibrate_offset.txt", false, false, 0,
-             "ok   expect-text offsetSteps/lbOffset"},
+             "a run starts with the audio offset -17 ms", true},
         Flow{"ShopBuysLives", "shop_buy_lives.txt", false, false, 0,
              "ok   expect-text diamondButton/lbDiamond 30"},
         Flow{"LeaderboardAfterRuns", "leaderboard_after_runs.txt", false, false, 0,

@@ -387,6 +387,7 @@ void MainGameSceneController::StartNewGame() {
     ChangeState(UIState::TransitioningToGamePlay);
     Show(ProgressbarVFX, true);
     audioOffsetMs_ = PlayerPrefs::GetInt(PREF_AUDIO_OFFSET, 0);
+    Platform::Log::Info("a run starts with the audio offset " + std::to_string(audioOffsetMs_) + " ms");
     if (backgroundMusicSource) {
         backgroundMusicSource->Stop();
         backgroundMusicSource->SetClip(backgroundMusicClip);
