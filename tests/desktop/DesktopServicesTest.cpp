@@ -31,16 +31,14 @@
 #include "platform/storage/ContentSettings.h"
 #include "platform/storage/Storage.h"
 #include "reporting/analytics/AnalyticsHelper.h"
+#include "support/FileText.h"
 #include "support/HeadlessFixture.h"
+
+using MuvraTest::ReadFile;
 
 namespace {
 namespace fs = std::filesystem;
 using Vantu::Keyfall::SongFetcher;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 bool HasFiles(const fs::path& dir, const std::string& extension) {
     std::error_code ec;
@@ -103,7 +101,7 @@ TEST_F(DesktopStart, AnalyticsReportsLandInTheJsonLineFilesOfTheDataFolder) {
     for (const char* name :
          {Platform::LocalEngineAnalytics::FILE_NAME, Platform::LocalPlayerEventLog::FILE_NAME,
           Platform::LocalMobileAnalytics::FILE_NAME})
-        EXPECT_NE(ReadAll(data / name).find("song_start"), std::string::npos) << name;
+        EXPECT_NE(ReadFile(data / name).find("song_start"), std::string::npos) << name;
 }
 
 namespace {
@@ -131,7 +129,7 @@ TEST_F(DesktopStart, PausingAndEndingSaveThePreferencesAndTellTheGameManager) {
     Platform::PlayerPrefs::SetInt("muvraTestKey", 7);
 
     world().Service<Platform::AppEvents>().RaisePause(true);
-    EXPECT_NE(ReadAll(data / Platform::PlayerPrefs::FILE_NAME).find("muvraTestKey"), std::string::npos);
+    EXPECT_NE(ReadFile(data / Platform::PlayerPrefs::FILE_NAME).find("muvraTestKey"), std::string::npos);
     EXPECT_EQ(recorded.pushes, (std::vector<bool>{true}));
     world().Service<Platform::AppEvents>().RaisePause(false);
     EXPECT_EQ(recorded.pushes.size(), 2u);
@@ -139,7 +137,7 @@ TEST_F(DesktopStart, PausingAndEndingSaveThePreferencesAndTellTheGameManager) {
     Platform::PlayerPrefs::SetInt("muvraTestLater", 1);
     services->Shutdown();
     services.reset();  // a second time at destruction changes nothing
-    EXPECT_NE(ReadAll(data / Platform::PlayerPrefs::FILE_NAME).find("muvraTestLater"), std::string::npos);
+    EXPECT_NE(ReadFile(data / Platform::PlayerPrefs::FILE_NAME).find("muvraTestLater"), std::string::npos);
     EXPECT_EQ(recorded.pushes.size(), 3u);
     Vantu::Keyfall::GameManager::Instance().SetServices(nullptr);
 }
@@ -239,8 +237,8 @@ TEST_F(DownloadableSong, MuvraPlaysItHeadlessAfterDownloadingIt) {
                                 "' --headless --seconds 3 --song canon_in_d --content '" +
                                 Platform::ContentSettings::FolderUrl(content.string()) + "' --data '" +
                                 played.string() + "' > '" + out.string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(out);
-    const std::string text = ReadAll(out);
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(out);
+    const std::string text = ReadFile(out);
     for (const char* line : {"download 100%", "muvra: canon_in_d version 1", "from the content server",
                              "\"endReason\":\"time\""})
         EXPECT_NE(text.find(line), std::string::npos) << line << " missing from:\n" << text;
@@ -248,7 +246,7 @@ TEST_F(DownloadableSong, MuvraPlaysItHeadlessAfterDownloadingIt) {
     EXPECT_TRUE(HasFiles(played, ".ogg")) << "the song's music was not cached in the data folder";
     // The console kept to warnings; the information lines are in the data folder's log file.
     EXPECT_EQ(text.find("started; data folder"), std::string::npos) << text;
-    const std::string log = ReadAll(played / "logs" / "muvra.log");
+    const std::string log = ReadFile(played / "logs" / "muvra.log");
     EXPECT_NE(log.find("info started; data folder"), std::string::npos) << log;
     EXPECT_NE(log.find("download 100%"), std::string::npos) << log;
 }

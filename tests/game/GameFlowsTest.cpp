@@ -11,7 +11,10 @@
 #include <string>
 
 #include "backends/http/ContentServer.h"
+#include "support/FileText.h"
 #include "support/TempDirectory.h"
+
+using MuvraTest::ReadFile;
 
 namespace fs = std::filesystem;
 
@@ -24,13 +27,6 @@ struct GameFlow {
     const char* faultPath;  // a request path the server drops halfway through, once; empty: none
     const char* outputHas;
 };
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class GameFlows : public testing::TestWithParam<GameFlow> {
 protected:
@@ -75,7 +71,7 @@ TEST_P(GameFlows, RunsToItsEnd) {
         (fs::path(MUVRA_SOURCE_DIR) / "tests" / "game" / "flows" / flow.script).string() + "' > '" +
         out.string() + "' 2>&1";
     const int status = std::system(command.c_str());
-    const std::string output = ReadAll(out);
+    const std::string output = ReadFile(out);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     EXPECT_NE(output.find(flow.outputHas), std::string::npos) << output;
     if (*flow.faultPath) EXPECT_TRUE(dropped.load()) << "the server never broke off the song";

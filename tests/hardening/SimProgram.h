@@ -9,19 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "support/FileText.h"
+
 namespace MuvraTest {
-
-inline std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 inline std::filesystem::path SimProgram() {
     return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "bin" / "muvra-sim";

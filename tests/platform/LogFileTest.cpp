@@ -7,17 +7,13 @@
 
 #include "data/TempFolder.h"
 #include "platform/Log.h"
+#include "support/FileText.h"
+
+using MuvraTest::ReadFile;
 
 using namespace Platform;
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class LogFile : public testing::Test {
 protected:
@@ -32,7 +28,7 @@ TEST_F(LogFile, TakesInfoLinesTheConsoleDrops) {
     Log::Info("initializing game");
     Log::Warning("Error downloading store data timed out");
     Log::CloseFile();
-    const std::string text = ReadAll(File());
+    const std::string text = ReadFile(File());
     EXPECT_NE(text.find("info initializing game"), std::string::npos) << text;
     EXPECT_NE(text.find("warning Error downloading store data timed out"), std::string::npos) << text;
 }
@@ -51,16 +47,16 @@ TEST_F(LogFile, RotatesSoTheFolderStaysBounded) {
     }
     EXPECT_EQ(files, 3);  // the current file and two older ones
     EXPECT_LE(total, 3 * kMax);
-    const std::string current = ReadAll(File());
+    const std::string current = ReadFile(File());
     EXPECT_NE(current.find("line 1999 "), std::string::npos);
-    EXPECT_EQ(ReadAll(File().parent_path() / "muvra.2.log").find("line 0 "), std::string::npos);
+    EXPECT_EQ(ReadFile(File().parent_path() / "muvra.2.log").find("line 0 "), std::string::npos);
 }
 
 TEST_F(LogFile, ProgressKeepsOnlyItsStartAndEndInTheFile) {
     ASSERT_TRUE(Log::OpenFile(File()));
     for (int i = 0; i <= 10; ++i) Log::Progress("download song_a", i / 10.0f);
     Log::CloseFile();
-    const std::string text = ReadAll(File());
+    const std::string text = ReadFile(File());
     EXPECT_NE(text.find("download song_a 0%"), std::string::npos) << text;
     EXPECT_NE(text.find("download song_a 100%"), std::string::npos) << text;
     EXPECT_EQ(text.find("download song_a 50%"), std::string::npos) << text;

@@ -14,7 +14,10 @@
 
 #include "backends/http/ContentServer.h"
 #include "backends/sdl/png/PngFile.h"
+#include "support/FileText.h"
 #include "support/TempDirectory.h"
+
+using MuvraTest::ReadFile;
 
 namespace fs = std::filesystem;
 
@@ -25,13 +28,6 @@ struct ResultsFlow {
     const char* aspect;
     const char* folder;  // under screens/results/
 };
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ResultsFlows : public testing::TestWithParam<ResultsFlow> {
 protected:
@@ -60,7 +56,7 @@ TEST_P(ResultsFlows, ARunEndsOnTheResultsAndItsShareReachesTheOutbox) {
         (fs::path(MUVRA_SOURCE_DIR) / "tests" / "results" / "flows" / "results_shared.txt").string() +
         "' > '" + out.string() + "' 2>&1";
     const int status = std::system(command.c_str());
-    const std::string output = ReadAll(out);
+    const std::string output = ReadFile(out);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
 
     std::vector<fs::path> shares;
@@ -68,7 +64,7 @@ TEST_P(ResultsFlows, ARunEndsOnTheResultsAndItsShareReachesTheOutbox) {
     if (fs::exists(outbox))
         for (auto& e : fs::directory_iterator(outbox)) shares.push_back(e.path());
     ASSERT_EQ(shares.size(), 1u) << output;
-    const std::string message = ReadAll(shares[0] / "message.txt");
+    const std::string message = ReadFile(shares[0] / "message.txt");
     EXPECT_EQ(message.rfind("I scored ", 0), 0u) << message;
     EXPECT_NE(message.find(" in Ode to Joy! Can you TAP better?"), std::string::npos) << message;
     const fs::path picture = shares[0] / "shared img.png";

@@ -29,8 +29,11 @@
 #include "reporting/sharing/NewShareManager.h"
 #include "scenes/SharePanelScene.h"
 #include "sharing/ShareTestSupport.h"
+#include "support/FileText.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
+
+using MuvraTest::ReadFile;
 
 using namespace Platform;
 using Vantu::Keyfall::NewShareManager;
@@ -41,13 +44,6 @@ namespace {
 
 const std::string kScreens = std::string(MUVRA_BINARY_DIR) + "/screens/";
 constexpr int kWidth = 540, kHeight = 960;
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class SharePanel : public MuvraTest::HeadlessTest {
 protected:
@@ -180,8 +176,8 @@ TEST_F(SharePanel, AnAppGetsTheCardsPictureAndTheMessageInTheOutbox) {
     auto shares = Shares();
     ASSERT_EQ(shares.size(), 1u);
     EXPECT_EQ(openedFolders, shares);
-    EXPECT_EQ(ReadText(shares[0] / LocalShareOutbox::MESSAGE_FILE), manager->shareMessage);
-    auto asked = Json::Parse(ReadText(shares[0] / LocalShareOutbox::REQUEST_FILE));
+    EXPECT_EQ(ReadFile(shares[0] / LocalShareOutbox::MESSAGE_FILE), manager->shareMessage);
+    auto asked = Json::Parse(ReadFile(shares[0] / LocalShareOutbox::REQUEST_FILE));
     ASSERT_TRUE(asked.has_value());
     EXPECT_EQ((*asked)["subject"].get<std::string>(), "MUVRA");
     EXPECT_EQ((*asked)["target"].get<std::string>(), "com.whatsapp");
@@ -242,8 +238,8 @@ TEST_F(SharePanel, InstagramGetsTheTextWithoutThePicture) {
     ASSERT_EQ(shares.size(), 1u);
     EXPECT_TRUE(manager->onlyText);
     EXPECT_FALSE(fs::exists(shares[0] / "shared img.png"));
-    EXPECT_EQ(ReadText(shares[0] / LocalShareOutbox::MESSAGE_FILE), manager->shareMessage);
-    auto asked = Json::Parse(ReadText(shares[0] / LocalShareOutbox::REQUEST_FILE));
+    EXPECT_EQ(ReadFile(shares[0] / LocalShareOutbox::MESSAGE_FILE), manager->shareMessage);
+    auto asked = Json::Parse(ReadFile(shares[0] / LocalShareOutbox::REQUEST_FILE));
     ASSERT_TRUE(asked.has_value());
     EXPECT_EQ((*asked)["target"].get<std::string>(), "com.instagram.android");
     EXPECT_EQ((*asked)["picture"].get<std::string>(), "");

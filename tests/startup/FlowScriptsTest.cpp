@@ -9,7 +9,10 @@
 #include <string>
 
 #include "backends/http/ContentServer.h"
+#include "support/FileText.h"
 #include "support/TempDirectory.h"
+
+using MuvraTest::ReadFile;
 
 namespace fs = std::filesystem;
 
@@ -24,13 +27,6 @@ struct Flow {
     const char* outputHas;
     bool verbose = false;  // the game's information lines on the console too
 };
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class FlowScripts : public testing::TestWithParam<Flow> {
 protected:
@@ -52,7 +48,7 @@ protected:
         if (verbose) command += " --verbose";
         command += " > '" + out.string() + "' 2>&1";
         const int status = std::system(command.c_str());
-        *output = ReadAll(out);
+        *output = ReadFile(out);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -80,8 +76,8 @@ TEST_F(FlowScripts, MuvraOpensLikeAGame) {
     const std::string data = (folder.path() / "data").string();
     std::string command = "'" + muvra.string() + "' --headless --content '" + server.BaseUrl() +
                           "' --data '" + data + "' > '" + out.string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(out);
-    EXPECT_NE(ReadAll(out).find("muvra: the landing screen after"), std::string::npos) << ReadAll(out);
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(out);
+    EXPECT_NE(ReadFile(out).find("muvra: the landing screen after"), std::string::npos) << ReadFile(out);
 
     fs::remove_all(folder.path() / "data");
     // The window's system libraries (the desktop bus SDL probes, modules it loads and unloads) keep
@@ -89,8 +85,8 @@ TEST_F(FlowScripts, MuvraOpensLikeAGame) {
     command = "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DISPLAY=:muvra '" +
               muvra.string() + "' --content '" + server.BaseUrl() + "' --data '" + data + "' --script '" +
               (flows / "back_key_on_landing.txt").string() + "' > '" + out.string() + "' 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << ReadAll(out);
-    const std::string text = ReadAll(out);
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(out);
+    const std::string text = ReadFile(out);
     EXPECT_EQ(text.find("no display"), std::string::npos) << "ran headless:\n" << text;
     EXPECT_NE(text.find("ok   expect-popup QuitGamePopUp"), std::string::npos) << text;
 }

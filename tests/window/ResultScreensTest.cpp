@@ -30,6 +30,7 @@
 #include "reporting/sharing/NewScoreCard.h"
 #include "reporting/sharing/NewShareManager.h"
 #include "results/ResultsFixture.h"
+#include "support/FileText.h"
 
 namespace MuvraTest {
 namespace {
@@ -52,13 +53,6 @@ struct ScreenCase {
     const char* name;
     Shown shown;
 };
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class ResultScreensBase : public ResultsTest {
 protected:
@@ -197,7 +191,7 @@ TEST_F(ShareFromResults, TheShareButtonOpensThePanelOverTheCardAndAnAppGetsPictu
         for (auto& e : fs::directory_iterator(outbox->outbox())) shares.push_back(e.path());
     ASSERT_EQ(shares.size(), 1u);
     EXPECT_EQ(
-        ReadText(shares[0] / LocalShareOutbox::MESSAGE_FILE).rfind("I scored 5678 in Moonlight Waltz!", 0),
+        ReadFile(shares[0] / LocalShareOutbox::MESSAGE_FILE).rfind("I scored 5678 in Moonlight Waltz!", 0),
         0u);
     const fs::path picture = shares[0] / "shared img.png";
     ASSERT_TRUE(fs::exists(picture));
