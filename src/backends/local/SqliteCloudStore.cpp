@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <utility>
 
@@ -402,7 +404,10 @@ bool SqliteCloudStore::CurrentSeason(const std::string& name, double now, int32_
     season = static_cast<int32_t>(s.Int(2));
     double start = s.Real(3);
     if (reset > 0 && now >= start + reset) {
-        double passed = std::floor((now - start) / reset);
+        // Seasons are counted in 32 bits: a clock far ahead stops the count at its last season, which
+        // then keeps running (and showing its end as over) rather than wrapping round.
+        const double room = static_cast<double>(std::numeric_limits<int32_t>::max() - season);
+        const double passed = std::min(std::floor((now - start) / reset), room);
         season += static_cast<int32_t>(passed);
         start += passed * reset;
         Statement move(db_, "UPDATE statistic_defs SET season = ?1, season_start = ?2 WHERE name = ?3");
@@ -414,6 +419,11 @@ bool SqliteCloudStore::CurrentSeason(const std::string& name, double now, int32_
 
 bool SqliteCloudStore::DefineStatistic(const std::string& name, CloudBackend::Aggregation aggregation,
                                        double resetSeconds, double now, std::string& error) {
+    // 0 (or less) never resets; a schedule must otherwise be a number of seconds a season can last.
+    if (!std::isfinite(resetSeconds) || (resetSeconds > 0 && resetSeconds < 1)) {
+        error = "InvalidParams: a season cannot last " + std::to_string(resetSeconds) + " seconds";
+        return false;
+    }
     return Transaction(error, [&] {
         Statement s(db_,
                     "INSERT INTO statistic_defs(name, aggregation, reset_seconds, season, season_start) "

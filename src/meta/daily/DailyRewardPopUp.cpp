@@ -1,5 +1,7 @@
 #include "meta/daily/DailyRewardPopUp.h"
 
+#include <algorithm>
+
 #include "core/game/GameConfigModel.h"
 #include "core/game/GameManager.h"
 #include "meta/achievements/AchievementHelper.h"
@@ -12,13 +14,22 @@
 
 namespace Vantu::Keyfall {
 
+namespace {
+// A day's reward is a gift: a negative amount in the configuration gives nothing rather than taking
+// the player's diamonds or lives away when claimed.
+std::vector<int32_t> Gifts(std::vector<int32_t> amounts) {
+    for (auto& amount : amounts) amount = std::max(amount, 0);
+    return amounts;
+}
+}  // namespace
+
 std::vector<int32_t> DailyRewardPopUp::DiamondRewards(const GameConfigModel* config) {
-    if (config && !config->dailyrewardDiamonds.empty()) return config->dailyrewardDiamonds;
+    if (config && !config->dailyrewardDiamonds.empty()) return Gifts(config->dailyrewardDiamonds);
     return {DEFAULT_DIAMONDS.begin(), DEFAULT_DIAMONDS.end()};
 }
 
 std::vector<int32_t> DailyRewardPopUp::LifeRewards(const GameConfigModel* config) {
-    if (config && !config->dailyrewardLives.empty()) return config->dailyrewardLives;
+    if (config && !config->dailyrewardLives.empty()) return Gifts(config->dailyrewardLives);
     return {DEFAULT_LIVES.begin(), DEFAULT_LIVES.end()};
 }
 

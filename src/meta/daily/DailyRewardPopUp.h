@@ -37,7 +37,8 @@ public:
     void InitUI();
     void ClosePopUp();
 
-    // The configured list for the rewards, or the defaults when it is missing or empty.
+    // The configured list for the rewards (a negative amount reads as none), or the defaults when it
+    // is missing or empty.
     static std::vector<int32_t> DiamondRewards(const GameConfigModel* config);
     static std::vector<int32_t> LifeRewards(const GameConfigModel* config);
 };

@@ -26,7 +26,10 @@ bool LockedSongManager::IsTrialWithheld(const std::string& storeID,
         double since = std::chrono::duration<double>(now - *date).count();
         // A trial dated after now was played before the clock was set back: it holds nothing, or the
         // offer would stay away for as many days as the clock went back.
-        if (since >= 0 && since < TRIAL_WINDOW_SECONDS && frequency != 0 && trial.count % frequency == 0)
+        // The frequency is a remote setting and the count comes from the record: any pair of whole
+        // numbers is taken, so the remainder is worked out wide (the lowest count by -1 overflows).
+        if (since >= 0 && since < TRIAL_WINDOW_SECONDS && frequency != 0 &&
+            static_cast<int64_t>(trial.count) % frequency == 0)
             return true;
     }
     return false;

@@ -1,5 +1,6 @@
 #include "meta/economy/TimeHelper.h"
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
@@ -18,8 +19,18 @@ double TimeHelper::DateTimeToUnixTimeStamp(DateTime date) {
     return std::chrono::duration<double>(date - dtEpoch).count();
 }
 
+// The clock counts nanoseconds in 64 bits, some 292 years either side of 1970. Times come from servers
+// and records too, so one outside that span is held at its end (a season that ends "never" ends at the
+// last time the clock can show), and a time that is no number reads as 1970.
 TimeHelper::DateTime TimeHelper::UnixTimeStampToDateTime(double seconds) {
-    return dtEpoch + std::chrono::duration_cast<DateTime::duration>(std::chrono::duration<double>(seconds));
+    if (std::isnan(seconds)) return dtEpoch;
+    using Span = std::chrono::duration<double>;
+    const double last = std::chrono::duration_cast<Span>(DateTime::duration::max()).count();
+    const double first = std::chrono::duration_cast<Span>(DateTime::duration::min()).count();
+    // Near the ends a double rounds past the range, so a second is kept inside.
+    if (seconds >= last - 1) return DateTime::max() - std::chrono::seconds(1);
+    if (seconds <= first + 1) return DateTime::min() + std::chrono::seconds(1);
+    return dtEpoch + std::chrono::duration_cast<DateTime::duration>(Span(seconds));
 }
 
 TimeHelper::DateTime TimeHelper::UtcNow() {
@@ -60,6 +71,12 @@ std::optional<TimeHelper::DateTime> TimeHelper::FromLocalDateText(const std::str
     local.tm_isdst = -1;
     std::time_t t = std::mktime(&local);
     if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+    // A year the clock cannot hold (0001, 9999: the text is four digits) is no date for it either.
+    using std::chrono::duration_cast;
+    using std::chrono::seconds;
+    if (t <= duration_cast<seconds>(DateTime::duration::min()).count() ||
+        t >= duration_cast<seconds>(DateTime::duration::max()).count())
+        return std::nullopt;
     return std::chrono::system_clock::from_time_t(t);
 }
 

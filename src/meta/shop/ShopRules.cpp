@@ -1,6 +1,8 @@
 #include "meta/shop/ShopRules.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/game/GameConfigModel.h"
@@ -27,6 +29,9 @@ std::vector<LivesOffer> ShopRules::Offers(const GameConfigModel* config) {
         if (i < prices.size()) offer.price = prices[i];
         if (config && i < config->lives_exchange_bonus.size()) offer.bonus = config->lives_exchange_bonus[i];
         if (config && i < config->lives_exchange_sku.size()) offer.sku = config->lives_exchange_sku[i];
+        // An offer that would take diamonds for no life (or take lives) is left out, like one the
+        // configuration does not fill.
+        if (offer.price > 0 && WithBonus(offer.value, offer.bonus) < 1) continue;
         offers.push_back(std::move(offer));
     }
     return offers;
@@ -35,7 +40,11 @@ std::vector<LivesOffer> ShopRules::Offers(const GameConfigModel* config) {
 int32_t ShopRules::WithBonus(int32_t value, int32_t bonusPercent) {
     if (bonusPercent == 0) return value;
     const float extra = static_cast<float>(value) * static_cast<float>(bonusPercent) / 100.0f + 0.5f;
-    return value + static_cast<int32_t>(extra);
+    // The configuration may hold any numbers: the sum is made wide and kept to the range of a count
+    // (a float past it does not convert to int32_t at all).
+    const double lives = static_cast<double>(value) + std::trunc(static_cast<double>(extra));
+    return static_cast<int32_t>(std::clamp(lives, double{std::numeric_limits<int32_t>::min()},
+                                           double{std::numeric_limits<int32_t>::max()}));
 }
 
 bool ShopRules::ExchangeDiamondsForLives(int32_t price, int32_t lives, const std::string& sku) {

@@ -27,7 +27,7 @@ public:
 
     // One offer per configured value (the defaults when the configuration lists none). A price, bonus
     // or id the configuration leaves out reads as 0 or empty: a short list must not sell lives at an
-    // unread price.
+    // unread price. An offer that would sell less than one life for diamonds is left out.
     static std::vector<LivesOffer> Offers(const GameConfigModel* config);
     // Lives granted with the bonus: value + int(value × bonus / 100 + 0.5) in single precision.
     static int32_t WithBonus(int32_t value, int32_t bonusPercent);
