@@ -4,9 +4,9 @@
 // embedded backend's answer and for any time a networked backend may send. What must hold: a board is
 // sorted best first with places counted from its start, holds at most the rows asked for and only
 // players who sent a value; each row carries the value the statistic's rule gives (best, last, sum)
-// and the name and picture its player published last; a season that resets ends after now and began
-// at a time the clock has shown; the countdown reads whole days, hours under 24, minutes and seconds
-// under 60, and never counts up from a season already over.
+// and the name and picture its player published last; a season that resets ends after now and at
+// most one season after the latest time the clock has shown; the countdown reads whole days, hours under 24,
+// minutes and seconds under 60, and never counts up from a season already over.
 #include <unistd.h>
 
 #include <algorithm>
@@ -197,15 +197,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     auto stat = row.statistics.find(name);
                     if (stat == row.statistics.end() || stat->second != row.value) FUZZ_FAIL();
                     const auto profile = model.profiles.find(player);
-                    const std::string shownName = profile == model.profiles.end() ? "" : profile->second.first;
+                    const std::string shownName =
+                        profile == model.profiles.end() ? "" : profile->second.first;
                     const std::string picture = profile == model.profiles.end() ? "" : profile->second.second;
                     if (row.displayName != shownName || row.avatarUrl != picture) FUZZ_FAIL();
                 }
                 // The last season a 32-bit count can name keeps running: its end is behind.
                 if (reset > 0 && season < std::numeric_limits<int32_t>::max()) {
-                    // The season ends after now, and it began at a time the clock has shown (a clock
-                    // set back sees a longer wait, never an end that moved on by itself).
-                    if (!(board.nextReset > now) || board.nextReset - reset > latest) FUZZ_FAIL();
+                    // The season ends after now, and no later than a season after the latest time the
+                    // clock has shown (a clock set back sees a longer wait, never an end that moved on
+                    // by itself). Both ends are sums of doubles, so the bound is one too.
+                    if (!(board.nextReset > now) || board.nextReset > latest + reset) FUZZ_FAIL();
                 } else if (board.nextReset != 0) {
                     FUZZ_FAIL();
                 }

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/Fail.h"
 #include "backends/local/ContentRemoteSettings.h"
 #include "core/services/FirebaseRemoteConfig.h"
+#include "driver/Fail.h"
 #include "meta/ads/AdItemView.h"
 #include "meta/economy/LockedSongManager.h"
 #include "meta/economy/TimeHelper.h"
@@ -49,15 +49,15 @@ public:
 class OneFileServer : public Platform::WebClient {
 public:
     std::string body;
-    std::shared_ptr<Platform::WebRequest> Get(const std::string& url, const Platform::WebRequestOptions&) override {
+    std::shared_ptr<Platform::WebRequest> Get(const std::string& url,
+                                              const Platform::WebRequestOptions&) override {
         return std::make_shared<SentFile>(url, body);
     }
 };
 
 // The settings the game reads, in a file the server could send: the state before the fuzzed one.
-const char* kEarlier =
-    R"({"fbLoginReward":"25","AdFrequencyforlockedsong":"3","SurpriseGiftPositions":"6~",)"
-    R"("SurpriseGiftConfig":"6`H~","earlier-only":{"a":[1,2]}})";
+const char* kEarlier = R"({"fbLoginReward":"25","AdFrequencyforlockedsong":"3","SurpriseGiftPositions":"6~",)"
+                       R"("SurpriseGiftConfig":"6`H~","earlier-only":{"a":[1,2]}})";
 
 // The settings the game keeps a copy of, by the key the file names them with.
 struct GameSetting {
@@ -129,10 +129,12 @@ void CheckHomeList(size_t songs, const std::vector<std::string>& positions,
             bool named = false;
             for (const auto& p : positions) named = named || Names(p, nextSong);
             if (!named) FUZZ_FAIL();
-            if (!entry.reward.empty() && std::find(rewards.begin(), rewards.end(), entry.reward) == rewards.end())
+            if (!entry.reward.empty() &&
+                std::find(rewards.begin(), rewards.end(), entry.reward) == rewards.end())
                 FUZZ_FAIL();
             Vantu::Keyfall::AdItemView gift;
-            gift.SetRewardData(entry.reward.empty() ? Vantu::Keyfall::AdItemView::DEFAULT_REWARD : entry.reward);
+            gift.SetRewardData(entry.reward.empty() ? Vantu::Keyfall::AdItemView::DEFAULT_REWARD
+                                                    : entry.reward);
             if (gift.RewardAmount() < 0) FUZZ_FAIL();
         }
     }
@@ -162,7 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (taken) {
             for (const auto& [key, sent] : parsed->items()) {
                 if (!settings.GetValue(key, value)) FUZZ_FAIL();
-                if (sent.is_string() ? value != sent.get<std::string>() : Platform::Json::Parse(value) != sent)
+                if (sent.is_string() ? value != sent.get<std::string>()
+                                     : Platform::Json::Parse(value) != sent)
                     FUZZ_FAIL();
             }
             if (!parsed->contains("earlier-only") && settings.GetValue("earlier-only", value)) FUZZ_FAIL();

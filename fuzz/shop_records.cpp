@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/Fail.h"
 #include "content/files/FileUtilities.h"
 #include "core/game/GameConfigModel.h"
+#include "driver/Fail.h"
 #include "meta/daily/DailyRewardPopUp.h"
 #include "meta/shop/ShopRules.h"
 
@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // The bonus arithmetic for every value and percentage the file holds, and the extremes.
     std::vector<int32_t> numbers{0, 1, -1, 100, INT_MAX, INT_MIN};
-    for (const auto* list : {&config->lives_exchange_values, &config->lives_exchange_bonus,
-                             &config->lives_exchange_prices})
+    for (const auto* list :
+         {&config->lives_exchange_values, &config->lives_exchange_bonus, &config->lives_exchange_prices})
         numbers.insert(numbers.end(), list->begin(), list->end());
     for (int32_t value : numbers)
         for (int32_t bonus : numbers) {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define FUZZ_FAIL()                                                                   \
-    do {                                                                              \
-        std::fprintf(stderr, "broken property at %s:%d\n", __FILE__, __LINE__);      \
-        std::abort();                                                                 \
+#define FUZZ_FAIL()                                                             \
+    do {                                                                        \
+        std::fprintf(stderr, "broken property at %s:%d\n", __FILE__, __LINE__); \
+        std::abort();                                                           \
     } while (0)

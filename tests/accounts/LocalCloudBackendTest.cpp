@@ -2,8 +2,11 @@
 // answers on a later frame and the test switch.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "AccountsFixture.h"
 #include "backends/local/CloudPlayerEvents.h"
+#include "support/CaseName.h"
 
 namespace MuvraTest {
 namespace {
@@ -137,6 +140,50 @@ TEST_F(CloudStoreTest, LeaderboardsAggregateAndStartANewSeasonOnTheirSchedule) {
     EXPECT_EQ(board.season, 1);
     EXPECT_TRUE(board.entries.empty());
     EXPECT_FALSE(store->ResetStatistic("unknown", t0, error));
+}
+
+struct ScheduleCase {
+    const char* name;
+    double resetSeconds;
+    bool taken;
+};
+class SeasonSchedules : public CloudStoreTest, public testing::WithParamInterface<ScheduleCase> {};
+
+// Season lengths no season can follow are refused: counted in such steps the season number ran past
+// 32 bits at the first board read.
+TEST_P(SeasonSchedules, AreTakenOnlyWhenASeasonCanFollowThem) {
+    auto store = Open();
+    const auto& c = GetParam();
+    EXPECT_EQ(store->DefineStatistic("s", CloudBackend::Aggregation::Best, c.resetSeconds, 1e9, error),
+              c.taken)
+        << error;
+    CloudBackend::Leaderboard board;
+    EXPECT_EQ(store->GetLeaderboard("s", 0, 10, 1.8e9, board, error), c.taken) << error;
+    if (c.taken && c.resetSeconds > 0) EXPECT_GT(board.nextReset, 1.8e9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SeasonSchedules,
+    testing::Values(ScheduleCase{"a week", 7 * 86400.0, true}, ScheduleCase{"one second", 1, true},
+                    ScheduleCase{"never resets", 0, true}, ScheduleCase{"negative never resets", -60, true},
+                    ScheduleCase{"a millisecond", 0.001, false}, ScheduleCase{"a subnormal", 1e-310, false},
+                    ScheduleCase{"infinite", std::numeric_limits<double>::infinity(), false},
+                    ScheduleCase{"not a number", std::numeric_limits<double>::quiet_NaN(), false}),
+    MuvraTest::NameField());
+
+TEST_F(CloudStoreTest, AClockFarAheadStopsTheSeasonCountAtItsLastSeasonInsteadOfWrappingRound) {
+    auto store = Open();
+    std::string a = Login(*store, "a");
+    ASSERT_TRUE(store->DefineStatistic("s", CloudBackend::Aggregation::Best, 1, 0, error));
+    CloudBackend::Leaderboard board;
+    // Some 9.5e9 one-second seasons: more than a 32-bit count holds.
+    ASSERT_TRUE(store->GetLeaderboard("s", 0, 10, 9.5e9, board, error)) << error;
+    EXPECT_EQ(board.season, std::numeric_limits<int32_t>::max());
+    ASSERT_TRUE(store->UpdateStatistics(a, {{"s", 7}}, 9.6e9, error)) << error;
+    ASSERT_TRUE(store->GetLeaderboard("s", 0, 10, 9.7e9, board, error)) << error;
+    EXPECT_EQ(board.season, std::numeric_limits<int32_t>::max());
+    ASSERT_EQ(board.entries.size(), 1u);
+    EXPECT_EQ(board.entries[0].value, 7);
 }
 
 TEST_F(CloudStoreTest, PlayerEventsAreKeptInOrderWithOrWithoutABody) {

@@ -2,6 +2,8 @@
 // songs a run unlocks.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "EconomyFixture.h"
 #include "core/game/GameConsts.h"
 #include "meta/economy/LockedSongManager.h"
@@ -146,6 +148,12 @@ TEST_F(EconomyTest, TheOfferComesBackTwentyFourHoursAfterTheThirdTrial) {
     EXPECT_FALSE(LockedSongManager::IsTrialWithheld("s", trials, 3, at(now + 24 * 3600)));
     EXPECT_FALSE(LockedSongManager::IsTrialWithheld("s", trials, 0, at(now)));  // 0 never locks
     EXPECT_FALSE(LockedSongManager::IsTrialWithheld("other", trials, 3, at(now)));
+    // The frequency is a remote setting: any whole number, with any count the record holds.
+    auto extreme = trials;
+    extreme.back().count = std::numeric_limits<int32_t>::min();
+    EXPECT_TRUE(LockedSongManager::IsTrialWithheld("s", extreme, -1, at(now)));
+    EXPECT_FALSE(
+        LockedSongManager::IsTrialWithheld("s", extreme, std::numeric_limits<int32_t>::max(), at(now)));
 
     auto& item = world().CreateObject("songItem");
     auto& manager = item.AddComponent<LockedSongManager>();

@@ -63,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         OfferCase{"two days later starts again", "03/08/2027 10:00:00_3", "03/10/2027 10:00:00", 0},
         OfferCase{"three days later starts again", "03/07/2027 10:00:00_5", "03/10/2027 10:00:00", 0},
         OfferCase{"unreadable claim starts again", "yesterday-ish_3", "03/10/2027 10:00:00", 0},
-        OfferCase{"claim without an index starts again", "03/09/2027 10:00:00", "03/10/2027 10:00:00", 0}),
+        OfferCase{"claim without an index starts again", "03/09/2027 10:00:00", "03/10/2027 10:00:00", 0},
+        // Four-digit years the clock cannot count to in nanoseconds: unreadable, not a date far away.
+        OfferCase{"claim dated in the year 9999 starts again", "12/31/9999 23:59:59_3", "03/10/2027 10:00:00",
+                  0},
+        OfferCase{"claim dated in the year 0001 starts again", "01/01/0001 00:00:00_3", "03/10/2027 10:00:00",
+                  0}),
     MuvraTest::NameField());
 
 TEST(DailyRewardClock, SetBackBeforeTheLastClaimOffersNothingAndSaysSo) {

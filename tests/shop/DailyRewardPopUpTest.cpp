@@ -158,6 +158,19 @@ TEST_F(DailyRewardPopUpTest, ConfiguredListsReplaceTheDefaultsWhereTheyReach) {
     EXPECT_EQ(profile().CurrentDiamond(), 12);
 }
 
+TEST_F(DailyRewardPopUpTest, ANegativeConfiguredRewardGivesNothingInsteadOfTakingDiamondsOrLives) {
+    auto& config = *Vantu::Keyfall::GameManager::Instance().configs;
+    config.dailyrewardDiamonds = {-5, -100};
+    config.dailyrewardLives = {-1, -3};
+    const int diamonds = profile().CurrentDiamond(), lives = profile().CurrentLife();
+    ASSERT_TRUE(DailyRewardPopUp::Show(today + "_1"));
+    EXPECT_FALSE(Item(1).diamondObj->activeSelf());
+    EXPECT_FALSE(Item(1).heartObj->activeSelf());
+    Item(1).Claim();
+    EXPECT_EQ(profile().CurrentDiamond(), diamonds);
+    EXPECT_EQ(profile().CurrentLife(), lives);
+}
+
 TEST_F(DailyRewardPopUpTest, ClosingWithoutClaimingKeepsNothing) {
     profile().SetDailyRewardDate("03/09/2027 09:00:00_1");
     ASSERT_TRUE(DailyRewardPopUp::Show(today + "_2"));

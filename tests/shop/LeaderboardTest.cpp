@@ -3,6 +3,8 @@
 // the season countdown, and a backend that fails.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "accounts/ProfileFixture.h"
 #include "meta/economy/TimeHelper.h"
 #include "meta/leaderboard/LeaderboardManager.h"
@@ -112,6 +114,43 @@ TEST(LeaderboardCountdown, ReadsDaysHoursMinutesSeconds) {
               "Season Ends in: 1d 2h 3m 4s");
     EXPECT_EQ(LeaderboardManager::CountdownText(59), "Season Ends in: 0d 0h 0m 59s");
     EXPECT_EQ(LeaderboardManager::CountdownText(-30), "Season Ends in: 0d 0h 0m 0s");
+}
+
+struct SeasonEndCase {
+    const char* name;
+    double nextReset;  // as the backend answers it
+    const char* shown;
+};
+class LeaderboardSeasonEnd : public testing::TestWithParam<SeasonEndCase> {};
+
+// The board keeps the backend's season end as a time point and counts down to it from the device's
+// clock: an end no 64-bit clock holds must still read as a countdown.
+TEST_P(LeaderboardSeasonEnd, ReadsAsACountdownWhateverTheBackendSent) {
+    using Vantu::Utils::TimeHelper;
+    const auto& c = GetParam();
+    const double now = 1.8e9;
+    const double left =
+        TimeHelper::DateTimeToUnixTimeStamp(TimeHelper::UnixTimeStampToDateTime(c.nextReset)) - now;
+    EXPECT_EQ(LeaderboardManager::CountdownText(left), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeaderboardSeasonEnd,
+    testing::Values(SeasonEndCase{"an hour ahead", 1.8e9 + 3600, "Season Ends in: 0d 1h 0m 0s"},
+                    SeasonEndCase{"not a number", std::numeric_limits<double>::quiet_NaN(),
+                                  "Season Ends in: 0d 0h 0m 0s"},
+                    SeasonEndCase{"long before the clock's first day", -1e300, "Season Ends in: 0d 0h 0m 0s"},
+                    // Held at the clock's last second, 11 April 2262.
+                    SeasonEndCase{"past the clock's last day", 1e300, "Season Ends in: 85918d 15h 47m 15s"},
+                    SeasonEndCase{"infinitely far", std::numeric_limits<double>::infinity(),
+                                  "Season Ends in: 85918d 15h 47m 15s"}),
+    MuvraTest::NameField());
+
+TEST(LeaderboardCountdown, ATimeLeftPastA64BitCountShowsTheLongestWait) {
+    EXPECT_EQ(LeaderboardManager::CountdownText(std::numeric_limits<double>::infinity()),
+              LeaderboardManager::CountdownText(9.0e18));
+    EXPECT_EQ(LeaderboardManager::CountdownText(std::numeric_limits<double>::quiet_NaN()),
+              "Season Ends in: 0d 0h 0m 0s");
 }
 
 class LeaderboardBoard : public MuvraTest::ProfileTest {

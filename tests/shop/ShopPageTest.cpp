@@ -3,6 +3,8 @@
 // sub-tab, and the five free videos of an hour window.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ShopFixture.h"
 #include "meta/navigation/PopupButton.h"
 #include "meta/shop/LivesExchangeItem.h"
@@ -99,6 +101,32 @@ TEST_F(ShopTest, BonusOfFifteenPercentOnTenLivesGrantsTwelve) {
     Open();
     EXPECT_EQ(item.originalValue, 12);
     EXPECT_EQ(item.lblOldPrice->text, "10");
+}
+
+// A configured value and percentage may be any numbers: the lives stay a count, never wrapped round.
+TEST(ShopRulesBonus, StaysInTheRangeOfACountForAnyConfiguredNumbers) {
+    constexpr int32_t most = std::numeric_limits<int32_t>::max();
+    EXPECT_EQ(ShopRules::WithBonus(most, 100), most);
+    EXPECT_EQ(ShopRules::WithBonus(1000000, most), most);
+    EXPECT_EQ(ShopRules::WithBonus(std::numeric_limits<int32_t>::min(), 100),
+              std::numeric_limits<int32_t>::min());
+}
+
+TEST_F(ShopTest, AnOfferThatWouldSellNoLifeIsLeftOutAndTheNextMovesUp) {
+    config->lives_exchange_values = {-5, 10, 4};
+    config->lives_exchange_prices = {25, 40, 30};
+    config->lives_exchange_bonus = {0, 0, -200};
+    config->lives_exchange_sku = {"minus", "lives_10", "none"};
+    const auto offers = ShopRules::Offers(config.get());
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0].sku, "lives_10");
+    EXPECT_EQ(offers[0].price, 40);
+
+    Ready(Record(3, 100, 1, "device"));
+    auto& page = BuildPage();
+    Open();
+    EXPECT_EQ(page.listLivesExchangeItem[0]->skuID, "lives_10");
+    EXPECT_FALSE(page.listLivesExchangeItem[1]->gameObject().activeSelf());
 }
 
 TEST(ShopRulesBonus, RoundsHalfUpInSinglePrecision) {

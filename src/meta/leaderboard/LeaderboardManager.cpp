@@ -1,5 +1,6 @@
 #include "meta/leaderboard/LeaderboardManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -115,7 +116,10 @@ void LeaderboardManager::ClearRows() {
 }
 
 std::string LeaderboardManager::CountdownText(double secondsLeft) {
-    const auto left = static_cast<int64_t>(std::max(0.0, std::floor(secondsLeft)));
+    // The end comes from the backend: a time that is no number reads as over, and one too far to count
+    // in 64 bits is held at the longest wait a 64-bit count shows.
+    const double whole = std::floor(secondsLeft);
+    const auto left = whole > 0 ? static_cast<int64_t>(std::min(whole, 9.0e18)) : int64_t{0};
     return "Season Ends in: " + std::to_string(left / 86400) + "d " + std::to_string(left % 86400 / 3600) +
            "h " + std::to_string(left % 3600 / 60) + "m " + std::to_string(left % 60) + "s";
 }
