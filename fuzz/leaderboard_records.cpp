@@ -19,7 +19,6 @@
 #include <limits>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "backends/local/SqliteCloudStore.h"
@@ -81,8 +80,8 @@ void CheckCountdown(double nextReset, double now) {
 }
 
 struct Model {
-    // Each player's value in the current season, while it is known (a sum past the 64-bit range is not).
-    std::map<int, std::optional<int64_t>> values;
+    // Each player's value in the current season.
+    std::map<int, int64_t> values;
     std::map<int, std::pair<std::string, std::string>> profiles;
 };
 
@@ -140,14 +139,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     model.values[who] = value;
                 } else if (aggregation == CloudBackend::Aggregation::Last) {
                     it->second = value;
-                } else if (it->second && aggregation == CloudBackend::Aggregation::Best) {
-                    it->second = std::max(*it->second, value);
-                } else if (it->second) {
+                } else if (aggregation == CloudBackend::Aggregation::Best) {
+                    it->second = std::max(it->second, value);
+                } else {
+                    // A sum past the 64-bit range is held at its end.
                     int64_t sum = 0;
-                    if (__builtin_add_overflow(*it->second, value, &sum))
-                        it->second.reset();
-                    else
-                        it->second = sum;
+                    if (__builtin_add_overflow(it->second, value, &sum))
+                        sum = value > 0 ? std::numeric_limits<int64_t>::max()
+                                        : std::numeric_limits<int64_t>::min();
+                    it->second = sum;
                 }
                 break;
             }
@@ -192,8 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     for (int p = 0; p < PLAYERS; ++p)
                         if (players[p] == row.playerId) player = p;
                     if (player < 0 || !model.values.count(player)) FUZZ_FAIL();
-                    const auto& known = model.values[player];
-                    if (known && row.value != *known) FUZZ_FAIL();
+                    if (row.value != model.values[player]) FUZZ_FAIL();
                     auto stat = row.statistics.find(name);
                     if (stat == row.statistics.end() || stat->second != row.value) FUZZ_FAIL();
                     const auto profile = model.profiles.find(player);

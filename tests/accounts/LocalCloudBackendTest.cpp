@@ -186,6 +186,25 @@ TEST_F(CloudStoreTest, AClockFarAheadStopsTheSeasonCountAtItsLastSeasonInsteadOf
     EXPECT_EQ(board.entries[0].value, 7);
 }
 
+// Past 64 bits SQLite would carry on in floating point: such sums read back clamped but ranked by their
+// unclamped size, out of step with the values the board shows.
+TEST_F(CloudStoreTest, ASumPastThe64BitRangeIsHeldAtItsEndAndTiesRankByPlayer) {
+    auto store = Open();
+    std::string a = Login(*store, "a"), b = Login(*store, "b");
+    const std::string first = std::min(a, b), second = std::max(a, b);
+    constexpr int64_t most = std::numeric_limits<int64_t>::max();
+    ASSERT_TRUE(store->DefineStatistic("total", CloudBackend::Aggregation::Sum, 0, 0, error));
+    // The player ranked second by id sends more: unclamped, that sum would rank first.
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(store->UpdateStatistics(first, {{"total", most}}, 1, error));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(store->UpdateStatistics(second, {{"total", most}}, 1, error));
+    CloudBackend::Leaderboard board;
+    ASSERT_TRUE(store->GetLeaderboard("total", 0, 10, 1, board, error)) << error;
+    ASSERT_EQ(board.entries.size(), 2u);
+    EXPECT_EQ(board.entries[0].value, most);
+    EXPECT_EQ(board.entries[1].value, most);
+    EXPECT_EQ(board.entries[0].playerId, first);
+}
+
 TEST_F(CloudStoreTest, PlayerEventsAreKeptInOrderWithOrWithoutABody) {
     auto store = Open();
     ASSERT_TRUE(store->WritePlayerEvent("p", "song_start", R"({"song":"a"})", 10, error));

@@ -451,10 +451,13 @@ bool SqliteCloudStore::UpdateStatistics(const std::string& playerId,
             if (Failed(define, error) || !define.Bind(1, name).Bind(2, now).Run(error)) return false;
             int32_t season = 0, aggregation = 0;
             if (!CurrentSeason(name, now, season, aggregation, error)) return false;
+            // A sum past 64 bits would turn into a floating-point value in SQLite, read back clamped and
+            // ranked by its unclamped size: it is held at the end of the range instead.
             const char* sql =
                 aggregation == static_cast<int32_t>(CloudBackend::Aggregation::Sum)
                     ? "INSERT INTO statistics(player_id, name, season, value) VALUES(?1, ?2, ?3, ?4) "
-                      "ON CONFLICT(player_id, name, season) DO UPDATE SET value = value + excluded.value"
+                      "ON CONFLICT(player_id, name, season) DO UPDATE SET value = "
+                      "max(-9223372036854775807 - 1, min(9223372036854775807, value + excluded.value))"
                 : aggregation == static_cast<int32_t>(CloudBackend::Aggregation::Last)
                     ? "INSERT INTO statistics(player_id, name, season, value) VALUES(?1, ?2, ?3, ?4) "
                       "ON CONFLICT(player_id, name, season) DO UPDATE SET value = excluded.value"
