@@ -1,12 +1,14 @@
 // The leaderboard's records in the embedded cloud backend (the statistic definitions, each player's
 // statistics per season, the published names and pictures) driven by any sequence of calls with any
-// values, names and clock readings; and the season's end as the board's countdown shows it, for the
-// embedded backend's answer and for any time a networked backend may send. What must hold: a board is
-// sorted best first with places counted from its start, holds at most the rows asked for and only
-// players who sent a value; each row carries the value the statistic's rule gives (best, last, sum)
-// and the name and picture its player published last; a season that resets ends after now and at
-// most one season after the latest time the clock has shown; the countdown reads whole days, hours under 24,
-// minutes and seconds under 60, and never counts up from a season already over.
+// values, names, season lengths and clock readings; and the season's end as the board's countdown
+// shows it, for the embedded backend's answer and for any time a networked backend may send. What
+// must hold: a season length no season can follow is refused, and only such; a board is sorted best
+// first (ties by player) with places counted from its start, holds at most the rows asked for and
+// only players who sent a value this season; each row carries the value the statistic's rule gives
+// (best, last, or a sum held at the ends of the 64-bit range) and the name and picture its player
+// published last; a season that resets ends after now and at most one season after the latest time
+// the clock has shown; the countdown reads whole days, hours under 24, minutes and seconds under 60,
+// and shows zeros for a season already over.
 #include <unistd.h>
 
 #include <algorithm>
@@ -165,8 +167,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 3:
                 followSeason();
                 if (!store.ResetStatistic(name, now, error)) FUZZ_FAIL();
-                model.values.clear();
-                ++season;
+                // The last season a 32-bit count names keeps running, values and all.
+                if (season < std::numeric_limits<int32_t>::max()) {
+                    model.values.clear();
+                    ++season;
+                }
                 break;
             case 4: {
                 const int32_t start = static_cast<int8_t>(in.Byte());

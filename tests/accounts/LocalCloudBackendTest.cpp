@@ -184,6 +184,10 @@ TEST_F(CloudStoreTest, AClockFarAheadStopsTheSeasonCountAtItsLastSeasonInsteadOf
     EXPECT_EQ(board.season, std::numeric_limits<int32_t>::max());
     ASSERT_EQ(board.entries.size(), 1u);
     EXPECT_EQ(board.entries[0].value, 7);
+    // A reset by the operator there does not wrap the count round to a negative season either.
+    ASSERT_TRUE(store->ResetStatistic("s", 9.7e9, error)) << error;
+    ASSERT_TRUE(store->GetLeaderboard("s", 0, 10, 9.7e9, board, error)) << error;
+    EXPECT_EQ(board.season, std::numeric_limits<int32_t>::max());
 }
 
 // Past 64 bits SQLite would carry on in floating point: such sums read back clamped but ranked by their

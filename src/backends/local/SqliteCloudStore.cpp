@@ -548,7 +548,10 @@ bool SqliteCloudStore::UpdatePlayerProfile(const std::string& playerId, const st
 
 bool SqliteCloudStore::ResetStatistic(const std::string& name, double now, std::string& error) {
     return Transaction(error, [&] {
-        Statement s(db_, "UPDATE statistic_defs SET season = season + 1, season_start = ?1 WHERE name = ?2");
+        // The count stops at the last season a 32-bit number names, as the schedule's does.
+        Statement s(db_,
+                    "UPDATE statistic_defs SET season = min(season + 1, 2147483647), season_start = ?1 "
+                    "WHERE name = ?2");
         if (Failed(s, error)) return false;
         if (!s.Bind(1, now).Bind(2, name).Run(error)) return false;
         if (sqlite3_changes(db_) == 0) {
