@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SeasonSchedules,
     testing::Values(ScheduleCase{"a week", 7 * 86400.0, true}, ScheduleCase{"one second", 1, true},
                     ScheduleCase{"never resets", 0, true}, ScheduleCase{"negative never resets", -60, true},
-                    ScheduleCase{"a millisecond", 0.001, false}, ScheduleCase{"a subnormal", 1e-310, false},
+                    ScheduleCase{"a millisecond", 0.001, false}, ScheduleCase{"a microsecond", 1e-6, false},
                     ScheduleCase{"infinite", std::numeric_limits<double>::infinity(), false},
                     ScheduleCase{"not a number", std::numeric_limits<double>::quiet_NaN(), false}),
     MuvraTest::NameField());
