@@ -206,12 +206,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     const std::string picture = profile == model.profiles.end() ? "" : profile->second.second;
                     if (row.displayName != shownName || row.avatarUrl != picture) FUZZ_FAIL();
                 }
-                // The last season a 32-bit count can name keeps running: its end is behind.
-                if (reset > 0 && season < std::numeric_limits<int32_t>::max()) {
+                if (reset > 0) {
                     // The season ends after now, and no later than a season after the latest time the
                     // clock has shown (a clock set back sees a longer wait, never an end that moved on
-                    // by itself). Both ends are sums of doubles, so the bound is one too.
-                    if (!(board.nextReset > now) || board.nextReset > latest + reset) FUZZ_FAIL();
+                    // by itself). Both ends are sums of doubles, so the bound is one too. The last
+                    // season a 32-bit count can name keeps running past its end.
+                    if (season < std::numeric_limits<int32_t>::max() &&
+                        (!(board.nextReset > now) || board.nextReset > latest + reset))
+                        FUZZ_FAIL();
                 } else if (board.nextReset != 0) {
                     FUZZ_FAIL();
                 }
