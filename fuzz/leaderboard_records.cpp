@@ -38,14 +38,24 @@ using Vantu::Utils::TimeHelper;
 
 constexpr int PLAYERS = 6;
 
+std::filesystem::path StoreFolder() {
+    return std::filesystem::temp_directory_path() / ("muvra-fuzz-board-" + std::to_string(getpid()));
+}
+
 SqliteCloudStore& Store() {
     static std::unique_ptr<SqliteCloudStore> store;
     static int uses = 0;
+    if (!store)
+        // Every replay of the seeds would otherwise leave a database behind in the temporary folder.
+        std::atexit([] {
+            store.reset();
+            std::error_code ec;
+            std::filesystem::remove_all(StoreFolder(), ec);
+        });
     // A fresh database now and then, so the fuzzer does not spend its time in one that only grows.
     if (!store || ++uses % 2000 == 0) {
         store.reset();
-        const auto folder =
-            std::filesystem::temp_directory_path() / ("muvra-fuzz-board-" + std::to_string(getpid()));
+        const auto folder = StoreFolder();
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
         std::string error;
