@@ -45,6 +45,31 @@ TEST_F(ProfileTest, AnEmptyCloudGivesTheLoginRewardUploadsAndCompletes) {
     EXPECT_GE(diamondMessages, 1);
 }
 
+// The reward comes from remote settings: one that would take diamonds, or carry the count past what it
+// can hold, gives none or fills it to the top.
+struct RewardCase {
+    const char* name;
+    const char* setting;
+    int diamonds;  // after the first login, from 20
+};
+class LoginRewardSetting : public ProfileTest, public testing::WithParamInterface<RewardCase> {};
+
+TEST_P(LoginRewardSetting, NeverTakesDiamondsNorWrapsTheirCount) {
+    Vantu::Framework::PlatformServices::FirebaseRemoteConfig::fbLoginReward = GetParam().setting;
+    LoginAsGuest();
+    StartProfile();
+    ASSERT_EQ(completions, std::vector<bool>{true});
+    EXPECT_EQ(profile().CurrentDiamond(), GetParam().diamonds);
+    ASSERT_TRUE(ReadCloud());
+    EXPECT_EQ(ReadCloud()->diamond, GetParam().diamonds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, LoginRewardSetting,
+                         testing::Values(RewardCase{"Thirty", "30", 50}, RewardCase{"Negative", "-500", 20},
+                                         RewardCase{"Largest", "2147483647", 2147483647},
+                                         RewardCase{"NotANumber", "lots", 45}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ProfileTest, TheFirstLoginKeepsWhatWasPlayedOfflineBefore) {
     UserDataModel offline = Record(12, 30, 4, thisDevice);
     offline.listBoughtSongs = {"song-a"};

@@ -1,5 +1,9 @@
 #include "core/profile/ProfileHelper.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "core/events/MessageBus.h"
 #include "core/game/GameManager.h"
 #include "core/game/StaticDataManager.h"
@@ -413,8 +417,12 @@ void ProfileHelper::processFbLoginReward() {
     }
     const std::string rewardText = FirebaseRemoteConfig::fbLoginReward;
     int reward = FirebaseRemoteConfig::ParseWholeNumber(rewardText, kDefaultLoginReward, "fbLoginReward");
+    // A remote setting could say anything: a reward never takes diamonds, nor carries the count past
+    // what it holds.
+    reward = std::max(reward, 0);
     int before = CurrentDiamond();
-    SetCurrentDiamond(before + reward);
+    SetCurrentDiamond(
+        static_cast<int>(std::min<int64_t>(int64_t{before} + reward, std::numeric_limits<int>::max())));
     // The cloud must hold a profile from now on, also when the reward changed nothing to save.
     if (CurrentDiamond() == before) SaveLocalUserData();
     MessageBus::Annouce(MSG_DIAMOND_CHANGED);
