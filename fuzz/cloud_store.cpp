@@ -100,8 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const auto aggregation = static_cast<CloudBackend::Aggregation>(call % 3);
             const double reset = static_cast<double>(word(3).size()) * 3600;
             store.DefineStatistic(word(2), aggregation, reset, 0, error);
-            int64_t value = 0;
-            for (char c : word(4)) value = value * 31 + static_cast<signed char>(c);
+            // Any 64-bit value from the bytes (wrapping on purpose, hence unsigned).
+            uint64_t bits = 0;
+            for (char c : word(4)) bits = bits * 31 + static_cast<unsigned char>(c);
+            const auto value = static_cast<int64_t>(bits);
             store.UpdateStatistics(login.playerId, {{word(2), value}}, static_cast<double>(size), error);
             CloudBackend::Leaderboard board;
             const int32_t start = static_cast<int32_t>(word(5).size()) - 2;

@@ -346,7 +346,8 @@ struct PaddedCopy {
             capacity = needed + needed / 4;
             bytes = std::make_unique_for_overwrite<char[]>(capacity);
         }
-        std::memcpy(bytes.get(), text.data(), text.size());
+        // (an empty view may hold no pointer at all, which memcpy may not be handed even for 0 bytes)
+        if (!text.empty()) std::memcpy(bytes.get(), text.data(), text.size());
         std::memset(bytes.get() + text.size(), 0, PADDING);
         return bytes.get();
     }

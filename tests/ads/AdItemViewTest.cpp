@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ads/ContinueFixture.h"
 #include "meta/ads/adRewardPopupController.h"
 #include "platform/DeviceClock.h"
@@ -106,10 +108,14 @@ TEST_F(SurpriseGift, AWindowDatedAfterNowStartsAgainRatherThanStayClosedForDays)
     }
     const int shown = ads->shownCount();
     Platform::DeviceClock::MoveBy(-2 * 86400);
+    // The device's clock runs on meanwhile: the window starts within the second or two of the touch.
+    const auto before = static_cast<int>(std::floor(Platform::DeviceClock::UnixNow()));
     Watch();
+    const auto after = static_cast<int>(std::floor(Platform::DeviceClock::UnixNow()));
     EXPECT_EQ(ads->shownCount(), shown + 1);
     EXPECT_EQ(profile().TotalSurpriseAdsWatch(), 1);
-    EXPECT_EQ(profile().LasttimeRefilledSurpriseAd(), static_cast<int>(Platform::DeviceClock::UnixNow()));
+    EXPECT_GE(profile().LasttimeRefilledSurpriseAd(), before);
+    EXPECT_LE(profile().LasttimeRefilledSurpriseAd(), after);
 }
 
 TEST_F(SurpriseGift, WithoutAConnectionTheNoInternetPopupOpens) {
