@@ -306,9 +306,12 @@ void PrintMusicFigures() {
     std::printf(
         "muvra: music against the board over %.1f s at most (%d stretch(es)): worst drift %.1f ms (%.1f s "
         "into "
-        "its stretch), median %.1f ms; %d stall(s) closed by a jump (largest %.1f ms); audio offset %d ms\n",
-        f.longestSeconds, f.stretches, f.worstSeconds * 1000, f.worstAt, f.MedianSeconds() * 1000, f.jumps,
-        f.worstStallSeconds * 1000, game->audioOffsetMs());
+        "its stretch), median %.1f ms over %lld frames; stalls: %d of the frames, %d of the sound (largest "
+        "gap "
+        "in one %.1f ms); %d jump(s) of the music; audio offset %d ms\n",
+        f.longestSeconds, f.stretches, f.worstSeconds * 1000, f.worstAt, f.MedianSeconds() * 1000,
+        static_cast<long long>(f.samples), f.frameStalls, f.musicStalls, f.worstStallSeconds * 1000, f.jumps,
+        game->audioOffsetMs());
 }
 
 // A song on the game screen: the game starts as it always does, the song is chosen once the landing

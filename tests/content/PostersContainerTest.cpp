@@ -109,6 +109,16 @@ TEST_F(PostersContainerTest, FailedDownloadReachesTheCallerAndALaterRequestTries
     EXPECT_EQ(downloader.requests.size(), 2u);
 }
 
+TEST_F(PostersContainerTest, ASongWithoutAPosterAsksForNothingAndLogsNoError) {
+    std::string failure;
+    posters.TryGetPoster("", nullptr, [&](const std::string& m) { failure = m; });
+    vinyls.TryGetPoster("", nullptr, nullptr);
+    downloader.Answer();
+    EXPECT_EQ(failure, "no poster");
+    EXPECT_TRUE(downloader.requests.empty());
+    EXPECT_FALSE(log.Contains("onFail"));
+}
+
 TEST_F(PostersContainerTest, FileThatIsNoPictureFailsAndIsNotKept) {
     downloader.files[posters.AddressOf("broken")] = {'<', 'h', 't', 'm', 'l', '>'};
     std::string failure;

@@ -1,85 +1,147 @@
 // The music kept on the board over a whole song on a sound card whose clock runs off the frame clock,
-// as SDL's dummy driver and cheap devices do: the gap never grows past 16 ms, and only a stall makes
-// the music jump.
+// as SDL's dummy driver and cheap devices do: the gap never grows past 16 ms, long frames are ridden
+// out without touching the music, and only a stall of the sound card (or frames stopped for longer
+// than the board may move in one) makes the music jump.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "meta/game/MusicDrift.h"
+#include "platform/core/Time.h"
 
 namespace {
 
 using Vantu::Keyfall::MusicDrift;
 
-// Three minutes at 60 frames a second: the board moves a frame's worth of song at `rate`, the music
-// as the device plays it (`clock` × the rate asked for), its position told once per mixed block of
-// `block` seconds (0: every frame), as a sound card tells it.
-MusicDrift::Figures PlaySong(double clock, double rate, double block = 0, double seconds = 180,
-                             double stallAt = -1) {
+struct Play {
+    const char* name;
+    double clock = 1;           // the sound card's clock against the frame clock
+    double rate = 1;            // the board's rate through the song
+    double block = 0;           // the card tells its position once per block this long (0: every frame)
+    double jitter = 0;          // frames alternate this much shorter and longer than 1/60 s
+    double longFrame = 0;       // a frame this long ...
+    double longFrameEvery = 0;  // ... this often (seconds)
+    double skipAt = -1;         // the card loses 0.3 s here
+    double seconds = 180;
+    int jumps = 0;  // what must come of it
+    bool frameStalls = false;
+};
+
+void PrintTo(const Play& p, std::ostream* os) {
+    *os << p.name;
+}
+
+// The board moves on the game's own smoothed frame clock, as the game screen's board does; the music
+// plays on the card's clock at the rate asked for.
+MusicDrift::Figures PlaySong(const Play& p) {
     MusicDrift drift;
-    const double frame = 1.0 / 60;
-    double music = 0, told = 0, sinceTold = 0;
-    double asked = rate;
-    for (double t = 0; t < seconds; t += frame) {
-        music += frame * clock * asked;
-        if (stallAt >= 0 && std::abs(t - stallAt) < frame / 2) music -= 0.3;  // the device lost 0.3 s
+    Platform::TimeState time;
+    double music = 0, told = 0, sinceTold = 0, asked = p.rate, t = 0;
+    const int every = p.longFrameEvery > 0 ? static_cast<int>(p.longFrameEvery * 60) : 0;
+    for (int n = 0; t < p.seconds; ++n) {
+        double frame = 1.0 / 60 + (n % 2 ? p.jitter : -p.jitter);
+        if (every > 0 && n > 0 && n % every == 0) frame = p.longFrame;
+        const bool skip = p.skipAt >= 0 && t < p.skipAt && t + frame >= p.skipAt;
+        t += frame;
+        time.Advance(frame);
+        music += frame * p.clock * asked;
+        if (skip) music -= 0.3;
         sinceTold += frame;
-        if (block <= 0 || sinceTold >= block) {
+        if (p.block <= 0 || sinceTold >= p.block) {
             told = music;
-            sinceTold = 0;
+            sinceTold = p.block > 0 ? std::fmod(sinceTold, p.block) : 0;
         }
-        auto step = drift.Update(true, frame * rate, told);
+        MusicDrift::Frame f;
+        f.together = true;
+        f.boardSongSeconds = time.smoothDeltaTime * p.rate;
+        f.musicSeconds = told;
+        f.boardOwedSeconds = (time.scaledTotal - time.smoothTotal) * p.rate;
+        f.frameSeconds = frame;
+        auto step = drift.Update(f);
         if (step.jump) music = told = step.jumpTo;
-        asked = rate * step.rateFactor;
+        asked = p.rate * step.rateFactor;
     }
     return drift.figures();
 }
 
-struct ClockCase {
-    const char* name;
-    double clock;
-    double rate;
-    double block;
-};
-class MusicOnTheBoard : public testing::TestWithParam<ClockCase> {};
+class MusicOnTheBoard : public testing::TestWithParam<Play> {};
 
-TEST_P(MusicOnTheBoard, StaysWithin16MsForAWholeSong) {
-    const auto f = PlaySong(GetParam().clock, GetParam().rate, GetParam().block);
-    EXPECT_LE(f.worstSeconds, 0.016);
+TEST_P(MusicOnTheBoard, StaysWithin16MsOutsideStallsAndJumpsOnlyForOne) {
+    const Play& p = GetParam();
+    const auto f = PlaySong(p);
+    EXPECT_LE(f.worstSeconds, 0.016) << "at " << f.worstAt << " s";
     EXPECT_LE(f.MedianSeconds(), 0.002);
-    EXPECT_EQ(f.jumps, 0) << "a drift was closed by a jump, not by the rate";
-    EXPECT_GE(f.longestSeconds, 179);
+    EXPECT_EQ(f.jumps, p.jumps);
+    EXPECT_EQ(f.frameStalls > 0, p.frameStalls);
+    if (p.jumps == 0) {
+        EXPECT_GE(f.longestSeconds, p.seconds * p.rate - 1);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Clocks, MusicOnTheBoard,
-                         testing::Values(ClockCase{"Exact", 1.0, 1.0, 0},
-                                         ClockCase{"FivePercentFast", 1.05, 1.0, 0},
-                                         ClockCase{"FivePercentSlow", 0.95, 1.0, 0},
-                                         ClockCase{"FastAtTheThirdStarsRate", 1.05, 1.2, 0},
-                                         ClockCase{"FastToldPerBlockOf1024", 1.05, 1.0, 1024 / 44100.0},
-                                         ClockCase{"SlowToldPerBlockOf2048", 0.95, 1.0, 2048 / 44100.0},
-                                         ClockCase{"FastToldPerBlockOf4096", 1.05, 1.2, 4096 / 44100.0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, MusicOnTheBoard,
+    testing::Values(
+        Play{.name = "Exact"}, Play{.name = "FivePercentFast", .clock = 1.05},
+        Play{.name = "FivePercentSlow", .clock = 0.95},
+        Play{.name = "FastAtTheThirdStarsRate", .clock = 1.05, .rate = 1.2},
+        Play{.name = "FastToldPerBlockOf1024", .clock = 1.05, .block = 1024 / 44100.0},
+        Play{.name = "SlowToldPerBlockOf2048", .clock = 0.95, .block = 2048 / 44100.0},
+        Play{.name = "FastToldPerBlockOf4096", .clock = 1.05, .rate = 1.2, .block = 4096 / 44100.0},
+        Play{.name = "SlowWithJitteryFrames", .clock = 0.95, .block = 0.01, .jitter = 0.003},
+        // Long frames leave the drawn board behind its clock for a few frames: a stall of
+        // the frames, ridden out without a jump.
+        Play{.name = "FastWithAFrameOf80MsEveryTenSeconds",
+             .clock = 1.05,
+             .block = 0.01,
+             .longFrame = 0.08,
+             .longFrameEvery = 10,
+             .frameStalls = true},
+        Play{.name = "SlowWithAFrameOf250MsEveryHalfMinute",
+             .clock = 0.95,
+             .block = 0.01,
+             .longFrame = 0.25,
+             .longFrameEvery = 30,
+             .frameStalls = true},
+        // The board moves at most a third of a second in a frame: a longer one leaves it
+        // behind the music for good, and only a jump brings them together.
+        Play{.name = "AFrameOfHalfASecondOnce",
+             .clock = 1.05,
+             .block = 0.01,
+             .longFrame = 0.5,
+             .longFrameEvery = 100,
+             .seconds = 150,
+             .jumps = 1,
+             .frameStalls = true},
+        Play{.name = "TheCardLosesAThirdOfASecond", .clock = 1.05, .skipAt = 30, .seconds = 60, .jumps = 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MusicDrift, AStallMakesTheMusicJumpOnceAndThenFollowsAgain) {
-    const auto f = PlaySong(1.05, 1.0, 0, 60, 30);
-    EXPECT_EQ(f.jumps, 1);
-    EXPECT_GT(f.worstStallSeconds, 0.25);  // the stall itself is told apart
+TEST(MusicDrift, AStallOfTheCardIsToldApartFromDrift) {
+    const auto f = PlaySong(Play{.name = "", .clock = 1.05, .skipAt = 30, .seconds = 60});
+    EXPECT_EQ(f.musicStalls, 1);
+    EXPECT_EQ(f.frameStalls, 0);
+    EXPECT_GT(f.worstStallSeconds, 0.25);
     EXPECT_LE(f.worstSeconds, 0.016);
-    EXPECT_LE(f.MedianSeconds(), 0.002);
 }
 
 TEST(MusicDrift, TheLearntClockErrorIsKeptAcrossStretches) {
     MusicDrift drift;
     const double frame = 1.0 / 60;
     double music = 0, asked = 1;
+    MusicDrift::Frame f;
+    f.together = true;
+    f.boardSongSeconds = frame;
+    f.frameSeconds = frame;
     for (int i = 0; i < 60 * 60; ++i) {
         music += frame * 1.05 * asked;
-        asked = drift.Update(true, frame, music).rateFactor;
+        f.musicSeconds = music;
+        asked = drift.Update(f).rateFactor;
     }
     EXPECT_NEAR(drift.learntError(), 1 / 1.05 - 1, 0.005);
     // A pause: the next stretch starts with the rate already corrected.
-    EXPECT_NEAR(drift.Update(false, 0, music).rateFactor, 1 / 1.05, 0.005);
+    f.together = false;
+    EXPECT_NEAR(drift.Update(f).rateFactor, 1 / 1.05, 0.005);
 }
 
 }  // namespace

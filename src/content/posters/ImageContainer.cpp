@@ -33,6 +33,11 @@ void ImageContainer::Store(const std::string& memoryKey, PosterImagePtr image) {
 }
 
 void ImageContainer::TryGetPoster(std::string_view key, CompleteCallback onComplete, FailCallback onFail) {
+    // A song without a poster (a player's own tile document): nothing to fetch, and no error to log.
+    if (key.empty()) {
+        if (onFail) onFail("no poster");
+        return;
+    }
     std::string memoryKey = MemoryKey(key);
     if (PosterImagePtr known = Find(memoryKey)) {
         // The images outlive a World (a new game in the same process): the one drawing now gets the

@@ -565,6 +565,9 @@ void MainGameSceneController::Update() {
     if (GameConsts::isPlayAuto && gamelogic && noteField && noteField->gameStarted &&
         gamelogic->currentState == GameState::Initialized)
         if (auto* start = noteField->StartTile(); start && start->IsClickable()) noteField->PlayAutoGame();
+}
+
+void MainGameSceneController::LateUpdate() {
     UpdateMusic();
 }
 
@@ -590,7 +593,15 @@ void MainGameSceneController::UpdateMusic() {
         gamelogic->baseRunSpeed > 0 ? gamelogic->baseRunSpeed : gamelogic->GetCurrentSpeed();
     const double boardSong =
         perSongSecond > 0 ? static_cast<double>(noteField->cacheDeltaMove.y) / perSongSecond : 0.0;
-    auto step = drift_.Update(wanted && playing && running && !musicFromStart_, boardSong, source.time());
+    MusicDrift::Frame frame;
+    frame.together = wanted && playing && running && !musicFromStart_;
+    frame.boardSongSeconds = boardSong;
+    frame.musicSeconds = source.time();
+    // The board is drawn on the smoothed frame clock: what it still trails by, in song seconds.
+    const float smooth = Platform::Time::smoothDeltaTime();
+    frame.boardOwedSeconds = smooth > 0 ? Platform::Time::smoothLag() * boardSong / smooth : 0.0;
+    frame.frameSeconds = Platform::Time::unscaledDeltaTime();
+    auto step = drift_.Update(frame);
     musicFromStart_ = false;
 
     if (wanted && playing) {

@@ -136,6 +136,9 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    // The music is steered once the board has moved this frame: against the board's move of the frame
+    // before, every uneven frame would read as drift.
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:

@@ -41,6 +41,10 @@ float Time::unscaledDeltaTime() {
 float Time::smoothDeltaTime() {
     return Current().smoothDeltaTime;
 }
+double Time::smoothLag() {
+    const TimeState& t = Current();
+    return t.scaledTotal - t.smoothTotal;
+}
 float Time::time() {
     return static_cast<float>(Current().time);
 }

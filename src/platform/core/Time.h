@@ -26,6 +26,8 @@ public:
     static float deltaTime();
     static float unscaledDeltaTime();
     static float smoothDeltaTime();
+    // How far the smoothed clock trails the frame clock (seconds; it pays this back over a few frames).
+    static double smoothLag();
     static float time();
     static double timeAsDouble();
     static float unscaledTime();

@@ -18,6 +18,7 @@ void MixerCore::Publish(int i, uint64_t sequence) {
     const Voice& v = voices_[i];
     double seconds = v.clip && v.clip->frequency() > 0 ? v.position / v.clip->frequency() : 0.0;
     published_[i].seconds.store(seconds, std::memory_order_relaxed);
+    published_[i].rate.store(v.rate, std::memory_order_relaxed);
     published_[i].state.store(static_cast<int>(v.state), std::memory_order_relaxed);
     if (sequence) published_[i].sequence.store(sequence, std::memory_order_release);
 }

@@ -22,6 +22,7 @@ public:
     struct Published {
         std::atomic<uint64_t> sequence{0};  // the last command applied
         std::atomic<double> seconds{0};
+        std::atomic<float> rate{1};  // clip seconds per second of output
         std::atomic<int> state{0};
     };
 

@@ -1,7 +1,9 @@
 #include "backends/sdl/audio/SdlAudio.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/Log.h"
 
@@ -13,6 +15,12 @@ MixerCommand Command(MixerCommand::Kind kind, int target, float value = 0) {
     c.target = target;
     c.value = value;
     return c;
+}
+
+int64_t SteadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 }  // namespace
 
@@ -55,8 +63,11 @@ SdlAudio::~SdlAudio() {
 
 void SdlAudio::Callback(void* self, Uint8* stream, int bytes) {
     auto* audio = static_cast<SdlAudio*>(self);
+    audio->renders_.fetch_add(1, std::memory_order_acq_rel);
     audio->Drain(false);
     audio->core_.Render(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * 2));
+    audio->renderedAtNs_.store(SteadyNs(), std::memory_order_relaxed);
+    audio->renders_.fetch_add(1, std::memory_order_release);
 }
 
 void SdlAudio::Drain(bool wait) {
@@ -214,9 +225,35 @@ double SdlAudio::GetTime(AudioVoiceId v) {
     Mirror* m = Get(v);
     if (!m) return 0;
     const auto& p = core_.published(v);
-    if (p.sequence.load(std::memory_order_acquire) >= m->lastSequence)
-        return p.seconds.load(std::memory_order_relaxed);
+    if (p.sequence.load(std::memory_order_acquire) >= m->lastSequence) return Extrapolated(p, *m);
     return m->seconds;
+}
+
+double SdlAudio::Extrapolated(const MixerCore::Published& p, const Mirror& m) const {
+    // The mixer publishes once per block, so a bare reading would stand still for up to a block and
+    // then leap; read with the time since the block, it moves on smoothly between blocks.
+    // The position and the time of its block must come from the same callback: one running while they
+    // are read (a fraction of a millisecond) is waited out.
+    int64_t stamp = 0;
+    double seconds = p.seconds.load(std::memory_order_relaxed);
+    bool consistent = false;
+    for (int tries = 0; device_ && !consistent && tries < 10000; ++tries) {
+        const uint64_t before = renders_.load(std::memory_order_acquire);
+        if (before % 2 == 0) {
+            seconds = p.seconds.load(std::memory_order_relaxed);
+            stamp = renderedAtNs_.load(std::memory_order_relaxed);
+            std::atomic_thread_fence(std::memory_order_acquire);
+            consistent = renders_.load(std::memory_order_relaxed) == before;
+        }
+        if (!consistent) std::this_thread::yield();
+    }
+    if (!consistent || stamp == 0 ||
+        p.state.load(std::memory_order_relaxed) != static_cast<int>(VoiceState::Playing))
+        return seconds;
+    constexpr double block = double(BUFFER_FRAMES) / SAMPLE_RATE;
+    const double since = std::clamp(static_cast<double>(SteadyNs() - stamp) * 1e-9, 0.0, 2 * block);
+    const double length = m.clip ? double(m.clip->length()) : seconds;
+    return std::min(seconds + since * p.rate.load(std::memory_order_relaxed), length);
 }
 
 VoiceState SdlAudio::GetState(AudioVoiceId v) {

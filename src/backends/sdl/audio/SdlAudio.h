@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -67,8 +68,15 @@ private:
     void Retire(AudioClipPtr clip);
     void FreeRetired();
 
+    // Where a playing voice is now: what the mixer published after its last block, plus the time
+    // since that block was handed to the device (at most two blocks: a stalled card stands still).
+    double Extrapolated(const MixerCore::Published& p, const Mirror& m) const;
+
     MixerCore core_;
     SDL_AudioDeviceID device_ = 0;
+    // A callback in progress makes renders_ odd: a reading taken across it is taken again.
+    std::atomic<uint64_t> renders_{0};
+    std::atomic<int64_t> renderedAtNs_{0};  // steady clock at the end of the last callback
     std::mutex queueMutex_;
     std::vector<MixerCommand> queue_;
     std::vector<MixerCommand> applying_;
