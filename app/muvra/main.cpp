@@ -304,14 +304,13 @@ void PrintMusicFigures() {
     if (!game) return;
     const auto& f = game->MusicFigures();
     std::printf(
-        "muvra: music against the board over %.1f s at most (%d stretch(es)): worst drift %.1f ms (%.1f s "
-        "into "
-        "its stretch), median %.1f ms over %lld frames; stalls: %d of the frames, %d of the sound (largest "
-        "gap "
-        "in one %.1f ms); %d jump(s) of the music; audio offset %d ms\n",
+        "muvra: music against the board over %.1f s at most (%d stretch(es)): worst drift %.1f ms "
+        "(%.1f s into its stretch), median %.1f ms over %lld frames; stalls: %d of the frames, %d of "
+        "the sound (largest gap in one %.1f ms); %d jump(s) of the music; the sound card's rate "
+        "corrected by %+.2f %%, the rate's swing from frame to frame %.2f %%; audio offset %d ms\n",
         f.longestSeconds, f.stretches, f.worstSeconds * 1000, f.worstAt, f.MedianSeconds() * 1000,
         static_cast<long long>(f.samples), f.frameStalls, f.musicStalls, f.worstStallSeconds * 1000, f.jumps,
-        game->audioOffsetMs());
+        game->MusicClockCorrection() * 100, f.RateSwing() * 100, game->audioOffsetMs());
 }
 
 // A song on the game screen: the game starts as it always does, the song is chosen once the landing

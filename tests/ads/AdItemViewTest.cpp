@@ -97,6 +97,21 @@ TEST_F(SurpriseGift, FiveVideosAnHourThenTheAdsOverPopupUntilTheWindowRunsOut) {
     EXPECT_EQ(profile().CurrentDiamond(), 16);
 }
 
+// The clock set back days after a window began: that window would hold the videos away for as long.
+TEST_F(SurpriseGift, AWindowDatedAfterNowStartsAgainRatherThanStayClosedForDays) {
+    entry->SetRewardData("1`D");
+    for (int i = 0; i < 5; ++i) {
+        Watch();
+        CloseTopPopup();
+    }
+    const int shown = ads->shownCount();
+    Platform::DeviceClock::MoveBy(-2 * 86400);
+    Watch();
+    EXPECT_EQ(ads->shownCount(), shown + 1);
+    EXPECT_EQ(profile().TotalSurpriseAdsWatch(), 1);
+    EXPECT_EQ(profile().LasttimeRefilledSurpriseAd(), static_cast<int>(Platform::DeviceClock::UnixNow()));
+}
+
 TEST_F(SurpriseGift, WithoutAConnectionTheNoInternetPopupOpens) {
     entry->SetRewardData("15`D");
     online = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -24,6 +25,7 @@ struct Play {
     double longFrame = 0;       // a frame this long ...
     double longFrameEvery = 0;  // ... this often (seconds)
     double skipAt = -1;         // the card loses 0.3 s here
+    double readingJitter = 0;   // each reading of the card off by up to this much either way
     double seconds = 180;
     int jumps = 0;  // what must come of it
     bool frameStalls = false;
@@ -39,6 +41,7 @@ MusicDrift::Figures PlaySong(const Play& p) {
     MusicDrift drift;
     Platform::TimeState time;
     double music = 0, told = 0, sinceTold = 0, asked = p.rate, t = 0;
+    uint64_t jitterState = 1;
     const int every = p.longFrameEvery > 0 ? static_cast<int>(p.longFrameEvery * 60) : 0;
     for (int n = 0; t < p.seconds; ++n) {
         double frame = 1.0 / 60 + (n % 2 ? p.jitter : -p.jitter);
@@ -57,6 +60,12 @@ MusicDrift::Figures PlaySong(const Play& p) {
         f.together = true;
         f.boardSongSeconds = time.smoothDeltaTime * p.rate;
         f.musicSeconds = told;
+        if (p.readingJitter > 0) {
+            // A fixed sequence standing for the scheduling of the card's thread against the game's.
+            jitterState = jitterState * 6364136223846793005ULL + 1442695040888963407ULL;
+            const double unit = static_cast<double>(jitterState >> 11) / static_cast<double>(1ULL << 53);
+            f.musicSeconds += (2 * unit - 1) * p.readingJitter;
+        }
         f.boardOwedSeconds = (time.scaledTotal - time.smoothTotal) * p.rate;
         f.frameSeconds = frame;
         auto step = drift.Update(f);
@@ -116,6 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
              .frameStalls = true},
         Play{.name = "TheCardLosesAThirdOfASecond", .clock = 1.05, .skipAt = 30, .seconds = 60, .jumps = 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A reading that jitters by two milliseconds must not make the rate (and with it the pitch the key is
+// kept against) wobble from frame to frame: the rate answers the gap smoothed.
+TEST(MusicDrift, AJitteryReadingOfTheCardLeavesTheRateSteady) {
+    const auto f = PlaySong(Play{.name = "", .clock = 0.95, .readingJitter = 0.002});
+    EXPECT_LE(f.worstSeconds, 0.016);
+    EXPECT_EQ(f.jumps, 0);
+    EXPECT_LE(f.RateSwing(), 0.003) << "the rate swings " << f.RateSwing() * 100 << " % a frame";
+}
 
 TEST(MusicDrift, AStallOfTheCardIsToldApartFromDrift) {
     const auto f = PlaySong(Play{.name = "", .clock = 1.05, .skipAt = 30, .seconds = 60});

@@ -63,6 +63,21 @@ public:
         return true;
     }
 
+    // The economy and the census: only when the game has them, else the host's own refusal.
+    bool FillHearts(std::string& outcome) override {
+        if (!hasEconomy) return ScriptHost::FillHearts(outcome);
+        calls.push_back("fill-hearts");
+        outcome = "hearts 5 of 5";
+        return true;
+    }
+    bool Census(std::string& outcome) override {
+        if (!hasEconomy) return ScriptHost::Census(outcome);
+        calls.push_back("census");
+        outcome = "objects 7, behaviours 9, heap 1024 bytes";
+        return true;
+    }
+
+    bool hasEconomy = false;
     std::string scene = "NewSplashScreen";
     std::string nextScene = "Landing";
     int frames = 0;
@@ -195,6 +210,26 @@ INSTANTIATE_TEST_SUITE_P(
 }  // namespace
 
 namespace {
+
+TEST_F(ScriptRun, CensusAndHeartsReachAGameThatHasThemAndFailPlainlyWhereItHasNot) {
+    game.hasEconomy = true;
+    EXPECT_EQ(Run("census\nfill-hearts\ncensus\n"), ScriptRunner::kPassed) << output;
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"census", "fill-hearts", "census"}));
+    EXPECT_NE(output.find("ok   census: objects 7, behaviours 9, heap 1024 bytes"), std::string::npos)
+        << output;
+
+    game.hasEconomy = false;
+    game.calls.clear();
+    EXPECT_EQ(Run("fill-hearts\ncensus\n"), ScriptRunner::kFailed);
+    EXPECT_NE(failure.find("this host keeps no hearts"), std::string::npos) << failure;
+    EXPECT_TRUE(game.calls.empty());
+    EXPECT_EQ(Run("census\n"), ScriptRunner::kFailed);
+    EXPECT_NE(failure.find("does not count what it holds"), std::string::npos) << failure;
+
+    std::string error;
+    EXPECT_TRUE(ScriptRunner::Parse("census now", &error).empty());
+    EXPECT_EQ(error, "line 1: census takes 0 argument(s): census now");
+}
 
 // A recorded run: four words of whole numbers after the song, and a host that keeps results.
 TEST_F(ScriptRun, ARecordedRunReadsWholeNumbersAndNeedsAHostThatKeepsResults) {

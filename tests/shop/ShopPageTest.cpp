@@ -212,6 +212,24 @@ TEST_F(FreeVideos, TheWindowStartsAgainWhenThePageOpensAnHourAfterItsStart) {
     EXPECT_EQ(videosShown, 6);
 }
 
+// A window dated after now (the clock was set back after it began) would stay closed for as long as
+// the clock went back, days maybe: it starts again from now instead.
+TEST_F(FreeVideos, AWindowDatedAfterNowStartsAgainRatherThanStayClosedForDays) {
+    for (int i = 0; i < 5; ++i) page->ShowVideoAds();
+    now -= 3 * 86400;
+    Close();
+    Open();
+    EXPECT_EQ(profile().TotalAdsWatch(), 0);
+    EXPECT_EQ(profile().LasttimeRefilled(), static_cast<int>(now));
+    page->ShowVideoAds();
+    EXPECT_EQ(videosShown, 6);
+    // ... and counts its hour from then, as any window does.
+    now += 3599;
+    Close();
+    Open();
+    EXPECT_EQ(profile().TotalAdsWatch(), 1);
+}
+
 TEST_F(FreeVideos, AWatchedVideoConfirmsTheRewardAndAnUnfinishedOneSaysNoAds) {
     page->ShowVideoAds();
     EXPECT_EQ(OpenPopups(), (std::vector<std::string>{"AdRewardConfirmationPopup"}));

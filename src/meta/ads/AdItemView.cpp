@@ -61,8 +61,10 @@ bool AdItemView::RewardsDiamonds() const {
 void AdItemView::ClickOnShowAd() {
     auto& profile = ProfileHelper::Instance();
     const auto now = static_cast<int>(std::floor(Platform::DeviceClock::UnixNow()));
-    if (static_cast<int64_t>(now) >=
-        static_cast<int64_t>(profile.LasttimeRefilledSurpriseAd()) + WINDOW_SECONDS) {
+    // A window that began after now (the device's clock was set back since) starts again from now:
+    // left alone it would hold the videos away for as long as the clock went back.
+    const int64_t started = profile.LasttimeRefilledSurpriseAd();
+    if (static_cast<int64_t>(now) >= started + WINDOW_SECONDS || now < started) {
         profile.SetTotalSurpriseAdsWatch(0);
         profile.SetLasttimeRefilledSurpriseAd(now);
     }

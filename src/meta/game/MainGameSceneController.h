@@ -129,6 +129,8 @@ public:
     static void ForgetHeldSong();
     // How well the music kept to the board since the screen opened.
     const MusicDrift::Figures& MusicFigures() const { return drift_.figures(); }
+    // The rate correction learnt for this device's sound card (0.05: its clock runs 5 % slow).
+    double MusicClockCorrection() const { return drift_.learntError(); }
     int audioOffsetMs() const { return audioOffsetMs_; }
     // The tile data the engine plays (kept here: the engine holds a pointer to it).
     const SongTileData* TilesData() const { return tiles_.get(); }

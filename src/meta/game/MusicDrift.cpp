@@ -15,6 +15,10 @@ double MusicDrift::Figures::MedianSeconds() const {
     return static_cast<double>(histogram.size() - 1) * 0.0001;
 }
 
+double MusicDrift::Figures::RateSwing() const {
+    return samples > 0 ? std::sqrt(rateStepSquares / static_cast<double>(samples)) : 0.0;
+}
+
 void MusicDrift::Forget() {
     measuring_ = false;
     integral_ = 0;
@@ -40,6 +44,7 @@ MusicDrift::Step MusicDrift::Update(const Frame& f) {
         boardSeconds_ = 0;
         settleUntil_ = SETTLE_SECONDS;
         stalled_ = false;
+        lastRate_ = 0;
         return step;
     }
     boardSeconds_ += f.boardSongSeconds;
@@ -57,6 +62,7 @@ MusicDrift::Step MusicDrift::Update(const Frame& f) {
     // nothing; then the two are paired where they stand, the player's offset being applied already.
     if (boardSeconds_ < settleUntil_) {
         musicStart_ = music - clock;
+        smoothGap_ = 0;
         return step;
     }
     if (longFrame && !stalled_) ++figures_.frameStalls;
@@ -92,9 +98,15 @@ MusicDrift::Step MusicDrift::Update(const Frame& f) {
               .histogram[std::min<size_t>(static_cast<size_t>(seen * 10000), figures_.histogram.size() - 1)];
     }
 
-    // The integral learns the clock error from the gap over the frame's length on the board.
+    // The integral learns the clock error from the gap over the frame's length on the board (it is a
+    // smoothing of its own); the proportional nudge answers the smoothed gap.
     integral_ = std::clamp(integral_ + INTEGRAL * gap * f.boardSongSeconds, -MAX_NUDGE, MAX_NUDGE);
-    step.rateFactor = 1 + std::clamp(integral_ + PROPORTIONAL * gap, -MAX_NUDGE, MAX_NUDGE);
+    smoothGap_ +=
+        (gap - smoothGap_) * (1 - std::exp(-std::max(0.0, f.boardSongSeconds) / GAP_SMOOTHING_SECONDS));
+    step.rateFactor = 1 + std::clamp(integral_ + PROPORTIONAL * smoothGap_, -MAX_NUDGE, MAX_NUDGE);
+    if (!stalled_ && lastRate_ > 0)
+        figures_.rateStepSquares += (step.rateFactor - lastRate_) * (step.rateFactor - lastRate_);
+    lastRate_ = step.rateFactor;
     return step;
 }
 

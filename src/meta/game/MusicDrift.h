@@ -30,6 +30,9 @@ public:
     static constexpr double CAUGHT_UP_SECONDS = 0.001;
     // At a stretch's start and after a jump the position read back is not yet the music's own.
     static constexpr double SETTLE_SECONDS = 0.25;
+    // The gap the rate answers is smoothed over about this long: a reading of the sound card jitters by
+    // a millisecond or two from frame to frame, and a rate that followed it would wobble the pitch.
+    static constexpr double GAP_SMOOTHING_SECONDS = 0.1;
 
     struct Figures {
         double worstSeconds = 0;       // largest |drawn board − music| outside stalls
@@ -40,8 +43,10 @@ public:
         int frameStalls = 0;  // stalls begun by a long frame
         int musicStalls = 0;  // stalls of the sound card (or frames stopped too long): each closed by a jump
         int jumps = 0;
-        int64_t samples = 0;  // frames measured outside stalls
+        int64_t samples = 0;         // frames measured outside stalls
+        double rateStepSquares = 0;  // the rate's change from frame to frame, squared and summed
         double MedianSeconds() const;
+        double RateSwing() const;               // the root mean square of that change (0.01: 1 % a frame)
         std::array<int32_t, 1001> histogram{};  // |gap| in 0.1 ms steps; the last bin holds the rest
     };
 
@@ -75,6 +80,8 @@ private:
     double sinceRaw_ = 0;  // board seconds since that reading changed
     double settleUntil_ = 0;
     double integral_ = 0;
+    double smoothGap_ = 0;
+    double lastRate_ = 0;      // 0: no rate given in this stretch yet
     double typicalFrame_ = 0;  // the frames' usual length, stalls left out
     bool stalled_ = false;
     Figures figures_;

@@ -55,8 +55,10 @@ bool ShopRules::ExchangeDiamondsForLives(int32_t price, int32_t lives, const std
 bool ShopRules::RefreshFreeVideoWindow() {
     auto& profile = ProfileHelper::Instance();
     const auto now = static_cast<int32_t>(std::floor(Utils::TimeHelper::UnixNow()));
-    if (static_cast<int64_t>(now) >=
-        static_cast<int64_t>(profile.LasttimeRefilled()) + FREE_VIDEO_WINDOW_SECONDS) {
+    // A window that began after now (the device's clock was set back since) starts again from now:
+    // left alone it would stay closed for as long as the clock went back.
+    const int64_t started = profile.LasttimeRefilled();
+    if (static_cast<int64_t>(now) >= started + FREE_VIDEO_WINDOW_SECONDS || now < started) {
         profile.SetTotalAdsWatch(0);
         profile.SetLasttimeRefilled(now);
     }

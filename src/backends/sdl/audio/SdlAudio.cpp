@@ -233,11 +233,12 @@ double SdlAudio::Extrapolated(const MixerCore::Published& p, const Mirror& m) co
     // The mixer publishes once per block, so a bare reading would stand still for up to a block and
     // then leap; read with the time since the block, it moves on smoothly between blocks.
     // The position and the time of its block must come from the same callback: one running while they
-    // are read (a fraction of a millisecond) is waited out.
+    // are read (a fraction of a millisecond) is waited out, briefly: a callback held up longer gives
+    // the bare position of its block.
     int64_t stamp = 0;
     double seconds = p.seconds.load(std::memory_order_relaxed);
     bool consistent = false;
-    for (int tries = 0; device_ && !consistent && tries < 10000; ++tries) {
+    for (int tries = 0; device_ && !consistent && tries < 200; ++tries) {
         const uint64_t before = renders_.load(std::memory_order_acquire);
         if (before % 2 == 0) {
             seconds = p.seconds.load(std::memory_order_relaxed);
