@@ -21,6 +21,31 @@ int Passes() {
     return passes > 0 ? passes : 2;
 }
 
+// glibc keeps up to seven freed blocks of each small size (up to 1,032 bytes) for the thread that
+// freed them and counts them as in use. Which ones it holds at a census depends on the frees just
+// before it, and the sizes a run seldom asks for fill up only over many runs: kilobytes that look like
+// growth with no object behind them (the soak ends within a hundred bytes of its start with that cache
+// turned off: GLIBC_TUNABLES=glibc.malloc.tcache_count=0). Filling every size to its seven before a
+// census makes that part the same at every census; what a run keeps still shows.
+void FillTheCacheOfFreedBlocks() {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    constexpr int kSizes = 64, kKept = 7;
+    void* blocks[kSizes][kKept];
+    for (int size = 0; size < kSizes; ++size)
+        for (auto& block : blocks[size]) {
+            block = std::malloc(24 + 16 * size);         // the largest request of each of the sizes kept
+            asm volatile("" : : "g"(block) : "memory");  // not to be left out as unused
+        }
+    for (auto& ofOneSize : blocks)
+        for (void* block : ofOneSize) std::free(block);
+#endif
+}
+
+Platform::WorldCensus Census(const Platform::World& world) {
+    FillTheCacheOfFreedBlocks();
+    return Platform::WorldCensus::Of(world);
+}
+
 // The simulated player's fingers and frames in the test's own headless World.
 class TestScriptHost : public Vantu::Keyfall::GameScriptHost {
 public:
@@ -52,7 +77,7 @@ TEST_F(LongPlay, RunsOfALongSongLeaveTheWorldAndTheHeapAsTheyWere) {
 
     Platform::WorldCensus first, last;
     // The first runs make what the game keeps for the session (the held song, caches, pools reaching
-    // their size: about 13 KiB over the first eight runs here); the runs after them must add nothing.
+    // their size: under 1 KiB over the first ten runs here); the runs after them must add nothing.
     const int warmUp = passes >= 50 ? 10 : 1;
     for (int run = 0; run < warmUp + passes; ++run) {
         Open(song);
@@ -64,16 +89,16 @@ TEST_F(LongPlay, RunsOfALongSongLeaveTheWorldAndTheHeapAsTheyWere) {
         // A run played to its end goes on to the results, from where replay opens the game again.
         for (int frame = 0; frame < 600 && Top() != Name(Scenes::NewResultUI); ++frame) host.Step();
         ASSERT_EQ(Top(), Name(Scenes::NewResultUI)) << "run " << run;
-        (run == warmUp - 1 ? first : last) = Platform::WorldCensus::Of(world());
+        (run == warmUp - 1 ? first : last) = Census(world());
     }
     std::printf("after run %d: %s\nafter run %d: %s\n", warmUp, first.Line().c_str(), warmUp + passes,
                 last.Line().c_str());
     EXPECT_EQ(last.objects, first.objects);
     EXPECT_EQ(last.behaviours, first.behaviours);
 #if !defined(__SANITIZE_ADDRESS__)
-    // A few KiB of slack: the allocator's own bookkeeping and containers that have not reached their
-    // final capacity yet. A run's tiles or board left behind would be hundreds of KiB.
-    EXPECT_LT(static_cast<double>(last.heapBytes), static_cast<double>(first.heapBytes) + 16 * 1024)
+    // A little slack for containers that have not reached their final capacity yet. A run's tiles or
+    // board left behind would be hundreds of KiB; 50 bytes kept by each of 100 runs goes past it.
+    EXPECT_LT(static_cast<double>(last.heapBytes), static_cast<double>(first.heapBytes) + 4 * 1024)
         << "the heap grew by " << (static_cast<double>(last.heapBytes) - first.heapBytes) << " bytes";
 #endif
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -178,4 +179,39 @@ TEST_F(JsonLinesFileTest, AWriteThatFailsLaterIsReportedByTheNextLine) {
     EXPECT_NE(error.find("write failed"), std::string::npos) << error;
     // Reported once: the next line is taken again.
     EXPECT_TRUE(file.Append(Event(3), &error));
+}
+
+TEST_F(JsonLinesFileTest, TheNextLinesReuseTheMemoryOfTheLinesAlreadyWritten) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "reads the heap in use as glibc's allocator counts it";
+#else
+    // Blocks waiting in a thread's cache of freed blocks count as in use: a line freed where the
+    // game's thread cannot take its block again is memory a long session never gets back.
+    auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    JsonLinesFile file(path);
+    std::string error;
+    ASSERT_TRUE(file.Append(Event(0), &error)) << error;  // the writer is running from here on
+    file.Flush();
+    // A few lines of one size, as a run's end sends them, written to the file.
+    const Value line{{"event", std::string(300, 'x')}};
+    constexpr int kLines = 5;
+    for (int i = 0; i < kLines; ++i) ASSERT_TRUE(file.Append(line, &error)) << error;
+    file.Flush();
+
+    // The same lines made again on this thread, as the next reports are: each should find the block a
+    // written one left, so the heap in use does not grow by a line.
+    std::vector<std::string> next;
+    next.reserve(kLines);
+    const size_t before = heapInUse();
+    for (int i = 0; i < kLines; ++i) {
+        next.push_back(Platform::Json::Dump(line));
+        next.back() += '\n';
+    }
+    const size_t after = heapInUse();
+    EXPECT_LT(after, before + next.front().size())
+        << "the heap grew by " << after - before << " bytes for lines of " << next.front().size();
+#endif
 }

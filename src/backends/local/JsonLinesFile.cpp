@@ -43,6 +43,7 @@ bool JsonLinesFile::Append(const Json::Value& line, std::string* error) {
     text += '\n';
 
     std::unique_lock lock(mutex_);
+    DropWritten();
     if (!failure_.empty()) return refuse(std::exchange(failure_, {}));
     if (!writer_.joinable()) {
         // The first line opens the file here, so a log that cannot be written is known at once; from
@@ -66,11 +67,18 @@ bool JsonLinesFile::Append(const Json::Value& line, std::string* error) {
 
 void JsonLinesFile::Flush() {
     std::unique_lock lock(mutex_);
-    if (queue_.empty() && !writing_) return;
-    flushWanted_ = true;
-    wake_.notify_one();
-    drained_.wait(lock, [this] { return queue_.empty() && !writing_; });
-    flushWanted_ = false;
+    if (queue_.size() > written_ || writing_) {
+        flushWanted_ = true;
+        wake_.notify_one();
+        drained_.wait(lock, [this] { return queue_.size() == written_ && !writing_; });
+        flushWanted_ = false;
+    }
+    DropWritten();
+}
+
+void JsonLinesFile::DropWritten() {
+    // One at a time from the front: that moves none of the lines the writer may be reading.
+    for (; written_ > 0; --written_) queue_.pop_front();
 }
 
 bool JsonLinesFile::OpenFile(std::string& why) {
@@ -169,27 +177,28 @@ void JsonLinesFile::WriteLine(const std::string& text) {
 }
 
 void JsonLinesFile::WriterLoop() {
-    std::vector<std::string> batch;
+    std::vector<const std::string*> batch;
     std::unique_lock lock(mutex_);
     for (;;) {
         idle_ = true;
-        wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+        wake_.wait(lock, [this] { return stop_ || queue_.size() > written_; });
         idle_ = false;
-        if (queue_.empty()) break;  // asked to stop, and everything is written
+        if (queue_.size() == written_) break;  // asked to stop, and everything is written
         // The reports of a moment (a run's end sends several) go out together.
         wake_.wait_for(lock, GATHER, [this] {
             return stop_ || flushWanted_ || queuedBytes_ >= limits_.maxQueuedBytes / 2;
         });
-        batch.swap(queue_);
+        for (std::size_t i = written_; i < queue_.size(); ++i) batch.push_back(&queue_[i]);
         writing_ = true;
         lock.unlock();
         std::size_t bytes = 0;
-        for (const auto& text : batch) {
-            WriteLine(text);
-            bytes += text.size();
+        for (const std::string* text : batch) {
+            WriteLine(*text);
+            bytes += text->size();
         }
-        batch.clear();
         lock.lock();
+        written_ += batch.size();
+        batch.clear();
         queuedBytes_ -= bytes;
         writing_ = false;
         drained_.notify_all();

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -60,6 +61,7 @@ private:
     void WriterLoop();
     void WriteLine(const std::string& text);
     void Fail(std::string why);
+    void DropWritten();  // with mutex_ held
 
     const std::filesystem::path path_;
     const Limits limits_;
@@ -72,10 +74,17 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable drained_;
-    std::vector<std::string> queue_;
-    std::size_t queuedBytes_ = 0;
-    bool writing_ = false;  // the writer holds a batch taken off the queue
-    bool idle_ = false;     // the writer waits for a first line
+    // Lines in the order queued; the first `written_` of them are in the file already. The thread that
+    // queues lets go of those at its next line (or flush), not the writer: a block freed on the writer
+    // stays in that thread's own allocator cache, which only the writer's few allocations take from,
+    // so a long session's heap crept up by a freed line now and then. The writer reads the rest in
+    // place (a deque keeps its elements where they are when lines are added at the back or the
+    // written ones taken off the front).
+    std::deque<std::string> queue_;
+    std::size_t written_ = 0;
+    std::size_t queuedBytes_ = 0;  // text not yet written
+    bool writing_ = false;         // the writer is writing lines it took from the queue
+    bool idle_ = false;            // the writer waits for a first line
     bool flushWanted_ = false;
     bool stop_ = false;
     std::string failure_;  // set by the writer, reported by the next Append
