@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "backends/headless/HeadlessHost.h"
-#include "core/events/MessageBus.h"
+#include "events/MessageBus.h"
 
 using namespace Vantu::Utils;
 

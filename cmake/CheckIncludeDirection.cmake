@@ -2,8 +2,7 @@
 # library of the outside world. Run by ctest: cmake -DSOURCE_DIR=<tree> -P CheckIncludeDirection.cmake
 #
 # The layers, lowest first (a folder may include its own layer and those below it):
-#   platform, core/events, reporting, content, core (the rest), meta/economy, gameplay, meta (the rest),
-#   scenes.
+#   platform, events, reporting, content, core, economy, gameplay, meta, scenes.
 # Inside gameplay the folders have an order of their own: engine and ports, then notes, display, field,
 # sim. Backends implement the platform: they include the platform and backends only.
 cmake_minimum_required(VERSION 3.25)
@@ -12,15 +11,13 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
 
-# Files that lie under src/ but are built with the programs' start-up, above every layer.
-set(programs_side src/content/files/SongFetcher.cpp)
 
 # The rank of a path under src/ (a file or an included header), or -1 outside the layers.
 function(layer_rank path out)
   set(rank -1)
   if(path MATCHES "^platform/")
     set(rank 0)
-  elseif(path MATCHES "^core/events/")
+  elseif(path MATCHES "^events/")
     set(rank 1)
   elseif(path MATCHES "^reporting/")
     set(rank 2)
@@ -28,7 +25,7 @@ function(layer_rank path out)
     set(rank 3)
   elseif(path MATCHES "^core/")
     set(rank 4)
-  elseif(path MATCHES "^meta/economy/")
+  elseif(path MATCHES "^economy/")
     set(rank 5)
   elseif(path MATCHES "^gameplay/")
     set(rank 6)
@@ -64,9 +61,6 @@ file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.h ${SOURCE_DI
 list(SORT files)
 set(faults 0)
 foreach(file ${files})
-  if(file IN_LIST programs_side)
-    continue()
-  endif()
   string(REGEX REPLACE "^src/" "" own ${file})
   layer_rank(${own} own_rank)
   gameplay_rank(${own} own_sub)
@@ -75,7 +69,7 @@ foreach(file ${files})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" header "${line}")
     set(fault "")
     if(own_rank EQUAL 100)
-      if(header MATCHES "^(content|core|gameplay|meta|reporting|scenes)/")
+      if(header MATCHES "^(events|economy|content|core|gameplay|meta|reporting|scenes)/")
         set(fault "a backend includes game code")
       endif()
     elseif(own_rank GREATER_EQUAL 0)

@@ -13,8 +13,8 @@
 
 #include "driver/ByteReader.h"
 #include "driver/Fail.h"
+#include "economy/TimeHelper.h"
 #include "meta/daily/DailyRewardOffer.h"
-#include "meta/economy/TimeHelper.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "backends/local/SqliteCloudStore.h"
 #include "driver/ByteReader.h"
 #include "driver/Fail.h"
-#include "meta/economy/TimeHelper.h"
+#include "economy/TimeHelper.h"
 #include "meta/leaderboard/LeaderboardManager.h"
 
 namespace {

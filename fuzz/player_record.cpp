@@ -11,7 +11,7 @@
 
 #include "core/profile/UserDataManager.h"
 #include "core/profile/UserDataModel.h"
-#include "meta/economy/LockedSongManager.h"
+#include "economy/LockedSongManager.h"
 #include "platform/Json.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "content/posters/TriviaDataModel.h"
 #include "content/tiles/LevelDataModel.h"
 #include "content/tiles/SongDataModel.h"
-#include "meta/economy/NewlyUnlockedSongModel.h"
+#include "economy/NewlyUnlockedSongModel.h"
 #include "platform/Json.h"
 
 namespace {

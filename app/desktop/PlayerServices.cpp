@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <chrono>
 
-#include "core/events/MessageBus.h"
 #include "core/game/GameManager.h"
 #include "core/game/StaticDataManager.h"
 #include "core/profile/ProfileHelper.h"
 #include "core/services/FirebaseRemoteConfig.h"
 #include "core/services/PlatformServices.h"
 #include "core/services/PlayfabManager.h"
+#include "economy/EconomyKeepers.h"
+#include "economy/HighScoreManager.h"
+#include "economy/LivesManager.h"
+#include "events/MessageBus.h"
 #include "meta/account/SocialConsentController.h"
-#include "meta/economy/EconomyKeepers.h"
-#include "meta/economy/HighScoreManager.h"
-#include "meta/economy/LivesManager.h"
 #include "meta/navigation/PopupManager.h"
 #include "platform/Log.h"
 #include "platform/prefs/PlayerPrefs.h"

@@ -17,8 +17,8 @@
 #include "backends/local/LocalCloudBackend.h"
 #include "backends/local/LocalGamesSignIn.h"
 #include "backends/local/LocalSocialLogin.h"
-#include "core/events/Delegate.h"
 #include "core/profile/ProfileHooks.h"
+#include "events/Delegate.h"
 
 namespace Backends {
 

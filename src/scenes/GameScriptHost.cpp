@@ -6,10 +6,10 @@
 
 #include "core/game/GameManager.h"
 #include "core/profile/ProfileHelper.h"
+#include "economy/HighScoreManager.h"
+#include "economy/LivesManager.h"
 #include "gameplay/field/InGameUIController.h"
 #include "gameplay/sim/RunDriver.h"
-#include "meta/economy/HighScoreManager.h"
-#include "meta/economy/LivesManager.h"
 #include "meta/game/MainGameSceneController.h"
 #include "meta/navigation/PopupManager.h"
 #include "meta/navigation/SceneManager.h"

@@ -1,8 +1,8 @@
 #include "scenes/SongItemScene.h"
 
 #include "core/localization/TextKeys.h"
+#include "economy/LockedSongManager.h"
 #include "meta/ads/AdItemView.h"
-#include "meta/economy/LockedSongManager.h"
 #include "meta/home/NewSongItemView.h"
 #include "platform/render/Palette.h"
 #include "platform/ui/Button.h"

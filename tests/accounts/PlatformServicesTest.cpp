@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "AccountsFixture.h"
-#include "core/events/EventManager.h"
-#include "core/events/PlatformServiceEvents.h"
 #include "core/services/GameCenterAuthService.h"
 #include "core/services/GoogleAuthService.h"
 #include "core/services/PlatformServiceBinder.h"
 #include "core/services/PlayfabUserDataService.h"
+#include "events/EventManager.h"
+#include "events/PlatformServiceEvents.h"
 
 namespace MuvraTest {
 namespace {

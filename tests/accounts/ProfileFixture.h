@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "AccountsFixture.h"
-#include "core/events/MessageBus.h"
 #include "core/game/GameManager.h"
 #include "core/game/StaticDataManager.h"
 #include "core/profile/ProfileHelper.h"
 #include "core/services/FirebaseRemoteConfig.h"
+#include "events/MessageBus.h"
 #include "platform/storage/Storage.h"
 
 namespace MuvraTest {

@@ -10,11 +10,11 @@
 
 #include "ProfileFixture.h"
 #include "core/game/DeviceIdentifier.h"
+#include "economy/EconomyKeepers.h"
+#include "economy/HighScoreManager.h"
+#include "economy/SongUnlockRules.h"
+#include "economy/TimeHelper.h"
 #include "meta/account/DataChooserController.h"
-#include "meta/economy/EconomyKeepers.h"
-#include "meta/economy/HighScoreManager.h"
-#include "meta/economy/SongUnlockRules.h"
-#include "meta/economy/TimeHelper.h"
 
 namespace MuvraTest {
 namespace {

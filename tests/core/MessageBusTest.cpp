@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/events/MessageBus.h"
+#include "events/MessageBus.h"
 #include "support/HeadlessFixture.h"
 
 using namespace Vantu::Utils;

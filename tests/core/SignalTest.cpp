@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "backends/headless/HeadlessHost.h"
-#include "core/events/EventManager.h"
-#include "core/events/PlatformServiceEvents.h"
-#include "core/events/Signal.h"
+#include "events/EventManager.h"
+#include "events/PlatformServiceEvents.h"
+#include "events/Signal.h"
 
 using namespace Vantu::Framework::Events;
 

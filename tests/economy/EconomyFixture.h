@@ -1,10 +1,10 @@
 #pragma once
 // The profile World with a ready player's record, the real economy keepers and a fixed wall clock.
 #include "accounts/ProfileFixture.h"
-#include "meta/economy/EconomyKeepers.h"
-#include "meta/economy/HighScoreManager.h"
-#include "meta/economy/LivesManager.h"
-#include "meta/economy/TimeHelper.h"
+#include "economy/EconomyKeepers.h"
+#include "economy/HighScoreManager.h"
+#include "economy/LivesManager.h"
+#include "economy/TimeHelper.h"
 
 namespace MuvraTest {
 

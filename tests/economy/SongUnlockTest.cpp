@@ -6,9 +6,9 @@
 
 #include "EconomyFixture.h"
 #include "core/game/GameConsts.h"
-#include "meta/economy/LockedSongManager.h"
-#include "meta/economy/NewlyUnlockedSongModel.h"
-#include "meta/economy/SongUnlockRules.h"
+#include "economy/LockedSongManager.h"
+#include "economy/NewlyUnlockedSongModel.h"
+#include "economy/SongUnlockRules.h"
 
 namespace MuvraTest {
 namespace {

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <vector>
 
-#include "meta/economy/TimeHelper.h"
+#include "economy/TimeHelper.h"
 #include "meta/game/MainGameSceneController.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/HeadlessFixture.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "economy/EconomyFixture.h"
-#include "meta/economy/LockedSongManager.h"
+#include "economy/LockedSongManager.h"
 #include "platform/DeviceClock.h"
 
 namespace MuvraTest {

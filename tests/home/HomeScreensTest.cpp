@@ -9,7 +9,7 @@
 
 #include "backends/sdl/render/Offscreen.h"
 #include "desktop/HeadlessGame.h"
-#include "meta/economy/NewlyUnlockedSongModel.h"
+#include "economy/NewlyUnlockedSongModel.h"
 #include "meta/home/UnlockSongPopupController.h"
 #include "meta/navigation/PopupManager.h"
 #include "platform/scenes/SceneStack.h"

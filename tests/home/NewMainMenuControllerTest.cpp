@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/events/MessageBus.h"
 #include "core/profile/ProfileHelper.h"
+#include "events/MessageBus.h"
 #include "platform/ui/Label.h"
 #include "support/CaseName.h"
 #include "support/HeadlessFixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/events/MessageBus.h"
+#include "events/MessageBus.h"
 #include "meta/navigation/PopupManager.h"
 #include "meta/navigation/ProjectConstants.h"
 #include "meta/navigation/SceneManager.h"

@@ -10,7 +10,7 @@
 #include "backends/local/LocalEngineAnalytics.h"
 #include "backends/local/LocalMobileAnalytics.h"
 #include "backends/local/LocalPlayerEventLog.h"
-#include "core/events/MessageBus.h"
+#include "events/MessageBus.h"
 #include "gameplay/sim/RunDriver.h"
 #include "gameplay/sim/SimRunServices.h"
 #include "reporting/analytics/AnalyticsHelper.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "meta/economy/TimeHelper.h"
+#include "economy/TimeHelper.h"
 #include "platform/DeviceClock.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/CaseName.h"

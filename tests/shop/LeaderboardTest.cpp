@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "accounts/ProfileFixture.h"
-#include "meta/economy/TimeHelper.h"
+#include "economy/TimeHelper.h"
 #include "meta/leaderboard/LeaderboardManager.h"
 #include "meta/leaderboard/LeaderboardProfile.h"
 #include "meta/leaderboard/ProfilePictureDownloader.h"

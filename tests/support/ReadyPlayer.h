@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/events/MessageBus.h"
 #include "core/profile/ProfileHelper.h"
-#include "meta/economy/HighScoreManager.h"
+#include "economy/HighScoreManager.h"
+#include "events/MessageBus.h"
 
 namespace MuvraTest {
 

@@ -6,8 +6,8 @@
 
 #include "backends/headless/HeadlessAudio.h"
 #include "backends/sdl/SdlEvents.h"
-#include "core/events/MessageBus.h"
 #include "core/game/GameManager.h"
+#include "events/MessageBus.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"

@@ -10,7 +10,7 @@
 
 #include "content/tiles/LevelDataModel.h"
 #include "content/tiles/SongTileData.h"
-#include "core/events/Signal.h"
+#include "events/Signal.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Behaviour.h"
 

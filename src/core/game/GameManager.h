@@ -15,7 +15,6 @@
 #include "content/files/DownloadedFile.h"
 #include "content/files/SessionLevelSource.h"
 #include "content/posters/TriviaData.h"
-#include "core/events/Message.h"
 #include "core/game/GameConfigModel.h"
 #include "core/game/GameDataModel.h"
 #include "core/game/GameFont.h"
@@ -23,6 +22,7 @@
 #include "core/game/GameVersionModel.h"
 #include "core/game/ReferenceFontAtlas.h"
 #include "core/game/SessionDataModel.h"
+#include "events/Message.h"
 #include "platform/core/MonoSingleton.h"
 
 namespace Vantu::Keyfall {

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "core/events/MessageBus.h"
+#include "events/MessageBus.h"
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"

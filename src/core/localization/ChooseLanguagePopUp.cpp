@@ -1,8 +1,8 @@
 #include "core/localization/ChooseLanguagePopUp.h"
 
-#include "core/events/MessageBus.h"
 #include "core/game/GameManager.h"
 #include "core/localization/ChooseLanguageItemView.h"
+#include "events/MessageBus.h"
 #include "platform/ui/TextTable.h"
 #include "reporting/analytics/AnalyticsHelper.h"
 

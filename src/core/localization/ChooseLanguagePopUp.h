@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/events/Message.h"
+#include "events/Message.h"
 #include "platform/core/Behaviour.h"
 
 namespace Vantu::Utils {

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/events/MessageBus.h"
 #include "core/game/GameManager.h"
 #include "core/game/StaticDataManager.h"
 #include "core/profile/UserDataManager.h"
 #include "core/services/FirebaseRemoteConfig.h"
 #include "core/services/ISocialAuthService.h"
 #include "core/services/PlatformServices.h"
+#include "events/MessageBus.h"
 #include "platform/Log.h"
 #include "platform/services/SocialLogin.h"
 

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "core/events/Message.h"
 #include "core/profile/FbProfile.h"
 #include "core/profile/PlayerDataServices.h"
 #include "core/profile/ProfileHooks.h"
 #include "core/profile/UserDataModel.h"
+#include "events/Message.h"
 #include "platform/core/MonoSingleton.h"
 
 namespace Vantu::Keyfall {

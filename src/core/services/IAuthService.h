@@ -2,8 +2,8 @@
 // The login to the cloud game backend. Listeners connect to the two signals before calling Login.
 #include <string>
 
-#include "core/events/Signal.h"
 #include "core/services/IService.h"
+#include "events/Signal.h"
 
 namespace Vantu::Framework::PlatformServices::AuthService {
 

@@ -1,8 +1,8 @@
 #include "core/services/PlatformServices.h"
 
-#include "core/events/EventManager.h"
-#include "core/events/PlatformServiceEvents.h"
 #include "core/services/PlatformServiceBinder.h"
+#include "events/EventManager.h"
+#include "events/PlatformServiceEvents.h"
 #include "platform/Log.h"
 
 namespace Vantu::Framework::PlatformServices {

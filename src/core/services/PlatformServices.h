@@ -8,10 +8,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/events/Signal.h"
 #include "core/services/IAuthService.h"
 #include "core/services/ISocialAuthService.h"
 #include "core/services/IUserDataService.h"
+#include "events/Signal.h"
 #include "platform/core/Behaviour.h"
 
 namespace Vantu::Framework::PlatformServices {

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "core/events/MessageBus.h"
 #include "core/game/GameManager.h"
+#include "events/MessageBus.h"
 #include "platform/Log.h"
 #include "platform/ui/TextTable.h"
 

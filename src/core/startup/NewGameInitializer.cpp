@@ -4,10 +4,10 @@
 
 #include "content/audio/BuiltInSounds.h"
 #include "content/audio/MidiPlayer.h"
-#include "core/events/MessageBus.h"
 #include "core/game/GameManager.h"
 #include "core/game/UltilityExtensions.h"
 #include "core/localization/SystemLanguage.h"
+#include "events/MessageBus.h"
 #include "platform/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/TextTable.h"

@@ -1,10 +1,10 @@
 #include "gameplay/notes/NoteStart.h"
 
 #include "content/tiles/LevelDataModel.h"
+#include "economy/HighScoreManager.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/engine/TileHaptics.h"
 #include "gameplay/ports/GameplayPorts.h"
-#include "meta/economy/HighScoreManager.h"
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"

@@ -1,9 +1,9 @@
 #include "meta/account/DataChooserController.h"
 
-#include "core/events/MessageBus.h"
 #include "core/game/StaticDataManager.h"
 #include "core/profile/ProfileHelper.h"
 #include "core/profile/UserDataManager.h"
+#include "events/MessageBus.h"
 #include "platform/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

@@ -2,7 +2,7 @@
 // The no-video popup (the template popup "NoAdsPopup"): no rewarded video could be shown. Over a
 // continue offer its close ends the run (nothing was earned) and takes the offer away too; elsewhere
 // (a locked song's trial) it only closes itself. Listeners of onSceneClose hear (true) after it closed.
-#include "core/events/Signal.h"
+#include "events/Signal.h"
 #include "platform/core/Behaviour.h"
 
 namespace Vantu::Keyfall {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "meta/economy/TimeHelper.h"
+#include "economy/TimeHelper.h"
 
 namespace Vantu::Keyfall {
 

@@ -2,7 +2,7 @@
 // The tutorial over the first runs (template popup "TutorialPopup"): two pages, "next" then "done",
 // and a box to tick against seeing it again. Judging touches waits until it closes: the game screen
 // listens to OnTutorialClose and only then starts the run.
-#include "core/events/Signal.h"
+#include "events/Signal.h"
 #include "platform/core/Behaviour.h"
 
 namespace Platform {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "content/catalogue/StoreDataModel.h"
-#include "meta/economy/TimeHelper.h"
+#include "economy/TimeHelper.h"
 #include "meta/home/HomeListEntry.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Routine.h"

@@ -5,7 +5,7 @@
 
 #include "content/catalogue/LocalCatalogue.h"
 #include "content/posters/VinylPostersContainer.h"
-#include "meta/economy/HighScoreManager.h"
+#include "economy/HighScoreManager.h"
 #include "meta/home/NewSongItemView.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "core/events/MessageBus.h"
 #include "core/game/GameManager.h"
 #include "core/profile/ProfileHelper.h"
+#include "events/MessageBus.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Label.h"

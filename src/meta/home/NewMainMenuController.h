@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/events/Message.h"
+#include "events/Message.h"
 #include "meta/navigation/MainMenuBar.h"
 #include "meta/navigation/MainMenuState.h"
 #include "platform/core/Behaviour.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "content/tiles/SongDataModel.h"
-#include "core/events/Signal.h"
-#include "meta/economy/SongUnlockRules.h"
+#include "economy/SongUnlockRules.h"
+#include "events/Signal.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Math.h"
 

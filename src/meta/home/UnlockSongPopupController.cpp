@@ -1,7 +1,7 @@
 #include "meta/home/UnlockSongPopupController.h"
 
 #include "core/game/GameManager.h"
-#include "meta/economy/LivesManager.h"
+#include "economy/LivesManager.h"
 #include "meta/home/NewSongItemView.h"
 #include "meta/navigation/PopupManager.h"
 #include "platform/Log.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "meta/economy/NewlyUnlockedSongModel.h"
+#include "economy/NewlyUnlockedSongModel.h"
 #include "platform/core/Routine.h"
 #include "platform/scenes/SceneController.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "meta/economy/TimeHelper.h"
+#include "economy/TimeHelper.h"
 #include "meta/leaderboard/Profile.h"
 #include "platform/core/Behaviour.h"
 

@@ -4,7 +4,7 @@
 // listeners of onSceneClose (true), then closes. Opened with a text as its data, it shows that text.
 #include <functional>
 
-#include "core/events/Signal.h"
+#include "events/Signal.h"
 #include "platform/scenes/SceneController.h"
 
 namespace Platform {

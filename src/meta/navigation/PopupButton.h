@@ -3,7 +3,7 @@
 // that is open switches to that page (OnOpenSpecificShopScreen), a closed one opens. ShouldShow is
 // the player's "show this again" choice for the popup, kept under the popup's name. Its tool tip (if
 // any) closes whenever a navigation button is touched.
-#include "core/events/Signal.h"
+#include "events/Signal.h"
 #include "meta/navigation/ProjectConstants.h"
 #include "platform/core/Behaviour.h"
 

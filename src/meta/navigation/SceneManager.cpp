@@ -1,9 +1,9 @@
 #include "meta/navigation/SceneManager.h"
 
 #include "content/audio/BackgroundMusicController.h"
-#include "core/events/Message.h"
-#include "core/events/MessageBus.h"
 #include "core/game/GameManager.h"
+#include "events/Message.h"
+#include "events/MessageBus.h"
 #include "meta/navigation/PopupManager.h"
 #include "platform/Log.h"
 #include "platform/prefs/PlayerPrefs.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/events/Signal.h"
+#include "events/Signal.h"
 #include "meta/navigation/MainMenuBar.h"
 #include "meta/navigation/MainMenuState.h"
 #include "meta/navigation/ProjectConstants.h"

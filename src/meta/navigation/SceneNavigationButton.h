@@ -4,7 +4,7 @@
 // a navigation before it happens. Going online needs the configured diamonds: with fewer, a message
 // box says so instead. The diamonds are the player record's.
 
-#include "core/events/Signal.h"
+#include "events/Signal.h"
 #include "meta/navigation/ProjectConstants.h"
 #include "platform/core/Behaviour.h"
 

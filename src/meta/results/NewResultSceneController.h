@@ -6,8 +6,8 @@
 // home, the song list, sharing and the gift box of the gifts collected.
 #include <cstdint>
 
-#include "core/events/Message.h"
-#include "meta/economy/NewlyUnlockedSongModel.h"
+#include "economy/NewlyUnlockedSongModel.h"
+#include "events/Message.h"
 #include "platform/core/Routine.h"
 #include "platform/scenes/SceneController.h"
 

@@ -2,7 +2,7 @@
 // How far the board is drawn behind (positive) or ahead of (negative) the music, in milliseconds, for
 // players whose speakers or headphones lag: kept in the local preference "AudioOffsetMs" and applied by
 // the game screen when a run starts.
-#include "core/events/Signal.h"
+#include "events/Signal.h"
 
 namespace Vantu::Keyfall {
 

@@ -3,7 +3,7 @@
 // from the configuration, opens the sub-tab named by shopScene, and starts a new free-video window
 // when the last one is over; a popup button asking for a particular sub-tab is answered while the
 // page is open. Its popups are template popups.
-#include "core/events/Signal.h"
+#include "events/Signal.h"
 #include "meta/navigation/ProjectConstants.h"
 #include "meta/shop/ShopPage.h"
 #include "platform/core/Behaviour.h"

@@ -7,7 +7,7 @@
 
 #include "core/game/GameConfigModel.h"
 #include "core/profile/ProfileHelper.h"
-#include "meta/economy/TimeHelper.h"
+#include "economy/TimeHelper.h"
 #include "platform/Log.h"
 #include "reporting/analytics/AnalyticsHelper.h"
 

@@ -5,7 +5,7 @@
 // choice (shopScene, which those flows set before opening it), tells the navigation buttons through
 // OnOpenShopScreen, and opens its popups as framework popups. A watched free video credits the
 // diamonds and shows the confirmation before it is counted in the window.
-#include "core/events/Signal.h"
+#include "events/Signal.h"
 #include "meta/navigation/ProjectConstants.h"
 #include "meta/shop/ShopPage.h"
 #include "platform/scenes/SceneController.h"

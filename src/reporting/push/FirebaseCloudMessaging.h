@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/events/Signal.h"
+#include "events/Signal.h"
 #include "platform/core/Behaviour.h"
 #include "platform/services/PushMessaging.h"
 #include "reporting/ReportingSettings.h"

@@ -1,4 +1,4 @@
-#include "content/files/SongFetcher.h"
+#include "desktop/SongFetcher.h"
 
 #include <chrono>
 #include <memory>

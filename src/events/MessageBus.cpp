@@ -1,4 +1,4 @@
-#include "core/events/MessageBus.h"
+#include "events/MessageBus.h"
 
 #include <chrono>
 #include <string>

@@ -4,7 +4,7 @@
 #include <any>
 #include <utility>
 
-#include "core/events/MessageBusType.h"
+#include "events/MessageBusType.h"
 
 namespace Vantu::Utils {
 

@@ -9,7 +9,7 @@
 #include "content/tiles/SongDataModel.h"
 #include "core/profile/LockedSongAdModel.h"
 #include "core/profile/ScoreItemModel.h"
-#include "meta/economy/TimeHelper.h"
+#include "economy/TimeHelper.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 

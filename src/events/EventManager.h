@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/events/Signal.h"
+#include "events/Signal.h"
 
 namespace Vantu::Framework::Events {
 

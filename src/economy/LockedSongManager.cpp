@@ -1,4 +1,4 @@
-#include "meta/economy/LockedSongManager.h"
+#include "economy/LockedSongManager.h"
 
 #include <algorithm>
 

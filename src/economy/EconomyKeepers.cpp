@@ -1,8 +1,8 @@
-#include "meta/economy/EconomyKeepers.h"
+#include "economy/EconomyKeepers.h"
 
 #include "core/profile/ProfileHelper.h"
-#include "meta/economy/HighScoreManager.h"
-#include "meta/economy/LivesManager.h"
+#include "economy/HighScoreManager.h"
+#include "economy/LivesManager.h"
 
 namespace Vantu::Keyfall {
 

@@ -1,9 +1,9 @@
-#include "meta/economy/HighScoreManager.h"
+#include "economy/HighScoreManager.h"
 
 #include <algorithm>
 
-#include "core/events/MessageBus.h"
 #include "core/profile/ProfileHelper.h"
+#include "events/MessageBus.h"
 #include "platform/Log.h"
 
 namespace Vantu::Keyfall {

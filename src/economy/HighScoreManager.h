@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/events/Message.h"
 #include "core/profile/ScoreItemModel.h"
-#include "meta/economy/ScoreType.h"
+#include "economy/ScoreType.h"
+#include "events/Message.h"
 #include "platform/core/MonoSingleton.h"
 
 namespace Vantu::Keyfall {

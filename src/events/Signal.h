@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/events/Delegate.h"
+#include "events/Delegate.h"
 
 namespace Vantu::Framework::Events {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/events/Message.h"
+#include "events/Message.h"
 
 namespace Vantu::Utils {
 

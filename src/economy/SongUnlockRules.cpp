@@ -1,4 +1,4 @@
-#include "meta/economy/SongUnlockRules.h"
+#include "economy/SongUnlockRules.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // Rewards and the shop may raise hearts above the maximum; the recharge then waits.
 #include <cstdint>
 
-#include "core/events/Message.h"
+#include "events/Message.h"
 #include "platform/core/MonoSingleton.h"
 #include "platform/core/Routine.h"
 

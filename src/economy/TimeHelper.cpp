@@ -1,4 +1,4 @@
-#include "meta/economy/TimeHelper.h"
+#include "economy/TimeHelper.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,11 +1,11 @@
-#include "meta/economy/LivesManager.h"
+#include "economy/LivesManager.h"
 
 #include <cmath>
 
-#include "core/events/MessageBus.h"
 #include "core/game/GameManager.h"
 #include "core/profile/ProfileHelper.h"
-#include "meta/economy/TimeHelper.h"
+#include "economy/TimeHelper.h"
+#include "events/MessageBus.h"
 #include "platform/core/Time.h"
 
 namespace Vantu::Utils {

@@ -1,4 +1,4 @@
-#include "meta/economy/NewlyUnlockedSongModel.h"
+#include "economy/NewlyUnlockedSongModel.h"
 
 #include <algorithm>
 

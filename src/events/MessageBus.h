@@ -11,10 +11,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/events/Delegate.h"
-#include "core/events/Message.h"
-#include "core/events/MessageBusType.h"
-#include "core/events/MessageQueue.h"
+#include "events/Delegate.h"
+#include "events/Message.h"
+#include "events/MessageBusType.h"
+#include "events/MessageQueue.h"
 #include "platform/core/MonoSingleton.h"
 #include "platform/core/Routine.h"
 
