@@ -22,8 +22,7 @@ int LivesManager::MaxLife() const {
 }
 
 bool LivesManager::IncreaseLife(int amount) {
-    auto& profile = ProfileHelper::Instance();
-    profile.SetCurrentLife(profile.CurrentLife() + amount);
+    ProfileHelper::Instance().AddLives(amount);
     return true;
 }
 

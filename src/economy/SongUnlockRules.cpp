@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/profile/ProfileHelper.h"
+#include "platform/Log.h"
 #include "reporting/analytics/AnalyticsHelper.h"
 
 namespace Vantu::Keyfall {
@@ -33,20 +34,32 @@ SongUnlockState SongUnlockRules::CheckCurrentStarToUnlockSong(const SongDataMode
         state.missingAmount = song.starsToUnlock - profile.TotalStars();
     }
     state.priceIsCrowns = item.unlockWithCrown;
-    state.priceLabel = "x " + std::to_string(item.unlockWithCrown ? item.crownsUnlock : song.pricePrimary);
+    state.forSale = item.unlockWithCrown || ForSale(song);
+    if (state.forSale)
+        state.priceLabel =
+            "x " + std::to_string(item.unlockWithCrown ? item.crownsUnlock : song.pricePrimary);
     state.offersTrial = song.TrywithAds != 0;
     return state;
 }
 
 bool SongUnlockRules::BuySongWithDiamonds(const SongDataModel& song) {
     auto& profile = ProfileHelper::Instance();
+    if (!ForSale(song)) {
+        Platform::Log::Warning(NOT_FOR_SALE_LOG + song.storeID + " (price " +
+                               std::to_string(song.pricePrimary) + ")");
+        return false;
+    }
     auto* bought = profile.ListBoughtSongs();
     if (!bought || profile.CurrentDiamond() < song.pricePrimary) {
         if (OnBuySongWithDisk) OnBuySongWithDisk();
         return false;
     }
-    bought->push_back(song.storeID);
-    profile.SetCurrentDiamond(profile.CurrentDiamond() - song.pricePrimary);
+    {
+        // The song and its price in one save: a kill between them would lose the purchase.
+        ProfileHelper::RecordChange change;
+        bought->push_back(song.storeID);
+        profile.AddDiamonds(-int64_t{song.pricePrimary});
+    }
     auto& analytics = Utils::AnalyticsHelper::Instance();
     analytics.LogSongUnlocked(song.name, "Diamond", song.pricePrimary);
     analytics.LogDiamondOut(song.name, song.pricePrimary);
@@ -62,8 +75,13 @@ bool SongUnlockRules::UnlockSongWithCrowns(const SongDataModel& song, const Song
         if (OnNeedMoreCrowns) OnNeedMoreCrowns(item.crownsUnlock);
         return false;
     }
-    bought->push_back(song.storeID);
-    // Only the stored field drops: the total is counted from the best results and stays.
+    {
+        // Saved at once, as a song bought with diamonds is: a kill must not lose the song.
+        ProfileHelper::RecordChange change;
+        bought->push_back(song.storeID);
+    }
+    // Only the stored field drops: the total is counted from the best results and stays (every save
+    // writes the total).
     profile.SetTotalCrowns(profile.TotalCrowns() - item.crownsUnlock);
     profile.isUserDatachanged = true;
     auto& analytics = Utils::AnalyticsHelper::Instance();

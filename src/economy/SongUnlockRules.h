@@ -24,11 +24,14 @@ struct SongUnlockState {
     std::string priceLabel;  // "x " and the price
     bool priceIsCrowns = false;
     bool offersTrial = false;  // the advertisement trial panel is set up
+    // False for a song whose diamond price is below zero: it has no buy button and cannot be bought.
+    bool forSale = true;
 };
 
 class SongUnlockRules {
 public:
     static constexpr int DEFAULT_CROWNS_UNLOCK = 10;
+    static constexpr const char* NOT_FOR_SALE_LOG = "A song priced below zero is not for sale: ";
 
     // Fired when a song is to be bought with diamonds the player does not have (the landing screen
     // opens the shop on its diamonds page).
@@ -39,7 +42,10 @@ public:
 
     static SongUnlockState CheckCurrentStarToUnlockSong(const SongDataModel& song,
                                                         const SongUnlockSwitches& item);
-    // True when bought; false (and OnBuySongWithDisk) when the diamonds do not reach the price.
+    // A price below zero is a catalogue fault (it would pay the player for the song): not for sale.
+    static bool ForSale(const SongDataModel& song) { return song.pricePrimary >= 0; }
+    // True when bought; false (and OnBuySongWithDisk) when the diamonds do not reach the price; false
+    // (logged) for a song not for sale.
     static bool BuySongWithDiamonds(const SongDataModel& song);
     // True when traded; false (and OnNeedMoreCrowns) when the crown total does not reach the price.
     static bool UnlockSongWithCrowns(const SongDataModel& song, const SongUnlockSwitches& item);

@@ -13,6 +13,7 @@
 #include "meta/game/MainGameSceneController.h"
 #include "meta/navigation/PopupManager.h"
 #include "meta/navigation/SceneManager.h"
+#include "platform/app/AppEvents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/WorldCensus.h"
 #include "platform/input/Input.h"
@@ -125,6 +126,32 @@ bool GameScriptHost::Tap(std::string_view path, std::string& why) {
     world_.input().TouchDown(0, p);
     Frame();
     world_.input().TouchUp(0, p);
+    Frame();
+    return true;
+}
+
+bool GameScriptHost::TapTwice(std::string_view path, std::string& why) {
+    Frame();
+    GameObject* object = FindShown(path);
+    Vector2 p;
+    if (!object || !ScreenPointOf(*object, p, why)) {
+        if (!object) why = "no shown object " + std::string(path);
+        return false;
+    }
+    // One phase change per finger and frame: two fingers make the two presses of one frame.
+    world_.input().TouchDown(0, p);
+    world_.input().TouchDown(1, p);
+    Frame();
+    world_.input().TouchUp(0, p);
+    world_.input().TouchUp(1, p);
+    Frame();
+    return true;
+}
+
+bool GameScriptHost::Background(bool sent, std::string& why) {
+    (void)why;
+    // Raised between frames, as the window's host raises it.
+    Platform::AppEvents::Current().RaisePause(sent);
     Frame();
     return true;
 }

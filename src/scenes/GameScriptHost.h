@@ -26,6 +26,8 @@ public:
     std::optional<std::string> TextOf(std::string_view path) override;
     bool Tap(std::string_view path, std::string& why) override;
     bool Drag(std::string_view path, float dx, float dy, std::string& why) override;
+    bool TapTwice(std::string_view path, std::string& why) override;
+    bool Background(bool sent, std::string& why) override;
     bool Scroll(std::string_view path, float notches, std::string& why) override;
     void Back() override;
     std::string CurrentScene() override;

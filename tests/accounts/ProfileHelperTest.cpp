@@ -45,6 +45,30 @@ TEST_F(ProfileTest, AnEmptyCloudGivesTheLoginRewardUploadsAndCompletes) {
     EXPECT_GE(diamondMessages, 1);
 }
 
+// A lost, cut or random cloud folder answers as an empty cloud at every launch: the record says it was
+// paid, so the welcome diamonds come once.
+TEST_F(ProfileTest, TheFirstLoginRewardIsPaidOncePerRecordHoweverOftenTheCloudIsEmpty) {
+    LoginAsGuest();
+    StartProfile();
+    ASSERT_EQ(profile().CurrentDiamond(), 45);
+    ASSERT_TRUE(profile().FirstLoginRewardPaid());
+    for (int launch = 0; launch < 3; ++launch) profile().LoadDataFromPlayfab("");
+    Settle();
+    EXPECT_EQ(profile().CurrentDiamond(), 45);
+    EXPECT_EQ(screens.opened, std::vector<std::string>{"AdRewardConfirmationPopup"});
+    ASSERT_TRUE(ReadLocal());
+    EXPECT_EQ(ReadLocal()->diamond, 45);
+    ASSERT_TRUE(ReadCloud()) << "the empty cloud gets the record";
+    EXPECT_EQ(ReadCloud()->diamond, 45);
+    EXPECT_TRUE(Has(ReadCloud()->collectedRewards, ProfileHelper::FIRST_LOGIN_REWARD));
+
+    // The next launch reads the file the first one saved: still paid.
+    auto saved = ReadLocal();
+    profile().SetRawUserData(saved);
+    profile().LoadDataFromPlayfab("");
+    EXPECT_EQ(profile().CurrentDiamond(), 45);
+}
+
 // The reward comes from remote settings: one that would take diamonds, or carry the count past what it
 // can hold, gives none or fills it to the top.
 struct RewardCase {
@@ -339,7 +363,11 @@ TEST_F(ProfileTest, LinkingMovesTheGuestsProgressToTheSocialAccount) {
     ASSERT_TRUE(guestCloud);
     EXPECT_TRUE(guestCloud->listBoughtSongs.empty());
     EXPECT_TRUE(Has(*profile().ListBoughtSongs(), "guest-song"));
+    // The social login's own reward, once; the guest's was paid before.
     EXPECT_EQ(profile().CurrentDiamond(), 70 + 25);
+    EXPECT_EQ(
+        profile().RawUserData()->collectedRewards,
+        (std::vector<std::string>{ProfileHelper::FIRST_LOGIN_REWARD, ProfileHelper::SOCIAL_LOGIN_REWARD}));
 }
 
 TEST(UserDataManagerTest, ComparesOnlyThePurseAndTheTotals) {

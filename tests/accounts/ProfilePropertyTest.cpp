@@ -192,7 +192,14 @@ public:
             expected = deviceCopy, rule = "offline";
         } else if (!cloud) {
             expected = deviceCopy, rule = "empty cloud";
-            expected.diamond += 25;
+            // The first-login reward, once per record and kind of login: the record says if it was paid.
+            const auto& paid = deviceCopy.collectedRewards;
+            const char* reward =
+                socialLogin_ ? ProfileHelper::SOCIAL_LOGIN_REWARD : ProfileHelper::FIRST_LOGIN_REWARD;
+            if (std::find(paid.begin(), paid.end(), reward) == paid.end())
+                expected.diamond += 25;
+            else
+                rule = "empty cloud, reward paid before";
         } else if (deviceCopy.dataVersion > cloud->dataVersion && deviceCopy.lastsyncDevice == device_.id) {
             expected = deviceCopy, rule = "device newer";
         } else if (choice == 2) {

@@ -227,12 +227,34 @@ TEST_F(ContinueTest, TooFewDiamondsOpenTheShopAndTheOfferStaysUntilThePlayerCanP
     EXPECT_TRUE(Shown("ContinuePopup"));
     // Bought in the shop; the shop is still open when the player continues.
     profile().SetCurrentDiamond(5);
-    popups->CurrentPopUp()->GetComponent<Offer>()->ContinueGame();
+    auto* shown = popups->CurrentPopUp();
+    ASSERT_NE(shown, nullptr);
+    auto* offer = shown->GetComponent<Offer>();
+    ASSERT_NE(offer, nullptr);
+    offer->ContinueGame();
     host.Step(3);
     EXPECT_EQ(profile().CurrentDiamond(), 3);
     EXPECT_EQ(screen.continues, std::vector<bool>{false});
     EXPECT_EQ(stack->popupCount(), 0u) << "the shop of the first attempt is closed";
     EXPECT_FALSE(Shown("ContinuePopup"));
+}
+
+// Exactly the price is enough; pressed twice within one frame it is paid once; and the spend is in the
+// file at once, though the game screen is open (a kill after the continue must not hand it back).
+TEST_F(ContinueTest, ExactlyThePriceContinuesOncePressedTwiceInAFrameAndIsSavedAtOnce) {
+    Player(2, 0);
+    Offer& offer = ShowOffer(120, 1, 3);
+    ASSERT_EQ(offer.priceToContinue, 2);
+    ASSERT_TRUE(screens.onGameScreen);
+    offer.ContinueGame();
+    offer.ContinueGame();
+    host.Step(3);
+    EXPECT_EQ(profile().CurrentDiamond(), 0);
+    EXPECT_EQ(screen.continues, std::vector<bool>{false});
+    EXPECT_EQ(stack->popupCount(), 0u) << "exactly the price must not open the shop";
+    auto saved = ReadLocal();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->diamond, 0);
 }
 
 TEST_F(ContinueTest, BoardTouchesAreBlockedForAsLongAsTheOfferIsOpen) {

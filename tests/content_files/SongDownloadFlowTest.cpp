@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -67,8 +69,11 @@ protected:
         folder = fs::temp_directory_path() / ("muvra-flow-" + std::to_string(r()));
         fs::create_directories(folder);
         server.SetRequestLog([this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(mutex);
-            requests.push_back(line);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                requests.push_back(line);
+            }
+            logged.notify_all();
         });
         ASSERT_GT(server.Start(0), 0);
     }
@@ -79,6 +84,13 @@ protected:
     }
     std::vector<std::string> Requests() {
         std::lock_guard<std::mutex> lock(mutex);
+        return requests;
+    }
+    // The server logs a request on its own thread once the answer is out, so a line may come a little
+    // after the program that asked has ended: waits for the first `count` lines (10 s at most).
+    std::vector<std::string> RequestsOnceLogged(size_t count) {
+        std::unique_lock<std::mutex> lock(mutex);
+        logged.wait_for(lock, std::chrono::seconds(10), [&] { return requests.size() >= count; });
         return requests;
     }
     Outcome Run(const std::string& storeID) {
@@ -96,6 +108,7 @@ protected:
     fs::path folder;
     Backends::ContentServer server{std::string(MUVRA_SOURCE_DIR) + "/cdn"};
     std::mutex mutex;
+    std::condition_variable logged;
     std::vector<std::string> requests;
 };
 
@@ -106,10 +119,7 @@ TEST_F(SongDownloadFlow, FirstRunDownloadsAndPlaysTheSecondAsksOnlyForTheVersion
     EXPECT_NE(first.out.find("song canon_in_d version 1"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("audio decoded"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("\"endReason\":\"passes\""), std::string::npos) << first.out;
-    // The server logs a request on its own thread once the answer is out: wait for the lines to settle.
-    for (int i = 0; i < 200 && Requests().size() < 4; ++i) usleep(10000);
-    usleep(100000);
-    const std::vector<std::string> fetched = Requests();
+    const std::vector<std::string> fetched = RequestsOnceLogged(4);
     std::string all;
     for (auto& line : fetched) all += line + "\n";
     for (const char* path : {"GET /version.txt 200", "GET /store.csv 200", "GET /songs/canon_in_d.ogg 200",
@@ -119,7 +129,8 @@ TEST_F(SongDownloadFlow, FirstRunDownloadsAndPlaysTheSecondAsksOnlyForTheVersion
     Outcome second = Run("canon_in_d");
     ASSERT_EQ(second.exitCode, 0) << second.out;
     EXPECT_NE(second.out.find("\"endReason\":\"passes\""), std::string::npos);
-    usleep(100000);
+    // Stopped, the server has finished every answer and logged it: nothing can come later.
+    server.Stop();
     const std::vector<std::string> all2 = Requests();
     ASSERT_GE(all2.size(), fetched.size());
     std::vector<std::string> again(all2.begin() + fetched.size(), all2.end());

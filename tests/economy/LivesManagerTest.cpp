@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "EconomyFixture.h"
+#include "core/game/GameConfigModel.h"
+#include "core/game/GameManager.h"
 
 namespace MuvraTest {
 namespace {
@@ -90,6 +92,61 @@ TEST_F(EconomyTest, HeartsBoughtDuringACountdownStillGetTheLifeAtItsEnd) {
     host.Step(3);
     EXPECT_EQ(profile().CurrentLife(), 26);
     EXPECT_FALSE(lives().isCountingDown);
+}
+
+// The heart comes at the end of its interval to the second: not a second later, and not with the
+// interval restarted by every change of lives meanwhile.
+class HeartInterval : public EconomyTest, public testing::WithParamInterface<int> {};
+
+TEST_P(HeartInterval, AHeartComesExactlyWhenItsIntervalEnds) {
+    const int interval = GetParam();
+    auto config = std::make_shared<Vantu::Keyfall::GameConfigModel>();
+    config->secondsPerLife = interval;
+    Vantu::Keyfall::GameManager::Instance().configs = config;
+    auto record = Record(19, 0, 0, thisDevice);
+    record.timeStartCountdown = now;
+    Ready(record);
+    lives().Initialize();
+    ASSERT_EQ(lives().secondsRemaining, interval);
+    for (int second = 1; second < interval; ++second) {
+        host.StepFrame(1.0);
+        ASSERT_EQ(profile().CurrentLife(), 19) << "a heart " << interval - second << " s early";
+    }
+    host.StepFrame(1.0);
+    EXPECT_EQ(profile().CurrentLife(), 20) << "no heart at the end of the interval";
+    Vantu::Keyfall::GameManager::Instance().configs.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, HeartInterval, testing::Values(1, 2, 300));
+
+// Start-up credits an interval that ended exactly now.
+TEST_F(EconomyTest, AnIntervalEndingExactlyAtStartUpIsCredited) {
+    auto record = Record(15, 0, 0, thisDevice);
+    record.timeStartCountdown = now - 2 * 300;
+    Ready(record);
+    lives().SetupCountdown();
+    EXPECT_EQ(profile().CurrentLife(), 17);
+    EXPECT_EQ(lives().secondsRemaining, 300);
+    EXPECT_DOUBLE_EQ(profile().LastLifeCountdownUnixTimeStamp(), now);
+}
+
+TEST_F(EconomyTest, ChangesOfLivesDuringACountdownDoNotRestartIt) {
+    auto record = Record(19, 0, 0, thisDevice);
+    record.timeStartCountdown = now - 10;
+    Ready(record);
+    lives().Initialize();
+    ASSERT_EQ(lives().secondsRemaining, 290);
+    const double stamp = profile().LastLifeCountdownUnixTimeStamp();
+    lives().ReduceLife();  // a run
+    host.Step(2);
+    lives().SetLife(17);  // and another change
+    host.Step(2);
+    EXPECT_EQ(lives().secondsRemaining, 290);
+    EXPECT_DOUBLE_EQ(profile().LastLifeCountdownUnixTimeStamp(), stamp);
+    host.StepSeconds(291);
+    host.Step(3);
+    EXPECT_EQ(profile().CurrentLife(), 18) << "the heart of the running interval";
+    EXPECT_EQ(lives().secondsRemaining, 300 - 1) << "the next interval began when the last ended";
 }
 
 TEST_F(EconomyTest, WithoutLivesNoSongCanStart) {

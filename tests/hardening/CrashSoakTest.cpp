@@ -99,6 +99,9 @@ TEST(CrashSoak, EveryFileHoldsTheRoundOfBeforeOrAfterTheKilledSave) {
     std::printf("%d kills over %d rounds; %d fell between the saves of one round\n", kills, reported,
                 cutRounds);
     EXPECT_GE(reported, kills);
+    // The soak is only worth its name when kills cut rounds in the middle (three in four do over a long
+    // soak): one whose kills all fell between rounds showed nothing about half-saved rounds.
+    EXPECT_GT(cutRounds, 0) << "no kill fell between the saves of one round";
 }
 
 }  // namespace

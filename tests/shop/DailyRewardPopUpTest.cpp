@@ -128,6 +128,18 @@ TEST_F(DailyRewardPopUpTest, IndexSevenIsShownAsDayOneAfterSayingHeChanged) {
     EXPECT_EQ(profile().CurrentDiamond(), 15);
 }
 
+// The last day of the cycle pays its own reward (10 diamonds and 5 lives by default), not the first's.
+TEST_F(DailyRewardPopUpTest, TheSeventhDayPaysTheSeventhReward) {
+    ASSERT_TRUE(DailyRewardPopUp::Show(today + "_6"));
+    EXPECT_FALSE(log.Contains(DailyRewardPopUp::CHANGED_LOG));
+    EXPECT_EQ(Item(6).state(), DailyRewardItemView::Today);
+    EXPECT_EQ(Item(0).state(), DailyRewardItemView::Claimed);
+    Item(6).Claim();
+    EXPECT_EQ(profile().CurrentDiamond(), 10 + 10);
+    EXPECT_EQ(profile().CurrentLife(), 2 + 5);
+    EXPECT_EQ(profile().DailyRewardDate(), today + "_6");
+}
+
 TEST_F(DailyRewardPopUpTest, ClaimingCreditsOnceStoresTheOfferAndCloses) {
     ASSERT_TRUE(DailyRewardPopUp::Show(today + "_5"));
     EXPECT_FALSE(log.Contains(DailyRewardPopUp::CHANGED_LOG));

@@ -23,8 +23,8 @@ void PlayerDataServices::PushUserData(bool force) {
     ProfileHelper::Instance().PushUserData(force);
 }
 void PlayerDataServices::AddDiamonds(int amount) {
-    auto& profile = ProfileHelper::Instance();
-    profile.SetCurrentDiamond(profile.CurrentDiamond() + amount);
+    ProfileHelper::RecordChange change;
+    ProfileHelper::Instance().AddDiamonds(amount);
 }
 std::string PlayerDataServices::AchievementPropertiesCSV() const {
     return ProfileHelper::Instance().AchievementPropertiesCSV();

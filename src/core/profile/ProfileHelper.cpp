@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "core/game/GameManager.h"
 #include "core/game/StaticDataManager.h"
@@ -74,8 +75,12 @@ void ProfileHelper::SetCurrentDiamond(int value) {
     oldDiamond = rawUserData->diamond;
     rawUserData->diamond = value;
     if (value == oldDiamond) return;
-    // During a run the save waits: writing the file mid-run would stall the board.
-    if (!(screens_ && screens_->IsOnGameScreen())) SaveLocalUserData();
+    // During a run the save waits: writing the file mid-run would stall the board. Inside a reward the
+    // reward's one save takes it.
+    if (openChanges_ > 0)
+        saveHeld_ = true;
+    else if (!(screens_ && screens_->IsOnGameScreen()))
+        SaveLocalUserData();
     isUserDatachanged = true;
     MessageBus::Annouce(MSG_DIAMOND_CHANGED);
 }
@@ -91,6 +96,42 @@ void ProfileHelper::SetCurrentLife(int value) {
     if (value == oldLife) return;
     isUserDatachanged = true;
     MessageBus::Annouce(MSG_LIFE_CHANGED);
+}
+
+int ProfileHelper::SaturatedCount(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, 0, std::numeric_limits<int>::max()));
+}
+
+void ProfileHelper::AddDiamonds(int64_t amount) {
+    SetCurrentDiamond(SaturatedCount(int64_t{CurrentDiamond()} + amount));
+}
+
+void ProfileHelper::AddLives(int64_t amount) {
+    SetCurrentLife(SaturatedCount(int64_t{CurrentLife()} + amount));
+}
+
+const char* ProfileHelper::FirstLoginRewardId() {
+    return StaticDataManager::isGuestLogin ? FIRST_LOGIN_REWARD : SOCIAL_LOGIN_REWARD;
+}
+
+bool ProfileHelper::FirstLoginRewardPaid() const {
+    if (!rawUserData) return false;
+    const auto& paid = rawUserData->collectedRewards;
+    return std::find(paid.begin(), paid.end(), FirstLoginRewardId()) != paid.end();
+}
+
+ProfileHelper::RecordChange::RecordChange() : profile_(ProfileHelper::Instance()) {
+    if (profile_.openChanges_++ == 0) {
+        profile_.saveHeld_ = false;
+        before_ = profile_.SerializedUserData();
+    }
+}
+
+ProfileHelper::RecordChange::~RecordChange() {
+    if (--profile_.openChanges_ > 0) return;
+    const bool held = std::exchange(profile_.saveHeld_, false);
+    if (!profile_.rawUserData) return;
+    if (held || profile_.SerializedUserData() != before_) profile_.SaveLocalUserData();
 }
 
 int ProfileHelper::TotalStars() const {
@@ -204,7 +245,29 @@ std::optional<UserDataModel> ProfileHelper::ParseUserDataModel(const std::string
     }
     UserDataModel record;
     std::string error;
-    if (!Platform::Json::FromText(json, record, &error)) return std::nullopt;
+    if (!Platform::Json::FromText(json, record, &error)) {
+        // A count of diamonds or hearts past the range of the field (another version's record, an edited
+        // file) is read at the top of the range rather than losing the whole record.
+        auto value = Platform::Json::Parse(json);
+        if (!value || !value->is_object()) return std::nullopt;
+        bool clamped = false;
+        for (const char* key : {"diamond", "life"}) {
+            auto it = value->find(key);
+            if (it == value->end() || !it->is_number()) continue;
+            const double number = it->get<double>();
+            if (number > std::numeric_limits<int32_t>::max()) {
+                *it = std::numeric_limits<int32_t>::max();
+                clamped = true;
+            } else if (number < std::numeric_limits<int32_t>::min()) {
+                *it = 0;
+                clamped = true;
+            }
+        }
+        if (!clamped || !Platform::Json::FromValue(*value, record, &error)) return std::nullopt;
+    }
+    // Counts below zero (a record of a version whose sums wrapped) read as none.
+    record.diamond = SaturatedCount(record.diamond);
+    record.life = SaturatedCount(record.life);
     return record;
 }
 
@@ -246,6 +309,11 @@ void ProfileHelper::IncreaseDataVersion() {
 
 void ProfileHelper::SaveLocalUserData() {
     if (!rawUserData) return;
+    // Inside a reward: its closing save writes this with the rest.
+    if (openChanges_ > 0) {
+        saveHeld_ = true;
+        return;
+    }
     // The totals come from the best-score keeper; before it has read the record they would be zeros.
     if (keepers_ && keepers_->TotalsReady()) {
         rawUserData->stars = TotalStars();
@@ -415,18 +483,25 @@ void ProfileHelper::processFbLoginReward() {
     } else if (!rawUserData) {
         SetRawUserData(PrepareNewUserData());
     }
+    // An empty cloud is also a lost or damaged cloud folder: the record itself says whether it was
+    // paid, so the welcome diamonds come once per record and not at every such launch.
+    if (FirstLoginRewardPaid()) {
+        Log::Info("The first-login reward was paid to this record already: not paid again");
+        // The cloud must hold a profile from now on.
+        SaveLocalUserData();
+        return;
+    }
     const std::string rewardText = FirebaseRemoteConfig::fbLoginReward;
     int reward = FirebaseRemoteConfig::ParseWholeNumber(rewardText, kDefaultLoginReward, "fbLoginReward");
-    // A remote setting could say anything: a reward never takes diamonds, nor carries the count past
-    // what it holds.
+    // A remote setting could say anything: a reward never takes diamonds.
     reward = std::max(reward, 0);
-    int before = CurrentDiamond();
-    SetCurrentDiamond(
-        static_cast<int>(std::min<int64_t>(int64_t{before} + reward, std::numeric_limits<int>::max())));
-    // The cloud must hold a profile from now on, also when the reward changed nothing to save.
-    if (CurrentDiamond() == before) SaveLocalUserData();
+    {
+        RecordChange change;
+        rawUserData->collectedRewards.push_back(FirstLoginRewardId());
+        AddDiamonds(reward);
+    }
     MessageBus::Annouce(MSG_DIAMOND_CHANGED);
-    StaticDataManager::generalObj = std::vector<std::string>{rewardText, "Discs"};
+    StaticDataManager::generalObj = std::vector<std::string>{std::to_string(reward), "Discs"};
     if (screens_) screens_->OpenPopup("AdRewardConfirmationPopup");
 }
 

@@ -29,6 +29,28 @@ public:
     static constexpr int NEW_PLAYER_LIFE = 20;
     static constexpr int NEW_PLAYER_DIAMOND = 20;
     static constexpr const char* CLOUD_KEY = "profile";
+    // The identifiers in `collectedRewards` of the first-login reward: paid once per record for the
+    // first login as a guest and once for the first social login (the login tile promises it), whatever
+    // becomes of the cloud copy.
+    static constexpr const char* FIRST_LOGIN_REWARD = "firstLogin";
+    static constexpr const char* SOCIAL_LOGIN_REWARD = "socialLogin";
+
+    // A reward or a purchase: every change made to the record while one is open reaches the file in
+    // the one save that closes it (only when something changed), so a kill leaves the record as it
+    // was before or after, never paid in part. The single setters save nothing while one is open.
+    // They nest; the outermost one saves. Opened on the game screen too: a continue bought with
+    // diamonds is saved at once.
+    class RecordChange {
+    public:
+        RecordChange();
+        ~RecordChange();
+        RecordChange(const RecordChange&) = delete;
+        RecordChange& operator=(const RecordChange&) = delete;
+
+    private:
+        ProfileHelper& profile_;
+        std::string before_;
+    };
 
     static inline std::string currentDevice;
     static inline const Utils::Message MSG_DIAMOND_CHANGED{Utils::MessageBusType::DiamondChanged};
@@ -59,6 +81,14 @@ public:
     void SetCurrentDiamond(int value);
     int CurrentLife() const;
     void SetCurrentLife(int value);
+    // Additions (and spends, with a negative amount) that saturate: never past the top of the range
+    // nor below zero, whatever the amount.
+    void AddDiamonds(int64_t amount);
+    void AddLives(int64_t amount);
+    static int SaturatedCount(int64_t value);
+    // Whether this record was paid the first-login reward of the account kind logged in.
+    bool FirstLoginRewardPaid() const;
+    static const char* FirstLoginRewardId();
     int TotalStars() const;
     void SetTotalStars(int value);
     int TotalCrowns() const;
@@ -128,6 +158,8 @@ private:
 
     std::optional<UserDataModel> rawUserData;
     bool isUserDataInitialized = false;
+    int openChanges_ = 0;
+    bool saveHeld_ = false;
     bool completionPending_ = false;
     std::vector<CompletedCallback> joinedCompletions_;
     bool subscribed_ = false;

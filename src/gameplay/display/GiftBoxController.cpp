@@ -54,8 +54,8 @@ void GiftBoxController::ClosePopup() {
     if (unpaid_) {
         unpaid_ = false;
         auto& profile = Vantu::Keyfall::ProfileHelper::Instance();
-        profile.SetCurrentDiamond(profile.CurrentDiamond() + noofDiscs);
-        profile.SetCurrentLife(profile.CurrentLife() + noofHearts);
+        profile.AddDiamonds(noofDiscs);
+        profile.AddLives(noofHearts);
         using Vantu::Utils::EconomyType;
         using Vantu::Utils::SourceType;
         auto& analytics = Vantu::Utils::AnalyticsHelper::Instance();

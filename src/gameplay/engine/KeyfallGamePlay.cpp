@@ -626,9 +626,9 @@ void KeyfallGamePlay::ProcessGameOverEvent() {
 void KeyfallGamePlay::ProcessBonusTile(BonusType bonusType) {
     auto& profile = ProfileHelper::Instance();
     if (bonusType == BonusType::Diamond)
-        profile.SetCurrentDiamond(profile.CurrentDiamond() + 1);
+        profile.AddDiamonds(1);
     else if (bonusType == BonusType::Life)
-        profile.SetCurrentLife(profile.CurrentLife() + 1);
+        profile.AddLives(1);
 }
 
 void KeyfallGamePlay::OnSongFinished() {

@@ -93,20 +93,22 @@ void AdItemView::OnAdResult(bool result) {
         return;
     }
     std::string kind;
+    // The reward and the video counted in its window reach the file in one save.
+    ProfileHelper::RecordChange change;
+    profile.SetTotalSurpriseAdsWatch(profile.TotalSurpriseAdsWatch() + 1);
     if (RewardsDiamonds()) {
-        profile.SetCurrentDiamond(profile.CurrentDiamond() + amount);
+        profile.AddDiamonds(amount);
         analytics.LogDiamondIn(Utils::SourceType::RewardAd, amount, "diamond_gamelist");
         analytics.LogItemAcquired(Utils::EconomyType::Diamond, amount);
         kind = "Discs";
     } else {
-        profile.SetCurrentLife(profile.CurrentLife() + amount);
+        profile.AddLives(amount);
         analytics.LogHeartIn(Utils::SourceType::RewardAd, amount, "heart_gamelist");
         analytics.LogItemAcquired(Utils::EconomyType::Heart, amount);
         kind = "Hearts";
     }
     StaticDataManager::generalObj = std::vector<std::string>{std::to_string(amount), kind};
     ShowPopup(PopupName::AdRewardConfirmationPopup);
-    profile.SetTotalSurpriseAdsWatch(profile.TotalSurpriseAdsWatch() + 1);
 }
 
 }  // namespace Vantu::Keyfall

@@ -150,7 +150,12 @@ void ContinuePopUpController::ContinueWithDiamonds() {
     analytics.LogDiamondOut(song, priceToContinue);
     analytics.LogItemSpend(Utils::EconomyType::Diamond, priceToContinue);
     analytics.LogClickItem("Continue Game");
-    profile.SetCurrentDiamond(profile.CurrentDiamond() - priceToContinue);
+    {
+        // Saved at once, though the game screen is open: the board stands still under the offer, and a
+        // kill after the continue must not hand the diamonds back.
+        ProfileHelper::RecordChange change;
+        profile.AddDiamonds(-int64_t{priceToContinue});
+    }
     if (countdown) countdown->PauseCountDown();
     // The shop of an earlier attempt, still open over the game.
     if (auto* stack = Platform::SceneStack::Instance(); stack && stack->popupCount() > 0)

@@ -70,10 +70,15 @@ void DailyRewardItemView::Claim() {
     // Only today's item carries a claim button; a stray call on another day must not pay out.
     if (state_ != Today) return;
     auto& profile = ProfileHelper::Instance();
-    profile.SetCurrentDiamond(profile.CurrentDiamond() + diamondReward);
-    profile.SetCurrentLife(profile.CurrentLife() + liveReward);
-    profile.SetDailyRewardDate(dayAndIndex);
-    profile.PushUserData(true);
+    {
+        // The diamonds, the hearts and the day claimed reach the file together: a kill between them
+        // would leave the reward paid and the day still on offer.
+        ProfileHelper::RecordChange change;
+        profile.AddDiamonds(diamondReward);
+        profile.AddLives(liveReward);
+        profile.SetDailyRewardDate(dayAndIndex);
+        profile.PushUserData(true);
+    }
     auto& analytics = Utils::AnalyticsHelper::Instance();
     if (diamondReward > 0) analytics.LogItemAcquired(Utils::EconomyType::Diamond, diamondReward);
     if (liveReward > 0) analytics.LogItemAcquired(Utils::EconomyType::Heart, liveReward);

@@ -81,6 +81,8 @@ void NewSongItemView::RefreshItemView() {
                                        ? std::string()
                                        : Translated(state_.missingKey.c_str(), state_.missingAmount));
         SetLabel(priceRuby, state_.priceLabel);
+        if (priceRuby && priceRuby->gameObject().parent())
+            priceRuby->gameObject().parent()->SetActive(state_.forSale);
         if (disc) disc->sprite = state_.priceIsCrowns ? CROWN_ACTIVE : "diamond";
         if (lockedSongManager) {
             if (state_.offersTrial) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "content/audio/AudioManager.h"
@@ -110,6 +111,9 @@ void NewResultSceneController::DisplaySongResult() {
     const std::string storeID = song ? song->storeID : std::string();
     const std::string songName = song ? song->name : std::string();
     auto& profile = ProfileHelper::Instance();
+    // The run's diamonds, its best results and the last song played reach the file in one save.
+    std::optional<ProfileHelper::RecordChange> oneSave;
+    oneSave.emplace();
     if (songInfo) songInfo->SetTitle(songName);
     if (song) profile.SetLastPlayedSong(*song);
 
@@ -122,7 +126,7 @@ void NewResultSceneController::DisplaySongResult() {
                          "): " + std::to_string(DEFAULT_DIAMOND_WINNING_FACTOR) + " points per diamond");
         diamondWon = DiamondsForScore(score, DiamondWinningFactor());
         if (lbDiamondWon) lbDiamondWon->SetText(Times(diamondWon));
-        profile.SetCurrentDiamond(profile.CurrentDiamond() + diamondWon);
+        profile.AddDiamonds(diamondWon);
         auto& analytics = Utils::AnalyticsHelper::Instance();
         analytics.LogDiamondIn(Utils::SourceType::RewardGameOver, diamondWon, "reward_game_over");
         analytics.LogItemAcquired(Utils::EconomyType::Diamond, diamondWon);
@@ -167,6 +171,7 @@ void NewResultSceneController::DisplaySongResult() {
     if (trial && song) LockedSongManager::CountTrial(storeID, Utils::TimeHelper::UtcNow());
 
     profile.PushUserData(true);
+    oneSave.reset();
 
     if (newBest) {
         if (lbHighScore) lbHighScore->SetText("");

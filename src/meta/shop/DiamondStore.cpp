@@ -36,7 +36,7 @@ void DiamondStore::Buy(const DiamondPack& pack) {
             return;
         }
         auto& profile = ProfileHelper::Instance();
-        profile.SetCurrentDiamond(profile.CurrentDiamond() + pack.diamonds);
+        profile.AddDiamonds(pack.diamonds);
         auto& analytics = Utils::AnalyticsHelper::Instance();
         analytics.LogDiamondIn(Utils::SourceType::IAP, pack.diamonds, pack.sku);
         analytics.LogItemAcquired(Utils::EconomyType::Diamond, pack.diamonds);

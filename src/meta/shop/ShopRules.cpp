@@ -51,8 +51,12 @@ bool ShopRules::ExchangeDiamondsForLives(int32_t price, int32_t lives, const std
     auto& profile = ProfileHelper::Instance();
     // A price the configuration left out is 0: such an offer is not sold.
     if (price <= 0 || profile.CurrentDiamond() < price) return false;
-    profile.SetCurrentLife(profile.CurrentLife() + lives);
-    profile.SetCurrentDiamond(profile.CurrentDiamond() - price);
+    {
+        // Paid and delivered in one save: a kill between them would lose the purchase.
+        ProfileHelper::RecordChange change;
+        profile.AddLives(lives);
+        profile.AddDiamonds(-int64_t{price});
+    }
     auto& analytics = AnalyticsHelper::Instance();
     analytics.LogHeartIn(SourceType::Diamond, lives, sku);
     analytics.LogItemAcquired(EconomyType::Heart, lives);
@@ -83,8 +87,12 @@ bool ShopRules::FreeVideoLeft() {
 
 void ShopRules::CreditFreeVideo(int32_t diamonds) {
     auto& profile = ProfileHelper::Instance();
-    profile.SetCurrentDiamond(profile.CurrentDiamond() + diamonds);
-    profile.SetTotalAdsWatch(profile.TotalAdsWatch() + 1);
+    {
+        // The reward and the video counted in its window, together.
+        ProfileHelper::RecordChange change;
+        profile.AddDiamonds(diamonds);
+        profile.SetTotalAdsWatch(profile.TotalAdsWatch() + 1);
+    }
     auto& analytics = AnalyticsHelper::Instance();
     analytics.LogDiamondIn(SourceType::RewardAd, diamonds, FREE_VIDEO_SKU);
     analytics.LogItemAcquired(EconomyType::Diamond, diamonds);

@@ -92,9 +92,11 @@ void ShopSceneController::OpenShopPopup(ShopPopup popup) {
 }
 
 void ShopSceneController::GrantFreeVideo(int32_t reward) {
-    // The diamonds are credited and confirmed first; the video is counted in the window last.
+    // The diamonds are credited and confirmed first; the video is counted in the window last. The
+    // record reaches the file once, with both.
     auto& profile = ProfileHelper::Instance();
-    profile.SetCurrentDiamond(profile.CurrentDiamond() + reward);
+    ProfileHelper::RecordChange change;
+    profile.AddDiamonds(reward);
     StaticDataManager::generalObj = std::vector<std::string>{std::to_string(reward), "Discs"};
     OpenShopPopup(ShopPopup::AdRewardConfirmation);
     auto& analytics = Utils::AnalyticsHelper::Instance();

@@ -32,6 +32,16 @@ public:
     // A finger down and up on the shown object (a drag by dx, dy reference units); false with a reason.
     virtual bool Tap(std::string_view path, std::string& why) = 0;
     virtual bool Drag(std::string_view path, float dx, float dy, std::string& why) = 0;
+    // Two fingers down and up together on the shown object: two presses that arrive within one frame.
+    virtual bool TapTwice(std::string_view path, std::string& why) {
+        why = "this program cannot press twice in a frame (" + std::string(path) + ")";
+        return false;
+    }
+    // The app sent to the background (true) or brought back (false), as a phone does.
+    virtual bool Background(bool sent, std::string& why) {
+        why = std::string("this program has no background to go to (") + (sent ? "on" : "off") + ")";
+        return false;
+    }
     // The mouse wheel turned by `notches` over the object (positive away from the player: the list
     // under it moves back up); a program without a wheel says why not.
     virtual bool Scroll(std::string_view /*path*/, float /*notches*/, std::string& why) {

@@ -39,7 +39,8 @@ constexpr Shape kShapes[] = {
     {"bot", 1},           {"back", 0},         {"clock", 1},
     {"network", 1},       {"scroll", 2},       {"record-run", 4},
     {"ads", 1},           {"song", 1},         {"phone-clock", 1},
-    {"census", 0},        {"fill-hearts", 0},
+    {"census", 0},        {"fill-hearts", 0},  {"tap-twice", 1},
+    {"background", 1},
 };
 
 // A screenshot's name becomes a file name in the chosen folder: nothing that leaves it.
@@ -73,6 +74,8 @@ std::string Check(const ScriptCommand& c) {
     if (c.verb == "drag" && (!Number(c.args[1], n) || !Number(c.args[2], n)))
         return "drag takes OBJECT DX DY";
     if (c.verb == "network" && c.args[0] != "on" && c.args[0] != "off") return "network takes on or off";
+    if (c.verb == "background" && c.args[0] != "on" && c.args[0] != "off")
+        return "background takes on or off";
     if (c.verb == "scroll" && !Number(c.args[1], n)) return "scroll takes OBJECT NOTCHES";
     if (c.verb == "bot" && !ReadBot(c.args[0], bot)) return "bot takes perfect or miss-after=N";
     if (c.verb == "ads" && c.args[0] != "available" && c.args[0] != "unavailable" && c.args[0] != "fail")
@@ -163,12 +166,13 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& outcome) {
         host_.Run(n);
         return true;
     }
-    if (c.verb == "tap" || c.verb == "drag") {
+    if (c.verb == "tap" || c.verb == "drag" || c.verb == "tap-twice") {
         if (!Await([&] { return host_.IsShown(a[0]); })) {
             outcome = "no shown object " + a[0];
             return false;
         }
         if (c.verb == "tap") return host_.Tap(a[0], outcome);
+        if (c.verb == "tap-twice") return host_.TapTwice(a[0], outcome);
         double dx = 0, dy = 0;
         Number(a[1], dx);
         Number(a[2], dy);
@@ -238,6 +242,7 @@ bool ScriptRunner::Execute(const ScriptCommand& c, std::string& outcome) {
         host_.SetNetwork(a[0] == "on");
         return true;
     }
+    if (c.verb == "background") return host_.Background(a[0] == "on", outcome);
     if (c.verb == "record-run") {
         double score = 0, stars = 0, crowns = 0;
         Number(a[1], score);
