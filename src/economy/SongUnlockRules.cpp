@@ -49,6 +49,11 @@ bool SongUnlockRules::BuySongWithDiamonds(const SongDataModel& song) {
                                std::to_string(song.pricePrimary) + ")");
         return false;
     }
+    // Two presses that reach one frame would otherwise pay twice for the one song.
+    if (IsBought(song.storeID)) {
+        Platform::Log::Info("The song is bought already: " + song.storeID);
+        return false;
+    }
     auto* bought = profile.ListBoughtSongs();
     if (!bought || profile.CurrentDiamond() < song.pricePrimary) {
         if (OnBuySongWithDisk) OnBuySongWithDisk();

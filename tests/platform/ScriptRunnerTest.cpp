@@ -63,7 +63,8 @@ public:
         return true;
     }
 
-    // The economy and the census: only when the game has them, else the host's own refusal.
+    // The economy, the census, two presses in a frame and the background: only when the game has them,
+    // else the host's own refusal.
     bool FillHearts(std::string& outcome) override {
         if (!hasEconomy) return ScriptHost::FillHearts(outcome);
         calls.push_back("fill-hearts");
@@ -74,6 +75,16 @@ public:
         if (!hasEconomy) return ScriptHost::Census(outcome);
         calls.push_back("census");
         outcome = "objects 7, behaviours 9, heap 1024 bytes";
+        return true;
+    }
+    bool TapTwice(std::string_view path, std::string& why) override {
+        if (!hasEconomy) return ScriptHost::TapTwice(path, why);
+        calls.push_back("tap twice " + std::string(path));
+        return true;
+    }
+    bool Background(bool sent, std::string& why) override {
+        if (!hasEconomy) return ScriptHost::Background(sent, why);
+        calls.push_back(sent ? "background on" : "background off");
         return true;
     }
 
@@ -197,6 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"ScrollWithoutNotches", "scroll list far",
                 "line 1: scroll takes OBJECT NOTCHES: scroll list far"},
         BadLine{"NetworkMaybe", "network maybe", "line 1: network takes on or off: network maybe"},
+        BadLine{"BackgroundMaybe", "background maybe",
+                "line 1: background takes on or off: background maybe"},
         BadLine{"BotUnknown", "bot lazy", "line 1: bot takes perfect or miss-after=N: bot lazy"},
         BadLine{"AdsSometimes", "ads sometimes",
                 "line 1: ads takes available, unavailable or fail: ads sometimes"},
@@ -229,6 +242,22 @@ TEST_F(ScriptRun, CensusAndHeartsReachAGameThatHasThemAndFailPlainlyWhereItHasNo
     std::string error;
     EXPECT_TRUE(ScriptRunner::Parse("census now", &error).empty());
     EXPECT_EQ(error, "line 1: census takes 0 argument(s): census now");
+}
+
+// Two presses in a frame and the app sent to the background reach a game that can do them; one that
+// cannot fails plainly.
+TEST_F(ScriptRun, TwoPressesInAFrameAndTheBackgroundReachTheGameOrFailPlainly) {
+    game.texts["buyButton"] = "Buy";
+    EXPECT_EQ(Run("tap-twice buyButton\n"), ScriptRunner::kFailed);
+    EXPECT_NE(failure.find("cannot press twice in a frame (buyButton)"), std::string::npos) << failure;
+    EXPECT_EQ(Run("background on\n"), ScriptRunner::kFailed);
+    EXPECT_NE(failure.find("no background to go to (on)"), std::string::npos) << failure;
+
+    game.hasEconomy = true;
+    game.calls.clear();
+    EXPECT_EQ(Run("tap-twice buyButton\nbackground on\nbackground off\n"), ScriptRunner::kPassed) << output;
+    EXPECT_EQ(game.calls,
+              (std::vector<std::string>{"tap twice buyButton", "background on", "background off"}));
 }
 
 // A recorded run: four words of whole numbers after the song, and a host that keeps results.

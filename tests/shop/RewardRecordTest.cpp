@@ -11,6 +11,7 @@
 #include "core/profile/PlayerDataServices.h"
 #include "economy/SongUnlockRules.h"
 #include "meta/daily/DailyRewardItemView.h"
+#include "meta/shop/ShopPage.h"
 #include "meta/shop/ShopRules.h"
 #include "support/CaseName.h"
 
@@ -228,6 +229,35 @@ TEST_F(ShopTest, APriceOfZeroIsStillForSaleAndCostsNothing) {
     EXPECT_TRUE(SongUnlockRules::CheckCurrentStarToUnlockSong(Song(0), {}).forSale);
     EXPECT_TRUE(SongUnlockRules::BuySongWithDiamonds(Song(0)));
     EXPECT_EQ(profile().CurrentDiamond(), 45);
+}
+
+// ---- two presses that reach one frame
+
+TEST_F(ShopTest, HeartsPressedTwiceInOneFrameAreBoughtOnceAndAgainInTheNext) {
+    Ready(Record(20, 100, 1, "device"));
+    auto& page = BuildPage();
+    Open();
+    host.Step();
+    auto& offer = *page.listLivesExchangeItem[0];
+    const int price = offer.price, hearts = offer.originalValue;
+    ASSERT_GT(price, 0);
+    offer.BuyEnergySupply();
+    offer.BuyEnergySupply();
+    EXPECT_EQ(profile().CurrentDiamond(), 100 - price);
+    EXPECT_EQ(profile().CurrentLife(), 20 + hearts);
+    EXPECT_TRUE(log.Contains(Vantu::Keyfall::ShopPage::SECOND_PRESS_LOG));
+    host.Step();
+    offer.BuyEnergySupply();  // a second purchase of its own
+    EXPECT_EQ(profile().CurrentDiamond(), 100 - 2 * price);
+    EXPECT_EQ(profile().CurrentLife(), 20 + 2 * hearts);
+}
+
+TEST_F(ShopTest, ASongBoughtTwiceIsPaidOnce) {
+    Ready(Record(20, 100, 1, "device"));
+    EXPECT_TRUE(SongUnlockRules::BuySongWithDiamonds(Song(30)));
+    EXPECT_FALSE(SongUnlockRules::BuySongWithDiamonds(Song(30)));
+    EXPECT_EQ(profile().CurrentDiamond(), 70);
+    EXPECT_EQ(*profile().ListBoughtSongs(), std::vector<std::string>{"song-priced"});
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ struct Flow {
     bool afterFirstLaunch;  // the data folder of an online first launch that reached the landing screen
     int exitCode;
     const char* outputHas;
-    bool verbose = false;  // the game's information lines on the console too
+    bool verbose = false;        // the game's information lines on the console too
+    const char* then = nullptr;  // a script of the next launch on the same data folder, to run to its end
 };
 
 class FlowScripts : public testing::TestWithParam<Flow> {
@@ -66,6 +67,9 @@ TEST_P(FlowScripts, RunsToItsEnd) {
     }
     EXPECT_EQ(Run(flow.script, flow.offline, &output, flow.verbose), flow.exitCode) << output;
     EXPECT_NE(output.find(flow.outputHas), std::string::npos) << output;
+    if (flow.then) {
+        EXPECT_EQ(Run(flow.then, flow.offline, &output), 0) << "the next launch:\n" << output;
+    }
 }
 
 // muvra itself opens like a game: headless, a simulated player logs in and the landing screen opens;
@@ -111,6 +115,12 @@ INSTANTIATE_TEST_SUITE_P(
              "ok   expect-text row0/totalScore 68500"},
         Flow{"DailyRewardByTheServersDate", "daily_reward_server_date.txt", false, false, 0,
              "ok   tap day1/btnClaim"},
+        Flow{"RewardsPressedTwiceInAFramePayOnce", "rewards_pressed_twice.txt", false, false, 0,
+             "ok   tap-twice watchAdButton", false, "rewards_next_launch.txt"},
+        Flow{"RewardsWithTheAppInTheBackgroundPayOnce", "rewards_in_the_background.txt", false, false, 0,
+             "ok   background off", false, "rewards_next_launch.txt"},
+        Flow{"RewardsWithTheNetworkCutPayOnce", "rewards_network_cut.txt", false, false, 0, "ok   network on",
+             false, "rewards_next_launch.txt"},
         Flow{"AFailedExpectationStopsTheScript", "wrong_expectation.txt", false, false, 1,
              "FAIL line 3: expect-scene Landing: the scene is NewSplashScreen"}),
     [](const auto& info) { return std::string(info.param.name); });

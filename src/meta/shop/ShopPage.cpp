@@ -9,6 +9,8 @@
 #include "meta/shop/NewLivesExchangeItem.h"
 #include "meta/shop/NewShopItemTab.h"
 #include "meta/shop/ShopRules.h"
+#include "platform/Log.h"
+#include "platform/core/Time.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -61,8 +63,16 @@ void ShopPage::SelectTab(int index) {
 }
 
 void ShopPage::OnLifeItemClicked(NewLivesExchangeItem& item) {
-    if (!ShopRules::ExchangeDiamondsForLives(item.price, item.originalValue, item.skuID))
+    const uint64_t frame = Platform::Time::frameCount();
+    if (frame == boughtInFrame_) {
+        Platform::Log::Info(SECOND_PRESS_LOG);
+        return;
+    }
+    if (!ShopRules::ExchangeDiamondsForLives(item.price, item.originalValue, item.skuID)) {
         SelectTab(DIAMONDS_TAB);
+        return;
+    }
+    boughtInFrame_ = frame;
 }
 
 void ShopPage::ShowVideoAds() {

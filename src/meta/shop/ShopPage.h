@@ -25,6 +25,7 @@ public:
     static constexpr int HEARTS_TAB = 0;
     static constexpr int DIAMONDS_TAB = 1;
     static constexpr int THIRD_TAB = 2;
+    static constexpr const char* SECOND_PRESS_LOG = "Hearts pressed twice within one frame: bought once";
 
     enum class ShopPopup { NoInternet, AdsOver, NoAds, AdRewardConfirmation };
 
@@ -61,6 +62,9 @@ protected:
 
 private:
     int selectedTab_ = -1;
+    // The frame of the last hearts bought: two presses that reach one frame (two fingers, a bouncing
+    // touch) buy once.
+    uint64_t boughtInFrame_ = UINT64_MAX;
 };
 
 }  // namespace Vantu::Keyfall
