@@ -1,10 +1,12 @@
 // The real game killed (SIGKILL) at random moments of its reward flows: each launch of `muvra-sim app`
 // is a day after the last claim and, through the screens, claims the day's reward, buys hearts with
-// diamonds in the shop and watches the shop's free video. After every kill the player's file must hold
-// the record of before the launch with the first steps of that launch applied whole (none, the claim,
-// the claim and the purchase, or all three): a reward paid without its claimed day would be paid again
-// at the next launch, diamonds spent without their hearts would be a purchase lost. The next launch then
-// starts from that file, so every kill is also checked by what the game shows after it.
+// diamonds in the shop, watches the shop's free video, and plays a run continued three times by video
+// and once with diamonds, whose results pay a diamond. After every kill the player's file must hold
+// the record of before the launch with the first steps of that launch applied whole: a reward paid
+// without its claimed day would be paid again at the next launch, diamonds spent without their hearts
+// would be a purchase lost, a continue saved without its diamonds spent would be one paid by nobody.
+// The next launch then starts from that file, so every kill is also checked by what the game shows
+// after it.
 //
 // The test command runs a short soak; the long one is the same test with more kills:
 //   MUVRA_REWARD_KILLS=300 ./build/debug/tests/tests_hardening --gtest_filter='RewardKill.*'
@@ -91,7 +93,8 @@ std::string Describe(const Purse& p) {
 
 struct Launch {
     std::string script;
-    // The purse after each step: [0] before the launch, then after the claim, the purchase and the video.
+    // The purse after each step: [0] before the launch, then after the claim, the purchase (when the
+    // diamonds reach it), the video, the continue with diamonds and the results.
     std::vector<Purse> steps;
     int day = 0;  // the cycle's index claimed
 };
@@ -132,7 +135,40 @@ Launch Plan(const UserDataModel& before, int daysAhead, const Prices& prices) {
     p.diamond += prices.videoDiamonds;
     p.adsWatch = 1;
     l.steps.push_back(p);
-    s << "expect-text diamondButton/lbDiamond " << p.diamond << "\n";
+    s << "expect-text diamondButton/lbDiamond " << p.diamond << "\n"
+      << "tap okButton\n"
+      << "expect-no-popup AdRewardConfirmationPopup\n";
+    // A run of the first built-in song, lost four times: three continues by video, the fourth for one
+    // diamond (its score is 44), then declined; the results pay the run's one diamond (52 points).
+    s << "tap tabHomeButton\n"
+      << "tap song_frere_jacques/unlockedGroup/playButton\n"
+      << "expect-scene MainGame\n"
+      << "bot miss-after=8\n";
+    for (int video = 0; video < 3; ++video)
+        s << "expect-popup ContinuePopup\n"
+          << "tap _watchAd\n"
+          << "wait 7\n"
+          << "expect-no-popup ContinuePopup\n"
+          << "bot miss-after=4\n";
+    s << "expect-popup ContinuePopup\n"
+      << "expect-text lbPriceToContinue x 1\n"
+      << "tap _disc\n"
+      << "expect-no-popup ContinuePopup\n";
+    // The run's heart was taken at its start; the continue's save carries it.
+    p.diamond -= 1;
+    p.life -= 1;
+    l.steps.push_back(p);
+    s << "bot miss-after=4\n"
+      << "expect-popup ContinuePopup\n"
+      << "tap noThanksButton\n"
+      << "expect-scene NewResultUI\n";
+    p.diamond += 1;
+    l.steps.push_back(p);
+    s << "wait 3\n"
+      << "tap btnHomeIcon\n"
+      << "expect-scene Landing\n"
+      << "expect-text diamondButton/lbDiamond " << p.diamond << "\n"
+      << "expect-text heartButton/lbLife " << p.life << "\n";
     l.script = s.str();
     return l;
 }
@@ -200,7 +236,15 @@ TEST_F(RewardKill, EveryKillLeavesEachRewardAndPurchaseWholeOrNotAtAll) {
     // The first launch, whole: the guest login, its welcome diamonds, and the home page's first start.
     pid_t first = Start(
         "tap guestButton\nexpect-scene Landing\nexpect-popup AdRewardConfirmationPopup\ntap okButton\n"
-        "expect-no-popup AdRewardConfirmationPopup\n");
+        "expect-no-popup AdRewardConfirmationPopup\n"
+        // The first run shows the tutorial: out of the way before the launches that are killed.
+        "tap song_frere_jacques/unlockedGroup/playButton\nexpect-scene MainGame\nexpect-popup TutorialPopup\n"
+        "tap nextButton\ntap doneButton\nbot miss-after=8\nexpect-popup ContinuePopup\ntap noThanksButton\n"
+        "expect-scene NewResultUI\nwait 3\ntap btnHomeIcon\nexpect-scene Landing\n"
+        // The home page's second start offers the first day; hearts above the most that recharge, so
+        // that no launch gains hearts by time.
+        "expect-popup DailyRewardPopUp\ntap day1/btnClaim\nexpect-no-popup DailyRewardPopUp\n"
+        "tap tabShopButton\nexpect-object offer0\ntap offer0/btnBuy\nexpect-text heartButton/lbLife 25\n");
     ASSERT_GT(first, 0);
     int status = 0;
     waitpid(first, &status, 0);
@@ -212,7 +256,7 @@ TEST_F(RewardKill, EveryKillLeavesEachRewardAndPurchaseWholeOrNotAtAll) {
     std::mt19937 random(2027);
     const int kills = Kills();
     int daysAhead = 1, launches = 0, whole = 0;
-    std::vector<int> cutAt(5, 0);  // kills by the steps the file held after them
+    std::vector<int> cutAt(6, 0);  // kills by the steps the file held after them
     double longest = 0;            // seconds of the longest launch that ran to its end
     for (int killed = 0; killed < kills;) {
         const Launch launch = Plan(*record, daysAhead, prices);
@@ -223,8 +267,12 @@ TEST_F(RewardKill, EveryKillLeavesEachRewardAndPurchaseWholeOrNotAtAll) {
         // Until a launch has run whole its length is not known: the first ones run to their end.
         const bool kill = longest > 0;
         if (kill) {
-            std::uniform_real_distribution<double> delay(0, longest * 1.1);
-            std::this_thread::sleep_for(std::chrono::duration<double>(delay(random)));
+            // Most of a launch is the videos and the run, and its first saves come early: every other
+            // kill takes the square of its random fraction, which falls near the start more often.
+            std::uniform_real_distribution<double> fraction(0, 1);
+            const double u = fraction(random);
+            const double at = killed % 2 ? u * u : u;
+            std::this_thread::sleep_for(std::chrono::duration<double>(at * longest * 1.1));
             ::kill(child, SIGKILL);
         }
         waitpid(child, &status, 0);
@@ -253,7 +301,7 @@ TEST_F(RewardKill, EveryKillLeavesEachRewardAndPurchaseWholeOrNotAtAll) {
             ASSERT_EQ(step, static_cast<int>(launch.steps.size()) - 1) << Output();
         } else {
             // The purchase step is left out when the diamonds did not reach it: count by what was done.
-            const int done = launch.steps.size() == 4 ? step : (step == 2 ? 3 : step);
+            const int done = launch.steps.size() == 6 || step < 2 ? step : step + 1;
             ++cutAt[static_cast<size_t>(done)];
         }
         // The bought song list, the welcome reward and the rest of the record stay.
@@ -264,12 +312,14 @@ TEST_F(RewardKill, EveryKillLeavesEachRewardAndPurchaseWholeOrNotAtAll) {
     }
     std::printf(
         "%d kills over %d launches (%d whole, the longest %.2f s); the file held after a kill: "
-        "nothing of the launch %d, the claim %d, the claim and the purchase %d, all three %d\n",
-        kills, launches, whole, longest, cutAt[0], cutAt[1], cutAt[2], cutAt[3]);
+        "nothing of the launch %d, up to the claim %d, the purchase %d, the video %d, the continue %d, "
+        "the results %d\n",
+        kills, launches, whole, longest, cutAt[0], cutAt[1], cutAt[2], cutAt[3], cutAt[4], cutAt[5]);
     RecordProperty("kills", kills);
     RecordProperty("launches", launches);
     // Kills fell between the steps, not only before or after them all.
-    EXPECT_GT(cutAt[1] + cutAt[2], 0) << "no kill fell between two rewards of one launch";
+    EXPECT_GT(cutAt[1] + cutAt[2] + cutAt[3] + cutAt[4], 0)
+        << "no kill fell between two rewards of one launch";
 }
 
 }  // namespace
