@@ -257,7 +257,7 @@ TEST_F(RewardKill, EveryKillLeavesEachRewardAndPurchaseWholeOrNotAtAll) {
     const int kills = Kills();
     int daysAhead = 1, launches = 0, whole = 0;
     std::vector<int> cutAt(6, 0);  // kills by the steps the file held after them
-    double longest = 0;            // seconds of the longest launch that ran to its end
+    double typical = 0;            // seconds of a launch that runs to its end (a running mean)
     for (int killed = 0; killed < kills;) {
         const Launch launch = Plan(*record, daysAhead, prices);
         const auto started = std::chrono::steady_clock::now();
@@ -265,14 +265,14 @@ TEST_F(RewardKill, EveryKillLeavesEachRewardAndPurchaseWholeOrNotAtAll) {
         ASSERT_GT(child, 0);
         ++launches;
         // Until a launch has run whole its length is not known: the first ones run to their end.
-        const bool kill = longest > 0;
+        const bool kill = typical > 0;
         if (kill) {
             // Most of a launch is the videos and the run, and its first saves come early: every other
             // kill takes the square of its random fraction, which falls near the start more often.
             std::uniform_real_distribution<double> fraction(0, 1);
             const double u = fraction(random);
             const double at = killed % 2 ? u * u : u;
-            std::this_thread::sleep_for(std::chrono::duration<double>(at * longest * 1.1));
+            std::this_thread::sleep_for(std::chrono::duration<double>(at * typical * 1.1));
             ::kill(child, SIGKILL);
         }
         waitpid(child, &status, 0);
@@ -282,7 +282,9 @@ TEST_F(RewardKill, EveryKillLeavesEachRewardAndPurchaseWholeOrNotAtAll) {
             ASSERT_EQ(WEXITSTATUS(status), 0) << "launch " << launches << " failed:\n"
                                               << launch.script << "\n"
                                               << Output();
-            longest = std::max(longest, seconds);
+            // A mean rather than the longest: one launch slowed by a busy machine must not carry the
+            // kills past the end of all the others.
+            typical = typical > 0 ? 0.8 * typical + 0.2 * seconds : seconds;
             ++whole;
         } else {
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << Output();
@@ -311,10 +313,10 @@ TEST_F(RewardKill, EveryKillLeavesEachRewardAndPurchaseWholeOrNotAtAll) {
         record = after;
     }
     std::printf(
-        "%d kills over %d launches (%d whole, the longest %.2f s); the file held after a kill: "
+        "%d kills over %d launches (%d whole, about %.2f s each); the file held after a kill: "
         "nothing of the launch %d, up to the claim %d, the purchase %d, the video %d, the continue %d, "
         "the results %d\n",
-        kills, launches, whole, longest, cutAt[0], cutAt[1], cutAt[2], cutAt[3], cutAt[4], cutAt[5]);
+        kills, launches, whole, typical, cutAt[0], cutAt[1], cutAt[2], cutAt[3], cutAt[4], cutAt[5]);
     RecordProperty("kills", kills);
     RecordProperty("launches", launches);
     // Kills fell between the steps, not only before or after them all.
