@@ -99,6 +99,20 @@ TEST_F(SurpriseGift, FiveVideosAnHourThenTheAdsOverPopupUntilTheWindowRunsOut) {
     EXPECT_EQ(profile().CurrentDiamond(), 16);
 }
 
+// The reward and the video counted in its window reach the file together, in one save: hearts alone
+// were not saved at all until some later save, and a kill before it lost them.
+TEST_F(SurpriseGift, TheRewardAndTheVideoCountedAreSavedTogetherOnce) {
+    screens.onGameScreen = false;  // the song list
+    entry->SetRewardData("6`H");
+    Watch();
+    auto saved = ReadLocal();
+    ASSERT_TRUE(saved) << "nothing saved";
+    EXPECT_EQ(saved->life, 11);
+    EXPECT_EQ(saved->diamond, 10);
+    EXPECT_EQ(saved->totalSurpriseAdsWatch, 1);
+    EXPECT_EQ(saved->dataVersion, 1) << "saved in " << saved->dataVersion << " writes";
+}
+
 // The clock set back days after a window began: that window would hold the videos away for as long.
 TEST_F(SurpriseGift, AWindowDatedAfterNowStartsAgainRatherThanStayClosedForDays) {
     entry->SetRewardData("1`D");
