@@ -22,7 +22,6 @@ public:
     static Platform::GameObject& BuildRewardConfirmation(Platform::RectTransform& parent);
     static Platform::SceneController* BuildAdsPopup(Platform::SceneBuild& build);
 
-    static void Register(Platform::SceneStack& stack, PopupManager& popups);
 };
 
 }  // namespace Vantu::Keyfall

@@ -195,12 +195,4 @@ GameObject& HomeScenes::BuildCalibrationPopup(RectTransform& parent) {
     return root.gameObject();
 }
 
-void HomeScenes::Register(PopupManager& popups) {
-    popups.allPopUps.push_back({std::string(ToString(PopupName::SongInfoPopUp)), BuildSongInfoPopup});
-    popups.allPopUps.push_back({std::string(ToString(PopupName::SongLockedPopup)), BuildSongLockedPopup});
-    popups.allPopUps.push_back({std::string(ToString(PopupName::SongUnlockedPopup)), BuildSongUnlockedPopup});
-    popups.allPopUps.push_back({std::string(ToString(PopupName::Copyright)), BuildCopyrightPopup});
-    popups.allPopUps.push_back({CALIBRATION_POPUP, BuildCalibrationPopup});
-}
-
 }  // namespace Vantu::Keyfall

@@ -22,7 +22,6 @@ public:
     static Platform::GameObject& BuildCopyrightPopup(Platform::RectTransform& parent);
     static Platform::GameObject& BuildCalibrationPopup(Platform::RectTransform& parent);
 
-    static void Register(PopupManager& popups);
 };
 
 }  // namespace Vantu::Keyfall

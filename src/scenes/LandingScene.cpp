@@ -179,6 +179,12 @@ void ConnectHome(NewHomeSceneController& home) {
             if (auto* info = shown->GetComponentInChildren<SongInformationPopUpController>(true))
                 info->SetUpDetails(song, trivia);
     };
+    nav.showLockedSong = [](const std::string& hint) {
+        ShowPopup(std::string(ToString(PopupName::SongLockedPopup)));
+        auto* shown = PopupManager::Instance() ? PopupManager::Instance()->CurrentPopUp() : nullptr;
+        if (auto* message = shown ? shown->FindInChildren("lbMessage") : nullptr; message && !hint.empty())
+            if (auto* label = message->GetComponent<Platform::Label>()) label->SetText(hint);
+    };
     nav.openLevelRanking = [](const SongDataModel& song) {
         SceneManager::Instance().OpenPopup(Scenes::LevelRanking, song);
     };

@@ -56,7 +56,9 @@ Label& SmallTotal(RectTransform& row, const char* name, const char* icon, float 
     return TextIn(value, Font::LatinBold, 38, P::TEXT_MUTED, "0", 26, TextAlignment::Left);
 }
 
-LeaderboardProfile& BuildRow(RectTransform& holder, int index) {
+}  // namespace
+
+LeaderboardProfile& LeaderboardScene::BuildRow(RectTransform& holder, int index) {
     auto& row = holder.Child(Numbered("row", index))
                     .Anchored(Anchor::TopStretch,
                               {0, -index * (LeaderboardScene::ROW_HEIGHT + LeaderboardScene::ROW_GAP)})
@@ -97,6 +99,7 @@ LeaderboardProfile& BuildRow(RectTransform& holder, int index) {
     return view;
 }
 
+namespace {
 // The countdown and the scrolling list, filling `area`.
 LeaderboardManager& BuildBoard(RectTransform& area) {
     LeaderboardScene::PaintLooks(area.gameObject().world());
@@ -114,7 +117,7 @@ LeaderboardManager& BuildBoard(RectTransform& area) {
     board.rowHeight = LeaderboardScene::ROW_HEIGHT;
     board.rowSpacing = LeaderboardScene::ROW_GAP;
     board.leaderBoardProfile = [](RectTransform& parent, int index) -> LeaderboardProfile& {
-        return BuildRow(parent, index);
+        return LeaderboardScene::BuildRow(parent, index);
     };
     area.gameObject().SetActive(true);
     return board;

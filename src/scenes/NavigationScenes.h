@@ -23,8 +23,6 @@ public:
     // "QuitGamePopUp": whether to leave the game.
     static Platform::GameObject& BuildQuitGamePopUp(Platform::RectTransform& parent);
 
-    static void RegisterScenes(Platform::SceneStack& stack);
-    static void RegisterPopups(PopupManager& popups);
 };
 
 }  // namespace Vantu::Keyfall

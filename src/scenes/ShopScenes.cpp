@@ -270,14 +270,4 @@ SceneController* ShopScenes::BuildShopScreen(SceneBuild& build) {
     return &shop;
 }
 
-void ShopScenes::Register(SceneStack& stack, PopupManager& popups) {
-    stack.Register(std::string(ProjectConstants::GetSceneName(ProjectConstants::Scenes::Shop)),
-                   BuildShopScreen);
-    popups.allPopUps.push_back(
-        {std::string(ToString(PopupName::DailyRewardPopUp)), DailyRewardScene::BuildPopup});
-    popups.allPopUps.push_back(
-        {std::string(ToString(PopupName::LeaderBoardPopup)), LeaderboardScene::BuildPopup});
-    popups.allPopUps.push_back({std::string(ToString(PopupName::RatePopUp)), RatingScene::BuildPopup});
-}
-
 }  // namespace Vantu::Keyfall

@@ -18,7 +18,6 @@ public:
     // Fills the landing's shop and ranking pages (called once by the landing's scene data).
     static void BuildLandingPages(LandingSceneController& landing);
     static Platform::SceneController* BuildShopScreen(Platform::SceneBuild& build);
-    static void Register(Platform::SceneStack& stack, PopupManager& popups);
 };
 
 }  // namespace Vantu::Keyfall

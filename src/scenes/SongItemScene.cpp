@@ -47,7 +47,7 @@ RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color backgro
     auto& card = parent.Child("songItem").Anchored(Anchor::TopStretch).Height(CARD_HEIGHT);
     card.With<Button>(Look{"ui_card", background});
     auto& item = card.gameObject().AddComponent<NewSongItemView>();
-    card.OnClick(&item, &NewSongItemView::OnSongItemClicked);
+    card.OnClick(&item, &NewSongItemView::OnCardClicked);
 
     // The poster: a rounded square; the player's own songs get their title drawn on a tint instead.
     auto& poster = card.Child("poster").Anchored(Anchor::Left, {kInset, 0}).Size(kPoster, kPoster);
@@ -154,6 +154,13 @@ RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color backgro
     info.With<Button>(Look{"ui_circle", P::PANEL_SOFT}).OnClick(&item, &NewSongItemView::ShowInfoPanel);
     Text(info.Child("lbInfo").Anchored(Anchor::Stretch), Font::LatinBold, 34, P::TEXT_MUTED, "i", 20,
          TextAlignment::Center);
+    // Beside it, the song's own ranking.
+    auto& ranking = card.Child("rankingButton").Anchored(Anchor::TopRight, {-8 - 52 - 14, -8}).Size(52, 52);
+    ranking.With<Button>(Look{"ui_circle", P::PANEL_SOFT}).OnClick(&item, &NewSongItemView::ShowLevelRanking);
+    ranking.Child("icon")
+        .Anchored(Anchor::Center)
+        .Size(34, 34)
+        .With<Image>(Look{"trophy", P::GOLD_DEEP, false});
     return card;
 }
 

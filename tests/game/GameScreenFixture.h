@@ -39,6 +39,7 @@
 #include "support/ReadyPlayer.h"
 #include "support/TempDirectory.h"
 #include "support/TileDocumentBuilder.h"
+#include "scenes/ScreenCatalogue.h"
 
 namespace MuvraTest {
 
@@ -89,7 +90,7 @@ protected:
         stack = &world().CreateObject("ScenesManager").AddComponent<Platform::SceneStack>();
         stack->transitionSeconds = 0;
         popups = &Vantu::Keyfall::PopupManager::Create(world());
-        Vantu::Keyfall::MainGameScene::Register(*stack, *popups);
+        Vantu::Keyfall::ScreenCatalogue::Install(stack, popups, {"MainGame", "TutorialPopup"});
         stack->Register(Name(Scenes::NewResultUI), [](Platform::SceneBuild& b) -> Platform::SceneController* {
             return HandedTo::lastResults = &b.root.gameObject().AddComponent<HandedTo>();
         });

@@ -28,6 +28,7 @@
 #include "scenes/LandingScene.h"
 #include "scenes/SettingsScene.h"
 #include "support/ReadyPlayer.h"
+#include "scenes/ScreenCatalogue.h"
 
 namespace {
 
@@ -81,7 +82,8 @@ protected:
         player = std::make_unique<MuvraTest::ReadyPlayer>(3, 0);
         host->world().CreateObject("background").AddComponent<Camera>().cullingMask = 0;
         PopupManager::Create(host->world());
-        HomeScenes::Register(*PopupManager::Instance());
+        Vantu::Keyfall::ScreenCatalogue::Install(nullptr, PopupManager::Instance(),
+                                 {"SongInfoPopUp", "SongLockedPopup", "SongUnlockedPopup", "Copyright", "AudioOffsetCalibration"});
     }
     void TearDown() override {
         TextTable::Shared().Clear();

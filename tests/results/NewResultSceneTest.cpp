@@ -14,6 +14,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scenes/NavigationScenes.h"
 #include "support/CaseName.h"
+#include "scenes/ScreenCatalogue.h"
 
 namespace MuvraTest {
 namespace {
@@ -274,7 +275,7 @@ TEST_F(ResultsTest, TheScreenSaysWhileItIsOpenAndEndsAutomaticPlay) {
 }
 
 TEST_F(ResultsTest, TheBackKeyAsksWhetherToLeaveTheGame) {
-    Vantu::Keyfall::NavigationScenes::RegisterPopups(*popups);
+    Vantu::Keyfall::ScreenCatalogue::Install(nullptr, popups, {"QuitGamePopUp"});
     Player(5, 0);
     Run(100, 1);
     OpenResults();

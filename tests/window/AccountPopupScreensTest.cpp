@@ -26,6 +26,7 @@
 #include "scenes/AccountScenes.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
+#include "scenes/ScreenCatalogue.h"
 
 using namespace Platform;
 using namespace Vantu::Keyfall;
@@ -96,7 +97,7 @@ protected:
         // Under the popups, the song list with its login entry (itself the tile's picture).
         BuildSongList(w);
         auto& popups = PopupManager::Create(w);
-        AccountScenes::RegisterPopups(popups);
+        Vantu::Keyfall::ScreenCatalogue::Install(nullptr, &popups, {"Profile", "DataChooser", "SocialConsent"});
         StaticDataManager::isGuestLogin = popup.guest;
         StaticDataManager::generalObjs.clear();
         StaticDataManager::generalObjs.emplace_back(

@@ -24,6 +24,7 @@
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
 #include "support/TileDocumentBuilder.h"
+#include "scenes/ScreenCatalogue.h"
 
 using namespace Platform;
 using Game = Vantu::Keyfall::MainGameSceneController;
@@ -51,7 +52,8 @@ protected:
         Game::programMusic = [](const std::string&) { return AudioClipPtr(); };
         auto& stack = host.world().CreateObject("ScenesManager").AddComponent<SceneStack>();
         stack.transitionSeconds = 0;
-        Vantu::Keyfall::MainGameScene::Register(stack, Vantu::Keyfall::PopupManager::Create(host.world()));
+        Vantu::Keyfall::ScreenCatalogue::Install(&stack, &Vantu::Keyfall::PopupManager::Create(host.world()),
+                                                 {"MainGame", "TutorialPopup"});
         auto& manager = Vantu::Keyfall::GameManager::Instance();
         manager.SetSessionData(std::make_shared<Vantu::Keyfall::SessionDataModel>());
         manager.SessionData()->currentLevel = std::make_shared<Vantu::Keyfall::LevelDataModel>();

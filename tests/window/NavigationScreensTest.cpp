@@ -26,6 +26,7 @@
 #include "scenes/NavigationScenes.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
+#include "scenes/ScreenCatalogue.h"
 
 using namespace Platform;
 using namespace Vantu::Keyfall;
@@ -89,8 +90,8 @@ protected:
         stack = &w.CreateObject("ScenesManager").AddComponent<SceneStack>();
         stack->transitionSeconds = 0;
         stack->Register("Backdrop", BuildBackdrop);
-        NavigationScenes::RegisterScenes(*stack);
-        NavigationScenes::RegisterPopups(PopupManager::Create(w));
+        Vantu::Keyfall::ScreenCatalogue::Install(stack, &PopupManager::Create(w),
+                                 {"MessageBoxPopup", "MessageInviteFriends", "AdsOverPopUp", "QuitGamePopUp"});
         SceneManager::Instance().Initialize();
         stack->Open("Backdrop");
         host->Step();

@@ -33,6 +33,7 @@
 #include "scenes/ShopScenes.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
+#include "scenes/ScreenCatalogue.h"
 
 using namespace Platform;
 using namespace Vantu::Keyfall;
@@ -110,7 +111,7 @@ protected:
         stack->transitionSeconds = 0;
         stack->Register("Backdrop", BuildBackdrop);
         popups = &PopupManager::Create(w);
-        ShopScenes::Register(*stack, *popups);
+        Vantu::Keyfall::ScreenCatalogue::Install(stack, popups, {"Shop", "DailyRewardPopUp", "LeaderBoardPopup", "RatePopUp"});
         SceneManager::Instance().Initialize();
         stack->Open("Backdrop");
         host->Step();

@@ -77,9 +77,7 @@ void NewSongItemView::RefreshItemView() {
     Show(lockedGroup, !state_.unlocked);
     Show(unlockedGroup, state_.unlocked);
     if (!state_.unlocked) {
-        SetLabel(lblDeficientStar, state_.missingKey.empty()
-                                       ? std::string()
-                                       : Translated(state_.missingKey.c_str(), state_.missingAmount));
+        SetLabel(lblDeficientStar, UnlockHint());
         SetLabel(priceRuby, state_.priceLabel);
         if (disc) disc->sprite = state_.priceIsCrowns ? CROWN_ACTIVE : "diamond";
         if (lockedSongManager) {
@@ -216,6 +214,23 @@ void NewSongItemView::LoadPoster() {
 
 void NewSongItemView::OnSongItemClicked() {
     if (hasModel_) OnSongSelected1.Dispatch(model_);
+}
+
+void NewSongItemView::OnCardClicked() {
+    if (!hasModel_) return;
+    // The state the card shows: the player sees a lock, the touch answers the lock.
+    if (SongUnlockRules::CheckCurrentStarToUnlockSong(model_, Switches()).unlocked)
+        OnSongSelected1.Dispatch(model_);
+    else
+        OnShowLocked.Dispatch(*this);
+}
+
+std::string NewSongItemView::UnlockHint() const {
+    if (state_.unlocked) return {};
+    if (!state_.missingKey.empty()) return Translated(state_.missingKey.c_str(), state_.missingAmount);
+    // Songs sold only for crowns or diamonds: the price button alone does not say it is a price.
+    return state_.priceIsCrowns ? Translated(UNLOCK_WITH_CROWNS_KEY, crownsUnlock)
+                                : Translated(UNLOCK_WITH_DIAMONDS_KEY, model_.pricePrimary);
 }
 
 void NewSongItemView::OnSongBuyItemClicked() {

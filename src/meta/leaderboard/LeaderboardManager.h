@@ -43,6 +43,11 @@ public:
     std::function<void()> onClose;
 
     void UploadStatistics();
+    // The player's name on the rankings: the social name when logged in, else the guest name the
+    // profile shows.
+    static void PublishDisplayName();
+    // A row's name: the published one, or (a player who published none) the start of the id.
+    static std::string ShownName(const std::string& playerId, const std::string& displayName);
     void FetchLeaderboard();
     void Close();
     const std::vector<LeaderboardProfile*>& rows() const { return rows_; }
