@@ -21,7 +21,6 @@ public:
     static Platform::GameObject& BuildAdsOverPopup(Platform::RectTransform& parent);
     static Platform::GameObject& BuildRewardConfirmation(Platform::RectTransform& parent);
     static Platform::SceneController* BuildAdsPopup(Platform::SceneBuild& build);
-
 };
 
 }  // namespace Vantu::Keyfall

@@ -21,7 +21,6 @@ public:
     static Platform::GameObject& BuildSongUnlockedPopup(Platform::RectTransform& parent);
     static Platform::GameObject& BuildCopyrightPopup(Platform::RectTransform& parent);
     static Platform::GameObject& BuildCalibrationPopup(Platform::RectTransform& parent);
-
 };
 
 }  // namespace Vantu::Keyfall

@@ -39,12 +39,14 @@ float PanelHeight() {
 ChooseLanguageItemView& BuildItem(RectTransform& list, const char* language) {
     std::string name = "item";
     name += language;
-    auto& row = list.Child(name).Size(PopupFrame::PANEL_WIDTH - 2 * PopupFrame::MARGIN, LanguagePopupScene::ROW_HEIGHT);
+    auto& row = list.Child(name).Size(PopupFrame::PANEL_WIDTH - 2 * PopupFrame::MARGIN,
+                                      LanguagePopupScene::ROW_HEIGHT);
     auto& item = row.gameObject().AddComponent<ChooseLanguageItemView>();
     item.language = language;
     row.With<Button>(Look{"ui_card", P::PANEL_SOFT, true}).Bind(item.btnChoose);
     auto& text = row.Child("lbLanguage").Anchored(Anchor::Stretch).Margins(50, 0, 130, 0);
-    item.lbLanguage = &FittedLabel(text, Font::LatinBold, 50, P::TEXT_DARK, language, 34, TextAlignment::Left);
+    item.lbLanguage =
+        &FittedLabel(text, Font::LatinBold, 50, P::TEXT_DARK, language, 34, TextAlignment::Left);
     item.lbLanguage->raycastTarget = false;
     // An empty ring on every other language, a filled tick on the current one.
     auto& ring = row.Child("chooseLanuage").Anchored(Anchor::Right, {-50, 0}).Size(kMark, kMark);
@@ -66,7 +68,8 @@ SceneController* LanguagePopupScene::Build(SceneBuild& build) {
     auto& list = panel.Child("listLanguage")
                      .Anchored(Anchor::TopStretch, {0, -(PopupFrame::MARGIN + PopupFrame::TITLE_HEIGHT + 40)})
                      .Margins(PopupFrame::MARGIN, 0, PopupFrame::MARGIN, 0)
-                     .Height(height - 2 * PopupFrame::MARGIN - PopupFrame::TITLE_HEIGHT - 88 - PopupFrame::BUTTON_HEIGHT);
+                     .Height(height - 2 * PopupFrame::MARGIN - PopupFrame::TITLE_HEIGHT - 88 -
+                             PopupFrame::BUTTON_HEIGHT);
     list.With<LayoutGroup>(LayoutGroup::Axis::Vertical, ROW_GAP);
     for (const char* language : NewGameInitializer::SUPPORTED_LANGUAGES)
         popup.listLanguage.push_back(&BuildItem(list, language));

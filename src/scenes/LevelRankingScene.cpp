@@ -48,7 +48,8 @@ SceneController* LevelRankingScene::Build(SceneBuild& build) {
     };
     auto& empty = viewport.Child("emptyNotice").Anchored(Anchor::Center).Size(720, 260);
     auto& emptyText = empty.Child("lbEmpty").Anchored(Anchor::Stretch);
-    FittedLabel(emptyText, Font::Latin, 46, P::TEXT_MUTED, SceneTexts::Get("lb_level_ranking_empty"), 30).wrap = true;
+    FittedLabel(emptyText, Font::Latin, 46, P::TEXT_MUTED, SceneTexts::Get("lb_level_ranking_empty"), 30)
+        .wrap = true;
     ranking.emptyNotice = &empty.gameObject();
 
     auto& row = PopupFrame::ButtonRow(panel);

@@ -22,7 +22,6 @@ public:
     static Platform::SceneController* BuildGeneralPopUp(Platform::SceneBuild& build);
     // "QuitGamePopUp": whether to leave the game.
     static Platform::GameObject& BuildQuitGamePopUp(Platform::RectTransform& parent);
-
 };
 
 }  // namespace Vantu::Keyfall

@@ -3,14 +3,15 @@
 #include <string>
 
 #include "content/audio/UiMusicControll.h"
+#include "core/startup/NewGameInitializer.h"
 #include "meta/account/SocialConsentController.h"
+#include "meta/game/MainGameSceneController.h"
 #include "meta/landing/LandingSceneController.h"
 #include "meta/landing/NewSplashScreenController.h"
 #include "meta/navigation/PopupManager.h"
 #include "meta/navigation/ProjectConstants.h"
 #include "meta/navigation/SceneManager.h"
 #include "meta/results/NewResultSceneController.h"
-#include "core/startup/NewGameInitializer.h"
 #include "platform/Log.h"
 #include "platform/scenes/SceneStack.h"
 #include "scenes/AccountScenes.h"
@@ -24,7 +25,6 @@
 #include "scenes/LanguagePopupScene.h"
 #include "scenes/LeaderboardScene.h"
 #include "scenes/LevelRankingScene.h"
-#include "meta/game/MainGameSceneController.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/NavigationScenes.h"
 #include "scenes/NoInternetPopup.h"
@@ -153,8 +153,8 @@ void ScreenCatalogue::Install(SceneStack& stack, PopupManager& popups, const Scr
     for (const auto& e : kEntries) Install(&stack, &popups, e, context);
 }
 
-void ScreenCatalogue::Install(SceneStack* stack, PopupManager* popups, std::initializer_list<std::string_view> names,
-                              const ScreenContext& context) {
+void ScreenCatalogue::Install(SceneStack* stack, PopupManager* popups,
+                              std::initializer_list<std::string_view> names, const ScreenContext& context) {
     for (std::string_view name : names) {
         if (const auto* e = Find(name))
             Install(stack, popups, *e, context);

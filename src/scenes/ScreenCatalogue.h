@@ -48,8 +48,8 @@ using TemplateBuilder = Platform::GameObject& (*)(Platform::RectTransform& paren
 struct ScreenEntry {
     std::string_view name;
     ScreenKind kind;
-    ScreenBuilder screen = nullptr;      // Screen and Popup
-    TemplateBuilder popup = nullptr;     // Template
+    ScreenBuilder screen = nullptr;   // Screen and Popup
+    TemplateBuilder popup = nullptr;  // Template
     Platform::SceneMusic::Mode music = Platform::SceneMusic::Mode::Keep;
     const char* track = "";  // the menu music a Play scene asks for
 };
@@ -61,8 +61,8 @@ public:
     static const ScreenEntry* Find(std::string_view name);
     // Registers every row (or only the named ones: a name with no row is logged as an error).
     static void Install(Platform::SceneStack& stack, PopupManager& popups, const ScreenContext& context = {});
-    static void Install(Platform::SceneStack* stack, PopupManager* popups, std::initializer_list<std::string_view> names,
-                        const ScreenContext& context = {});
+    static void Install(Platform::SceneStack* stack, PopupManager* popups,
+                        std::initializer_list<std::string_view> names, const ScreenContext& context = {});
     static void Install(Platform::SceneStack* stack, PopupManager* popups, const ScreenEntry& entry,
                         const ScreenContext& context);
 };

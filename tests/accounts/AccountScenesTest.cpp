@@ -81,7 +81,8 @@ class AccountScenesTest : public ProfileTest {
 protected:
     AccountScenesTest() {
         popups = &PopupManager::Create(world());
-        Vantu::Keyfall::ScreenCatalogue::Install(nullptr, popups, {"Profile", "DataChooser", "SocialConsent"});
+        Vantu::Keyfall::ScreenCatalogue::Install(nullptr, popups,
+                                                 {"Profile", "DataChooser", "SocialConsent"});
     }
     // The two copies a clash leaves for the chooser.
     void PutCopies() {

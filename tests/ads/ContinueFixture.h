@@ -68,7 +68,8 @@ protected:
         stack->Register(Name(Scenes::MainGame), nullptr);
         popups = &Vantu::Keyfall::PopupManager::Create(world());
         Vantu::Keyfall::ScreenCatalogue::Install(
-            stack, popups, {"AdsPopup", "NoAdsPopup", "AdsOverPopup", "AdRewardConfirmationPopup", "ContinuePopup"});
+            stack, popups,
+            {"AdsPopup", "NoAdsPopup", "AdsOverPopup", "AdRewardConfirmationPopup", "ContinuePopup"});
         popups->allPopUps.push_back({"noInternetPopup", Vantu::Keyfall::NoInternetPopup::Build});
         Vantu::Keyfall::SceneManager::Instance().Initialize();
         Vantu::Keyfall::SceneManager::Instance().OpenScene(Scenes::MainGame, {}, false);

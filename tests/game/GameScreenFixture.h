@@ -35,11 +35,11 @@
 #include "platform/ui/UICanvas.h"
 #include "scenes/GameScriptHost.h"
 #include "scenes/MainGameScene.h"
+#include "scenes/ScreenCatalogue.h"
 #include "support/HeadlessFixture.h"
 #include "support/ReadyPlayer.h"
 #include "support/TempDirectory.h"
 #include "support/TileDocumentBuilder.h"
-#include "scenes/ScreenCatalogue.h"
 
 namespace MuvraTest {
 

@@ -26,9 +26,9 @@
 #include "scenes/HomeScene.h"
 #include "scenes/HomeScenes.h"
 #include "scenes/LandingScene.h"
+#include "scenes/ScreenCatalogue.h"
 #include "scenes/SettingsScene.h"
 #include "support/ReadyPlayer.h"
-#include "scenes/ScreenCatalogue.h"
 
 namespace {
 
@@ -82,8 +82,9 @@ protected:
         player = std::make_unique<MuvraTest::ReadyPlayer>(3, 0);
         host->world().CreateObject("background").AddComponent<Camera>().cullingMask = 0;
         PopupManager::Create(host->world());
-        Vantu::Keyfall::ScreenCatalogue::Install(nullptr, PopupManager::Instance(),
-                                 {"SongInfoPopUp", "SongLockedPopup", "SongUnlockedPopup", "Copyright", "AudioOffsetCalibration"});
+        Vantu::Keyfall::ScreenCatalogue::Install(
+            nullptr, PopupManager::Instance(),
+            {"SongInfoPopUp", "SongLockedPopup", "SongUnlockedPopup", "Copyright", "AudioOffsetCalibration"});
     }
     void TearDown() override {
         TextTable::Shared().Clear();

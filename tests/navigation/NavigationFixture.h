@@ -34,8 +34,8 @@ protected:
                          Scenes::SettingUI, Scenes::NewSplashScreen, Scenes::ChooseLanguagePopUp})
             stack->Register(std::string(Vantu::Keyfall::ProjectConstants::GetSceneName(s)), nullptr);
         popups = &Vantu::Keyfall::PopupManager::Create(world());
-        Vantu::Keyfall::ScreenCatalogue::Install(stack, popups,
-                                                 {"MessageBoxPopup", "MessageInviteFriends", "AdsOverPopUp", "QuitGamePopUp"});
+        Vantu::Keyfall::ScreenCatalogue::Install(
+            stack, popups, {"MessageBoxPopup", "MessageInviteFriends", "AdsOverPopUp", "QuitGamePopUp"});
         scenes = &Vantu::Keyfall::SceneManager::Instance();
         scenes->Initialize();
         host.Step();

@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "events/MessageBus.h"
+#include "meta/navigation/NavigationTables.h"
 #include "meta/navigation/PopupManager.h"
+#include "meta/navigation/PopupName.h"
 #include "meta/navigation/SceneManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scenes/SceneStack.h"
+#include "scenes/ScreenCatalogue.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
-#include "meta/navigation/NavigationTables.h"
-#include "meta/navigation/PopupName.h"
-#include "platform/core/GameObject.h"
-#include "scenes/ScreenCatalogue.h"
 
 using namespace Vantu::Keyfall;
 

@@ -13,8 +13,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/NavigationScenes.h"
-#include "support/CaseName.h"
 #include "scenes/ScreenCatalogue.h"
+#include "support/CaseName.h"
 
 namespace MuvraTest {
 namespace {

@@ -24,9 +24,9 @@
 #include "platform/ui/TextTable.h"
 #include "platform/ui/UICanvas.h"
 #include "scenes/AccountScenes.h"
+#include "scenes/ScreenCatalogue.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
-#include "scenes/ScreenCatalogue.h"
 
 using namespace Platform;
 using namespace Vantu::Keyfall;
@@ -97,7 +97,8 @@ protected:
         // Under the popups, the song list with its login entry (itself the tile's picture).
         BuildSongList(w);
         auto& popups = PopupManager::Create(w);
-        Vantu::Keyfall::ScreenCatalogue::Install(nullptr, &popups, {"Profile", "DataChooser", "SocialConsent"});
+        Vantu::Keyfall::ScreenCatalogue::Install(nullptr, &popups,
+                                                 {"Profile", "DataChooser", "SocialConsent"});
         StaticDataManager::isGuestLogin = popup.guest;
         StaticDataManager::generalObjs.clear();
         StaticDataManager::generalObjs.emplace_back(

@@ -21,10 +21,10 @@
 #include "platform/scenes/SceneStack.h"
 #include "platform/ui/Label.h"
 #include "scenes/MainGameScene.h"
+#include "scenes/ScreenCatalogue.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
 #include "support/TileDocumentBuilder.h"
-#include "scenes/ScreenCatalogue.h"
 
 using namespace Platform;
 using Game = Vantu::Keyfall::MainGameSceneController;

@@ -24,9 +24,9 @@
 #include "platform/ui/TextTable.h"
 #include "platform/ui/UICanvas.h"
 #include "scenes/NavigationScenes.h"
+#include "scenes/ScreenCatalogue.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
-#include "scenes/ScreenCatalogue.h"
 
 using namespace Platform;
 using namespace Vantu::Keyfall;
@@ -90,8 +90,9 @@ protected:
         stack = &w.CreateObject("ScenesManager").AddComponent<SceneStack>();
         stack->transitionSeconds = 0;
         stack->Register("Backdrop", BuildBackdrop);
-        Vantu::Keyfall::ScreenCatalogue::Install(stack, &PopupManager::Create(w),
-                                 {"MessageBoxPopup", "MessageInviteFriends", "AdsOverPopUp", "QuitGamePopUp"});
+        Vantu::Keyfall::ScreenCatalogue::Install(
+            stack, &PopupManager::Create(w),
+            {"MessageBoxPopup", "MessageInviteFriends", "AdsOverPopUp", "QuitGamePopUp"});
         SceneManager::Instance().Initialize();
         stack->Open("Backdrop");
         host->Step();

@@ -30,7 +30,8 @@ void ProfilePopupController::OnEnable() {
 
 std::string ProfilePopupController::GuestName() {
     std::string device = DeviceIdentifier::Fetch();
-    return "Guest_" + (device.size() > GUEST_ID_LENGTH ? device.substr(device.size() - GUEST_ID_LENGTH) : device);
+    return "Guest_" +
+           (device.size() > GUEST_ID_LENGTH ? device.substr(device.size() - GUEST_ID_LENGTH) : device);
 }
 
 void ProfilePopupController::RestartDetails() {

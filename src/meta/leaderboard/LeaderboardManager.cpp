@@ -29,7 +29,6 @@ void LogFailure(const std::string& message, const std::string& report) {
     Platform::Log::Warning(std::string(LeaderboardManager::FAILED_LOG) + " " + message + " " + report);
 }
 
-
 std::string Statistic(const Boards::LeaderboardRow& row, LeaderboardStatisticsName name) {
     auto it = row.statistics.find(Name(name));
     return std::to_string(it == row.statistics.end() ? 0 : it->second);
@@ -44,7 +43,8 @@ std::string LeaderboardManager::ShownName(const std::string& playerId, const std
 
 void LeaderboardManager::PublishDisplayName() {
     auto& profile = ProfileHelper::Instance();
-    const std::string name = profile.fbProfile.name.empty() ? ProfilePopupController::GuestName() : profile.fbProfile.name;
+    const std::string name =
+        profile.fbProfile.name.empty() ? ProfilePopupController::GuestName() : profile.fbProfile.name;
     PlayfabLeaderboardService::Instance().UpdateDisplayName(name, {}, {}, LogFailure);
 }
 

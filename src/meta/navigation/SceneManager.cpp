@@ -131,7 +131,9 @@ void SceneManager::OpenExitConfirmation() {
         // The back key reaches the screen under every template popup, the quit confirmation too: a
         // second press answers the open confirmation (it closes) instead of stacking another.
         const auto& open = popups->popUpStack;
-        const auto isQuit = [](const Platform::GameObject* p) { return p && p->name() == ToString(PopupName::QuitGamePopUp); };
+        const auto isQuit = [](const Platform::GameObject* p) {
+            return p && p->name() == ToString(PopupName::QuitGamePopUp);
+        };
         if (!open.empty() && isQuit(open.back()))
             popups->ClosePopup();
         else if (std::none_of(open.begin(), open.end(), isQuit))

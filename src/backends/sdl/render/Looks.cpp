@@ -94,7 +94,8 @@ void Crown(Canvas& c, bool earned) {
     }
     // The crowns' silver-violet (the stars are gold): the same crown wherever one is shown.
     c.Glow(crown, 6 * u, P::CROWN.WithAlpha(0.5f));
-    c.Fill(crown, Canvas::Vertical(cy - s * 0.4f, Mix(P::CROWN, P::WHITE, 0.35f), cy + s * 0.3f, P::CROWN_DEEP));
+    c.Fill(crown,
+           Canvas::Vertical(cy - s * 0.4f, Mix(P::CROWN, P::WHITE, 0.35f), cy + s * 0.3f, P::CROWN_DEEP));
     c.Fill(Canvas::RoundRect(cx - s * 0.48f, cy + s * 0.22f, s * 0.96f, s * 0.12f, 3 * u), P::CROWN_DEEP);
     for (float dx : {-0.52f, 0.0f, 0.52f})
         c.Fill(Canvas::Circle(cx + dx * s, cy - (dx == 0 ? 0.42f : 0.30f) * s, s * 0.06f), P::WHITE);
@@ -122,9 +123,10 @@ void Trophy(Canvas& c) {
     auto cup = Canvas::Union(Canvas::RoundRect(w * 0.26f, h * 0.14f, w * 0.48f, h * 0.16f, w * 0.02f),
                              Canvas::Circle(w * 0.5f, h * 0.30f, w * 0.24f));
     cup = Canvas::Subtract(cup, Canvas::RoundRect(0, h * 0.54f, w, h, 0));
-    auto handles = Canvas::Subtract(
-        Canvas::Union(Canvas::Circle(w * 0.26f, h * 0.30f, w * 0.12f), Canvas::Circle(w * 0.74f, h * 0.30f, w * 0.12f)),
-        Canvas::Union(Canvas::Circle(w * 0.26f, h * 0.30f, w * 0.065f), Canvas::Circle(w * 0.74f, h * 0.30f, w * 0.065f)));
+    auto handles = Canvas::Subtract(Canvas::Union(Canvas::Circle(w * 0.26f, h * 0.30f, w * 0.12f),
+                                                  Canvas::Circle(w * 0.74f, h * 0.30f, w * 0.12f)),
+                                    Canvas::Union(Canvas::Circle(w * 0.26f, h * 0.30f, w * 0.065f),
+                                                  Canvas::Circle(w * 0.74f, h * 0.30f, w * 0.065f)));
     auto gold = Canvas::Vertical(h * 0.1f, Mix(P::GOLD, P::WHITE, 0.3f), h * 0.9f, P::GOLD_DEEP);
     c.Fill(handles, P::GOLD_DEEP);
     c.Fill(cup, gold);
@@ -261,7 +263,10 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
           }}},
         // The icons are painted at the largest size a screen shows them (a popup's badge, about 190
         // units), so that none is ever magnified.
-        {"diamond", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { Gem(c, kIcon / 2.0f, kIcon * 0.52f, kIcon * 0.82f, kIcon * 0.70f); }, 1}},
+        {"diamond",
+         {kIcon, kIcon, 0,
+          [](Canvas& c, FontBook&) { Gem(c, kIcon / 2.0f, kIcon * 0.52f, kIcon * 0.82f, kIcon * 0.70f); },
+          1}},
         {"gift", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { GiftBox(c); }, 1}},
         {"heart", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { Heart(c); }, 1}},
         {"trophy", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { Trophy(c); }, 1}},
