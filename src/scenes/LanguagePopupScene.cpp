@@ -48,13 +48,16 @@ ChooseLanguageItemView& BuildItem(RectTransform& list, const char* language) {
     item.lbLanguage =
         &FittedLabel(text, Font::LatinBold, 50, P::TEXT_DARK, language, 34, TextAlignment::Left);
     item.lbLanguage->raycastTarget = false;
-    // An empty ring on every other language, a filled tick on the current one.
+    // An empty ring on every other language, a filled one on the current one.
     auto& ring = row.Child("chooseLanuage").Anchored(Anchor::Right, {-50, 0}).Size(kMark, kMark);
     ring.With<Image>(Look{"ui_ring", P::TEXT_MUTED, false});
     item.chooseLanuage = &ring.gameObject();
     auto& tick = row.Child("selected").Anchored(Anchor::Right, {-50, 0}).Size(kMark, kMark);
     tick.With<Image>(Look{"ui_circle", P::START_BOTTOM, false}).Bind(item.selected);
-    FittedLabel(tick.Child("lbTick").Anchored(Anchor::Stretch), Font::LatinBold, 40, P::WHITE, "\u2713", 30);
+    tick.Child("dot")
+        .Anchored(Anchor::Center)
+        .Size(kMark * 0.4f, kMark * 0.4f)
+        .With<Image>(Look{"ui_circle", P::WHITE, false});
     return item;
 }
 }  // namespace

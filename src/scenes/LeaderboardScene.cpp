@@ -90,7 +90,7 @@ LeaderboardProfile& LeaderboardScene::BuildRow(RectTransform& holder, int index)
     view.pictureDownloader = &row.gameObject().AddComponent<ProfilePictureDownloader>();
 
     auto& name = row.Child("profileName").Anchored(Anchor::Stretch).Margins(276, 18, 300, 76);
-    view.profileName = &TextIn(name, Font::LatinBold, 46, P::TEXT_DARK, "", 38, TextAlignment::Left);
+    view.profileName = &TextIn(name, Font::LatinBold, 46, P::TEXT_DARK, "", 30, TextAlignment::Left);
     view.starScore = &SmallTotal(row, "starScore", "star_full", 276);
     view.crownScore = &SmallTotal(row, "crownScore", "crown_full", 456);
     auto& total = row.Child("totalScore").Anchored(Anchor::Right, {-32, 0}).Size(260, 80);

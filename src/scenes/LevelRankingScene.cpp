@@ -21,6 +21,7 @@ namespace P = Platform::Palette;
 namespace {
 constexpr float kSongLine = 64;
 constexpr float kBadge = 150;
+constexpr float kEmptyHeight = 260;
 }  // namespace
 
 SceneController* LevelRankingScene::Build(SceneBuild& build) {
@@ -46,11 +47,18 @@ SceneController* LevelRankingScene::Build(SceneBuild& build) {
     ranking.makeRow = [](RectTransform& parent, int index) -> LeaderboardProfile& {
         return LeaderboardScene::BuildRow(parent, index);
     };
-    auto& empty = viewport.Child("emptyNotice").Anchored(Anchor::Center).Size(720, 260);
+    auto& empty = viewport.Child("emptyNotice").Anchored(Anchor::Center).Size(720, kEmptyHeight);
     auto& emptyText = empty.Child("lbEmpty").Anchored(Anchor::Stretch);
     FittedLabel(emptyText, Font::Latin, 46, P::TEXT_MUTED, SceneTexts::Get("lb_level_ranking_empty"), 30)
         .wrap = true;
     ranking.emptyNotice = &empty.gameObject();
+
+    if (auto* shadow = build.root.gameObject().FindChild("panelShadow"))
+        ranking.panelShadow = shadow->GetComponent<RectTransform>();
+    ranking.panel = &panel;
+    ranking.chromeHeight = listTop + listBottom;
+    ranking.listMinHeight = kEmptyHeight;
+    ranking.listMaxHeight = PANEL_HEIGHT - ranking.chromeHeight;
 
     auto& row = PopupFrame::ButtonRow(panel);
     row.Margins(PopupFrame::MARGIN + 140, 0, PopupFrame::MARGIN + 140, 0);

@@ -12,6 +12,7 @@
 #include "meta/navigation/ProjectConstants.h"
 #include "meta/navigation/SceneManager.h"
 #include "meta/results/NewResultSceneController.h"
+#include "meta/settings/NewSettingSceneController.h"
 #include "platform/Log.h"
 #include "platform/scenes/SceneStack.h"
 #include "scenes/AccountScenes.h"
@@ -68,7 +69,16 @@ SceneController* BuildSplash(SceneBuild& build, const ScreenContext& context) {
 
 SceneController* BuildLanding(SceneBuild& build, const ScreenContext& context) {
     auto* landing = LandingScene::Build(build);
-    if (context.music) context.music->LandindSceneController = landing;
+    if (UiMusicControll* music = context.music) {
+        music->LandindSceneController = landing;
+        // The settings page's music row is the music keeper's own button.
+        for (auto* page : landing->mainMenuTabs)
+            if (auto* settings = page ? page->GetComponent<NewSettingSceneController>() : nullptr) {
+                settings->navigation.switchMusic = [music] { music->OnMusicButtonPressed(); };
+                settings->navigation.isMusicOn = [music] { return music->isMusicOn; };
+                settings->ShowMusic();
+            }
+    }
     landing->openExitConfirmation = [] { SceneManager::Instance().OpenExitConfirmation(); };
     PopupManager* popups = context.popups;
     landing->openLeaderboardPopup = [popups] {

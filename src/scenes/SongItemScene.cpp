@@ -160,7 +160,7 @@ RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color backgro
     ranking.Child("icon")
         .Anchored(Anchor::Center)
         .Size(34, 34)
-        .With<Image>(Look{"trophy", P::GOLD_DEEP, false});
+        .With<Image>(Look{"trophy", Color::white(), false});
     return card;
 }
 

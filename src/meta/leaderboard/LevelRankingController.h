@@ -26,6 +26,9 @@ class LevelRankingController : public Platform::SceneController {
 public:
     static constexpr int32_t MAX_ROWS = 30;
     static constexpr const char* STATISTIC_PREFIX = "LevelHighScore_";
+    // The song's best stars and crowns, beside its best score, for the rows' two small totals.
+    static constexpr const char* STARS_PREFIX = "LevelStars_";
+    static constexpr const char* CROWNS_PREFIX = "LevelCrowns_";
 
     Platform::Label* lbSongName = nullptr;
     Platform::GameObject* emptyNotice = nullptr;  // shown while no row is
@@ -33,6 +36,13 @@ public:
     std::function<LeaderboardProfile&(Platform::RectTransform& holder, int index)> makeRow;
     float rowHeight = 0;
     float rowSpacing = 0;
+    // The panel grows with its rows, from `listMinHeight` to `listMaxHeight` of list; `chromeHeight` is
+    // everything of the panel but the list.
+    Platform::RectTransform* panel = nullptr;
+    Platform::RectTransform* panelShadow = nullptr;  // follows the panel, as much taller as it starts
+    float chromeHeight = 0;
+    float listMinHeight = 0;
+    float listMaxHeight = 0;
 
     static std::string StatisticOf(const std::string& storeID) { return STATISTIC_PREFIX + storeID; }
 
@@ -43,6 +53,7 @@ public:
 
 private:
     void Fetch();
+    void FitPanel();
     SongDataModel song_;
     std::vector<LeaderboardProfile*> rows_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
