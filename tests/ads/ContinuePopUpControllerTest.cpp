@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ContinueFixture.h"
+#include "meta/shop/ShopSceneController.h"
 #include "backends/headless/HeadlessAudio.h"
 #include "backends/sdl/audio/SndfileClipLoader.h"
 #include "content/audio/AudioManager.h"
@@ -233,6 +234,29 @@ TEST_F(ContinueTest, TooFewDiamondsOpenTheShopAndTheOfferStaysUntilThePlayerCanP
     EXPECT_EQ(screen.continues, std::vector<bool>{false});
     EXPECT_EQ(stack->popupCount(), 0u) << "the shop of the first attempt is closed";
     EXPECT_FALSE(Shown("ContinuePopup"));
+}
+
+TEST_F(ContinueTest, TheShopForMissingDiamondsOpensInFrontOnItsDiamondsPageAndLeadsBackToTheOffer) {
+    Player(1, 0);
+    ShowOffer(120, 1, 3);
+    Vantu::Keyfall::ShopSceneController::shopScene = Scenes::LivesPopup;
+    ASSERT_TRUE(Tap("_disc"));
+    host.Step(3);
+    ASSERT_EQ(stack->popupCount(), 1u);
+    EXPECT_EQ(Vantu::Keyfall::ShopSceneController::shopScene, Scenes::IAP) << "the diamonds page";
+    // The shop is in front: a touch where the offer's button lies reaches the shop, not the offer.
+    Tap("_disc");
+    host.Step(3);
+    EXPECT_EQ(stack->popupCount(), 1u) << "the touch went through the shop to the offer";
+    // Diamonds bought, the shop closed: the offer is in front again and the continue is paid.
+    profile().SetCurrentDiamond(5);
+    stack->Close(true);
+    host.Step(3);
+    ASSERT_TRUE(Shown("ContinuePopup"));
+    ASSERT_TRUE(Tap("_disc"));
+    host.Step(3);
+    EXPECT_EQ(profile().CurrentDiamond(), 3);
+    EXPECT_EQ(screen.continues, std::vector<bool>{false});
 }
 
 TEST_F(ContinueTest, BoardTouchesAreBlockedForAsLongAsTheOfferIsOpen) {
