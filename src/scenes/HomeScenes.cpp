@@ -116,7 +116,7 @@ GameObject& HomeScenes::BuildCopyrightPopup(RectTransform& parent) {
     auto& root = PopupRoot(parent, std::string(ToString(PopupName::Copyright)));
     PopupPanel p = PopupFrame::Panel(root, kHeight);
     RectTransform& panel = *p.panel;
-    PopupFrame::Badge(panel, "ui_ring", P::BLUE);
+    PopupFrame::Badge(panel, "notice", P::BLUE);
     PopupFrame::Title(panel, SceneTexts::Get(Keys::PU_COPYRIGHT_TITLE), true);
     PopupFrame::MessageUnderBadgedTitle(panel, SceneTexts::Get(Keys::PU_COPYRIGHT_MESSAGE), kHeight);
     auto& row = PopupFrame::ButtonRow(panel);

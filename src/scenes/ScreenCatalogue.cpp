@@ -128,6 +128,7 @@ const ScreenEntry kEntries[] = {
     {"TutorialPopup", ScreenKind::Template, nullptr, MainGameScene::BuildTutorialPopup},
     {"noInternetPopup", ScreenKind::Template, nullptr, NoInternetPopup::Build},
     {"ForceUpdate", ScreenKind::Template, nullptr, ForceUpdatePopup::Build},
+    {ShopScenes::PURCHASE_THANKS_POPUP, ScreenKind::Template, nullptr, ShopScenes::BuildPurchaseThanks},
     // Add a screen or a popup above this line: its name, its kind and its builder.
 };
 // clang-format on

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/localization/LocalizationManager.h"
+#include "core/localization/LocalizedText.h"
 #include "meta/ads/IronSourceMediationHelper.h"
 #include "meta/landing/LandingSceneController.h"
 #include "meta/navigation/PopupManager.h"
@@ -21,9 +23,11 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
+#include "platform/ui/UICanvas.h"
 #include "scenes/DailyRewardScene.h"
 #include "scenes/FittedLabel.h"
 #include "scenes/LeaderboardScene.h"
+#include "scenes/PopupFrame.h"
 #include "scenes/RatingScene.h"
 #include "scenes/SceneTexts.h"
 
@@ -166,9 +170,16 @@ void BuildDiamondsPage(RectTransform& page, ShopPage& shop, bool screen) {
         TextIn(amount, Font::LatinBold, 66, P::TEXT_DARK, std::to_string(pack.diamonds), 36,
                TextAlignment::Left);
         const DiamondPack bought = pack;
-        PriceButton(card, "btnBuyPack", nullptr, P::START_BOTTOM, nullptr, pack.price).OnClick([bought] {
-            DiamondStore::Buy(bought);
-        });
+        World* world = &card.gameObject().world();
+        PriceButton(card, "btnBuyPack", nullptr, P::START_BOTTOM, nullptr, pack.price)
+            .OnClick([bought, world] {
+                DiamondStore::Buy(
+                    bought,
+                    [bought](bool paid) {
+                        if (paid) ShopScenes::ShowPurchaseThanks(bought.diamonds);
+                    },
+                    world);
+            });
     }
 }
 
@@ -208,6 +219,36 @@ void BuildScreenTabs(RectTransform& content, ShopSceneController& shop) {
     }
 }
 }  // namespace
+
+GameObject& ShopScenes::BuildPurchaseThanks(RectTransform& parent) {
+    constexpr float kHeight = 680;
+    auto& root = parent.Child(PURCHASE_THANKS_POPUP).Anchored(Anchor::Stretch).With<UICanvas>();
+    PopupFrame::Dim(root);
+    RectTransform& panel = *PopupFrame::Panel(root, kHeight).panel;
+    PopupFrame::Badge(panel, "diamond", P::GEM_DEEP);
+    PopupFrame::Title(panel, SceneTexts::Get("pu_purchase_thanks_title"), true);
+    PopupFrame::MessageUnderBadgedTitle(panel, "", kHeight);
+    auto& row = PopupFrame::ButtonRow(panel);
+    row.Margins(PopupFrame::MARGIN + 140, 0, PopupFrame::MARGIN + 140, 0);
+    PopupFrame::AddButton(row, "okButton", SceneTexts::Get("btn_ok"), true).OnClick([] {
+        if (auto* popups = PopupManager::Instance()) popups->ClosePopup();
+    });
+    return root.gameObject();
+}
+
+void ShopScenes::ShowPurchaseThanks(int diamonds) {
+    auto* popups = PopupManager::Instance();
+    if (!popups) return;
+    popups->ShowPopup(PURCHASE_THANKS_POPUP);
+    auto* shown = popups->popUpStack.empty() ? nullptr : popups->popUpStack.back();
+    auto* message = shown ? shown->FindInChildren("lbMessage") : nullptr;
+    auto* label = message ? message->GetComponent<Label>() : nullptr;
+    if (!label) return;
+    const std::string format = Utils::LocalizationManager::GetTranslation(THANKS_MESSAGE_KEY);
+    label->SetText(format.empty()
+                       ? std::to_string(diamonds)
+                       : Utils::LocalizedText::Format(format, {std::to_string(diamonds)}).value_or(format));
+}
 
 void ShopScenes::BuildLandingPages(LandingSceneController& landing) {
     auto* shopPage = landing.mainMenuTabs[LandingSceneController::SHOP_TAB];

@@ -115,7 +115,7 @@ RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color backgro
     buy.Child("disc")
         .Anchored(Anchor::Left, {18, 0})
         .Size(56, 56)
-        .With<Image>(Look{"diamond", P::GEM_DEEP, false})
+        .With<Image>(Look{"diamond", Color::white(), false})
         .Bind(item.disc);
     Text(buy.Child("priceRuby").Anchored(Anchor::Stretch).Margins(80, 0, 16, 0), Font::LatinBold, 42,
          P::TEXT_DARK, "", 26)
@@ -170,7 +170,7 @@ RectTransform& SongItemScene::BuildComingSoon(RectTransform& parent) {
     banner.Child("note")
         .Anchored(Anchor::Left, {36, 0})
         .Size(84, 84)
-        .With<Image>(Look{"ui_ring", P::CYAN, false});
+        .With<Image>(Look{"music_note", Color::white(), false});
     auto& text = banner.Child("lbComingSoon").Anchored(Anchor::Stretch).Margins(150, 0, 36, 0);
     Text(text, Font::LatinBold, 46, P::WHITE, SceneTexts::Get(Keys::LB_COMING_SOON_BANNER), 28);
     return banner;
@@ -199,7 +199,7 @@ RectTransform& SongItemScene::BuildSurpriseGift(RectTransform& parent) {
     pill.Child("icon")
         .Anchored(Anchor::Left, {20, 0})
         .Size(64, 64)
-        .With<Image>(Look{"heart", P::WHITE, false});
+        .With<Image>(Look{"heart", Color::white(), false});
     Text(pill.Child("lbReward").Anchored(Anchor::Stretch).Margins(90, 0, 16, 0), Font::LatinBold, 44,
          P::WHITE, "", 26, TextAlignment::Center);
     return gift;

@@ -119,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
              false, false, 0, "ok   screenshot settings_japanese"},
         Flow{"ASongsRankingShowsItsBestPlayers", "level_ranking.txt", false, false, 0,
              "ok   expect-text LevelRanking/panel/rows/holder/row0/totalScore 41000"},
+        Flow{"ADiamondPackIsConfirmedOnTheStoresSheetAndThanked", "buy_diamond_pack.txt", false, false, 0,
+             "ok   expect-no-popup PurchaseThanksPopup"},
         Flow{"AFailedExpectationStopsTheScript", "wrong_expectation.txt", false, false, 1,
              "FAIL line 3: expect-scene Landing: the scene is NewSplashScreen"}),
     [](const auto& info) { return std::string(info.param.name); });

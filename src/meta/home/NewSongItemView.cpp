@@ -115,7 +115,7 @@ void NewSongItemView::SetNumStars(int n) {
     for (int i = 0; i < 3; ++i)
         if (stars[i]) {
             stars[i]->sprite = i < n ? lit : STAR_GREYED;
-            stars[i]->color = i < n && !GameConsts::isPlayingLockedSong ? Platform::Color::FromRGB(0xffc93c)
+            stars[i]->color = i < n && !GameConsts::isPlayingLockedSong ? Platform::Color::white()
                                                                         : Platform::Color::FromRGB(0xc9cfdc);
         }
 }
@@ -125,7 +125,7 @@ void NewSongItemView::SetNumCrowns(int n) {
     for (int i = 0; i < 3; ++i)
         if (crowns[i]) {
             crowns[i]->sprite = i < n ? lit : CROWN_GREYED;
-            crowns[i]->color = i < n && !GameConsts::isPlayingLockedSong ? Platform::Color::FromRGB(0x8f86e6)
+            crowns[i]->color = i < n && !GameConsts::isPlayingLockedSong ? Platform::Color::white()
                                                                          : Platform::Color::FromRGB(0xc9cfdc);
         }
 }

@@ -117,6 +117,47 @@ void StarLook(Canvas& c, bool earned) {
     c.Stroke(star, 1.5f * u, Color::FromRGB(0xb35a00).WithAlpha(0.7f));
 }
 
+// Two beamed notes: what is coming to the song list.
+void MusicNote(Canvas& c, Color color) {
+    float w = c.width(), h = c.height();
+    auto notes = Canvas::Union(Canvas::Circle(w * 0.30f, h * 0.72f, w * 0.13f),
+                               Canvas::Circle(w * 0.70f, h * 0.64f, w * 0.13f));
+    notes = Canvas::Union(notes, Canvas::RoundRect(w * 0.37f, h * 0.20f, w * 0.06f, h * 0.52f, w * 0.02f));
+    notes = Canvas::Union(notes, Canvas::RoundRect(w * 0.77f, h * 0.12f, w * 0.06f, h * 0.52f, w * 0.02f));
+    notes = Canvas::Union(notes, Canvas::Polygon({{w * 0.37f, h * 0.20f},
+                                                  {w * 0.83f, h * 0.12f},
+                                                  {w * 0.83f, h * 0.26f},
+                                                  {w * 0.37f, h * 0.34f}}));
+    c.Fill(notes, color);
+}
+
+// A sheet with its lines: the notices.
+void Notice(Canvas& c) {
+    float w = c.width(), h = c.height();
+    auto sheet = Canvas::RoundRect(w * 0.22f, h * 0.12f, w * 0.56f, h * 0.76f, w * 0.06f);
+    c.Fill(sheet, Canvas::Vertical(h * 0.12f, P::WHITE, h * 0.88f, Color::FromRGB(0xdfe6f5)));
+    c.Stroke(sheet, w * 0.025f, P::START_BOTTOM);
+    for (int i = 0; i < 4; ++i)
+        c.Fill(Canvas::RoundRect(w * 0.32f, h * (0.28f + 0.13f * i), w * (i == 3 ? 0.22f : 0.36f), h * 0.05f,
+                                 h * 0.025f),
+               P::START_BOTTOM.WithAlpha(0.75f));
+}
+
+// A house: a pitched roof over a body with a door, in ink (the home buttons).
+void House(Canvas& c) {
+    float w = c.width(), h = c.height();
+    const Color ink = Color::FromRGB(0x1b1e2b);
+    auto roof = Canvas::Polygon({{w * 0.50f, h * 0.12f},
+                                 {w * 0.92f, h * 0.50f},
+                                 {w * 0.82f, h * 0.50f},
+                                 {w * 0.50f, h * 0.24f},
+                                 {w * 0.18f, h * 0.50f},
+                                 {w * 0.08f, h * 0.50f}});
+    auto body = Canvas::Subtract(Canvas::RoundRect(w * 0.24f, h * 0.42f, w * 0.52f, h * 0.44f, w * 0.04f),
+                                 Canvas::RoundRect(w * 0.43f, h * 0.60f, w * 0.14f, h * 0.30f, w * 0.03f));
+    c.Fill(Canvas::Union(roof, body), ink);
+}
+
 // A cup on a stem: the ranking's icon.
 void Trophy(Canvas& c) {
     float w = c.width(), h = c.height();
@@ -270,6 +311,9 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
         {"gift", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { GiftBox(c); }, 1}},
         {"heart", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { Heart(c); }, 1}},
         {"trophy", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { Trophy(c); }, 1}},
+        {"home", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { House(c); }, 1}},
+        {"music_note", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { MusicNote(c, P::CYAN); }, 1}},
+        {"notice", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { Notice(c); }, 1}},
         {"wrong_marker",
          {kTileW, kTileH, kSlice,
           [](Canvas& c, FontBook&) {
