@@ -60,6 +60,7 @@ inline constexpr const char* PAY_SHEET_STORE = "pay_sheet_store";
 inline constexpr const char* PAY_SHEET_NOTE = "pay_sheet_note";
 inline constexpr const char* PAY_SHEET_BUY = "pay_sheet_buy";
 inline constexpr const char* PAY_SHEET_CANCEL = "pay_sheet_cancel";
+inline constexpr const char* LB_SHARED = "lb_shared";
 inline constexpr const char* LB_SETTING_LANGUAGE = "lb_setting_language";
 inline constexpr const char* LB_SETTING_NOTICES = "lb_setting_notices";
 inline constexpr const char* LB_SETTING_PROFILE = "lb_setting_profile";
@@ -283,7 +284,8 @@ inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      PAY_SHEET_STORE,
                                      PAY_SHEET_NOTE,
                                      PAY_SHEET_BUY,
-                                     PAY_SHEET_CANCEL};
+                                     PAY_SHEET_CANCEL,
+                                     LB_SHARED};
 
 // The game's own table, "LocalizationData.csv" from the content server. Texts with "{0}" are formats.
 inline constexpr const char* OK = "ok";
