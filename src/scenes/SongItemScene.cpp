@@ -26,6 +26,10 @@ constexpr float kTextLeft = kInset + kPoster + 28;
 constexpr float kActionWidth = 236;
 constexpr float kActionHeight = 104;
 constexpr float kStar = 46;
+// The information and ranking buttons stand one over the other between the text and the action.
+constexpr float kSmallButton = 56;
+constexpr float kSmallColumn = kActionWidth + kInset + 8 + 18 + kSmallButton / 2;
+constexpr float kTextRight = kActionWidth + kInset + 8 + 18 + kSmallButton + 16;
 
 Label& Text(RectTransform& box, const char* font, float size, Color color, const std::string& text, float min,
             TextAlignment alignment = TextAlignment::Left) {
@@ -66,10 +70,10 @@ RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color backgro
 
     // Title and composer, then the best result under them.
     auto& title = card.Child("lbTitle").Anchored(Anchor::TopStretch, {0, -30}).Height(60);
-    title.Margins(kTextLeft, 0, kActionWidth + 36, 0);
-    item.lbTitle = &Text(title, Font::LatinBold, 48, P::TEXT_DARK, "", 30);
+    title.Margins(kTextLeft, 0, kTextRight, 0);
+    item.lbTitle = &Text(title, Font::LatinBold, 48, P::TEXT_DARK, "", 24);
     auto& author = card.Child("lbAuthor").Anchored(Anchor::TopStretch, {0, -92}).Height(44);
-    author.Margins(kTextLeft, 0, kActionWidth + 36, 0);
+    author.Margins(kTextLeft, 0, kTextRight, 0);
     item.lbAuthor = &Text(author, Font::Latin, 36, P::TEXT_MUTED, "", 24);
 
     auto& unlocked = card.Child("unlockedGroup").Anchored(Anchor::Stretch);
@@ -106,7 +110,7 @@ RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color backgro
     locked.Bind(item.lockedGroup);
     locked.gameObject().SetActive(false);
     auto& missing = locked.Child("lblDeficientStar").Anchored(Anchor::BottomStretch, {0, 22}).Height(44);
-    missing.Margins(kTextLeft, 0, kActionWidth + 36, 0);
+    missing.Margins(kTextLeft, 0, kTextRight, 0);
     item.lblDeficientStar = &Text(missing, Font::Latin, 32, P::GOLD_DEEP, "", 22);
     auto& trial = locked.gameObject().AddComponent<LockedSongManager>();
     item.lockedSongManager = &trial;
@@ -139,9 +143,8 @@ RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color backgro
     author.With<Button>(Look{"white", P::WHITE.WithAlpha(0), true})
         .OnClick(&item, &NewSongItemView::OnCreditsButton);
     author.Get<Label>().raycastTarget = true;
-    auto& credits = card.Child("song_InfoPanel")
-                        .Anchored(Anchor::Stretch)
-                        .Margins(kTextLeft - 12, 14, kActionWidth + 36, 14);
+    auto& credits =
+        card.Child("song_InfoPanel").Anchored(Anchor::Stretch).Margins(kTextLeft - 12, 14, kTextRight, 14);
     credits.With<Button>(Look{"ui_card", P::INK_TOP}).OnClick(&item, &NewSongItemView::OnCreditsButton);
     auto& creditsText = credits.Child("lbCredits").Anchored(Anchor::Stretch).Margins(22, 10, 22, 10);
     Text(creditsText, Font::Latin, 32, P::WHITE, "", 20).wrap = true;
@@ -150,16 +153,20 @@ RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color backgro
     credits.gameObject().SetActive(false);
 
     // The information button opens the song's credits popup.
-    auto& info = card.Child("infoButton").Anchored(Anchor::TopRight, {-8, -8}).Size(52, 52);
+    auto& info = card.Child("infoButton")
+                     .Anchored(Anchor::Right, {-kSmallColumn, 36})
+                     .Size(kSmallButton, kSmallButton);
     info.With<Button>(Look{"ui_circle", P::PANEL_SOFT}).OnClick(&item, &NewSongItemView::ShowInfoPanel);
     Text(info.Child("lbInfo").Anchored(Anchor::Stretch), Font::LatinBold, 34, P::TEXT_MUTED, "i", 20,
          TextAlignment::Center);
     // Beside it, the song's own ranking.
-    auto& ranking = card.Child("rankingButton").Anchored(Anchor::TopRight, {-8 - 52 - 14, -8}).Size(52, 52);
+    auto& ranking = card.Child("rankingButton")
+                        .Anchored(Anchor::Right, {-kSmallColumn, -36})
+                        .Size(kSmallButton, kSmallButton);
     ranking.With<Button>(Look{"ui_circle", P::PANEL_SOFT}).OnClick(&item, &NewSongItemView::ShowLevelRanking);
     ranking.Child("icon")
         .Anchored(Anchor::Center)
-        .Size(34, 34)
+        .Size(38, 38)
         .With<Image>(Look{"trophy", Color::white(), false});
     return card;
 }
