@@ -31,6 +31,7 @@ constexpr float kTimerHeight = 70;
 constexpr float kAvatar = 104;
 constexpr float kBadge = 96;
 constexpr float kPopupHeight = 1500;
+constexpr float kFooterHeight = 480;
 
 // Gold, silver and bronze.
 const Color kPlaces[3] = {Color::FromRGB(0xffc93c), Color::FromRGB(0xc4ccdc), Color::FromRGB(0xe0935a)};
@@ -119,6 +120,23 @@ LeaderboardManager& BuildBoard(RectTransform& area) {
     board.leaderBoardProfile = [](RectTransform& parent, int index) -> LeaderboardProfile& {
         return LeaderboardScene::BuildRow(parent, index);
     };
+    // How the ranking is made, under the rows: a trophy and two lines.
+    auto& footer = holder.Child("rankingFooter")
+                       .Anchored(Anchor::TopStretch)
+                       .Pivot({0.5f, 1})
+                       .Height(kFooterHeight - 24);
+    footer.With<Image>(Look{"ui_card", P::PANEL_SOFT, false});
+    footer.Child("trophy")
+        .Anchored(Anchor::Top, {0, -40})
+        .Size(180, 180)
+        .With<Image>(Look{"trophy", Color::white(), false});
+    auto& how =
+        footer.Child("lbHow").Anchored(Anchor::TopStretch, {0, -240}).Height(170).Margins(60, 0, 60, 0);
+    TextIn(how, Font::Latin, 42, P::TEXT_MUTED, SceneTexts::Get("lb_ranking_how"), 28, TextAlignment::Center)
+        .wrap = true;
+    board.footer = &footer;
+    board.footerHeight = kFooterHeight;
+    holder.Height(kFooterHeight);
     area.gameObject().SetActive(true);
     return board;
 }

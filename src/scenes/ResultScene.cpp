@@ -201,6 +201,17 @@ void BuildRewards(RectTransform& safe, NewResultSceneController& results) {
     Fitted(won, Font::LatinBold, 60, P::GEM_DEEP, "x 0", 36).alignment = TextAlignment::Left;
     won.Bind(results.lbDiamondWon);
 
+    // Shown alone in the row when the run won nothing.
+    auto& hint =
+        row.Child("rewardsHint").Size(1000, kRewardHeight).With<Image>(Look{"ui_card", P::PANEL, false});
+    Icon(hint, "icon", "diamond", {-400, 0}, 84);
+    auto& hintText = hint.Child("lbRewardsHint").Anchored(Anchor::Stretch).Margins(150, 16, 36, 16);
+    Fitted(hintText, Font::Latin, 40, P::TEXT_MUTED, "", 26).alignment = TextAlignment::Left;
+    hintText.Get<Label>().wrap = true;
+    hintText.Bind(results.lbRewardsHint);
+    hint.gameObject().SetActive(false);
+    results.rewardsHint = &hint.gameObject();
+
     auto& gift = row.Child("giftButon").Size(280, kRewardHeight).With<Button>(Look{"ui_card", P::PANEL});
     gift.Bind(results.giftButon);
     Icon(gift, "icon", "gift", {-64, 0}, 100);

@@ -187,6 +187,16 @@ template <class Item>
 void BuildHeartsPage(RectTransform& page, ShopPage& shop) {
     auto& list = VerticalList(page, "offerList", 0);
     for (int i = 0; i < 4; ++i) shop.listLivesExchangeItem.push_back(&BuildOffer<Item>(list, i));
+    // How hearts come back by themselves, under the offers.
+    auto& info = list.Child("rechargeInfo").Height(ShopScenes::OFFER_HEIGHT + 60);
+    info.With<Image>(Look{"ui_card", P::HEART.WithAlpha(0.10f), false});
+    info.Child("clock")
+        .Anchored(Anchor::Left, {40, 0})
+        .Size(kIcon, kIcon)
+        .With<Image>(Look{"heart", Color::white(), false});
+    auto& text = info.Child("lbRechargeInfo").Anchored(Anchor::Stretch).Margins(kIcon + 80, 20, 40, 20);
+    shop.lbRechargeInfo = &TextIn(text, Font::Latin, 42, P::TEXT_DARK, "", 28, TextAlignment::Left);
+    shop.lbRechargeInfo->wrap = true;
 }
 
 // The shop's two sub-tab buttons and their pages, for the shop screen.

@@ -61,6 +61,7 @@ inline constexpr const char* PAY_SHEET_NOTE = "pay_sheet_note";
 inline constexpr const char* PAY_SHEET_BUY = "pay_sheet_buy";
 inline constexpr const char* PAY_SHEET_CANCEL = "pay_sheet_cancel";
 inline constexpr const char* LB_SHARED = "lb_shared";
+inline constexpr const char* LB_RANKING_HOW = "lb_ranking_how";
 inline constexpr const char* LB_SETTING_LANGUAGE = "lb_setting_language";
 inline constexpr const char* LB_SETTING_NOTICES = "lb_setting_notices";
 inline constexpr const char* LB_SETTING_PROFILE = "lb_setting_profile";
@@ -285,7 +286,8 @@ inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      PAY_SHEET_NOTE,
                                      PAY_SHEET_BUY,
                                      PAY_SHEET_CANCEL,
-                                     LB_SHARED};
+                                     LB_SHARED,
+                                     LB_RANKING_HOW};
 
 // The game's own table, "LocalizationData.csv" from the content server. Texts with "{0}" are formats.
 inline constexpr const char* OK = "ok";
@@ -325,6 +327,8 @@ inline constexpr const char* UNLOCK_WITH_CROWNS = "unlock_with_crowns";
 inline constexpr const char* UNLOCK_WITH_DIAMONDS = "unlock_with_diamonds";
 inline constexpr const char* DIAMOND_PACK_TITLE = "diamond_pack_title";
 inline constexpr const char* DIAMOND_PACK_ARRIVED = "diamond_pack_arrived";
+inline constexpr const char* RESULT_REWARDS_HINT = "result_rewards_hint";
+inline constexpr const char* SHOP_RECHARGE_INFO = "shop_recharge_info";
 inline constexpr std::array GAME_TABLE{OK,
                                        MORE_STAR_TO_UNLOCK,
                                        MORE_CROWN_TO_UNLOCK,
@@ -362,7 +366,9 @@ inline constexpr std::array GAME_TABLE{OK,
                                        UNLOCK_WITH_CROWNS,
                                        UNLOCK_WITH_DIAMONDS,
                                        DIAMOND_PACK_TITLE,
-                                       DIAMOND_PACK_ARRIVED};
+                                       DIAMOND_PACK_ARRIVED,
+                                       RESULT_REWARDS_HINT,
+                                       SHOP_RECHARGE_INFO};
 // The configuration's tips ("tipsKey") are looked up in the game's table as well.
 
 }  // namespace Vantu::Utils::TextKeys

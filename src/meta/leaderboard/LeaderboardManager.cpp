@@ -110,8 +110,11 @@ void LeaderboardManager::FetchLeaderboard() {
                 view.SetProfile(p);
                 rows_.push_back(&view);
             }
-            if (leaderboardProfileHolder && rowHeight > 0)
-                leaderboardProfileHolder->Height(static_cast<float>(rows_.size()) * (rowHeight + rowSpacing));
+            if (leaderboardProfileHolder && rowHeight > 0) {
+                const float rowsHeight = static_cast<float>(rows_.size()) * (rowHeight + rowSpacing);
+                if (footer) footer->anchoredPosition.y = -rowsHeight;
+                leaderboardProfileHolder->Height(rowsHeight + (footer ? footerHeight : 0));
+            }
         },
         [](const std::string& message, const std::string&) { Platform::Log::Error(message); });
 }

@@ -39,6 +39,9 @@ public:
     // The holder's height grows with the rows: a row's height and the gap between rows.
     float rowHeight = 0;
     float rowSpacing = 0;
+    // Under the last row, in the list: how the ranking is made (a short list leaves no page empty).
+    Platform::RectTransform* footer = nullptr;
+    float footerHeight = 0;
     // Closes the popup (the scene data sets it; the page of the landing screen has none).
     std::function<void()> onClose;
 
