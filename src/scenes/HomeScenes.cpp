@@ -99,12 +99,13 @@ GameObject& HomeScenes::BuildSongInfoPopup(RectTransform& parent) {
     bestCaption.Get<Label>().alignment = TextAlignment::Left;
     bestCaption.Get<Label>().minFontSize = 24;
     bestCaption.Get<Label>().raycastTarget = false;
-    info.lbBestScore = &recordItem("bestScore", nullptr, 190, 230);
-    info.lbStars = &recordItem("bestStars", "star_full", 440, 160);
-    info.lbCrowns = &recordItem("bestCrowns", "crown_full", 610, 160);
+    info.lbBestScore = &recordItem("bestScore", nullptr, 180, 200);
+    info.lbStars = &recordItem("bestStars", "star_full", 400, 170);
+    info.lbCrowns = &recordItem("bestCrowns", "crown_full", 580, 170);
     top += kRecordHeight + 30;
     // The credits the song has, one under the other (most songs have few): the panel grows with them.
-    auto& credits = panel.Child("credits").Anchored(Anchor::TopStretch, {0, -top}).Height(6 * kCreditHeight);
+    auto& credits = panel.Child("credits").Anchored(Anchor::TopStretch, {0, -top}).Height(0);
+    info.credits = &credits;
     credits.Margins(PopupFrame::MARGIN, 0, PopupFrame::MARGIN, 0);
     info.panel = &panel;
     if (auto* shadow = root.gameObject().FindChild("panelShadow"))

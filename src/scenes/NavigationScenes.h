@@ -1,7 +1,7 @@
 #pragma once
 // Scene data of the navigation's own popups: the message box and the general popup (framework
 // popups, built by the screen stack when opened) and the quit confirmation (a template popup of the
-// PopupManager). Register* hands them to the stack and the popup manager under their names.
+// PopupManager). The screen catalogue (ScreenCatalogue) registers them under their names.
 namespace Platform {
 class GameObject;
 class RectTransform;

@@ -71,7 +71,7 @@ RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color backgro
     // Title and composer, then the best result under them.
     auto& title = card.Child("lbTitle").Anchored(Anchor::TopStretch, {0, -30}).Height(60);
     title.Margins(kTextLeft, 0, kTextRight, 0);
-    item.lbTitle = &Text(title, Font::LatinBold, 48, P::TEXT_DARK, "", 24);
+    item.lbTitle = &Text(title, Font::LatinBold, 48, P::TEXT_DARK, "", 20);
     auto& author = card.Child("lbAuthor").Anchored(Anchor::TopStretch, {0, -92}).Height(44);
     author.Margins(kTextLeft, 0, kTextRight, 0);
     item.lbAuthor = &Text(author, Font::Latin, 36, P::TEXT_MUTED, "", 24);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "ads/ContinueFixture.h"
-#include "meta/shop/ShopSceneController.h"
 #include "backends/headless/HeadlessAudio.h"
 #include "backends/sdl/audio/SndfileClipLoader.h"
 #include "content/audio/AudioManager.h"
@@ -11,6 +10,7 @@
 #include "gameplay/field/InGameUIController.h"
 #include "meta/continue/CountdownView.h"
 #include "meta/continue/NoAdsPopupController.h"
+#include "meta/shop/ShopSceneController.h"
 #include "platform/ui/Label.h"
 #include "support/CaseName.h"
 

@@ -191,7 +191,8 @@ void ContinuePopUpController::OnBackFromShop() {
 
 void ContinuePopUpController::StopWaitingForShop() {
     if (shopListener_ < 0) return;
-    if (shopStack_ && Platform::SceneStack::Instance() == shopStack_) shopStack_->RemoveActivatedListener(shopListener_);
+    if (shopStack_ && Platform::SceneStack::Instance() == shopStack_)
+        shopStack_->RemoveActivatedListener(shopListener_);
     shopListener_ = -1;
     shopStack_ = nullptr;
     if (auto* canvas = gameObject().GetComponentInParent<Platform::UICanvas>()) {

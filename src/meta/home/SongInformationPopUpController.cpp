@@ -54,6 +54,7 @@ void SongInformationPopUpController::FitPanel() {
         shown += label && label->gameObject().activeSelf();
     const float before = panel->sizeDelta.y;
     panel->Height(heightWithoutCredits + static_cast<float>(shown) * creditHeight);
+    if (credits) credits->Height(static_cast<float>(shown) * creditHeight);
     if (panelShadow) panelShadow->Height(panelShadow->sizeDelta.y + panel->sizeDelta.y - before);
 }
 

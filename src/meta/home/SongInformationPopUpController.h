@@ -32,6 +32,7 @@ public:
     // The panel, sized to the credit lines shown: its height without any, and a line's height.
     Platform::RectTransform* panel = nullptr;
     Platform::RectTransform* panelShadow = nullptr;
+    Platform::RectTransform* credits = nullptr;  // the credit lines' column, as tall as its lines
     float heightWithoutCredits = 0;
     float creditHeight = 0;
 
