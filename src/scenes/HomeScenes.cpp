@@ -94,7 +94,7 @@ GameObject& HomeScenes::BuildSongInfoPopup(RectTransform& parent) {
         return label;
     };
     auto& bestCaption =
-        record.Child("lbBestCaption").Anchored(Anchor::Left, {36, 0}).Pivot({0, 0.5f}).Size(150, 90);
+        record.Child("lbBestCaption").Anchored(Anchor::Left, {30, 0}).Pivot({0, 0.5f}).Size(140, 90);
     bestCaption.With<Label>(Font::Latin, 38, P::TEXT_MUTED, SceneTexts::Get(Keys::LB_BEST_SCORE));
     bestCaption.Get<Label>().alignment = TextAlignment::Left;
     bestCaption.Get<Label>().minFontSize = 24;
