@@ -42,6 +42,7 @@
 #include "scenes/BoardRunView.h"
 #include "scenes/BoardScene.h"
 #include "scenes/MainGameScene.h"
+#include "scenes/ScreenCatalogue.h"
 
 namespace MuvraBench {
 
@@ -186,7 +187,7 @@ private:
         auto& stack = host_.world().CreateObject("ScenesManager").AddComponent<Platform::SceneStack>();
         stack.transitionSeconds = 0;
         auto& popups = Vantu::Keyfall::PopupManager::Create(host_.world());
-        Vantu::Keyfall::MainGameScene::Register(stack, popups);
+        Vantu::Keyfall::ScreenCatalogue::Install(&stack, &popups, {"MainGame", "TutorialPopup"});
         const Vantu::Keyfall::SongTileData* tiles = &*tiles_;
         Game::programTiles = [tiles](const std::string&) { return std::optional(*tiles); };
         auto clip = Platform::AudioClip::Tone("music", 220, 180, 8000);

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "backends/local/EmbeddedPushService.h"
+#include "backends/local/LocalPaymentSheet.h"
 #include "backends/local/LocalShareOutbox.h"
 #include "backends/midi/StandardMidiFileReader.h"
 #include "backends/sdl/audio/SndfileClipLoader.h"
@@ -63,6 +64,8 @@ DesktopServices::DesktopServices(Platform::World& world, const Options& options)
     dependencies_ = std::make_unique<Platform::LocalServiceDependencies>(world);
     ads_ = std::make_shared<Platform::LocalAdMediation>(world);
     world.Service<Platform::AdMediationSlot>().Install(ads_);
+    world.Service<Platform::PaymentServiceSlot>().Install(
+        std::make_shared<Platform::LocalPaymentSheet>(world));
     Platform::ServiceDependencies::SetCurrent(dependencies_.get());
 
     auto& audio = Vantu::Utils::AudioManager::Instance();

@@ -260,10 +260,4 @@ GameObject& AccountScenes::BuildFbLoginTile(RectTransform& parent) {
     return tile.gameObject();
 }
 
-void AccountScenes::RegisterPopups(PopupManager& popups) {
-    popups.allPopUps.push_back({std::string(ToString(PopupName::Profile)), BuildProfilePopup});
-    popups.allPopUps.push_back({std::string(ToString(PopupName::DataChooser)), BuildDataChooser});
-    popups.allPopUps.push_back({SocialConsentController::POPUP_NAME, BuildSocialConsent});
-}
-
 }  // namespace Vantu::Keyfall

@@ -18,8 +18,6 @@ public:
     static Platform::GameObject& BuildSocialConsent(Platform::RectTransform& parent);
     // The login entry, as wide as `parent` and FbLoginTile::HEIGHT tall, at the top of it.
     static Platform::GameObject& BuildFbLoginTile(Platform::RectTransform& parent);
-
-    static void RegisterPopups(PopupManager& popups);
 };
 
 }  // namespace Vantu::Keyfall

@@ -59,14 +59,4 @@ GameObject& AdScenes::BuildAdsOverPopup(RectTransform& parent) {
     return root.gameObject();
 }
 
-void AdScenes::Register(SceneStack& stack, PopupManager& popups) {
-    stack.Register(std::string(ProjectConstants::GetSceneName(ProjectConstants::Scenes::AdsPopup)),
-                   BuildAdsPopup);
-    popups.allPopUps.push_back({std::string(ToString(PopupName::NoAdsPopup)), BuildNoAdsPopup});
-    popups.allPopUps.push_back({std::string(ToString(PopupName::AdsOverPopup)), BuildAdsOverPopup});
-    popups.allPopUps.push_back(
-        {std::string(ToString(PopupName::AdRewardConfirmationPopup)), BuildRewardConfirmation});
-    popups.allPopUps.push_back({std::string(ToString(PopupName::ContinuePopup)), ContinuePopupScene::Build});
-}
-
 }  // namespace Vantu::Keyfall

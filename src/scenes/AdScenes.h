@@ -2,7 +2,7 @@
 // Scene data of the advertisements' popups: the template popups "NoAdsPopup" (no video to show),
 // "AdsOverPopup" (the hour's surprise videos are used up), "AdRewardConfirmationPopup" (what a video
 // gave) and "ContinuePopup" (the continue offer), and the framework popup "AdsPopup" (the in-house
-// advertisement). Register hands them to the screen stack and the popup manager under their names.
+// advertisement). The screen catalogue (ScreenCatalogue) registers them under their names.
 namespace Platform {
 class GameObject;
 class RectTransform;
@@ -21,8 +21,6 @@ public:
     static Platform::GameObject& BuildAdsOverPopup(Platform::RectTransform& parent);
     static Platform::GameObject& BuildRewardConfirmation(Platform::RectTransform& parent);
     static Platform::SceneController* BuildAdsPopup(Platform::SceneBuild& build);
-
-    static void Register(Platform::SceneStack& stack, PopupManager& popups);
 };
 
 }  // namespace Vantu::Keyfall

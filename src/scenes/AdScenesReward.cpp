@@ -54,7 +54,7 @@ GameObject& AdScenes::BuildRewardConfirmation(RectTransform& parent) {
 
     auto& area = panel.Child("reward").Anchored(Anchor::Top, {0, -kPillTop}).Size(kPillWidth, kPillHeight);
     popup.heartRewardPanel = &RewardPill(area, "heartRewardPanel", "heart", Color::FromRGB(0xffe3e9));
-    popup.DiscRewardPanel = &RewardPill(area, "DiscRewardPanel", "diamond", P::GEM_DEEP);
+    popup.DiscRewardPanel = &RewardPill(area, "DiscRewardPanel", "diamond", Color::FromRGB(0xe3efff));
     auto& count = area.Child("countText").Anchored(Anchor::Stretch).Margins(kIcon + 60, 0, 40, 0);
     count.With<Label>(Font::LatinBold, 110, P::WHITE, "0");
     count.Get<Label>().minFontSize = 50;

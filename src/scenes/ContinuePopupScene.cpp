@@ -127,7 +127,7 @@ GameObject& ContinuePopupScene::Build(RectTransform& parent) {
     watch.Child("icon")
         .Anchored(Anchor::Left, {44, 0})
         .Size(80, 80)
-        .With<Image>(Look{"gift", P::WHITE, false});
+        .With<Image>(Look{"gift", Color::white(), false});
     auto& watchText = watch.Child("lbCaption").Anchored(Anchor::Stretch).Margins(140, 0, 60, 0);
     watchText.With<Label>(Font::LatinBold, PopupFrame::BUTTON_TEXT_SIZE, P::WHITE,
                           SceneTexts::Get(Utils::TextKeys::BTN_CONTINUE_AD));
@@ -147,7 +147,7 @@ GameObject& ContinuePopupScene::Build(RectTransform& parent) {
     price.Child("icon")
         .Anchored(Anchor::Left, {18, 0})
         .Size(72, 72)
-        .With<Image>(Look{"diamond", P::WHITE, false});
+        .With<Image>(Look{"diamond", Color::white(), false});
     auto& priceText = price.Child("lbPriceToContinue").Anchored(Anchor::Stretch).Margins(104, 0, 24, 0);
     priceText.With<Label>(Font::LatinBold, 50, P::WHITE, "x 1");
     priceText.Get<Label>().alignment = TextAlignment::Left;

@@ -5,24 +5,11 @@
 #include "core/services/PlatformServices.h"
 #include "core/startup/FireBaseInitializer.h"
 #include "core/startup/NewGameInitializer.h"
-#include "meta/landing/LandingSceneController.h"
-#include "meta/landing/NewSplashScreenController.h"
 #include "meta/navigation/KeyfallSceneManager.h"
 #include "meta/navigation/PopupManager.h"
 #include "meta/navigation/ProjectConstants.h"
-#include "meta/navigation/SceneManager.h"
 #include "platform/audio/AudioSource.h"
-#include "scenes/AccountScenes.h"
-#include "scenes/AdScenes.h"
-#include "scenes/ForceUpdatePopup.h"
-#include "scenes/HomeScenes.h"
-#include "scenes/LandingScene.h"
-#include "scenes/MainGameScene.h"
-#include "scenes/NavigationScenes.h"
-#include "scenes/NoInternetPopup.h"
-#include "scenes/ResultScenes.h"
-#include "scenes/ShopScenes.h"
-#include "scenes/SplashScreenScene.h"
+#include "scenes/ScreenCatalogue.h"
 
 namespace Vantu::Keyfall {
 
@@ -66,51 +53,9 @@ void GameScenes::OnMusic(const SceneMusic& m) {
         music_->StopBGM(NameOf(Scenes::MainGame));
 }
 
+// Every screen and popup comes from the one catalogue.
 void GameScenes::Register() {
-    NavigationScenes::RegisterScenes(*stack_);
-    NavigationScenes::RegisterPopups(*popups_);
-    AccountScenes::RegisterPopups(*popups_);
-    HomeScenes::Register(*popups_);
-    ShopScenes::Register(*stack_, *popups_);
-    AdScenes::Register(*stack_, *popups_);
-    MainGameScene::Register(*stack_, *popups_);
-    popups_->allPopUps.push_back({std::string(ToString(PopupName::noInternetPopup)), NoInternetPopup::Build});
-    popups_->allPopUps.push_back({std::string(ToString(PopupName::ForceUpdate)), ForceUpdatePopup::Build});
-    ResultScenes::Register(*stack_);
-
-    stack_->Register(
-        NameOf(Scenes::NewSplashScreen),
-        [this](SceneBuild& build) -> SceneController* {
-            auto* splash = SplashScreenScene::Build(build);
-            splash->services = &services_;
-            splash->GameInitializer->SetServices(&services_);
-            splash->navigation.openLanding = [] {
-                SceneManager::Instance().OpenScene(Scenes::Landing, {}, false);
-            };
-            splash->navigation.isNoInternetPopupOpen = [this] {
-                for (auto* popup : popups_->popUpStack)
-                    if (popup->name() == ToString(PopupName::noInternetPopup)) return true;
-                return false;
-            };
-            splash->navigation.showNoInternetPopup = [this, splash] {
-                popups_->ShowPopup(PopupName::noInternetPopup);
-                if (auto* shown = popups_->CurrentPopUp())
-                    if (auto* popup = shown->GetComponentInChildren<NoInternetPopupController>(true))
-                        popup->onRetry = [splash] { splash->RetryAfterNoInternet(); };
-            };
-            return splash;
-        },
-        SceneMusic::Play(NewSplashScreenController::BACKGROUND_MUSIC));
-    stack_->Register(
-        NameOf(Scenes::Landing),
-        [this](SceneBuild& build) -> SceneController* {
-            auto* landing = LandingScene::Build(build);
-            music_->LandindSceneController = landing;
-            landing->openExitConfirmation = [] { SceneManager::Instance().OpenExitConfirmation(); };
-            landing->openLeaderboardPopup = [this] { popups_->ShowPopup(PopupName::LeaderBoardPopup); };
-            return landing;
-        },
-        SceneMusic::Play(LandingSceneController::BACKGROUND_MUSIC));
+    ScreenCatalogue::Install(*stack_, *popups_, {popups_, music_, &services_});
 }
 
 }  // namespace Vantu::Keyfall

@@ -1,7 +1,7 @@
 #pragma once
-// The game in a World: the screen stack whose first scene is the splash screen, the game's scenes and
-// template popups registered by name, the platform services beside them, and the menu music switched
-// by each scene's music setting. Programs and flow tests install it the same way.
+// The game in a World: the screen stack whose first scene is the splash screen, every scene and
+// template popup of the screen catalogue registered by name, the platform services beside them, and the menu
+// music switched by each scene's music setting. Programs and flow tests install it the same way.
 #include "platform/core/World.h"
 #include "platform/scenes/SceneStack.h"
 #include "scenes/GameStartupServices.h"

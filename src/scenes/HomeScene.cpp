@@ -83,7 +83,7 @@ NewHomeSceneController& HomeScene::Build(RectTransform& page, LandingSceneContro
     tips.Child("icon")
         .Anchored(Anchor::Left, {20, 0})
         .Size(40, 40)
-        .With<Image>(Look{"star_full", P::GOLD, false});
+        .With<Image>(Look{"star_full", Color::white(), false});
     Text(tips.Child("lbTips").Anchored(Anchor::Stretch).Margins(74, 0, 24, 0), Font::Latin, 34, P::TEXT_MUTED,
          "", 22)
         .wrap = false;

@@ -58,6 +58,8 @@ Label& Line(RectTransform& panel, const std::string& name, float top, float heig
 
 GameObject& HomeScenes::BuildSongInfoPopup(RectTransform& parent) {
     constexpr float kHeight = 1180;
+    constexpr float kRecordHeight = 130;
+    constexpr float kCreditHeight = 50;
     auto& root = PopupRoot(parent, std::string(ToString(PopupName::SongInfoPopUp)));
     auto& info = root.gameObject().AddComponent<SongInformationPopUpController>();
     PopupPanel p = PopupFrame::Panel(root, kHeight);
@@ -71,14 +73,50 @@ GameObject& HomeScenes::BuildSongInfoPopup(RectTransform& parent) {
     info.lbAuthor = &Line(panel, "lbAuthor", top += 72, 50, 40, P::TEXT_MUTED);
     info.lbAuthor->alignment = TextAlignment::Center;
     top += 76;
-    // The credits the song has, one under the other and centred in the room left (most songs have few).
-    auto& credits = panel.Child("credits").Anchored(Anchor::Stretch);
-    credits.Margins(PopupFrame::MARGIN, top, PopupFrame::MARGIN,
-                    PopupFrame::MARGIN + PopupFrame::BUTTON_HEIGHT + PopupFrame::BUTTON_GAP);
+    // The player's record on the song: best score, stars and crowns on one soft strip.
+    auto& record = panel.Child("record").Anchored(Anchor::TopStretch, {0, -top}).Height(kRecordHeight);
+    record.Margins(PopupFrame::MARGIN, 0, PopupFrame::MARGIN, 0);
+    record.With<Image>(Look{"ui_card", P::PANEL_SOFT, false});
+    auto recordItem = [&](const char* name, const char* icon, float x, float width) -> Label& {
+        auto& item = record.Child(name).Anchored(Anchor::Left, {x, 0}).Pivot({0, 0.5f}).Size(width, 90);
+        if (icon)
+            item.Child("icon")
+                .Anchored(Anchor::Left)
+                .Pivot({0, 0.5f})
+                .Size(72, 72)
+                .With<Image>(Look{icon, Color::white(), false});
+        auto& value = item.Child("value").Anchored(Anchor::Stretch).Margins(icon ? 84 : 0, 0, 0, 0);
+        value.With<Label>(Font::LatinBold, 48, P::TEXT_DARK, "0");
+        auto& label = value.Get<Label>();
+        label.alignment = TextAlignment::Left;
+        label.minFontSize = 30;
+        label.raycastTarget = false;
+        return label;
+    };
+    auto& bestCaption =
+        record.Child("lbBestCaption").Anchored(Anchor::Left, {30, 0}).Pivot({0, 0.5f}).Size(140, 90);
+    bestCaption.With<Label>(Font::Latin, 38, P::TEXT_MUTED, SceneTexts::Get(Keys::LB_BEST_SCORE));
+    bestCaption.Get<Label>().alignment = TextAlignment::Left;
+    bestCaption.Get<Label>().minFontSize = 24;
+    bestCaption.Get<Label>().raycastTarget = false;
+    info.lbBestScore = &recordItem("bestScore", nullptr, 180, 200);
+    info.lbStars = &recordItem("bestStars", "star_full", 400, 170);
+    info.lbCrowns = &recordItem("bestCrowns", "crown_full", 580, 170);
+    top += kRecordHeight + 30;
+    // The credits the song has, one under the other (most songs have few): the panel grows with them.
+    auto& credits = panel.Child("credits").Anchored(Anchor::TopStretch, {0, -top}).Height(0);
+    info.credits = &credits;
+    credits.Margins(PopupFrame::MARGIN, 0, PopupFrame::MARGIN, 0);
+    info.panel = &panel;
+    if (auto* shadow = root.gameObject().FindChild("panelShadow"))
+        info.panelShadow = shadow->GetComponent<RectTransform>();
+    info.heightWithoutCredits = top + PopupFrame::MARGIN + PopupFrame::BUTTON_HEIGHT + 20;
+    info.creditHeight = kCreditHeight;
     auto& column = credits.gameObject().AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, 4.0f);
     column.stretchAcross = true;
+    column.alignment = LayoutGroup::Alignment::Start;
     auto credit = [&](const std::string& name, Color color) {
-        auto& line = credits.Child(name).Height(46);
+        auto& line = credits.Child(name).Height(kCreditHeight - 4);
         line.With<Label>(Font::Latin, 36, color, "");
         line.gameObject().SetActive(false);  // shown once the song has it
         auto& label = line.Get<Label>();
@@ -116,7 +154,7 @@ GameObject& HomeScenes::BuildCopyrightPopup(RectTransform& parent) {
     auto& root = PopupRoot(parent, std::string(ToString(PopupName::Copyright)));
     PopupPanel p = PopupFrame::Panel(root, kHeight);
     RectTransform& panel = *p.panel;
-    PopupFrame::Badge(panel, "ui_ring", P::BLUE);
+    PopupFrame::Badge(panel, "notice", P::BLUE);
     PopupFrame::Title(panel, SceneTexts::Get(Keys::PU_COPYRIGHT_TITLE), true);
     PopupFrame::MessageUnderBadgedTitle(panel, SceneTexts::Get(Keys::PU_COPYRIGHT_MESSAGE), kHeight);
     auto& row = PopupFrame::ButtonRow(panel);
@@ -193,14 +231,6 @@ GameObject& HomeScenes::BuildCalibrationPopup(RectTransform& parent) {
     PopupFrame::AddButton(row, "closeButton", SceneTexts::Get(Keys::BTN_CLOSE), false)
         .OnClick(&calibration, &OffsetCalibrationController::OnClose);
     return root.gameObject();
-}
-
-void HomeScenes::Register(PopupManager& popups) {
-    popups.allPopUps.push_back({std::string(ToString(PopupName::SongInfoPopUp)), BuildSongInfoPopup});
-    popups.allPopUps.push_back({std::string(ToString(PopupName::SongLockedPopup)), BuildSongLockedPopup});
-    popups.allPopUps.push_back({std::string(ToString(PopupName::SongUnlockedPopup)), BuildSongUnlockedPopup});
-    popups.allPopUps.push_back({std::string(ToString(PopupName::Copyright)), BuildCopyrightPopup});
-    popups.allPopUps.push_back({CALIBRATION_POPUP, BuildCalibrationPopup});
 }
 
 }  // namespace Vantu::Keyfall

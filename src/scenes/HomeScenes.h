@@ -1,7 +1,8 @@
 #pragma once
 // Scene data of the home family's template popups — the song's information ("SongInfoPopUp"), a locked
 // last-played song ("SongLockedPopup"), the songs a run unlocked ("SongUnlockedPopup"), the notices
-// ("Copyright") and the tap-along calibration ("AudioOffsetCalibration") — and their registration.
+// ("Copyright") and the tap-along calibration ("AudioOffsetCalibration"); the screen catalogue
+// registers them.
 namespace Platform {
 class GameObject;
 class RectTransform;
@@ -21,8 +22,6 @@ public:
     static Platform::GameObject& BuildSongUnlockedPopup(Platform::RectTransform& parent);
     static Platform::GameObject& BuildCopyrightPopup(Platform::RectTransform& parent);
     static Platform::GameObject& BuildCalibrationPopup(Platform::RectTransform& parent);
-
-    static void Register(PopupManager& popups);
 };
 
 }  // namespace Vantu::Keyfall

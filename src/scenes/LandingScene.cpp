@@ -49,8 +49,8 @@ constexpr float kPillWidth = 230;
 constexpr float kIcon = 72;
 
 // A counter of the top bar: a pill with an icon and a number; hearts and diamonds are buttons.
-RectTransform& BuildPill(RectTransform& bar, const std::string& name, const char* icon, Color tint,
-                         const char* labelName, Label*& value, bool button) {
+RectTransform& BuildPill(RectTransform& bar, const std::string& name, const char* icon, const char* labelName,
+                         Label*& value, bool button) {
     auto& pill = bar.Child(name).Size(kPillWidth, kPillHeight);
     if (button)
         pill.With<Button>(Look{"ui_card", P::PANEL});
@@ -59,7 +59,7 @@ RectTransform& BuildPill(RectTransform& bar, const std::string& name, const char
     pill.Child("icon")
         .Anchored(Anchor::Left, {18, 0})
         .Size(kIcon, kIcon)
-        .With<Image>(Look{icon, tint, false});
+        .With<Image>(Look{icon, Color::white(), false});  // the icons carry their own colours
     auto& number = pill.Child(labelName).Anchored(Anchor::Stretch).Margins(kIcon + 30, 0, 24, 0);
     FittedLabel(number, Font::LatinBold, 50, P::TEXT_DARK, "0", 30).alignment = TextAlignment::Left;
     number.Bind(value);
@@ -75,7 +75,7 @@ void BuildTopBar(RectTransform& safe, LandingSceneController& landing, NewMainMe
     auto& layout = row.gameObject().AddComponent<LayoutGroup>(LayoutGroup::Axis::Horizontal, 18.0f);
     layout.expandChildren = true;
     layout.padding = {0, 28, 0, 28};
-    auto& hearts = BuildPill(row, "heartButton", "heart", P::HEART, "lbLife", menu.lbLife, true);
+    auto& hearts = BuildPill(row, "heartButton", "heart", "lbLife", menu.lbLife, true);
     hearts.OnClick(&landing, &LandingSceneController::OnTopBarHeartButtonClicked);
     // The time to the next heart hangs under the hearts' pill while they recharge.
     auto& countdown = hearts.Child("goLifeCountdown").Anchored(Anchor::Bottom, {0, -18}).Size(140, 42);
@@ -83,12 +83,11 @@ void BuildTopBar(RectTransform& safe, LandingSceneController& landing, NewMainMe
     auto& time = countdown.Child("lbLifeCountdown").Anchored(Anchor::Stretch).Margins(8, 0, 8, 0);
     menu.lbLifeCountdown = &FittedLabel(time, Font::LatinBold, 30, P::WHITE, "", 20);
     countdown.gameObject().SetActive(false);
-    auto& diamonds =
-        BuildPill(row, "diamondButton", "diamond", P::GEM_DEEP, "lbDiamond", menu.lbDiamond, true);
+    auto& diamonds = BuildPill(row, "diamondButton", "diamond", "lbDiamond", menu.lbDiamond, true);
     diamonds.OnClick(&landing, &LandingSceneController::OnTopBarDiskButtonClicked);
     menu.diamondPill = &diamonds.gameObject();
-    BuildPill(row, "starPill", "star_full", P::GOLD, "lbStar", menu.lbStar, false);
-    BuildPill(row, "crownPill", "crown_full", P::CROWN, "lbCrown", menu.lbCrown, false);
+    BuildPill(row, "starPill", "star_full", "lbStar", menu.lbStar, false);
+    BuildPill(row, "crownPill", "crown_full", "lbCrown", menu.lbCrown, false);
 }
 
 RectTransform& BuildPage(RectTransform& content, const std::string& name, const char* titleKey) {
@@ -178,6 +177,12 @@ void ConnectHome(NewHomeSceneController& home) {
         if (auto* shown = PopupManager::Instance() ? PopupManager::Instance()->CurrentPopUp() : nullptr)
             if (auto* info = shown->GetComponentInChildren<SongInformationPopUpController>(true))
                 info->SetUpDetails(song, trivia);
+    };
+    nav.showLockedSong = [](const std::string& hint) {
+        ShowPopup(std::string(ToString(PopupName::SongLockedPopup)));
+        auto* shown = PopupManager::Instance() ? PopupManager::Instance()->CurrentPopUp() : nullptr;
+        if (auto* message = shown ? shown->FindInChildren("lbMessage") : nullptr; message && !hint.empty())
+            if (auto* label = message->GetComponent<Platform::Label>()) label->SetText(hint);
     };
     nav.openLevelRanking = [](const SongDataModel& song) {
         SceneManager::Instance().OpenPopup(Scenes::LevelRanking, song);

@@ -31,6 +31,7 @@ constexpr float kTimerHeight = 70;
 constexpr float kAvatar = 104;
 constexpr float kBadge = 96;
 constexpr float kPopupHeight = 1500;
+constexpr float kFooterHeight = 480;
 
 // Gold, silver and bronze.
 const Color kPlaces[3] = {Color::FromRGB(0xffc93c), Color::FromRGB(0xc4ccdc), Color::FromRGB(0xe0935a)};
@@ -56,7 +57,9 @@ Label& SmallTotal(RectTransform& row, const char* name, const char* icon, float 
     return TextIn(value, Font::LatinBold, 38, P::TEXT_MUTED, "0", 26, TextAlignment::Left);
 }
 
-LeaderboardProfile& BuildRow(RectTransform& holder, int index) {
+}  // namespace
+
+LeaderboardProfile& LeaderboardScene::BuildRow(RectTransform& holder, int index) {
     auto& row = holder.Child(Numbered("row", index))
                     .Anchored(Anchor::TopStretch,
                               {0, -index * (LeaderboardScene::ROW_HEIGHT + LeaderboardScene::ROW_GAP)})
@@ -88,7 +91,7 @@ LeaderboardProfile& BuildRow(RectTransform& holder, int index) {
     view.pictureDownloader = &row.gameObject().AddComponent<ProfilePictureDownloader>();
 
     auto& name = row.Child("profileName").Anchored(Anchor::Stretch).Margins(276, 18, 300, 76);
-    view.profileName = &TextIn(name, Font::LatinBold, 46, P::TEXT_DARK, "", 38, TextAlignment::Left);
+    view.profileName = &TextIn(name, Font::LatinBold, 46, P::TEXT_DARK, "", 30, TextAlignment::Left);
     view.starScore = &SmallTotal(row, "starScore", "star_full", 276);
     view.crownScore = &SmallTotal(row, "crownScore", "crown_full", 456);
     auto& total = row.Child("totalScore").Anchored(Anchor::Right, {-32, 0}).Size(260, 80);
@@ -97,6 +100,7 @@ LeaderboardProfile& BuildRow(RectTransform& holder, int index) {
     return view;
 }
 
+namespace {
 // The countdown and the scrolling list, filling `area`.
 LeaderboardManager& BuildBoard(RectTransform& area) {
     LeaderboardScene::PaintLooks(area.gameObject().world());
@@ -114,8 +118,25 @@ LeaderboardManager& BuildBoard(RectTransform& area) {
     board.rowHeight = LeaderboardScene::ROW_HEIGHT;
     board.rowSpacing = LeaderboardScene::ROW_GAP;
     board.leaderBoardProfile = [](RectTransform& parent, int index) -> LeaderboardProfile& {
-        return BuildRow(parent, index);
+        return LeaderboardScene::BuildRow(parent, index);
     };
+    // How the ranking is made, under the rows: a trophy and two lines.
+    auto& footer = holder.Child("rankingFooter")
+                       .Anchored(Anchor::TopStretch)
+                       .Pivot({0.5f, 1})
+                       .Height(kFooterHeight - 24);
+    footer.With<Image>(Look{"ui_card", P::PANEL_SOFT, false});
+    footer.Child("trophy")
+        .Anchored(Anchor::Top, {0, -40})
+        .Size(180, 180)
+        .With<Image>(Look{"trophy", Color::white(), false});
+    auto& how =
+        footer.Child("lbHow").Anchored(Anchor::TopStretch, {0, -240}).Height(170).Margins(60, 0, 60, 0);
+    TextIn(how, Font::Latin, 42, P::TEXT_MUTED, SceneTexts::Get("lb_ranking_how"), 28, TextAlignment::Center)
+        .wrap = true;
+    board.footer = &footer;
+    board.footerHeight = kFooterHeight;
+    holder.Height(kFooterHeight);
     area.gameObject().SetActive(true);
     return board;
 }

@@ -13,12 +13,15 @@ class World;
 namespace Vantu::Keyfall {
 
 class LeaderboardManager;
+class LeaderboardProfile;
 
 class LeaderboardScene {
 public:
     static constexpr float ROW_HEIGHT = 150;
     static constexpr float ROW_GAP = 16;
 
+    // One row under `holder`, the index-th from the top.
+    static LeaderboardProfile& BuildRow(Platform::RectTransform& holder, int index);
     static LeaderboardManager& BuildPage(Platform::RectTransform& page);
     static Platform::GameObject& BuildPopup(Platform::RectTransform& parent);
     // The looks of the three places and of the rows (kept once per World).

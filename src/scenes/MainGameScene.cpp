@@ -386,11 +386,4 @@ GameObject& MainGameScene::BuildTutorialPopup(RectTransform& parent) {
     return root.gameObject();
 }
 
-void MainGameScene::Register(SceneStack& stack, PopupManager& popups) {
-    stack.Register(
-        std::string(ProjectConstants::GetSceneName(ProjectConstants::Scenes::MainGame)),
-        [](SceneBuild& build) -> SceneController* { return Build(build); }, SceneMusic::Stop());
-    popups.allPopUps.push_back({std::string(ToString(PopupName::TutorialPopup)), BuildTutorialPopup});
-}
-
 }  // namespace Vantu::Keyfall

@@ -15,7 +15,6 @@ public:
     static MainGameSceneController* Build(Platform::SceneBuild& build);
     // "TutorialPopup": two pages and the don't-show-again box.
     static Platform::GameObject& BuildTutorialPopup(Platform::RectTransform& parent);
-    static void Register(Platform::SceneStack& stack, PopupManager& popups);
 };
 
 }  // namespace Vantu::Keyfall

@@ -91,15 +91,4 @@ GameObject& NavigationScenes::BuildQuitGamePopUp(RectTransform& parent) {
     return root.gameObject();
 }
 
-void NavigationScenes::RegisterScenes(SceneStack& stack) {
-    stack.Register(std::string(ProjectConstants::GetSceneName(Scenes::MessageBoxPopup)), BuildMessageBox);
-    stack.Register(std::string(ProjectConstants::GetSceneName(Scenes::MessageInviteFriends)),
-                   BuildMessageBox);
-    stack.Register(std::string(ProjectConstants::GetSceneName(Scenes::AdsOverPopUp)), BuildGeneralPopUp);
-}
-
-void NavigationScenes::RegisterPopups(PopupManager& popups) {
-    popups.allPopUps.push_back({std::string(ToString(PopupName::QuitGamePopUp)), BuildQuitGamePopUp});
-}
-
 }  // namespace Vantu::Keyfall

@@ -1,7 +1,7 @@
 #pragma once
 // Scene data of the navigation's own popups: the message box and the general popup (framework
 // popups, built by the screen stack when opened) and the quit confirmation (a template popup of the
-// PopupManager). Register* hands them to the stack and the popup manager under their names.
+// PopupManager). The screen catalogue (ScreenCatalogue) registers them under their names.
 namespace Platform {
 class GameObject;
 class RectTransform;
@@ -22,9 +22,6 @@ public:
     static Platform::SceneController* BuildGeneralPopUp(Platform::SceneBuild& build);
     // "QuitGamePopUp": whether to leave the game.
     static Platform::GameObject& BuildQuitGamePopUp(Platform::RectTransform& parent);
-
-    static void RegisterScenes(Platform::SceneStack& stack);
-    static void RegisterPopups(PopupManager& popups);
 };
 
 }  // namespace Vantu::Keyfall

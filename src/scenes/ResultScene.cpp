@@ -66,13 +66,12 @@ RectTransform& Icon(RectTransform& parent, const char* name, const char* look, V
 }
 
 // A counter of the top bar: a pill with an icon and a number.
-void Pill(RectTransform& row, const char* name, const char* icon, Color tint, const char* labelName,
-          Label*& value) {
+void Pill(RectTransform& row, const char* name, const char* icon, const char* labelName, Label*& value) {
     auto& pill = row.Child(name).Size(kPillWidth, kPillHeight).With<Image>(Look{"ui_card", P::PANEL, false});
     pill.Child("icon")
         .Anchored(Anchor::Left, {18, 0})
         .Size(kIcon, kIcon)
-        .With<Image>(Look{icon, tint, false});
+        .With<Image>(Look{icon, Color::white(), false});  // the icons carry their own colours
     auto& number = pill.Child(labelName).Anchored(Anchor::Stretch).Margins(kIcon + 30, 0, 24, 0);
     Fitted(number, Font::LatinBold, 50, P::TEXT_DARK, "0", 30).alignment = TextAlignment::Left;
     number.Bind(value);
@@ -84,10 +83,10 @@ void BuildTopBar(RectTransform& safe, NewResultSceneController& results) {
     auto& layout = row.gameObject().AddComponent<LayoutGroup>(LayoutGroup::Axis::Horizontal, 18.0f);
     layout.expandChildren = true;
     layout.padding = {0, 28, 0, 28};
-    Pill(row, "lifePill", "heart", P::HEART, "lbLife", results.lbLife);
-    Pill(row, "diamondPill", "diamond", P::GEM_DEEP, "lbDiamond", results.lbDiamond);
-    Pill(row, "starPill", "star_full", P::GOLD, "lbStar", results.lbStar);
-    Pill(row, "crownPill", "crown_full", P::CROWN, "lbCrown", results.lbCrown);
+    Pill(row, "lifePill", "heart", "lbLife", results.lbLife);
+    Pill(row, "diamondPill", "diamond", "lbDiamond", results.lbDiamond);
+    Pill(row, "starPill", "star_full", "lbStar", results.lbStar);
+    Pill(row, "crownPill", "crown_full", "lbCrown", results.lbCrown);
 }
 
 // The song's card: its title and three marks, lit for the stars (or crowns) of the run. A trial's
@@ -190,7 +189,7 @@ void BuildRewards(RectTransform& safe, NewResultSceneController& results) {
     auto& diamonds =
         row.Child("diamondWonHolder").Size(520, kRewardHeight).With<Image>(Look{"ui_card", P::PANEL, false});
     diamonds.Bind(results.diamondWonHolder);
-    Icon(diamonds, "icon", "diamond", {-190, 0}, 96, P::GEM_DEEP);
+    Icon(diamonds, "icon", "diamond", {-190, 0}, 96);
     auto& caption =
         diamonds.Child("lbCaption").Anchored(Anchor::TopStretch, {0, -18}).Height(50).Margins(150, 0, 30, 0);
     Fitted(caption, Font::Latin, 36, P::TEXT_MUTED, SceneTexts::Get(Keys::LB_RESULT_DIAMONDS), 24).alignment =
@@ -202,9 +201,20 @@ void BuildRewards(RectTransform& safe, NewResultSceneController& results) {
     Fitted(won, Font::LatinBold, 60, P::GEM_DEEP, "x 0", 36).alignment = TextAlignment::Left;
     won.Bind(results.lbDiamondWon);
 
+    // Shown alone in the row when the run won nothing.
+    auto& hint =
+        row.Child("rewardsHint").Size(1000, kRewardHeight).With<Image>(Look{"ui_card", P::PANEL, false});
+    Icon(hint, "icon", "diamond", {-400, 0}, 84);
+    auto& hintText = hint.Child("lbRewardsHint").Anchored(Anchor::Stretch).Margins(150, 16, 36, 16);
+    Fitted(hintText, Font::Latin, 40, P::TEXT_MUTED, "", 26).alignment = TextAlignment::Left;
+    hintText.Get<Label>().wrap = true;
+    hintText.Bind(results.lbRewardsHint);
+    hint.gameObject().SetActive(false);
+    results.rewardsHint = &hint.gameObject();
+
     auto& gift = row.Child("giftButon").Size(280, kRewardHeight).With<Button>(Look{"ui_card", P::PANEL});
     gift.Bind(results.giftButon);
-    Icon(gift, "icon", "gift", {-64, 0}, 100, P::GIFT);
+    Icon(gift, "icon", "gift", {-64, 0}, 100);
     auto& gifts = gift.Child("lbgiftBox").Anchored(Anchor::Right, {-30, 0}).Pivot({1, 0.5f}).Size(120, 80);
     Fitted(gifts, Font::LatinBold, 56, P::TEXT_DARK, "x 0", 32).alignment = TextAlignment::Left;
     gifts.Bind(results.lbgiftBox);
@@ -212,22 +222,12 @@ void BuildRewards(RectTransform& safe, NewResultSceneController& results) {
     gift.gameObject().SetActive(false);
 }
 
-// A house for the round home button: a stepped roof over a body with a door.
+// A house for the round home button, painted at the size it is shown.
 void HomeIcon(RectTransform& button) {
-    const float roofWidths[] = {92, 72, 52, 32, 12};
-    for (int i = 0; i < 5; ++i)
-        button.Child("roof" + std::to_string(i))
-            .Anchored(Anchor::Center, {0, 6 + i * 9.0f})
-            .Size(roofWidths[i], 10)
-            .With<Image>(Look{"white", P::TEXT_DARK, false});
-    button.Child("body")
-        .Anchored(Anchor::Center, {0, -20})
-        .Size(64, 42)
-        .With<Image>(Look{"white", P::TEXT_DARK, false});
-    button.Child("door")
-        .Anchored(Anchor::Center, {0, -28})
-        .Size(18, 26)
-        .With<Image>(Look{"white", P::PANEL, false});
+    button.Child("icon")
+        .Anchored(Anchor::Center)
+        .Size(100, 100)
+        .With<Image>(Look{"home", Color::white(), false});
 }
 
 RectTransform& TextButton(RectTransform& parent, const char* name, const std::string& text, bool primary,
@@ -301,7 +301,7 @@ void BuildGiftBox(RectTransform& root, NewResultSceneController& results) {
     touch.OnClick([&box] { box.OnClickGiftBox(); });
     touch.gameObject().SetActive(false);
     box.touchInputCollider = &touch.gameObject();
-    box.top = &Icon(touch, "top", "gift", {0, 0}, 260, P::GIFT).gameObject();
+    box.top = &Icon(touch, "top", "gift", {0, 0}, 260).gameObject();
     auto& animator = stage.gameObject().AddComponent<Animator>();
     animator.AddState("Idle")
         .AddState("Loop")

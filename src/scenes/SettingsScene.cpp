@@ -9,8 +9,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "scenes/FittedLabel.h"
 #include "scenes/SceneTexts.h"
+#include "scenes/SupportEntryScene.h"
 
 namespace Vantu::Keyfall {
 
@@ -21,6 +23,7 @@ namespace Keys = Utils::TextKeys;
 namespace {
 constexpr float kControlWidth = 250;
 constexpr float kControlHeight = 92;
+constexpr float kRowGap = 18;
 
 Label& Text(RectTransform& box, const char* font, float size, Color color, const std::string& text, float min,
             TextAlignment alignment = TextAlignment::Left) {
@@ -49,9 +52,14 @@ NewSettingSceneController& SettingsScene::Build(RectTransform& page) {
     auto& settings = page.gameObject().AddComponent<NewSettingSceneController>();
     settings.onText = SceneTexts::Get(Keys::LB_ON);
     settings.offText = SceneTexts::Get(Keys::LB_OFF);
-    auto& list = page.Child("settingRows").Anchored(Anchor::Stretch).Margins(0, 150, 0, 0);
-    auto& layout = list.gameObject().AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, 18.0f);
+    // The rows scroll under the page's title: on a short screen the last ones stay in reach.
+    auto& viewport = page.Child("settingScroll").Anchored(Anchor::Stretch).Margins(0, 150, 0, 0);
+    auto& scroll = viewport.gameObject().AddComponent<ScrollView>();
+    auto& list = viewport.Child("settingRows").Anchored(Anchor::TopStretch);
+    scroll.content = &list.gameObject();
+    auto& layout = list.gameObject().AddComponent<LayoutGroup>(LayoutGroup::Axis::Vertical, kRowGap);
     layout.stretchAcross = true;
+    layout.alignment = LayoutGroup::Alignment::Start;
 
     auto& sound = Row(list, "soundRow", Keys::LB_SETTING_SOUND);
     auto& soundButton = Control(sound, "soundButton", settings.onText, true);
@@ -61,6 +69,15 @@ NewSettingSceneController& SettingsScene::Build(RectTransform& page) {
         .FindChild("lbCaption")
         ->GetComponent<RectTransform>()
         ->Bind(settings.lbSoundState);
+
+    auto& music = Row(list, "musicRow", Keys::LB_SETTING_MUSIC);
+    auto& musicButton = Control(music, "musicButton", settings.onText, true);
+    musicButton.OnClick(&settings, &NewSettingSceneController::OnMusicButton);
+    musicButton.Bind(settings.musicSwitch);
+    musicButton.gameObject()
+        .FindChild("lbCaption")
+        ->GetComponent<RectTransform>()
+        ->Bind(settings.lbMusicState);
 
     auto& haptics = Row(list, "hapticsRow", Keys::LB_SETTING_HAPTICS);
     auto& hapticButton = Control(haptics, "hapticButton", settings.offText, false);
@@ -103,10 +120,19 @@ NewSettingSceneController& SettingsScene::Build(RectTransform& page) {
         .OnClick(&settings, &NewSettingSceneController::OnProfileButton);
     Control(Row(list, "rateRow", Keys::LB_SETTING_RATE), "rateButton", open, false)
         .OnClick(&settings, &NewSettingSceneController::OnRateButton);
+    SupportEntryScene::Build(list);
     Control(Row(list, "noticesRow", Keys::LB_SETTING_NOTICES), "noticesButton", open, false)
         .OnClick(&settings, &NewSettingSceneController::OnNoticesButton);
     Control(Row(list, "privacyRow", Keys::LB_SETTING_PRIVACY), "privacyButton", open, false)
         .OnClick(&settings, &NewSettingSceneController::OnPrivacyButton);
+
+    float height = 0;
+    int rows = 0;
+    for (auto& child : list.gameObject().children()) {
+        if (auto* rect = child->GetComponent<RectTransform>()) height += rect->sizeDelta.y;
+        ++rows;
+    }
+    list.Height(height + kRowGap * static_cast<float>(rows > 0 ? rows - 1 : 0));
     return settings;
 }
 

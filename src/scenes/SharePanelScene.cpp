@@ -128,6 +128,13 @@ void BuildSheet(RectTransform& panel, NewShareManager& manager) {
                       .Height(84)
                       .Margins(kMargin, 0, kMargin, 0);
     Text(title, Font::LatinBold, 60, P::TEXT_DARK, SceneTexts::Get(Keys::LB_SHARE_TITLE), 40);
+    // The sheet's own way out (a touch on the dim does the same).
+    auto& close = sheet.Child("btnCloseShare").Anchored(Anchor::TopRight, {-32, -36}).Size(96, 96);
+    close.With<Button>(Look{"ui_circle", P::PANEL_SOFT, true});
+    Text(close.Child("lbClose").Anchored(Anchor::Stretch), Font::LatinBold, 64, P::TEXT_MUTED, "\u00d7", 40);
+    close.OnClick([m = &manager] {
+        if (!m->isPanelHidden) m->ActivateSharingPanel();
+    });
 
     auto& animator = holder.gameObject().AddComponent<Animator>();
     animator.AddState("Hidden")
@@ -199,8 +206,10 @@ SharePanelRefs SharePanelScene::Build(RectTransform& parent) {
 
     auto& toast = root.Child("toastMessage").Anchored(Anchor::Bottom, {0, SHEET_HEIGHT + 60}).Size(760, 120);
     toast.With<Image>(Look{"ui_pill", P::TEXT_DARK, false});
-    Text(toast.Child("text").Anchored(Anchor::Stretch).Margins(40, 0, 40, 0), Font::LatinBold, 44, P::WHITE,
-         SceneTexts::Get(Keys::LB_APP_NOT_INSTALLED), 28);
+    manager.notInstalledText = SceneTexts::Get(Keys::LB_APP_NOT_INSTALLED);
+    manager.sharedText = SceneTexts::Get(Keys::LB_SHARED);
+    manager.toastLabel = &Text(toast.Child("text").Anchored(Anchor::Stretch).Margins(40, 0, 40, 0),
+                               Font::LatinBold, 44, P::WHITE, manager.notInstalledText, 28);
     toast.gameObject().SetActive(false);
     manager.toastMessage = &toast.gameObject();
     return refs;

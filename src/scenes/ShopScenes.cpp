@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "core/localization/LocalizationManager.h"
+#include "core/localization/LocalizedText.h"
 #include "meta/ads/IronSourceMediationHelper.h"
 #include "meta/landing/LandingSceneController.h"
 #include "meta/navigation/PopupManager.h"
@@ -21,9 +23,11 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
+#include "platform/ui/UICanvas.h"
 #include "scenes/DailyRewardScene.h"
 #include "scenes/FittedLabel.h"
 #include "scenes/LeaderboardScene.h"
+#include "scenes/PopupFrame.h"
 #include "scenes/RatingScene.h"
 #include "scenes/SceneTexts.h"
 
@@ -166,9 +170,16 @@ void BuildDiamondsPage(RectTransform& page, ShopPage& shop, bool screen) {
         TextIn(amount, Font::LatinBold, 66, P::TEXT_DARK, std::to_string(pack.diamonds), 36,
                TextAlignment::Left);
         const DiamondPack bought = pack;
-        PriceButton(card, "btnBuyPack", nullptr, P::START_BOTTOM, nullptr, pack.price).OnClick([bought] {
-            DiamondStore::Buy(bought);
-        });
+        World* world = &card.gameObject().world();
+        PriceButton(card, "btnBuyPack", nullptr, P::START_BOTTOM, nullptr, pack.price)
+            .OnClick([bought, world] {
+                DiamondStore::Buy(
+                    bought,
+                    [bought](bool paid) {
+                        if (paid) ShopScenes::ShowPurchaseThanks(bought.diamonds);
+                    },
+                    world);
+            });
     }
 }
 
@@ -176,6 +187,16 @@ template <class Item>
 void BuildHeartsPage(RectTransform& page, ShopPage& shop) {
     auto& list = VerticalList(page, "offerList", 0);
     for (int i = 0; i < 4; ++i) shop.listLivesExchangeItem.push_back(&BuildOffer<Item>(list, i));
+    // How hearts come back by themselves, under the offers.
+    auto& info = list.Child("rechargeInfo").Height(ShopScenes::OFFER_HEIGHT + 60);
+    info.With<Image>(Look{"ui_card", P::HEART.WithAlpha(0.10f), false});
+    info.Child("clock")
+        .Anchored(Anchor::Left, {40, 0})
+        .Size(kIcon, kIcon)
+        .With<Image>(Look{"heart", Color::white(), false});
+    auto& text = info.Child("lbRechargeInfo").Anchored(Anchor::Stretch).Margins(kIcon + 80, 20, 40, 20);
+    shop.lbRechargeInfo = &TextIn(text, Font::Latin, 42, P::TEXT_DARK, "", 28, TextAlignment::Left);
+    shop.lbRechargeInfo->wrap = true;
 }
 
 // The shop's two sub-tab buttons and their pages, for the shop screen.
@@ -208,6 +229,36 @@ void BuildScreenTabs(RectTransform& content, ShopSceneController& shop) {
     }
 }
 }  // namespace
+
+GameObject& ShopScenes::BuildPurchaseThanks(RectTransform& parent) {
+    constexpr float kHeight = 680;
+    auto& root = parent.Child(PURCHASE_THANKS_POPUP).Anchored(Anchor::Stretch).With<UICanvas>();
+    PopupFrame::Dim(root);
+    RectTransform& panel = *PopupFrame::Panel(root, kHeight).panel;
+    PopupFrame::Badge(panel, "diamond", P::GEM_DEEP);
+    PopupFrame::Title(panel, SceneTexts::Get("pu_purchase_thanks_title"), true);
+    PopupFrame::MessageUnderBadgedTitle(panel, "", kHeight);
+    auto& row = PopupFrame::ButtonRow(panel);
+    row.Margins(PopupFrame::MARGIN + 140, 0, PopupFrame::MARGIN + 140, 0);
+    PopupFrame::AddButton(row, "okButton", SceneTexts::Get("btn_ok"), true).OnClick([] {
+        if (auto* popups = PopupManager::Instance()) popups->ClosePopup();
+    });
+    return root.gameObject();
+}
+
+void ShopScenes::ShowPurchaseThanks(int diamonds) {
+    auto* popups = PopupManager::Instance();
+    if (!popups) return;
+    popups->ShowPopup(PURCHASE_THANKS_POPUP);
+    auto* shown = popups->popUpStack.empty() ? nullptr : popups->popUpStack.back();
+    auto* message = shown ? shown->FindInChildren("lbMessage") : nullptr;
+    auto* label = message ? message->GetComponent<Label>() : nullptr;
+    if (!label) return;
+    const std::string format = Utils::LocalizationManager::GetTranslation(THANKS_MESSAGE_KEY);
+    label->SetText(format.empty()
+                       ? std::to_string(diamonds)
+                       : Utils::LocalizedText::Format(format, {std::to_string(diamonds)}).value_or(format));
+}
 
 void ShopScenes::BuildLandingPages(LandingSceneController& landing) {
     auto* shopPage = landing.mainMenuTabs[LandingSceneController::SHOP_TAB];
@@ -268,16 +319,6 @@ SceneController* ShopScenes::BuildShopScreen(SceneBuild& build) {
     BuildScreenTabs(content, shop);
     root.gameObject().SetActive(true);
     return &shop;
-}
-
-void ShopScenes::Register(SceneStack& stack, PopupManager& popups) {
-    stack.Register(std::string(ProjectConstants::GetSceneName(ProjectConstants::Scenes::Shop)),
-                   BuildShopScreen);
-    popups.allPopUps.push_back(
-        {std::string(ToString(PopupName::DailyRewardPopUp)), DailyRewardScene::BuildPopup});
-    popups.allPopUps.push_back(
-        {std::string(ToString(PopupName::LeaderBoardPopup)), LeaderboardScene::BuildPopup});
-    popups.allPopUps.push_back({std::string(ToString(PopupName::RatePopUp)), RatingScene::BuildPopup});
 }
 
 }  // namespace Vantu::Keyfall

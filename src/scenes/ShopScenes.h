@@ -1,7 +1,7 @@
 #pragma once
 // Scene data of the shop: the landing screen's shop page (hearts offers, free diamonds, diamond packs)
-// and ranking page (the leaderboard), the framework screen `Shop`, and the registration of the shop's,
-// daily reward's, leaderboard's and rating's screens and popups.
+// and ranking page (the leaderboard), the framework screen `Shop`, and the thanks after a pack bought
+// for real money.
 #include "platform/scenes/SceneStack.h"
 
 namespace Vantu::Keyfall {
@@ -18,7 +18,11 @@ public:
     // Fills the landing's shop and ranking pages (called once by the landing's scene data).
     static void BuildLandingPages(LandingSceneController& landing);
     static Platform::SceneController* BuildShopScreen(Platform::SceneBuild& build);
-    static void Register(Platform::SceneStack& stack, PopupManager& popups);
+    // The thanks after a pack bought for real money, saying what arrived (a template popup).
+    static constexpr const char* PURCHASE_THANKS_POPUP = "PurchaseThanksPopup";
+    static constexpr const char* THANKS_MESSAGE_KEY = "diamond_pack_arrived";
+    static Platform::GameObject& BuildPurchaseThanks(Platform::RectTransform& parent);
+    static void ShowPurchaseThanks(int diamonds);
 };
 
 }  // namespace Vantu::Keyfall

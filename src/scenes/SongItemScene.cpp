@@ -26,6 +26,10 @@ constexpr float kTextLeft = kInset + kPoster + 28;
 constexpr float kActionWidth = 236;
 constexpr float kActionHeight = 104;
 constexpr float kStar = 46;
+// The information and ranking buttons stand one over the other between the text and the action.
+constexpr float kSmallButton = 56;
+constexpr float kSmallColumn = kActionWidth + kInset + 8 + 18 + kSmallButton / 2;
+constexpr float kTextRight = kActionWidth + kInset + 8 + 18 + kSmallButton + 16;
 
 Label& Text(RectTransform& box, const char* font, float size, Color color, const std::string& text, float min,
             TextAlignment alignment = TextAlignment::Left) {
@@ -47,7 +51,7 @@ RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color backgro
     auto& card = parent.Child("songItem").Anchored(Anchor::TopStretch).Height(CARD_HEIGHT);
     card.With<Button>(Look{"ui_card", background});
     auto& item = card.gameObject().AddComponent<NewSongItemView>();
-    card.OnClick(&item, &NewSongItemView::OnSongItemClicked);
+    card.OnClick(&item, &NewSongItemView::OnCardClicked);
 
     // The poster: a rounded square; the player's own songs get their title drawn on a tint instead.
     auto& poster = card.Child("poster").Anchored(Anchor::Left, {kInset, 0}).Size(kPoster, kPoster);
@@ -66,10 +70,10 @@ RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color backgro
 
     // Title and composer, then the best result under them.
     auto& title = card.Child("lbTitle").Anchored(Anchor::TopStretch, {0, -30}).Height(60);
-    title.Margins(kTextLeft, 0, kActionWidth + 36, 0);
-    item.lbTitle = &Text(title, Font::LatinBold, 48, P::TEXT_DARK, "", 30);
+    title.Margins(kTextLeft, 0, kTextRight, 0);
+    item.lbTitle = &Text(title, Font::LatinBold, 48, P::TEXT_DARK, "", 20);
     auto& author = card.Child("lbAuthor").Anchored(Anchor::TopStretch, {0, -92}).Height(44);
-    author.Margins(kTextLeft, 0, kActionWidth + 36, 0);
+    author.Margins(kTextLeft, 0, kTextRight, 0);
     item.lbAuthor = &Text(author, Font::Latin, 36, P::TEXT_MUTED, "", 24);
 
     auto& unlocked = card.Child("unlockedGroup").Anchored(Anchor::Stretch);
@@ -106,7 +110,7 @@ RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color backgro
     locked.Bind(item.lockedGroup);
     locked.gameObject().SetActive(false);
     auto& missing = locked.Child("lblDeficientStar").Anchored(Anchor::BottomStretch, {0, 22}).Height(44);
-    missing.Margins(kTextLeft, 0, kActionWidth + 36, 0);
+    missing.Margins(kTextLeft, 0, kTextRight, 0);
     item.lblDeficientStar = &Text(missing, Font::Latin, 32, P::GOLD_DEEP, "", 22);
     auto& trial = locked.gameObject().AddComponent<LockedSongManager>();
     item.lockedSongManager = &trial;
@@ -115,7 +119,7 @@ RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color backgro
     buy.Child("disc")
         .Anchored(Anchor::Left, {18, 0})
         .Size(56, 56)
-        .With<Image>(Look{"diamond", P::GEM_DEEP, false})
+        .With<Image>(Look{"diamond", Color::white(), false})
         .Bind(item.disc);
     Text(buy.Child("priceRuby").Anchored(Anchor::Stretch).Margins(80, 0, 16, 0), Font::LatinBold, 42,
          P::TEXT_DARK, "", 26)
@@ -139,9 +143,8 @@ RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color backgro
     author.With<Button>(Look{"white", P::WHITE.WithAlpha(0), true})
         .OnClick(&item, &NewSongItemView::OnCreditsButton);
     author.Get<Label>().raycastTarget = true;
-    auto& credits = card.Child("song_InfoPanel")
-                        .Anchored(Anchor::Stretch)
-                        .Margins(kTextLeft - 12, 14, kActionWidth + 36, 14);
+    auto& credits =
+        card.Child("song_InfoPanel").Anchored(Anchor::Stretch).Margins(kTextLeft - 12, 14, kTextRight, 14);
     credits.With<Button>(Look{"ui_card", P::INK_TOP}).OnClick(&item, &NewSongItemView::OnCreditsButton);
     auto& creditsText = credits.Child("lbCredits").Anchored(Anchor::Stretch).Margins(22, 10, 22, 10);
     Text(creditsText, Font::Latin, 32, P::WHITE, "", 20).wrap = true;
@@ -150,10 +153,21 @@ RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color backgro
     credits.gameObject().SetActive(false);
 
     // The information button opens the song's credits popup.
-    auto& info = card.Child("infoButton").Anchored(Anchor::TopRight, {-8, -8}).Size(52, 52);
+    auto& info = card.Child("infoButton")
+                     .Anchored(Anchor::Right, {-kSmallColumn, 36})
+                     .Size(kSmallButton, kSmallButton);
     info.With<Button>(Look{"ui_circle", P::PANEL_SOFT}).OnClick(&item, &NewSongItemView::ShowInfoPanel);
     Text(info.Child("lbInfo").Anchored(Anchor::Stretch), Font::LatinBold, 34, P::TEXT_MUTED, "i", 20,
          TextAlignment::Center);
+    // Beside it, the song's own ranking.
+    auto& ranking = card.Child("rankingButton")
+                        .Anchored(Anchor::Right, {-kSmallColumn, -36})
+                        .Size(kSmallButton, kSmallButton);
+    ranking.With<Button>(Look{"ui_circle", P::PANEL_SOFT}).OnClick(&item, &NewSongItemView::ShowLevelRanking);
+    ranking.Child("icon")
+        .Anchored(Anchor::Center)
+        .Size(38, 38)
+        .With<Image>(Look{"trophy", Color::white(), false});
     return card;
 }
 
@@ -163,7 +177,7 @@ RectTransform& SongItemScene::BuildComingSoon(RectTransform& parent) {
     banner.Child("note")
         .Anchored(Anchor::Left, {36, 0})
         .Size(84, 84)
-        .With<Image>(Look{"ui_ring", P::CYAN, false});
+        .With<Image>(Look{"music_note", Color::white(), false});
     auto& text = banner.Child("lbComingSoon").Anchored(Anchor::Stretch).Margins(150, 0, 36, 0);
     Text(text, Font::LatinBold, 46, P::WHITE, SceneTexts::Get(Keys::LB_COMING_SOON_BANNER), 28);
     return banner;
@@ -192,7 +206,7 @@ RectTransform& SongItemScene::BuildSurpriseGift(RectTransform& parent) {
     pill.Child("icon")
         .Anchored(Anchor::Left, {20, 0})
         .Size(64, 64)
-        .With<Image>(Look{"heart", P::WHITE, false});
+        .With<Image>(Look{"heart", Color::white(), false});
     Text(pill.Child("lbReward").Anchored(Anchor::Stretch).Margins(90, 0, 16, 0), Font::LatinBold, 44,
          P::WHITE, "", 26, TextAlignment::Center);
     return gift;

@@ -7,35 +7,31 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "reporting/support/UiSupportControll.h"
-#include "scenes/PopupFrame.h"
+#include "scenes/FittedLabel.h"
 #include "scenes/SceneTexts.h"
 
 using namespace Platform;
-using Vantu::Keyfall::PopupFrame;
+using Vantu::Keyfall::FittedLabel;
 using Vantu::Keyfall::SceneTexts;
 namespace Keys = Vantu::Utils::TextKeys;
 namespace P = Platform::Palette;
 
 SupportEntryRefs SupportEntryScene::Build(RectTransform& parent) {
     SupportEntryRefs refs;
-    // A settings row like the others: a white card, the button filled on its right.
+    // A settings row like the others: a white card, its caption on the left, the button on its right.
     auto& root = parent.Child("support").Anchored(Anchor::TopStretch).Height(HEIGHT);
     root.With<Image>(Look{"ui_card", P::PANEL, false});
     refs.root = &root;
     refs.support = &root.gameObject().AddComponent<Vantu::Keyfall::UiSupportControll>();
 
-    auto& icon = root.Child("icon").Anchored(Anchor::Left, {40, 0}).Pivot({0, 0.5f}).Size(110, 110);
-    icon.With<Image>(Look{"ui_circle", P::BLUE.WithAlpha(0.14f), false});
-    auto& mark = icon.Child("lbMark").Anchored(Anchor::Stretch);
-    mark.With<Label>(Font::LatinBold, 64, P::BLUE, "?");
-    mark.Get<Label>().raycastTarget = false;
+    auto& caption = root.Child("lbCaption").Anchored(Anchor::Stretch).Margins(40, 0, BUTTON_WIDTH + 60, 0);
+    FittedLabel(caption, Font::LatinBold, 44, P::TEXT_DARK, SceneTexts::Get(Keys::LB_SETTING_SUPPORT), 28,
+                TextAlignment::Left);
 
-    auto& button = root.Child("btnSupport").Anchored(Anchor::Right, {-40, 0}).Pivot({1, 0.5f}).Size(560, 120);
-    button.With<Button>(PopupFrame::PrimaryButton());
-    auto& caption = button.Child("lbCaption").Anchored(Anchor::Stretch).Margins(30, 0, 30, 0);
-    caption.With<Label>(Font::LatinBold, 48, P::WHITE, SceneTexts::Get(Keys::BTN_CONTACT_SUPPORT));
-    caption.Get<Label>().minFontSize = 30;
-    caption.Get<Label>().raycastTarget = false;
+    auto& button = root.Child("btnSupport").Anchored(Anchor::Right, {-30, 0}).Size(BUTTON_WIDTH, 92);
+    button.With<Button>(Look{"ui_pill", P::PANEL_SOFT});
+    auto& text = button.Child("lbCaption").Anchored(Anchor::Stretch).Margins(20, 0, 20, 0);
+    FittedLabel(text, Font::LatinBold, 38, P::TEXT_DARK, SceneTexts::Get(Keys::BTN_CONTACT_SUPPORT), 24);
     refs.button = &button.Get<Button>();
     button.OnClick([support = refs.support] { support->sendEMailToSingleRecipient(); });
     return refs;

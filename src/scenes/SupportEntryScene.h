@@ -1,5 +1,5 @@
 #pragma once
-// The support entry of the settings: a row card with a short line and a "Contact support" button that
+// The support entry of the settings: a row card with its caption and a "Contact support" button that
 // opens the mail app with the support request (UiSupportControll). Built with the layout toolkit under
 // a rectangle the settings page gives (it fills that rectangle's width; its height is HEIGHT).
 namespace Platform {
@@ -18,6 +18,7 @@ struct SupportEntryRefs {
 
 class SupportEntryScene {
 public:
-    static constexpr float HEIGHT = 200;
+    static constexpr float HEIGHT = 132;
+    static constexpr float BUTTON_WIDTH = 400;
     static SupportEntryRefs Build(Platform::RectTransform& parent);
 };

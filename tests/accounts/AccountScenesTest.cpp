@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UICanvas.h"
 #include "scenes/AccountScenes.h"
+#include "scenes/ScreenCatalogue.h"
 
 namespace MuvraTest {
 namespace {
@@ -80,7 +81,8 @@ class AccountScenesTest : public ProfileTest {
 protected:
     AccountScenesTest() {
         popups = &PopupManager::Create(world());
-        AccountScenes::RegisterPopups(*popups);
+        Vantu::Keyfall::ScreenCatalogue::Install(nullptr, popups,
+                                                 {"Profile", "DataChooser", "SocialConsent"});
     }
     // The two copies a clash leaves for the chooser.
     void PutCopies() {

@@ -10,6 +10,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/Image.h"
 #include "scenes/AccountScenes.h"
+#include "scenes/ScreenCatalogue.h"
 
 namespace MuvraTest {
 namespace {
@@ -119,7 +120,7 @@ class BuiltDataChooserTest : public DataChooserTest {};
 
 TEST_P(BuiltDataChooserTest, ATapOnACopysButtonKeepsThatCopy) {
     auto& popups = Vantu::Keyfall::PopupManager::Create(world());
-    Vantu::Keyfall::AccountScenes::RegisterPopups(popups);
+    Vantu::Keyfall::ScreenCatalogue::Install(nullptr, &popups, {"Profile", "DataChooser", "SocialConsent"});
     Clash();
     popups.ShowPopup(Vantu::Keyfall::PopupName::DataChooser);
     host.Step();

@@ -24,6 +24,7 @@
 #include "reporting/analytics/AnalyticsHelper.h"
 #include "scenes/AdScenes.h"
 #include "scenes/NoInternetPopup.h"
+#include "scenes/ScreenCatalogue.h"
 
 namespace MuvraTest {
 
@@ -66,7 +67,9 @@ protected:
         stack->Register(Name(Scenes::Shop), nullptr);
         stack->Register(Name(Scenes::MainGame), nullptr);
         popups = &Vantu::Keyfall::PopupManager::Create(world());
-        Vantu::Keyfall::AdScenes::Register(*stack, *popups);
+        Vantu::Keyfall::ScreenCatalogue::Install(
+            stack, popups,
+            {"AdsPopup", "NoAdsPopup", "AdsOverPopup", "AdRewardConfirmationPopup", "ContinuePopup"});
         popups->allPopUps.push_back({"noInternetPopup", Vantu::Keyfall::NoInternetPopup::Build});
         Vantu::Keyfall::SceneManager::Instance().Initialize();
         Vantu::Keyfall::SceneManager::Instance().OpenScene(Scenes::MainGame, {}, false);

@@ -10,6 +10,7 @@
 #include "gameplay/field/InGameUIController.h"
 #include "meta/continue/CountdownView.h"
 #include "meta/continue/NoAdsPopupController.h"
+#include "meta/shop/ShopSceneController.h"
 #include "platform/ui/Label.h"
 #include "support/CaseName.h"
 
@@ -255,6 +256,29 @@ TEST_F(ContinueTest, ExactlyThePriceContinuesOncePressedTwiceInAFrameAndIsSavedA
     auto saved = ReadLocal();
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->diamond, 0);
+}
+
+TEST_F(ContinueTest, TheShopForMissingDiamondsOpensInFrontOnItsDiamondsPageAndLeadsBackToTheOffer) {
+    Player(1, 0);
+    ShowOffer(120, 1, 3);
+    Vantu::Keyfall::ShopSceneController::shopScene = Scenes::LivesPopup;
+    ASSERT_TRUE(Tap("_disc"));
+    host.Step(3);
+    ASSERT_EQ(stack->popupCount(), 1u);
+    EXPECT_EQ(Vantu::Keyfall::ShopSceneController::shopScene, Scenes::IAP) << "the diamonds page";
+    // The shop is in front: a touch where the offer's button lies reaches the shop, not the offer.
+    Tap("_disc");
+    host.Step(3);
+    EXPECT_EQ(stack->popupCount(), 1u) << "the touch went through the shop to the offer";
+    // Diamonds bought, the shop closed: the offer is in front again and the continue is paid.
+    profile().SetCurrentDiamond(5);
+    stack->Close(true);
+    host.Step(3);
+    ASSERT_TRUE(Shown("ContinuePopup"));
+    ASSERT_TRUE(Tap("_disc"));
+    host.Step(3);
+    EXPECT_EQ(profile().CurrentDiamond(), 3);
+    EXPECT_EQ(screen.continues, std::vector<bool>{false});
 }
 
 TEST_F(ContinueTest, BoardTouchesAreBlockedForAsLongAsTheOfferIsOpen) {

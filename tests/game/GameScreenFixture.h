@@ -35,6 +35,7 @@
 #include "platform/ui/UICanvas.h"
 #include "scenes/GameScriptHost.h"
 #include "scenes/MainGameScene.h"
+#include "scenes/ScreenCatalogue.h"
 #include "support/HeadlessFixture.h"
 #include "support/ReadyPlayer.h"
 #include "support/TempDirectory.h"
@@ -89,7 +90,7 @@ protected:
         stack = &world().CreateObject("ScenesManager").AddComponent<Platform::SceneStack>();
         stack->transitionSeconds = 0;
         popups = &Vantu::Keyfall::PopupManager::Create(world());
-        Vantu::Keyfall::MainGameScene::Register(*stack, *popups);
+        Vantu::Keyfall::ScreenCatalogue::Install(stack, popups, {"MainGame", "TutorialPopup"});
         stack->Register(Name(Scenes::NewResultUI), [](Platform::SceneBuild& b) -> Platform::SceneController* {
             return HandedTo::lastResults = &b.root.gameObject().AddComponent<HandedTo>();
         });

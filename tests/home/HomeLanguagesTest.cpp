@@ -26,6 +26,7 @@
 #include "scenes/HomeScene.h"
 #include "scenes/HomeScenes.h"
 #include "scenes/LandingScene.h"
+#include "scenes/ScreenCatalogue.h"
 #include "scenes/SettingsScene.h"
 #include "support/ReadyPlayer.h"
 
@@ -81,7 +82,9 @@ protected:
         player = std::make_unique<MuvraTest::ReadyPlayer>(3, 0);
         host->world().CreateObject("background").AddComponent<Camera>().cullingMask = 0;
         PopupManager::Create(host->world());
-        HomeScenes::Register(*PopupManager::Instance());
+        Vantu::Keyfall::ScreenCatalogue::Install(
+            nullptr, PopupManager::Instance(),
+            {"SongInfoPopUp", "SongLockedPopup", "SongUnlockedPopup", "Copyright", "AudioOffsetCalibration"});
     }
     void TearDown() override {
         TextTable::Shared().Clear();

@@ -55,11 +55,27 @@ protected:
 };
 
 TEST_F(TopBar, ShowsTheCountdownWhileHeartsRecharge) {
+    ProfileHelper::Instance().SetCurrentLife(3);
     menu->OnTimeLifeCountDown(Message(MessageBusType::TimeLifeCountDown, 61));
     EXPECT_TRUE(menu->goLifeCountdown->activeSelf());
     EXPECT_EQ(menu->lbLifeCountdown->text, "01:01");
     menu->OnTimeLifeCountDown(Message(MessageBusType::TimeLifeCountDown, 0));
     EXPECT_FALSE(menu->goLifeCountdown->activeSelf());
+}
+
+TEST_F(TopBar, ShowsNoCountdownWithAsManyHeartsAsTheMostOrMore) {
+    for (int extra : {0, 3}) {
+        SCOPED_TRACE(extra);
+        ProfileHelper::Instance().SetCurrentLife(3);
+        menu->OnTimeLifeCountDown(Message(MessageBusType::TimeLifeCountDown, 61));
+        ASSERT_TRUE(menu->goLifeCountdown->activeSelf());
+        // A gift carries the hearts to the most or past it while the countdown still ticks.
+        ProfileHelper::Instance().SetCurrentLife(ProfileHelper::Instance().MaxLife() + extra);
+        menu->OnLifeChanged(Message(MessageBusType::LifeChanged, 0));
+        EXPECT_FALSE(menu->goLifeCountdown->activeSelf());
+        menu->OnTimeLifeCountDown(Message(MessageBusType::TimeLifeCountDown, 60));
+        EXPECT_FALSE(menu->goLifeCountdown->activeSelf());
+    }
 }
 
 TEST_F(TopBar, PulsesTheDiamondsOnlyWhenFew) {

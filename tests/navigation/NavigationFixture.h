@@ -13,7 +13,7 @@
 #include "meta/navigation/SceneManager.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scenes/SceneStack.h"
-#include "scenes/NavigationScenes.h"
+#include "scenes/ScreenCatalogue.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
 
@@ -33,9 +33,9 @@ protected:
                          Scenes::Landing, Scenes::Shop, Scenes::JoinRoom, Scenes::OnlineMainGame,
                          Scenes::SettingUI, Scenes::NewSplashScreen, Scenes::ChooseLanguagePopUp})
             stack->Register(std::string(Vantu::Keyfall::ProjectConstants::GetSceneName(s)), nullptr);
-        Vantu::Keyfall::NavigationScenes::RegisterScenes(*stack);
         popups = &Vantu::Keyfall::PopupManager::Create(world());
-        Vantu::Keyfall::NavigationScenes::RegisterPopups(*popups);
+        Vantu::Keyfall::ScreenCatalogue::Install(
+            stack, popups, {"MessageBoxPopup", "MessageInviteFriends", "AdsOverPopUp", "QuitGamePopUp"});
         scenes = &Vantu::Keyfall::SceneManager::Instance();
         scenes->Initialize();
         host.Step();

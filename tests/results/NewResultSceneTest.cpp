@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/NavigationScenes.h"
+#include "scenes/ScreenCatalogue.h"
 #include "support/CaseName.h"
 
 namespace MuvraTest {
@@ -274,7 +275,7 @@ TEST_F(ResultsTest, TheScreenSaysWhileItIsOpenAndEndsAutomaticPlay) {
 }
 
 TEST_F(ResultsTest, TheBackKeyAsksWhetherToLeaveTheGame) {
-    Vantu::Keyfall::NavigationScenes::RegisterPopups(*popups);
+    Vantu::Keyfall::ScreenCatalogue::Install(nullptr, popups, {"QuitGamePopUp"});
     Player(5, 0);
     Run(100, 1);
     OpenResults();

@@ -19,7 +19,7 @@
 #include "meta/results/NewResultSceneController.h"
 #include "platform/scenes/SceneStack.h"
 #include "platform/ui/RectTransform.h"
-#include "scenes/ResultScenes.h"
+#include "scenes/ScreenCatalogue.h"
 
 namespace MuvraTest {
 
@@ -84,7 +84,7 @@ protected:
                             [](Platform::SceneBuild& b) -> Platform::SceneController* {
                                 return &b.root.gameObject().AddComponent<RecordingScreen>();
                             });
-        Vantu::Keyfall::ResultScenes::Register(*stack);
+        Vantu::Keyfall::ScreenCatalogue::Install(stack, nullptr, {"NewResultUI"});
         popups = &Vantu::Keyfall::PopupManager::Create(world());
         Vantu::Keyfall::SceneManager::Instance().Initialize();
         host.Step();

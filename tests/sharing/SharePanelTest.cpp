@@ -199,20 +199,24 @@ TEST_F(SharePanel, ThePictureIsTheCardsRectangleOfTheDrawnFrame) {
     SDL_Surface* png = LoadPngSurface((temp.path() / "tmp" / "shared img.png").string(), &error);
     ASSERT_NE(png, nullptr) << error;
 
-    // The card is 920 of the canvas' 1080 units wide view: 460 of 540 pixels; its height is the
-    // width over the fixed ratio, rounded up.
+    // The card is 920 of the canvas' 1080 units wide view: 460 of 540 pixels; its height the whole
+    // pixel rows inside it (291.04 pixels tall: 291 rows, never a row of what lies behind it).
     const float pixelsPerUnit = UICanvas::ScaleFactorFor(kWidth, kHeight);
     const float width = SharePanelScene::CARD_WIDTH * pixelsPerUnit;
-    const int expectedHeight = static_cast<int>(std::ceil(width / 1.5805422f));
+    const float cardHeight = SharePanelScene::CARD_WIDTH / 1.5805422f * pixelsPerUnit;
+    const float cardBottom = SharePanelScene::CARD_CENTRE_Y - SharePanelScene::CARD_WIDTH / 1.5805422f / 2;
+    const float bottomEdge = kHeight / 2.0f + cardBottom * pixelsPerUnit;
+    const int bottomUp = static_cast<int>(std::ceil(bottomEdge - 0.001f));
+    const int expectedHeight = static_cast<int>(std::floor(bottomEdge + cardHeight + 0.001f)) - bottomUp;
     EXPECT_EQ(png->w, 460);
     EXPECT_EQ(png->h, expectedHeight);
     EXPECT_TRUE(log.Contains("card width is 460"));
 
     // Its lower-left corner is the start marker on the card's lower edge.
-    const float cardBottom = SharePanelScene::CARD_CENTRE_Y - SharePanelScene::CARD_WIDTH / 1.5805422f / 2;
-    const int left = static_cast<int>(std::lround(kWidth / 2.0f - width / 2));
-    const int bottomUp = static_cast<int>(std::lround(kHeight / 2.0f + cardBottom * pixelsPerUnit));
+    const int left = static_cast<int>(std::ceil(kWidth / 2.0f - width / 2 - 0.001f));
     const int top = kHeight - bottomUp - expectedHeight;
+    // The top row is the card's own, not the dimmed results above it.
+    EXPECT_NE(screen.Pixel(left + 230, top - 1).r, screen.Pixel(left + 230, top).r) << "a row above the card";
     int differing = 0;
     SDL_LockSurface(png);
     for (int y = 0; y < png->h; ++y)
@@ -228,6 +232,18 @@ TEST_F(SharePanel, ThePictureIsTheCardsRectangleOfTheDrawnFrame) {
     SDL_UnlockSurface(png);
     SDL_FreeSurface(png);
     EXPECT_EQ(differing, 0);
+}
+
+TEST_F(SharePanel, TheSheetSaysTheCardWentAndClosesWithItsOwnButton) {
+    OpenPanel();
+    Press("share_whatsapp");
+    host.Step(3);
+    ASSERT_EQ(Shares().size(), 1u);
+    EXPECT_TRUE(manager->toastMessage->activeSelf());
+    EXPECT_EQ(manager->toastLabel->text, manager->sharedText);
+    Press("btnCloseShare");
+    host.StepSeconds(0.5);
+    EXPECT_TRUE(manager->isPanelHidden);
 }
 
 TEST_F(SharePanel, InstagramGetsTheTextWithoutThePicture) {
@@ -251,6 +267,7 @@ TEST_F(SharePanel, AMissingAppShowsTheToastForASecondAndAHalfAndSharesNothing) {
     Press("share_twitter");
     host.Step(2);
     EXPECT_TRUE(manager->toastMessage->activeSelf());
+    EXPECT_EQ(manager->toastLabel->text, manager->notInstalledText);
     EXPECT_EQ(manager->appName, "com.twitter.android");
     host.StepSeconds(1.2);
     EXPECT_TRUE(manager->toastMessage->activeSelf());

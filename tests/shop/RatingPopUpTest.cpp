@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "meta/navigation/PopupManager.h"
+#include "meta/navigation/TouchShield.h"
 #include "meta/rating/RateButton.h"
 #include "meta/rating/RatingPopUpController.h"
 #include "platform/core/GameObject.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UICanvas.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
 
@@ -168,6 +170,27 @@ TEST_F(RatingPopUpTest, TickedOptionsBringTheSendButtonAndSendingCloses) {
     host.StepSeconds(1.1);
     EXPECT_FALSE(Open());
     EXPECT_TRUE(opener->opened.empty());
+}
+
+// The popup closes by itself a second after a low star: a touch that lands in that moment was meant
+// for the popup and must not switch anything on the page under it; a moment later the page answers.
+TEST_F(RatingPopUpTest, ATouchAsThePopupClosesByItselfDoesNotReachThePageUnder) {
+    auto& page = Platform::UICanvas::Create(world(), "settingsPage", 0);
+    auto& sound = page.Child("soundButton")
+                      .Anchored(Platform::Anchor::Stretch)
+                      .With<Platform::Button>(Platform::Look{"ui_pill", Platform::Color::white()});
+    int clicks = 0;
+    sound.OnClick([&clicks] { ++clicks; });
+    Tap(2);
+    host.StepSeconds(RatingPopUpController::CLOSE_DELAY + 0.05f);
+    ASSERT_TRUE(popups->popUpStack.empty());
+    ASSERT_TRUE(host.TapObject("soundButton"));
+    host.Step(2);
+    EXPECT_EQ(clicks, 0) << "the touch fell through to the page";
+    host.StepSeconds(Vantu::Keyfall::TouchShield::SECONDS + 0.1f);
+    ASSERT_TRUE(host.TapObject("soundButton"));
+    host.Step(2);
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -154,6 +154,21 @@ TEST_F(ShopTest, ShortConfigurationListsSellNothingAtAnUnreadPrice) {
     EXPECT_EQ(profile().CurrentDiamond(), 70);
 }
 
+TEST_F(ShopTest, ABonusThatRoundsToNothingIsNotOffered) {
+    // 2% of 12 lives is no life: the offer is the plain 12, not 12 struck out and 12.
+    config->lives_exchange_values = {12};
+    config->lives_exchange_prices = {40};
+    config->lives_exchange_bonus = {2};
+    config->lives_exchange_sku = {"lives_12"};
+    Ready(Record(0, 40, 1, "device"));
+    auto& page = BuildPage();
+    Open();
+    auto& item = *page.listLivesExchangeItem[0];
+    EXPECT_FALSE(item.bonusField->activeSelf());
+    EXPECT_TRUE(item.lblEnergySupply->gameObject().activeSelf());
+    EXPECT_EQ(item.lblEnergySupply->text, "12");
+}
+
 TEST_F(ShopTest, ShopScreenOffersWriteTheirPlainAmountWithAnX) {
     Ready(Record(0, 0, 1, "device"));
     auto& holder = world().CreateObject("Shop");

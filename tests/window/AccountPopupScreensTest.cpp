@@ -24,6 +24,7 @@
 #include "platform/ui/TextTable.h"
 #include "platform/ui/UICanvas.h"
 #include "scenes/AccountScenes.h"
+#include "scenes/ScreenCatalogue.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
 
@@ -96,7 +97,8 @@ protected:
         // Under the popups, the song list with its login entry (itself the tile's picture).
         BuildSongList(w);
         auto& popups = PopupManager::Create(w);
-        AccountScenes::RegisterPopups(popups);
+        Vantu::Keyfall::ScreenCatalogue::Install(nullptr, &popups,
+                                                 {"Profile", "DataChooser", "SocialConsent"});
         StaticDataManager::isGuestLogin = popup.guest;
         StaticDataManager::generalObjs.clear();
         StaticDataManager::generalObjs.emplace_back(

@@ -21,6 +21,7 @@
 #include "platform/scenes/SceneStack.h"
 #include "platform/ui/Label.h"
 #include "scenes/MainGameScene.h"
+#include "scenes/ScreenCatalogue.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
 #include "support/TileDocumentBuilder.h"
@@ -51,7 +52,8 @@ protected:
         Game::programMusic = [](const std::string&) { return AudioClipPtr(); };
         auto& stack = host.world().CreateObject("ScenesManager").AddComponent<SceneStack>();
         stack.transitionSeconds = 0;
-        Vantu::Keyfall::MainGameScene::Register(stack, Vantu::Keyfall::PopupManager::Create(host.world()));
+        Vantu::Keyfall::ScreenCatalogue::Install(&stack, &Vantu::Keyfall::PopupManager::Create(host.world()),
+                                                 {"MainGame", "TutorialPopup"});
         auto& manager = Vantu::Keyfall::GameManager::Instance();
         manager.SetSessionData(std::make_shared<Vantu::Keyfall::SessionDataModel>());
         manager.SessionData()->currentLevel = std::make_shared<Vantu::Keyfall::LevelDataModel>();

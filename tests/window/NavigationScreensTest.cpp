@@ -24,6 +24,7 @@
 #include "platform/ui/TextTable.h"
 #include "platform/ui/UICanvas.h"
 #include "scenes/NavigationScenes.h"
+#include "scenes/ScreenCatalogue.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
 
@@ -89,8 +90,9 @@ protected:
         stack = &w.CreateObject("ScenesManager").AddComponent<SceneStack>();
         stack->transitionSeconds = 0;
         stack->Register("Backdrop", BuildBackdrop);
-        NavigationScenes::RegisterScenes(*stack);
-        NavigationScenes::RegisterPopups(PopupManager::Create(w));
+        Vantu::Keyfall::ScreenCatalogue::Install(
+            stack, &PopupManager::Create(w),
+            {"MessageBoxPopup", "MessageInviteFriends", "AdsOverPopUp", "QuitGamePopUp"});
         SceneManager::Instance().Initialize();
         stack->Open("Backdrop");
         host->Step();

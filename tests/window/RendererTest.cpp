@@ -60,17 +60,19 @@ protected:
 TEST_F(Renderer, EveryLookIsPaintedAndTheKeyLooksHaveTheirColours) {
     AddFieldCamera(world(), Color::FromRGB(0x9aa6c0));
     auto names = Looks::Names();
-    const int perRow = 6;
+    // Seven a row, seven rows: every look on the 1108 × 1970 view.
+    const int perRow = 7;
+    ASSERT_LE(names.size(), 49u) << "more looks than the sheet holds";
     for (size_t i = 0; i < names.size(); ++i) {
-        float x = -460 + (i % perRow) * 184.0f, y = 820 - (i / perRow) * 330.0f;
-        AddSprite(world(), names[i], {x, y, 0}, {160, 280});
+        float x = -456 + (i % perRow) * 152.0f, y = 820 - (i / perRow) * 280.0f;
+        AddSprite(world(), names[i], {x, y, 0}, {136, 240});
     }
     screen.Render(world());
     ASSERT_TRUE(screen.SavePng(kScreens + "looks.png"));
 
     auto centreOf = [&](const std::string& name) {
         size_t i = std::find(names.begin(), names.end(), name) - names.begin();
-        return At({-460 + (i % perRow) * 184.0f, 820 - (i / perRow) * 330.0f});
+        return At({-456 + (i % perRow) * 152.0f, 820 - (i / perRow) * 280.0f});
     };
     Color ink = centreOf("tile_black");
     EXPECT_LT(Luma(ink), 0.15f);

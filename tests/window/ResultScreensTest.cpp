@@ -200,7 +200,9 @@ TEST_F(ShareFromResults, TheShareButtonOpensThePanelOverTheCardAndAnAppGetsPictu
     ASSERT_NE(png, nullptr) << error;
     // The card's width on this screen (920 of 1080 units over 540 pixels) and the fixed ratio.
     EXPECT_EQ(png->w, 460);
-    EXPECT_EQ(png->h, static_cast<int>(std::ceil(460 / 1.5805422f)));
+    // The whole pixel rows inside the card (291.04 tall, less its part rows at the two edges).
+    EXPECT_LE(png->h, static_cast<int>(std::floor(460 / 1.5805422f)));
+    EXPECT_GE(png->h, static_cast<int>(std::floor(460 / 1.5805422f)) - 1);
     SDL_FreeSurface(png);
     fs::create_directories(kScreens);
     fs::copy_file(picture, kScreens + "shared_card.png", fs::copy_options::overwrite_existing);

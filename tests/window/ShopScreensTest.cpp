@@ -30,6 +30,7 @@
 #include "platform/ui/TextTable.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UICanvas.h"
+#include "scenes/ScreenCatalogue.h"
 #include "scenes/ShopScenes.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
@@ -110,7 +111,8 @@ protected:
         stack->transitionSeconds = 0;
         stack->Register("Backdrop", BuildBackdrop);
         popups = &PopupManager::Create(w);
-        ShopScenes::Register(*stack, *popups);
+        Vantu::Keyfall::ScreenCatalogue::Install(
+            stack, popups, {"Shop", "DailyRewardPopUp", "LeaderBoardPopup", "RatePopUp"});
         SceneManager::Instance().Initialize();
         stack->Open("Backdrop");
         host->Step();

@@ -51,6 +51,17 @@ inline constexpr const char* LB_COMING_SOON_BANNER = "lb_coming_soon_banner";
 inline constexpr const char* LB_SURPRISE_GIFT = "lb_surprise_gift";
 inline constexpr const char* LB_SETTING_SOUND = "lb_setting_sound";
 inline constexpr const char* LB_SETTING_HAPTICS = "lb_setting_haptics";
+inline constexpr const char* LB_SETTING_MUSIC = "lb_setting_music";
+inline constexpr const char* LB_SETTING_SUPPORT = "lb_setting_support";
+inline constexpr const char* LB_LEVEL_RANKING_TITLE = "lb_level_ranking_title";
+inline constexpr const char* LB_LEVEL_RANKING_EMPTY = "lb_level_ranking_empty";
+inline constexpr const char* PU_PURCHASE_THANKS_TITLE = "pu_purchase_thanks_title";
+inline constexpr const char* PAY_SHEET_STORE = "pay_sheet_store";
+inline constexpr const char* PAY_SHEET_NOTE = "pay_sheet_note";
+inline constexpr const char* PAY_SHEET_BUY = "pay_sheet_buy";
+inline constexpr const char* PAY_SHEET_CANCEL = "pay_sheet_cancel";
+inline constexpr const char* LB_SHARED = "lb_shared";
+inline constexpr const char* LB_RANKING_HOW = "lb_ranking_how";
 inline constexpr const char* LB_SETTING_LANGUAGE = "lb_setting_language";
 inline constexpr const char* LB_SETTING_NOTICES = "lb_setting_notices";
 inline constexpr const char* LB_SETTING_PROFILE = "lb_setting_profile";
@@ -265,7 +276,18 @@ inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
                                      LB_TUTORIAL_PAGE2,
                                      BTN_NEXT,
                                      BTN_DONE,
-                                     LB_DONT_SHOW_AGAIN};
+                                     LB_DONT_SHOW_AGAIN,
+                                     LB_SETTING_MUSIC,
+                                     LB_SETTING_SUPPORT,
+                                     LB_LEVEL_RANKING_TITLE,
+                                     LB_LEVEL_RANKING_EMPTY,
+                                     PU_PURCHASE_THANKS_TITLE,
+                                     PAY_SHEET_STORE,
+                                     PAY_SHEET_NOTE,
+                                     PAY_SHEET_BUY,
+                                     PAY_SHEET_CANCEL,
+                                     LB_SHARED,
+                                     LB_RANKING_HOW};
 
 // The game's own table, "LocalizationData.csv" from the content server. Texts with "{0}" are formats.
 inline constexpr const char* OK = "ok";
@@ -301,6 +323,12 @@ inline constexpr const char* LB_DOWNLOADING = "lb_downloading";
 inline constexpr const char* DAILY_REWARD = "daily_reward";
 inline constexpr const char* CLAIM = "claim";
 
+inline constexpr const char* UNLOCK_WITH_CROWNS = "unlock_with_crowns";
+inline constexpr const char* UNLOCK_WITH_DIAMONDS = "unlock_with_diamonds";
+inline constexpr const char* DIAMOND_PACK_TITLE = "diamond_pack_title";
+inline constexpr const char* DIAMOND_PACK_ARRIVED = "diamond_pack_arrived";
+inline constexpr const char* RESULT_REWARDS_HINT = "result_rewards_hint";
+inline constexpr const char* SHOP_RECHARGE_INFO = "shop_recharge_info";
 inline constexpr std::array GAME_TABLE{OK,
                                        MORE_STAR_TO_UNLOCK,
                                        MORE_CROWN_TO_UNLOCK,
@@ -334,7 +362,13 @@ inline constexpr std::array GAME_TABLE{OK,
                                        LB_TAP_TO_START,
                                        LB_DOWNLOADING,
                                        DAILY_REWARD,
-                                       CLAIM};
+                                       CLAIM,
+                                       UNLOCK_WITH_CROWNS,
+                                       UNLOCK_WITH_DIAMONDS,
+                                       DIAMOND_PACK_TITLE,
+                                       DIAMOND_PACK_ARRIVED,
+                                       RESULT_REWARDS_HINT,
+                                       SHOP_RECHARGE_INFO};
 // The configuration's tips ("tipsKey") are looked up in the game's table as well.
 
 }  // namespace Vantu::Utils::TextKeys

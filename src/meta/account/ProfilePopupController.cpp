@@ -28,6 +28,12 @@ void ProfilePopupController::OnEnable() {
     RestartDetails();
 }
 
+std::string ProfilePopupController::GuestName() {
+    std::string device = DeviceIdentifier::Fetch();
+    return "Guest_" +
+           (device.size() > GUEST_ID_LENGTH ? device.substr(device.size() - GUEST_ID_LENGTH) : device);
+}
+
 void ProfilePopupController::RestartDetails() {
     StopCoroutine(details_);
     details_ = StartCoroutine(C_ShowDetails());
@@ -46,7 +52,7 @@ Platform::Routine ProfilePopupController::C_ShowDetails() {
     }
     std::string device = DeviceIdentifier::Fetch();
     deviceID = device.size() > GUEST_ID_LENGTH ? device.substr(device.size() - GUEST_ID_LENGTH) : device;
-    if (GuestID) GuestID->SetText("Guest_" + deviceID);
+    if (GuestID) GuestID->SetText(GuestName());
     if (dpImage) dpImage->sprite = Guestdp;
 }
 

@@ -15,6 +15,9 @@ namespace Vantu::Keyfall {
 class ProfilePopupController : public Platform::Behaviour {
 public:
     static constexpr size_t GUEST_ID_LENGTH = 10;
+    // The name a guest goes by: "Guest_" and the end of the device's id. The rankings publish the same
+    // name, so a player is called one thing on every screen.
+    static std::string GuestName();
 
     Platform::Label* GuestID = nullptr;
     std::string deviceID;

@@ -19,11 +19,13 @@
 #include "meta/navigation/PopupManager.h"
 #include "meta/navigation/ProjectConstants.h"
 #include "meta/navigation/SceneManager.h"
+#include "meta/shop/ShopSceneController.h"
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/net/Reachability.h"
 #include "platform/scenes/SceneStack.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/UICanvas.h"
 #include "reporting/analytics/AnalyticsHelper.h"
 
 namespace Vantu::Keyfall {
@@ -140,7 +142,7 @@ void ContinuePopUpController::ContinueWithAd() {
 void ContinuePopUpController::ContinueWithDiamonds() {
     auto& profile = ProfileHelper::Instance();
     if (profile.CurrentDiamond() < priceToContinue) {
-        SceneManager::Instance().OpenPopup(ProjectConstants::Scenes::Shop);
+        OpenShopAbove();
         if (countdown) countdown->PauseCountDown();
         return;
     }
@@ -164,6 +166,48 @@ void ContinuePopUpController::ContinueWithDiamonds() {
     // Played on, the offer must not stay over the board: it would keep the touches blocked.
     ClosePopup();
     if (maingame) maingame->ContinueGame(false);
+}
+
+void ContinuePopUpController::OpenShopAbove() {
+    auto* stack = Platform::SceneStack::Instance();
+    if (!stack) return;
+    ShopSceneController::shopScene = ProjectConstants::Scenes::IAP;
+    // Template popups draw over every framework scene: the offer goes just under the framework popups
+    // for as long as the shop is open, so the shop is in front and takes the touches.
+    if (auto* canvas = gameObject().GetComponentInParent<Platform::UICanvas>(); canvas && shopListener_ < 0) {
+        ownOrder_ = canvas->sortingOrder;
+        canvas->sortingOrder = Platform::SceneStack::POPUP_ORDER - 1;
+        canvas->LayOut();
+    }
+    if (shopListener_ < 0) {
+        shopStack_ = stack;
+        shopListener_ = stack->AddActivatedListener([this](const std::string& name) {
+            if (name != ProjectConstants::GetSceneName(ProjectConstants::Scenes::Shop)) OnBackFromShop();
+        });
+    }
+    SceneManager::Instance().OpenPopup(ProjectConstants::Scenes::Shop);
+}
+
+void ContinuePopUpController::OnBackFromShop() {
+    StopWaitingForShop();
+    // Back in front, with the price against the diamonds the player has now.
+    if (lbPriceToContinue) lbPriceToContinue->SetText("x " + std::to_string(priceToContinue));
+}
+
+void ContinuePopUpController::StopWaitingForShop() {
+    if (shopListener_ < 0) return;
+    if (shopStack_ && Platform::SceneStack::Instance() == shopStack_)
+        shopStack_->RemoveActivatedListener(shopListener_);
+    shopListener_ = -1;
+    shopStack_ = nullptr;
+    if (auto* canvas = gameObject().GetComponentInParent<Platform::UICanvas>()) {
+        canvas->sortingOrder = ownOrder_;
+        canvas->LayOut();
+    }
+}
+
+void ContinuePopUpController::OnDestroy() {
+    StopWaitingForShop();
 }
 
 void ContinuePopUpController::LogContinue() {

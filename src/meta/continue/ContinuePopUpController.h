@@ -12,6 +12,7 @@
 #include "platform/core/Routine.h"
 
 namespace Platform {
+class SceneStack;
 class GameObject;
 class Label;
 }  // namespace Platform
@@ -69,8 +70,14 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    // Too few diamonds: the shop opens over the offer on its diamonds page (the offer steps under the
+    // framework popups meanwhile) and the offer comes back in front when the shop closes.
+    void OpenShopAbove();
+    void OnBackFromShop();
+    void StopWaitingForShop();
     void ContinueWithAd();
     void ContinueWithDiamonds();
     void LogContinue();
@@ -82,6 +89,9 @@ private:
     void StopTicking();
 
     bool decided_ = false;
+    int shopListener_ = -1;
+    int ownOrder_ = 0;
+    Platform::SceneStack* shopStack_ = nullptr;
 };
 
 }  // namespace Vantu::Keyfall

@@ -246,6 +246,7 @@ Platform::RectTransform& NewHomeSceneController::MakeEntry(int kind) {
         item->OnWatchAd.Connect(this, &NewHomeSceneController::OnWatchAd);
         item->OnShowInfo.Connect(this, &NewHomeSceneController::ShowSongInfo);
         item->OnShowRanking.Connect(this, &NewHomeSceneController::ShowLevelRanking);
+        item->OnShowLocked.Connect(this, &NewHomeSceneController::ShowLockedSong);
         songItems.push_back(item);
         listAllSongItems.push_back(item);
         listHotSongItems.push_back(item);
@@ -428,6 +429,13 @@ void NewHomeSceneController::OnTryToBuySongWithCrowns(NewSongItemView& item) {
 
 void NewHomeSceneController::ShowSongInfo(NewSongItemView& item) {
     if (navigation.showSongInfo) navigation.showSongInfo(item.Model(), item.trivia);
+}
+
+void NewHomeSceneController::ShowLockedSong(NewSongItemView& item) {
+    if (navigation.showLockedSong)
+        navigation.showLockedSong(item.UnlockHint());
+    else if (navigation.showPopup)
+        navigation.showPopup("SongLockedPopup");
 }
 
 void NewHomeSceneController::ShowLevelRanking(NewSongItemView& item) {

@@ -58,6 +58,8 @@ public:
         std::function<void(const std::string&, const std::string&, const std::string&)> openAdsPopup;
         std::function<void(const SongDataModel& song, const std::string& trivia)> showSongInfo;
         std::function<void(const SongDataModel& song)> openLevelRanking;
+        // The locked-song popup, saying what unlocks this song.
+        std::function<void(const std::string& hint)> showLockedSong;
         std::function<void(const std::string& message)> showMessageBox;
         // The locked song's advertisement; the callback tells whether it was watched to the end.
         std::function<void(std::function<void(bool)>)> playTrialAd;
@@ -113,6 +115,7 @@ public:
     void OnWatchAd(NewSongItemView& item);
     void ShowSongInfo(NewSongItemView& item);
     void ShowLevelRanking(NewSongItemView& item);
+    void ShowLockedSong(NewSongItemView& item);
     // Every live card shows its song's state again (after a purchase, a run, a login).
     void RefreshAllItems();
     bool listBuilt() const { return listBuilt_; }

@@ -79,14 +79,19 @@ void NewMainMenuController::ShowCounters() {
 void NewMainMenuController::OnTimeLifeCountDown(const Utils::Message& message) {
     int seconds = 0;
     if (auto* s = std::any_cast<int>(&message.data)) seconds = *s;
-    const std::string text = CountdownText(seconds);
+    // At or above the most hearts (a gift can carry past it) nothing is recharging: no countdown.
+    auto* profile = ProfileHelper::InstanceOrNull();
+    const bool full = profile && profile->CurrentLife() >= profile->MaxLife();
+    const std::string text = full ? std::string() : CountdownText(seconds);
     if (goLifeCountdown) goLifeCountdown->SetActive(!text.empty());
     if (lbLifeCountdown && !text.empty()) lbLifeCountdown->SetText(text);
 }
 
 void NewMainMenuController::OnLifeChanged(const Utils::Message&) {
-    if (auto* profile = ProfileHelper::InstanceOrNull(); profile && lbLife)
-        lbLife->SetText(std::to_string(profile->CurrentLife()));
+    auto* profile = ProfileHelper::InstanceOrNull();
+    if (!profile) return;
+    if (lbLife) lbLife->SetText(std::to_string(profile->CurrentLife()));
+    if (goLifeCountdown && profile->CurrentLife() >= profile->MaxLife()) goLifeCountdown->SetActive(false);
 }
 
 void NewMainMenuController::OnDiamondChanged(const Utils::Message&) {

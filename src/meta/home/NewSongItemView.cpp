@@ -77,9 +77,7 @@ void NewSongItemView::RefreshItemView() {
     Show(lockedGroup, !state_.unlocked);
     Show(unlockedGroup, state_.unlocked);
     if (!state_.unlocked) {
-        SetLabel(lblDeficientStar, state_.missingKey.empty()
-                                       ? std::string()
-                                       : Translated(state_.missingKey.c_str(), state_.missingAmount));
+        SetLabel(lblDeficientStar, UnlockHint());
         SetLabel(priceRuby, state_.priceLabel);
         if (priceRuby && priceRuby->gameObject().parent())
             priceRuby->gameObject().parent()->SetActive(state_.forSale);
@@ -119,7 +117,7 @@ void NewSongItemView::SetNumStars(int n) {
     for (int i = 0; i < 3; ++i)
         if (stars[i]) {
             stars[i]->sprite = i < n ? lit : STAR_GREYED;
-            stars[i]->color = i < n && !GameConsts::isPlayingLockedSong ? Platform::Color::FromRGB(0xffc93c)
+            stars[i]->color = i < n && !GameConsts::isPlayingLockedSong ? Platform::Color::white()
                                                                         : Platform::Color::FromRGB(0xc9cfdc);
         }
 }
@@ -129,7 +127,7 @@ void NewSongItemView::SetNumCrowns(int n) {
     for (int i = 0; i < 3; ++i)
         if (crowns[i]) {
             crowns[i]->sprite = i < n ? lit : CROWN_GREYED;
-            crowns[i]->color = i < n && !GameConsts::isPlayingLockedSong ? Platform::Color::FromRGB(0x8f86e6)
+            crowns[i]->color = i < n && !GameConsts::isPlayingLockedSong ? Platform::Color::white()
                                                                          : Platform::Color::FromRGB(0xc9cfdc);
         }
 }
@@ -218,6 +216,23 @@ void NewSongItemView::LoadPoster() {
 
 void NewSongItemView::OnSongItemClicked() {
     if (hasModel_) OnSongSelected1.Dispatch(model_);
+}
+
+void NewSongItemView::OnCardClicked() {
+    if (!hasModel_) return;
+    // The state the card shows: the player sees a lock, the touch answers the lock.
+    if (SongUnlockRules::CheckCurrentStarToUnlockSong(model_, Switches()).unlocked)
+        OnSongSelected1.Dispatch(model_);
+    else
+        OnShowLocked.Dispatch(*this);
+}
+
+std::string NewSongItemView::UnlockHint() const {
+    if (state_.unlocked) return {};
+    if (!state_.missingKey.empty()) return Translated(state_.missingKey.c_str(), state_.missingAmount);
+    // Songs sold only for crowns or diamonds: the price button alone does not say it is a price.
+    return state_.priceIsCrowns ? Translated(UNLOCK_WITH_CROWNS_KEY, crownsUnlock)
+                                : Translated(UNLOCK_WITH_DIAMONDS_KEY, model_.pricePrimary);
 }
 
 void NewSongItemView::OnSongBuyItemClicked() {

@@ -31,6 +31,8 @@ public:
     static constexpr const char* STAR_GREYED = "star_empty";
     static constexpr const char* CROWN_ACTIVE = "crown_full";
     static constexpr const char* CROWN_GREYED = "crown_empty";
+    static constexpr const char* UNLOCK_WITH_CROWNS_KEY = "unlock_with_crowns";
+    static constexpr const char* UNLOCK_WITH_DIAMONDS_KEY = "unlock_with_diamonds";
 
     Platform::Label* lbTitle = nullptr;
     Platform::Label* lbAuthor = nullptr;
@@ -78,6 +80,8 @@ public:
     Framework::Events::Signal<NewSongItemView&> OnShowInfo;
     Framework::Events::Signal<NewSongItemView&> OnShowRanking;
     Framework::Events::Signal<NewSongItemView&> OnWatchAd;
+    // A touch on a locked card: the home page says what unlocks the song.
+    Framework::Events::Signal<NewSongItemView&> OnShowLocked;
 
     const SongDataModel& Model() const { return model_; }
     bool HasModel() const { return hasModel_; }
@@ -95,6 +99,11 @@ public:
     void ShowUnlockedSong();
 
     void OnSongItemClicked();
+    // A touch anywhere on the card: an unlocked song plays (as its play button), a locked one only
+    // shows what unlocks it — its price and trial stay on their own buttons.
+    void OnCardClicked();
+    // The line under a locked song's title: what is missing, or what it costs when nothing is.
+    std::string UnlockHint() const;
     void OnSongBuyItemClicked();
     void OnWatchADClicked();
     void ShowInfoPanel();

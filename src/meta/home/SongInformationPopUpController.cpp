@@ -1,5 +1,8 @@
 #include "meta/home/SongInformationPopUpController.h"
 
+#include "economy/HighScoreManager.h"
+#include "platform/ui/RectTransform.h"
+
 #include "content/posters/PostersContainer.h"
 #include "meta/navigation/PopupManager.h"
 #include "platform/core/GameObject.h"
@@ -23,6 +26,8 @@ void SongInformationPopUpController::SetUpDetails(const SongDataModel& song, con
     set(lbMusicDirector, "Music Director: ", song.musicDirector);
     set(lbGenres, "Genres: ", song.Genre);
     set(lbTrivia, "FUN TRIVIA: ", trivia);
+    ShowRecord(song);
+    FitPanel();
     if (song.posterURL.empty()) return;
     // A poster that cannot be had leaves the picture as it is.
     PostersContainer::Instance().TryGetPoster(song.posterURL, Guard([this](const PosterImagePtr& image) {
@@ -32,6 +37,25 @@ void SongInformationPopUpController::SetUpDetails(const SongDataModel& song, con
                                                   }
                                               }),
                                               nullptr);
+}
+
+void SongInformationPopUpController::ShowRecord(const SongDataModel& song) {
+    auto* scores = HighScoreManager::InstanceOrNull();
+    auto best = [&](ScoreType type) { return scores ? scores->GetHighScore(song.storeID, type) : 0; };
+    if (lbBestScore) lbBestScore->SetText(std::to_string(best(ScoreType::Score)));
+    if (lbStars) lbStars->SetText(std::to_string(best(ScoreType::Star)) + "/3");
+    if (lbCrowns) lbCrowns->SetText(std::to_string(best(ScoreType::Crown)) + "/3");
+}
+
+void SongInformationPopUpController::FitPanel() {
+    if (!panel || heightWithoutCredits <= 0) return;
+    int shown = 0;
+    for (auto* label : {lbCast, lbSinger, lbLyricist, lbMusicDirector, lbGenres, lbTrivia})
+        shown += label && label->gameObject().activeSelf();
+    const float before = panel->sizeDelta.y;
+    panel->Height(heightWithoutCredits + static_cast<float>(shown) * creditHeight);
+    if (credits) credits->Height(static_cast<float>(shown) * creditHeight);
+    if (panelShadow) panelShadow->Height(panelShadow->sizeDelta.y + panel->sizeDelta.y - before);
 }
 
 void SongInformationPopUpController::ClosePopUp() {

@@ -1,5 +1,8 @@
 #include "meta/landing/LandingSceneController.h"
 
+#include <any>
+#include <utility>
+
 #include "core/game/GameConsts.h"
 #include "meta/home/NewHomeSceneController.h"
 #include "meta/home/NewTopPanelButtonAnimation.h"
@@ -22,8 +25,17 @@ void LandingSceneController::OnEnable() {
     NewHomeSceneController::OnBuySongWithDisk = [this] { OnTopBarDiskButtonClicked(); };
 }
 
+void LandingSceneController::OnSet(const Platform::SceneData& data) {
+    if (const int* page = std::any_cast<int>(&data)) openAt_ = *page;
+}
+
 void LandingSceneController::OnShown() {
-    if (GameConsts::NavigatetoHearts) {
+    if (openAt_ >= 0 && openAt_ < TAB_COUNT) {
+        const int page = std::exchange(openAt_, -1);
+        onClickMainMenuTabs(page);
+        for (int button = 0; button < TAB_COUNT; ++button)
+            if (tabButtonPage[button] == page) HighlightTabButton(button);
+    } else if (GameConsts::NavigatetoHearts) {
         // Asked once (a run without hearts): the next visit opens where the player left it.
         GameConsts::NavigatetoHearts = false;
         OnTopBarHeartButtonClicked();

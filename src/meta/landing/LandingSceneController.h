@@ -52,6 +52,8 @@ public:
     void OnTopBarDiskButtonClicked();
     void callShopItem(int n);
     void OpenLeaderboard();
+    // Opened with a page number (an int), the screen shows that page instead of the home page.
+    void OnSet(const Platform::SceneData& data) override;
     void OnShown() override;
     void OnKeyBack() override;
 
@@ -67,6 +69,7 @@ private:
     void HighlightTabButton(int buttonId);
     int currentTab_ = -1;
     int highlighted_ = -1;
+    int openAt_ = -1;
 };
 
 }  // namespace Vantu::Keyfall

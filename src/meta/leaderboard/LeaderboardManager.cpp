@@ -6,6 +6,7 @@
 
 #include "core/profile/ProfileHelper.h"
 #include "core/services/PlayfabLeaderboardService.h"
+#include "meta/account/ProfilePopupController.h"
 #include "meta/leaderboard/LeaderboardProfile.h"
 #include "meta/leaderboard/LeaderboardStatisticsName.h"
 #include "platform/Log.h"
@@ -28,17 +29,24 @@ void LogFailure(const std::string& message, const std::string& report) {
     Platform::Log::Warning(std::string(LeaderboardManager::FAILED_LOG) + " " + message + " " + report);
 }
 
-// A player who published no name is shown by the start of the id: rows are never blank.
-std::string ShownName(const Boards::LeaderboardRow& row) {
-    if (!row.displayName.empty()) return row.displayName;
-    return Platform::TextTable::Shared().Get("lb_board_player") + " " + row.playerId.substr(0, 6);
-}
-
 std::string Statistic(const Boards::LeaderboardRow& row, LeaderboardStatisticsName name) {
     auto it = row.statistics.find(Name(name));
     return std::to_string(it == row.statistics.end() ? 0 : it->second);
 }
 }  // namespace
+
+// A player who published no name is shown by the start of the id: rows are never blank.
+std::string LeaderboardManager::ShownName(const std::string& playerId, const std::string& displayName) {
+    if (!displayName.empty()) return displayName;
+    return Platform::TextTable::Shared().Get("lb_board_player") + " " + playerId.substr(0, 6);
+}
+
+void LeaderboardManager::PublishDisplayName() {
+    auto& profile = ProfileHelper::Instance();
+    const std::string name =
+        profile.fbProfile.name.empty() ? ProfilePopupController::GuestName() : profile.fbProfile.name;
+    PlayfabLeaderboardService::Instance().UpdateDisplayName(name, {}, {}, LogFailure);
+}
 
 void LeaderboardManager::Start() {
     started_ = true;
@@ -62,8 +70,7 @@ void LeaderboardManager::UploadStatistics() {
                              [](const std::string& message, const std::string&) {
                                  Platform::Log::Warning("Leaderboard season not defined: " + message);
                              });
-    if (!profile.fbProfile.name.empty())
-        service.UpdateDisplayName(profile.fbProfile.name, {}, {}, LogFailure);
+    PublishDisplayName();
     // The total score counted now: the record's own total is summed once when the record loads and
     // would miss the best scores of this session.
     int64_t totalScore = 0;
@@ -91,7 +98,7 @@ void LeaderboardManager::FetchLeaderboard() {
             for (const auto& row : result.rows) {
                 Profile p;
                 p.rank = row.position;
-                p.profileName = ShownName(row);
+                p.profileName = ShownName(row.playerId, row.displayName);
                 p.TotalScore = std::to_string(row.value);
                 p.profileImageUrl = row.avatarUrl;
                 p.starScore = Statistic(row, LeaderboardStatisticsName::StarHighScores);
@@ -103,8 +110,11 @@ void LeaderboardManager::FetchLeaderboard() {
                 view.SetProfile(p);
                 rows_.push_back(&view);
             }
-            if (leaderboardProfileHolder && rowHeight > 0)
-                leaderboardProfileHolder->Height(static_cast<float>(rows_.size()) * (rowHeight + rowSpacing));
+            if (leaderboardProfileHolder && rowHeight > 0) {
+                const float rowsHeight = static_cast<float>(rows_.size()) * (rowHeight + rowSpacing);
+                if (footer) footer->anchoredPosition.y = -rowsHeight;
+                leaderboardProfileHolder->Height(rowsHeight + (footer ? footerHeight : 0));
+            }
         },
         [](const std::string& message, const std::string&) { Platform::Log::Error(message); });
 }

@@ -39,10 +39,18 @@ public:
     // The holder's height grows with the rows: a row's height and the gap between rows.
     float rowHeight = 0;
     float rowSpacing = 0;
+    // Under the last row, in the list: how the ranking is made (a short list leaves no page empty).
+    Platform::RectTransform* footer = nullptr;
+    float footerHeight = 0;
     // Closes the popup (the scene data sets it; the page of the landing screen has none).
     std::function<void()> onClose;
 
     void UploadStatistics();
+    // The player's name on the rankings: the social name when logged in, else the guest name the
+    // profile shows.
+    static void PublishDisplayName();
+    // A row's name: the published one, or (a player who published none) the start of the id.
+    static std::string ShownName(const std::string& playerId, const std::string& displayName);
     void FetchLeaderboard();
     void Close();
     const std::vector<LeaderboardProfile*>& rows() const { return rows_; }

@@ -1,11 +1,14 @@
 #include "meta/navigation/SceneManager.h"
 
+#include <algorithm>
+
 #include "content/audio/BackgroundMusicController.h"
 #include "core/game/GameManager.h"
 #include "events/Message.h"
 #include "events/MessageBus.h"
 #include "meta/navigation/PopupManager.h"
 #include "platform/Log.h"
+#include "platform/core/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scenes/SceneStack.h"
 #include "reporting/analytics/AnalyticsHelper.h"
@@ -124,9 +127,18 @@ void SceneManager::SetLoadingVisible(bool isActive) {
 }
 
 void SceneManager::OpenExitConfirmation() {
-    if (PopupManager* popups = PopupManager::Instance())
-        popups->ShowPopup(PopupName::QuitGamePopUp);
-    else
+    if (PopupManager* popups = PopupManager::Instance()) {
+        // The back key reaches the screen under every template popup, the quit confirmation too: a
+        // second press answers the open confirmation (it closes) instead of stacking another.
+        const auto& open = popups->popUpStack;
+        const auto isQuit = [](const Platform::GameObject* p) {
+            return p && p->name() == ToString(PopupName::QuitGamePopUp);
+        };
+        if (!open.empty() && isQuit(open.back()))
+            popups->ClosePopup();
+        else if (std::none_of(open.begin(), open.end(), isQuit))
+            popups->ShowPopup(PopupName::QuitGamePopUp);
+    } else
         Platform::Log::Error("No popup manager: the quit confirmation cannot open");
 }
 

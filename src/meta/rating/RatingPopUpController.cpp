@@ -3,6 +3,7 @@
 #include "core/localization/LocalizationManager.h"
 #include "core/localization/TextKeys.h"
 #include "meta/navigation/PopupManager.h"
+#include "meta/navigation/TouchShield.h"
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/services/UrlOpener.h"
@@ -66,12 +67,15 @@ Platform::Routine RatingPopUpController::C_OpenStoreLater(int stars) {
     pending_ = {};
     OpenStorePage();
     Utils::AnalyticsHelper::Instance().LogRateUs(stars, true);
+    // Closing by itself: the touch the player may be making right now was meant for the popup.
+    TouchShield::Hold(world());
     CloseScene();
 }
 
 Platform::Routine RatingPopUpController::C_CloseLater(float seconds) {
     co_await Platform::WaitForSeconds(seconds);
     pending_ = {};
+    TouchShield::Hold(world());
     CloseScene();
 }
 

@@ -1,5 +1,9 @@
 #include "meta/results/NewResultSceneController.h"
 
+#include "core/localization/LocalizedText.h"
+
+#include "core/localization/LocalizationManager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -191,6 +195,13 @@ void NewResultSceneController::DisplaySongResult() {
     const int32_t gifts = Counter::GetQuantity(Counter::KeyGift);
     if (giftButon) giftButon->gameObject().SetActive(gifts > 0);
     if (lbgiftBox) lbgiftBox->SetText(Times(gifts));
+    const bool nothingWon = !(diamondWonHolder && diamondWonHolder->activeSelf()) && gifts <= 0;
+    if (rewardsHint) rewardsHint->SetActive(nothingWon);
+    if (lbRewardsHint && nothingWon) {
+        const std::string format = Utils::LocalizationManager::GetTranslation(REWARDS_HINT_KEY);
+        lbRewardsHint->SetText(
+            Utils::LocalizedText::Format(format, {std::to_string(DiamondWinningFactor())}).value_or(format));
+    }
 }
 
 void NewResultSceneController::RequestInterstitial() {

@@ -51,6 +51,10 @@ public:
     Platform::GameObject* highScoreBg = nullptr;
     Platform::Label* lbDiamondWon = nullptr;
     Platform::GameObject* diamondWonHolder = nullptr;
+    // In the rewards' place when a run won neither diamonds nor gifts: how a run wins diamonds.
+    Platform::GameObject* rewardsHint = nullptr;
+    static constexpr const char* REWARDS_HINT_KEY = "result_rewards_hint";
+    Platform::Label* lbRewardsHint = nullptr;
     int32_t diamondWinnigfactor = 0;  // set by the scene data
 
     int32_t score = 0;

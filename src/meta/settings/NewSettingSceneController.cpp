@@ -16,6 +16,7 @@ void NewSettingSceneController::OnEnable() {
     AudioOffset::OnChanged.Disconnect(this, &NewSettingSceneController::OnOffsetChanged);
     AudioOffset::OnChanged.Connect(this, &NewSettingSceneController::OnOffsetChanged);
     ShowSound();
+    ShowMusic();
     ShowOffset();
 }
 
@@ -29,6 +30,7 @@ void NewSettingSceneController::OnOffsetChanged(int) {
 
 void NewSettingSceneController::Start() {
     ShowSound();
+    ShowMusic();
     ShowOffset();
 }
 
@@ -37,6 +39,19 @@ void NewSettingSceneController::ShowSound() {
     const bool on = !(audio && audio->MuteSFX);
     if (lbSoundState) lbSoundState->SetText(on ? onText : offText);
     if (soundSwitch) soundSwitch->color = on ? Platform::Palette::BLUE : Platform::Palette::SLATE;
+}
+
+void NewSettingSceneController::ShowMusic() {
+    const bool on = !navigation.isMusicOn || navigation.isMusicOn();
+    if (lbMusicState) lbMusicState->SetText(on ? onText : offText);
+    if (musicSwitch) musicSwitch->color = on ? Platform::Palette::BLUE : Platform::Palette::SLATE;
+}
+
+void NewSettingSceneController::OnMusicButton() {
+    if (navigation.switchMusic) navigation.switchMusic();
+    Utils::AnalyticsHelper::Instance().LogClickItem(
+        std::string("Mute music: ") + (navigation.isMusicOn && !navigation.isMusicOn() ? "true" : "false"));
+    ShowMusic();
 }
 
 void NewSettingSceneController::OnSoundButton() {

@@ -20,6 +20,8 @@ public:
     Platform::Label* lbSoundState = nullptr;
     Platform::Image* soundSwitch = nullptr;
     Platform::Label* lbOffset = nullptr;
+    Platform::Label* lbMusicState = nullptr;
+    Platform::Image* musicSwitch = nullptr;
     std::string privacyUrl;
     std::string onText = "ON", offText = "OFF";
 
@@ -27,9 +29,15 @@ public:
     struct Navigation {
         std::function<void()> openLanguages;
         std::function<void(const std::string& popupName)> showPopup;
+        // The menu music's button (the game's music keeper) and whether the music is on.
+        std::function<void()> switchMusic;
+        std::function<bool()> isMusicOn;
     } navigation;
 
     void OnSoundButton();
+    // The menu music on or off (kept in "MusicState" by the music's own button).
+    void OnMusicButton();
+    void ShowMusic();
     void OnLanguageButton();
     void OnNoticesButton();
     void OnProfileButton();

@@ -1,7 +1,11 @@
 #include "meta/shop/DiamondStore.h"
 
+#include "core/localization/LocalizationManager.h"
+#include "core/localization/LocalizedText.h"
 #include "core/profile/ProfileHelper.h"
 #include "platform/Log.h"
+#include "platform/core/World.h"
+#include "platform/services/PaymentService.h"
 #include "reporting/analytics/AnalyticsHelper.h"
 
 namespace Vantu::Keyfall {
@@ -29,10 +33,11 @@ const std::vector<DiamondPack>& DiamondStore::Packs() {
     return packs;
 }
 
-void DiamondStore::Buy(const DiamondPack& pack) {
-    Current().Purchase(pack, [pack](bool paid) {
+void DiamondStore::Buy(const DiamondPack& pack, std::function<void(bool paid)> done, Platform::World* world) {
+    auto credit = [pack, done = std::move(done)](bool paid) {
         if (!paid) {
             Platform::Log::Info("Diamond pack not bought: " + pack.sku);
+            if (done) done(false);
             return;
         }
         auto& profile = ProfileHelper::Instance();
@@ -40,7 +45,20 @@ void DiamondStore::Buy(const DiamondPack& pack) {
         auto& analytics = Utils::AnalyticsHelper::Instance();
         analytics.LogDiamondIn(Utils::SourceType::IAP, pack.diamonds, pack.sku);
         analytics.LogItemAcquired(Utils::EconomyType::Diamond, pack.diamonds);
-    });
+        if (done) done(true);
+    };
+    Platform::PaymentService* sheet =
+        world && !Installed() ? world->Service<Platform::PaymentServiceSlot>().service() : nullptr;
+    if (!sheet) {
+        Current().Purchase(pack, std::move(credit));
+        return;
+    }
+    const std::string format = Utils::LocalizationManager::GetTranslation(PACK_TITLE_KEY);
+    const std::string title =
+        format.empty()
+            ? std::to_string(pack.diamonds) + " diamonds"
+            : Utils::LocalizedText::Format(format, {std::to_string(pack.diamonds)}).value_or(format);
+    sheet->Purchase({pack.sku, title, pack.price}, std::move(credit));
 }
 
 void InstantDiamondStore::Purchase(const DiamondPack& pack, std::function<void(bool)> done) {

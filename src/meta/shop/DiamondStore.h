@@ -1,11 +1,16 @@
 #pragma once
-// Diamond packs bought with real money go through the platform's store. This game ships without a
-// store account, so the stand-in installed by default completes every purchase at once; a real store
-// (or a test) installs its own. Diamonds are credited only when the store reports the purchase done.
+// Diamond packs bought with real money go through the platform's store: the World's payment service
+// (its own sheet asks the player to confirm), or a store a test installs. Only a World with neither
+// falls back to the stand-in that completes every purchase at once. Diamonds are credited only when the
+// store reports the purchase done; the caller then hears whether it was.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace Platform {
+class World;
+}  // namespace Platform
 
 namespace Vantu::Keyfall {
 
@@ -25,9 +30,14 @@ public:
     // Null: the stand-in again.
     static void SetCurrent(DiamondStore* store);
 
+    // "{0} diamonds": what the store's sheet and the thanks say arrived.
+    static constexpr const char* PACK_TITLE_KEY = "diamond_pack_title";
+
     static const std::vector<DiamondPack>& Packs();
-    // Buys the pack through the current store and credits its diamonds when it is paid.
-    static void Buy(const DiamondPack& pack);
+    // Buys the pack through the current store and credits its diamonds when it is paid; `done` hears
+    // whether it was (after the diamonds are in).
+    static void Buy(const DiamondPack& pack, std::function<void(bool paid)> done = {},
+                    Platform::World* world = nullptr);
 };
 
 // Completes every purchase at once.

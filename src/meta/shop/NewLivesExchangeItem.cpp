@@ -11,7 +11,8 @@
 namespace Vantu::Keyfall {
 
 void NewLivesExchangeItem::InitUI() {
-    const bool hasBonus = bonusValue != 0;
+    // A bonus that rounds to nothing (2% of 12) is no bonus: the offer shows its plain amount.
+    const bool hasBonus = bonusValue != 0 && ShopRules::WithBonus(originalValue, bonusValue) != originalValue;
     if (lblEnergySupply) lblEnergySupply->gameObject().SetActive(!hasBonus);
     if (bonusField) bonusField->SetActive(hasBonus);
     if (hasBonus) {

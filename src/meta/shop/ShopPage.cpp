@@ -1,5 +1,11 @@
 #include "meta/shop/ShopPage.h"
 
+#include "economy/LivesManager.h"
+
+#include "core/localization/LocalizedText.h"
+
+#include "core/localization/LocalizationManager.h"
+
 #include <string>
 #include <vector>
 
@@ -40,6 +46,13 @@ void ShopPage::SetUpPage(ProjectConstants::Scenes scene) {
         item->skuID = offers[i].sku;
         item->OnLifeItemClicked = [this](NewLivesExchangeItem& clicked) { OnLifeItemClicked(clicked); };
         item->InitUI();
+    }
+    if (auto* lives = Utils::LivesManager::InstanceOrNull(); lives && lbRechargeInfo) {
+        const std::string format = Utils::LocalizationManager::GetTranslation(RECHARGE_INFO_KEY);
+        const std::string minutes = std::to_string((lives->SecondsPerLife() + 59) / 60);
+        lbRechargeInfo->SetText(
+            Utils::LocalizedText::Format(format, {minutes, std::to_string(lives->MaxLife())})
+                .value_or(format));
     }
     const int32_t reward = VideoReward();
     if (reward != 0 && lblDiamondReward) lblDiamondReward->SetText(RewardLabelText(reward));

@@ -33,6 +33,9 @@ public:
 
     std::vector<NewLivesExchangeItem*> listLivesExchangeItem;
     Platform::Label* lblDiamondReward = nullptr;
+    // How hearts recharge by themselves (the interval and the most), under the hearts offers.
+    Platform::Label* lbRechargeInfo = nullptr;
+    static constexpr const char* RECHARGE_INFO_KEY = "shop_recharge_info";
     std::vector<NewShopItemTab*> shopTabs;
     Platform::Button* watchAdButton = nullptr;
 

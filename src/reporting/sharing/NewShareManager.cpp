@@ -19,6 +19,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
 #include "reporting/sharing/NewScoreCard.h"
 
 using namespace Platform;
@@ -30,6 +31,9 @@ namespace {
 // arithmetic stays itself: the picture must not take a column or row beyond the card.
 int RoundedUp(float pixels) {
     return static_cast<int>(std::ceil(pixels - 0.001f));
+}
+int RoundedDown(float pixels) {
+    return static_cast<int>(std::floor(pixels + 0.001f));
 }
 }  // namespace
 
@@ -102,8 +106,7 @@ void NewShareManager::shareOnApp(const std::string& packageName) {
     Log::Info("sharing on " + packageName);
     appName = packageName;
     if (!world().Service<ShareServiceSlot>().service().IsAppInstalled(packageName)) {
-        if (toast_.valid()) StopCoroutine(toast_);
-        toast_ = StartCoroutine(C_ShowToast());
+        ShowToast(notInstalledText);
         return;
     }
     onlyText = packageName.find("instagram") != std::string::npos;
@@ -118,6 +121,12 @@ void NewShareManager::shareOther() {
 
 void NewShareManager::shareSMS() {
     UrlOpener::Get().OpenURL("sms:?body=" + EscapeURL(shareMessage));
+}
+
+void NewShareManager::ShowToast(const std::string& text) {
+    if (toastLabel) toastLabel->SetText(text);
+    if (toast_.valid()) StopCoroutine(toast_);
+    toast_ = StartCoroutine(C_ShowToast());
 }
 
 Routine NewShareManager::C_ShowToast() {
@@ -138,19 +147,26 @@ Routine NewShareManager::C_CaptureAndShare() {
         Log::Warning("The score card has no markers to capture");
         co_return;
     }
+    co_await EndOfFrame();
+    // Measured on the frame that is read: the rectangle is the whole pixels inside the card, so no
+    // row of the screen behind it (a sliver of the results) comes along at any screen shape.
     Vector3 start = menuCamera->WorldToScreenPoint(scoreCard->cardStartPos->position());
     Vector3 end = menuCamera->WorldToScreenPoint(scoreCard->cardEndPos->position());
     const int screenWidth = world().screenWidth();
-    float width = std::min(std::abs(end.x - start.x), static_cast<float>(screenWidth));
-    float height = width / CARD_ASPECT;
-    Log::Info("card width is " + std::to_string(width) + " screen width =" + std::to_string(screenWidth) +
-              " screen height =" + std::to_string(height));
+    const float left = std::max(0.0f, std::min(start.x, end.x));
+    const float right = std::min(static_cast<float>(screenWidth), std::max(start.x, end.x));
+    const float width = right - left;
+    const float bottom = start.y;
+    const float top = scoreCard->CardTopPos
+                          ? menuCamera->WorldToScreenPoint(scoreCard->CardTopPos->position()).y
+                          : bottom + width / CARD_ASPECT;
+    const int x0 = RoundedUp(left), y0 = RoundedUp(bottom);
+    const int x1 = RoundedDown(right), y1 = RoundedDown(top);
+    Log::Info("card width is " + std::to_string(x1 - x0) + " screen width =" + std::to_string(screenWidth) +
+              " screen height =" + std::to_string(y1 - y0));
 
-    co_await EndOfFrame();
     ScreenCapture& capture = world().Service<ScreenCaptureSlot>().capture();
-    auto picture =
-        capture.ReadPixels(static_cast<int>(std::lround(std::min(start.x, end.x))),
-                           static_cast<int>(std::lround(start.y)), RoundedUp(width), RoundedUp(height));
+    auto picture = capture.ReadPixels(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
     std::string path = (std::filesystem::path(Storage::TemporaryPath()) / SHARED_IMAGE_FILE).string();
     bool written = picture && capture.SavePng(*picture, path);
     if (written) sharedImagePath_ = path;
@@ -163,8 +179,11 @@ Routine NewShareManager::C_CaptureAndShare() {
     request.target = appName;
     // The answer is only logged, so it needs nothing of the panel, which may be gone by then.
     world().Service<ShareServiceSlot>().service().Share(
-        request, [](const std::string& result, const std::string& target) {
+        request,
+        [this, alive = std::weak_ptr<int>(alive_)](const std::string& result, const std::string& target) {
             Log::Info("Share result: " + result + ", selected app: " + target);
+            // The player hears that it went (the panel may be gone by then: then nothing is said).
+            if (!alive.expired() && result == "Success") ShowToast(sharedText);
         });
 }
 

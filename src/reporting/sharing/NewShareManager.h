@@ -4,6 +4,7 @@
 // folder and hands it, with the message, to the system's share service. The scene sets the references;
 // the results screen hands in the run (song, score and the stars-and-crowns tally) through `runSource`.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/core/Behaviour.h"
@@ -14,6 +15,7 @@ class Animator;
 class Camera;
 class GameObject;
 class Image;
+class Label;
 }  // namespace Platform
 
 namespace Vantu::Keyfall {
@@ -61,6 +63,10 @@ public:
     Platform::GameObject* sharePanel = nullptr;
     Platform::GameObject* containerPanel = nullptr;
     Platform::GameObject* toastMessage = nullptr;
+    // The toast's words: an app that is not on the phone, or the card sent to the chosen app.
+    Platform::Label* toastLabel = nullptr;
+    std::string notInstalledText = "App not installed";
+    std::string sharedText = "Sent! Thanks for sharing";
 
     std::function<SharedRun()> runSource;
 
@@ -83,6 +89,7 @@ private:
     Platform::Routine C_CaptureAndShare();
     Platform::Routine C_FadeOutBackground();
     Platform::Routine C_ShowToast();
+    void ShowToast(const std::string& text);
     Platform::Routine C_PanelMoving();
     void SetShareButtonsEnabled(bool enabled);
 
@@ -92,6 +99,7 @@ private:
     Platform::RoutineHandle fade_{};
     // The dim's own alpha, taken at the first show: each show brings it back after a fade to 0.
     float shownDimAlpha_ = -1;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace Vantu::Keyfall

@@ -16,6 +16,7 @@ namespace P = Palette;
 
 // A tile is 272 × 480 world units: 136 × 240 texels at two units each.
 constexpr int kTileW = 136, kTileH = 240, kRadius = 14, kSlice = 18;
+constexpr int kIcon = 192;
 
 Color Mix(Color a, Color b, float t) {
     return {Mathf::Lerp(a.r, b.r, t), Mathf::Lerp(a.g, b.g, t), Mathf::Lerp(a.b, b.b, t),
@@ -55,8 +56,10 @@ std::vector<Vector2> Diamond(float cx, float cy, float w, float h) {
             {cx - w * 0.5f, cy - h * 0.12f}};
 }
 
-void Gem(Canvas& c, float cx, float cy, float w, float h) {
-    c.Glow(Canvas::Polygon(Diamond(cx, cy, w, h)), w * 0.35f, P::CYAN.WithAlpha(0.55f));
+// The one diamond of the game. `glow` only where the gem has room round it (the board's tile): an
+// icon's glow would be cut square by the icon's own edges.
+void Gem(Canvas& c, float cx, float cy, float w, float h, bool glow = false) {
+    if (glow) c.Glow(Canvas::Polygon(Diamond(cx, cy, w, h)), w * 0.35f, P::CYAN.WithAlpha(0.55f));
     c.Fill(Canvas::Polygon(Diamond(cx, cy, w, h)),
            Canvas::Vertical(cy - h / 2, P::GEM_LIGHT, cy + h / 2, P::GEM_DEEP));
     // Facets: the table and two lit faces.
@@ -68,7 +71,7 @@ void Gem(Canvas& c, float cx, float cy, float w, float h) {
     c.Fill(Canvas::Polygon(
                {{cx - w * 0.18f, cy - h * 0.12f}, {cx, cy + h * 0.5f}, {cx - w * 0.5f, cy - h * 0.12f}}),
            P::WHITE.WithAlpha(0.18f));
-    c.Stroke(Canvas::Polygon(Diamond(cx, cy, w, h)), 1.5f, P::WHITE.WithAlpha(0.7f));
+    c.Stroke(Canvas::Polygon(Diamond(cx, cy, w, h)), w * 0.03f, P::WHITE.WithAlpha(0.7f));
 }
 
 std::vector<Vector2> CrownShape(float cx, float cy, float s) {
@@ -79,34 +82,98 @@ std::vector<Vector2> CrownShape(float cx, float cy, float s) {
 }
 
 void Crown(Canvas& c, bool earned) {
-    float cx = c.width() / 2.0f, cy = c.height() / 2.0f + 4, s = c.width() * 0.9f;
+    // Drawn a little inside the canvas so that the glow fades out before the edges.
+    float u = c.width() / 96.0f;
+    float cx = c.width() / 2.0f, cy = c.height() / 2.0f + 4 * u, s = c.width() * 0.82f;
     auto crown = Canvas::Polygon(CrownShape(cx, cy, s));
     if (!earned) {
         // Slate, so that it reads on the pale board and on dark panels alike.
         c.Fill(crown, P::SLATE.WithAlpha(0.35f));
-        c.Stroke(crown, 3, P::SLATE.WithAlpha(0.9f));
+        c.Stroke(crown, 3 * u, P::SLATE.WithAlpha(0.9f));
         return;
     }
-    c.Glow(crown, 10, P::GOLD.WithAlpha(0.6f));
-    c.Fill(crown, Canvas::Vertical(cy - s * 0.4f, P::GOLD, cy + s * 0.3f, P::GOLD_DEEP));
-    c.Fill(Canvas::RoundRect(cx - s * 0.48f, cy + s * 0.22f, s * 0.96f, s * 0.12f, 3), P::GOLD_DEEP);
+    // The crowns' silver-violet (the stars are gold): the same crown wherever one is shown.
+    c.Glow(crown, 6 * u, P::CROWN.WithAlpha(0.5f));
+    c.Fill(crown,
+           Canvas::Vertical(cy - s * 0.4f, Mix(P::CROWN, P::WHITE, 0.35f), cy + s * 0.3f, P::CROWN_DEEP));
+    c.Fill(Canvas::RoundRect(cx - s * 0.48f, cy + s * 0.22f, s * 0.96f, s * 0.12f, 3 * u), P::CROWN_DEEP);
     for (float dx : {-0.52f, 0.0f, 0.52f})
         c.Fill(Canvas::Circle(cx + dx * s, cy - (dx == 0 ? 0.42f : 0.30f) * s, s * 0.06f), P::WHITE);
-    c.Stroke(crown, 1.5f, P::WHITE.WithAlpha(0.5f));
+    c.Stroke(crown, 1.5f * u, P::WHITE.WithAlpha(0.6f));
 }
 
 void StarLook(Canvas& c, bool earned) {
     float cx = c.width() / 2.0f, cy = c.height() / 2.0f + c.height() * 0.03f, r = c.width() * 0.46f;
     auto star = Canvas::Star(cx, cy, r, r * 0.48f);
+    float u = c.width() / 96.0f;
     if (!earned) {
         c.Fill(star, P::SLATE.WithAlpha(0.35f));
-        c.Stroke(star, 3, P::SLATE.WithAlpha(0.9f));
+        c.Stroke(star, 3 * u, P::SLATE.WithAlpha(0.9f));
         return;
     }
     c.Glow(star, r * 0.25f, P::GOLD.WithAlpha(0.6f));
     c.Fill(star, Canvas::Vertical(cy - r, Mix(P::GOLD, P::WHITE, 0.35f), cy + r, P::GOLD_DEEP));
     c.Fill(Canvas::Star(cx - r * 0.08f, cy - r * 0.1f, r * 0.45f, r * 0.2f), P::WHITE.WithAlpha(0.25f));
-    c.Stroke(star, 1.5f, Color::FromRGB(0xb35a00).WithAlpha(0.7f));
+    c.Stroke(star, 1.5f * u, Color::FromRGB(0xb35a00).WithAlpha(0.7f));
+}
+
+// Two beamed notes: what is coming to the song list.
+void MusicNote(Canvas& c, Color color) {
+    float w = c.width(), h = c.height();
+    auto notes = Canvas::Union(Canvas::Circle(w * 0.30f, h * 0.72f, w * 0.13f),
+                               Canvas::Circle(w * 0.70f, h * 0.64f, w * 0.13f));
+    notes = Canvas::Union(notes, Canvas::RoundRect(w * 0.37f, h * 0.20f, w * 0.06f, h * 0.52f, w * 0.02f));
+    notes = Canvas::Union(notes, Canvas::RoundRect(w * 0.77f, h * 0.12f, w * 0.06f, h * 0.52f, w * 0.02f));
+    notes = Canvas::Union(notes, Canvas::Polygon({{w * 0.37f, h * 0.20f},
+                                                  {w * 0.83f, h * 0.12f},
+                                                  {w * 0.83f, h * 0.26f},
+                                                  {w * 0.37f, h * 0.34f}}));
+    c.Fill(notes, color);
+}
+
+// A sheet with its lines: the notices.
+void Notice(Canvas& c) {
+    float w = c.width(), h = c.height();
+    auto sheet = Canvas::RoundRect(w * 0.22f, h * 0.12f, w * 0.56f, h * 0.76f, w * 0.06f);
+    c.Fill(sheet, Canvas::Vertical(h * 0.12f, P::WHITE, h * 0.88f, Color::FromRGB(0xdfe6f5)));
+    c.Stroke(sheet, w * 0.025f, P::START_BOTTOM);
+    for (int i = 0; i < 4; ++i)
+        c.Fill(Canvas::RoundRect(w * 0.32f, h * (0.28f + 0.13f * i), w * (i == 3 ? 0.22f : 0.36f), h * 0.05f,
+                                 h * 0.025f),
+               P::START_BOTTOM.WithAlpha(0.75f));
+}
+
+// A house: a pitched roof over a body with a door, in ink (the home buttons).
+void House(Canvas& c) {
+    float w = c.width(), h = c.height();
+    const Color ink = Color::FromRGB(0x1b1e2b);
+    auto roof = Canvas::Polygon({{w * 0.50f, h * 0.12f},
+                                 {w * 0.92f, h * 0.50f},
+                                 {w * 0.82f, h * 0.50f},
+                                 {w * 0.50f, h * 0.24f},
+                                 {w * 0.18f, h * 0.50f},
+                                 {w * 0.08f, h * 0.50f}});
+    auto body = Canvas::Subtract(Canvas::RoundRect(w * 0.24f, h * 0.42f, w * 0.52f, h * 0.44f, w * 0.04f),
+                                 Canvas::RoundRect(w * 0.43f, h * 0.60f, w * 0.14f, h * 0.30f, w * 0.03f));
+    c.Fill(Canvas::Union(roof, body), ink);
+}
+
+// A cup on a stem: the ranking's icon.
+void Trophy(Canvas& c) {
+    float w = c.width(), h = c.height();
+    auto cup = Canvas::Union(Canvas::RoundRect(w * 0.26f, h * 0.14f, w * 0.48f, h * 0.16f, w * 0.02f),
+                             Canvas::Circle(w * 0.5f, h * 0.30f, w * 0.24f));
+    cup = Canvas::Subtract(cup, Canvas::RoundRect(0, h * 0.54f, w, h, 0));
+    auto handles = Canvas::Subtract(Canvas::Union(Canvas::Circle(w * 0.26f, h * 0.30f, w * 0.12f),
+                                                  Canvas::Circle(w * 0.74f, h * 0.30f, w * 0.12f)),
+                                    Canvas::Union(Canvas::Circle(w * 0.26f, h * 0.30f, w * 0.065f),
+                                                  Canvas::Circle(w * 0.74f, h * 0.30f, w * 0.065f)));
+    auto gold = Canvas::Vertical(h * 0.1f, Mix(P::GOLD, P::WHITE, 0.3f), h * 0.9f, P::GOLD_DEEP);
+    c.Fill(handles, P::GOLD_DEEP);
+    c.Fill(cup, gold);
+    c.Fill(Canvas::RoundRect(w * 0.44f, h * 0.52f, w * 0.12f, h * 0.20f, w * 0.02f), P::GOLD_DEEP);
+    c.Fill(Canvas::RoundRect(w * 0.28f, h * 0.70f, w * 0.44f, h * 0.14f, w * 0.04f), gold);
+    c.Fill(Canvas::Star(w * 0.5f, h * 0.32f, w * 0.10f, w * 0.045f), P::WHITE.WithAlpha(0.85f));
 }
 
 void GradeRibbon(Canvas& c, FontBook& fonts, Color color, std::string_view word) {
@@ -233,11 +300,20 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
               auto frame = Canvas::RoundRect(6, 6, kTileW - 12, kTileH - 12, kRadius);
               c.Fill(frame, P::CYAN.WithAlpha(0.10f));
               c.Stroke(frame, 2, P::CYAN.WithAlpha(0.45f));
-              Gem(c, kTileW / 2.0f, kTileH / 2.0f, 76, 64);
+              Gem(c, kTileW / 2.0f, kTileH / 2.0f, 76, 64, true);
           }}},
-        {"diamond", {64, 64, 0, [](Canvas& c, FontBook&) { Gem(c, 32, 33, 52, 44); }, 1}},
-        {"gift", {96, 96, 0, [](Canvas& c, FontBook&) { GiftBox(c); }, 1}},
-        {"heart", {64, 64, 0, [](Canvas& c, FontBook&) { Heart(c); }, 1}},
+        // The icons are painted at the largest size a screen shows them (a popup's badge, about 190
+        // units), so that none is ever magnified.
+        {"diamond",
+         {kIcon, kIcon, 0,
+          [](Canvas& c, FontBook&) { Gem(c, kIcon / 2.0f, kIcon * 0.52f, kIcon * 0.82f, kIcon * 0.70f); },
+          1}},
+        {"gift", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { GiftBox(c); }, 1}},
+        {"heart", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { Heart(c); }, 1}},
+        {"trophy", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { Trophy(c); }, 1}},
+        {"home", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { House(c); }, 1}},
+        {"music_note", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { MusicNote(c, P::CYAN); }, 1}},
+        {"notice", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { Notice(c); }, 1}},
         {"wrong_marker",
          {kTileW, kTileH, kSlice,
           [](Canvas& c, FontBook&) {
@@ -286,10 +362,10 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
               c.Fill(Canvas::Star(24, 25, 13, 6), P::WHITE);
           },
           1}},
-        {"star", {96, 96, 0, [](Canvas& c, FontBook&) { StarLook(c, true); }, 1}},
-        {"star_empty", {96, 96, 0, [](Canvas& c, FontBook&) { StarLook(c, false); }, 1}},
-        {"crown", {96, 96, 0, [](Canvas& c, FontBook&) { Crown(c, true); }, 1}},
-        {"crown_empty", {96, 96, 0, [](Canvas& c, FontBook&) { Crown(c, false); }, 1}},
+        {"star", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { StarLook(c, true); }, 1}},
+        {"star_empty", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { StarLook(c, false); }, 1}},
+        {"crown", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { Crown(c, true); }, 1}},
+        {"crown_empty", {kIcon, kIcon, 0, [](Canvas& c, FontBook&) { Crown(c, false); }, 1}},
         {"grade_shandar",
          {256, 80, 0, [](Canvas& c, FontBook& f) { GradeRibbon(c, f, P::GRADE_SHANDAR, "SHANDAR!"); }, 1}},
         {"grade_sabash",
