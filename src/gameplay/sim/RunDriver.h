@@ -5,13 +5,16 @@
 // number of passes has been touched. Everything the run does is reported as it happens (trace lines)
 // and summed up at the end.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/tiles/LevelDataModel.h"
 #include "content/tiles/SongTileData.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
+#include "gameplay/replay/ReplayRecorder.h"
 #include "gameplay/sim/RunSummary.h"
+#include "gameplay/sim/RunTally.h"
 #include "gameplay/sim/RunTouchHost.h"
 #include "gameplay/sim/SimBot.h"
 #include "platform/Json.h"
@@ -59,6 +62,14 @@ public:
     RunSummary RunPrepared(const SongTileData& tiles);
     // How a continue is taken after a loss (the game screen's own); empty: the engine's ContinueGame.
     std::function<void()> continueRun;
+    // When set, the run is recorded: its randomness starts from the recorder's seed, every input and
+    // frame from the start of play goes into it, and it is finished with the run's end and summary.
+    ReplayRecorder* recorder = nullptr;
+
+    // A bare board's run prepared to wait for its start tile: the engine given the level and tiles over
+    // the first frames, as Run does before it plays.
+    static void Prepare(RunTouchHost& host, const RunBoard& board, const LevelDataModel& level,
+                        const SongTileData& tiles);
 
     // The simulated seconds a run of `tiles` is given under `options` (see RunOptions::maxSeconds).
     static double TimeLimit(const SongTileData& tiles, const RunOptions& options);
@@ -70,8 +81,7 @@ private:
         int finger;
         NoteSimple* note;
     };
-    void Subscribe();
-    void Unsubscribe();
+    void StartTally();
     void Play();
     RunSummary Play(const SongTileData& tiles, bool waitForStartTile);
     void Touch(NoteSimple& note, Platform::Vector2 screen);
@@ -79,14 +89,12 @@ private:
     void ReleaseCompletedHolds();
     int NextFinger();
     Platform::Vector2 ScreenOf(Platform::Vector3 world) const;
-    void Emit(Platform::Json::Value line) {
-        if (trace) trace(line);
-    }
 
     RunTouchHost& host_;
     RunBoard board_;
     RunOptions options_;
     RunSummary summary_;
+    std::unique_ptr<RunTally> tally_;
     std::vector<Hold> holds_;
     std::vector<NoteSimple*> pressed_;  // pressed this frame: the note field sees it next frame
     int nextFinger_ = 1;
@@ -94,8 +102,6 @@ private:
     bool mistakeMade_ = false;
     bool lossPending_ = false;
     std::string lossReason_;
-    std::vector<std::pair<RunEvent<>*, int>> plainTokens_;
-    int tokens_[5] = {};
 };
 
 }  // namespace Vantu::Keyfall
