@@ -19,7 +19,9 @@ namespace {
 // A World stepped by the check itself, as the headless host steps one.
 class CheckHost : public RunTouchHost, public ReplayFrameHost {
 public:
-    CheckHost(const ReplayHeader& h) : frameSeconds_(h.frameSeconds) { world_.SetScreenSize(h.screenWidth, h.screenHeight); }
+    CheckHost(const ReplayHeader& h) : frameSeconds_(h.frameSeconds) {
+        world_.SetScreenSize(h.screenWidth, h.screenHeight);
+    }
     Platform::World& world() override { return world_; }
     void Press(Platform::Vector2, int) override {}
     void Release(int) override {}
@@ -68,16 +70,42 @@ LevelDataModel ReplayCheck::LevelOf(const SongTileData& tiles) {
     return level;
 }
 
-std::string ReplayCheck::Admit(const Replay& replay, std::string_view document, SongTileData& tiles,
-                               const SongDataModel* record) {
+uint64_t ReplayCheck::HashOf(const SongTileData& asRead) {
+    return ReplayFile::DocumentHash(SaveBinarySongDataSystem::WriteDocument(asRead));
+}
+
+ReplayHeader ReplayCheck::HeaderFor(const SongTileData& asRead, const SongDataModel& played,
+                                    const RunOptions& options, const RunShape& shape) {
+    ReplayHeader h;
+    h.storeID = played.storeID.empty() ? asRead.songDataModel.storeID : played.storeID;
+    h.documentVersion = asRead.songDataModel.version;
+    h.documentHash = HashOf(asRead);
+    h.speedModifier = played.speedModifier;
+    h.speedPerStar = played.speedPerStar;
+    h.speedTable = played.speedTable;
+    h.seed = shape.seed;
+    h.audioOffsetMs = shape.audioOffsetMs;
+    h.screenWidth = shape.screenWidth;
+    h.screenHeight = shape.screenHeight;
+    h.frameSeconds = shape.frameSeconds;
+    h.passes = options.passes;
+    h.continues = options.continues;
+    h.maxSeconds = options.maxSeconds;
+    h.player = shape.player;
+    h.config = shape.config;
+    return h;
+}
+
+std::string ReplayCheck::Admit(const Replay& replay, SongTileData& tiles, const SongDataModel* record) {
     const ReplayHeader& h = replay.header;
-    if (ReplayFile::DocumentHash(document) != h.documentHash)
+    if (HashOf(tiles) != h.documentHash)
         return "the replay was recorded on other tiles of the song than these";
     if (record) {
         if (record->storeID != h.storeID)
             return "the replay is of the song \"" + h.storeID + "\", not \"" + record->storeID + "\"";
         if (std::bit_cast<uint32_t>(record->speedModifier) != std::bit_cast<uint32_t>(h.speedModifier) ||
-            !SameFloats(record->speedPerStar, h.speedPerStar) || !SameFloats(record->speedTable, h.speedTable))
+            !SameFloats(record->speedPerStar, h.speedPerStar) ||
+            !SameFloats(record->speedTable, h.speedTable))
             return "the replay was played at other speeds than the song's";
         tiles.songDataModel = *record;
     } else {
@@ -106,10 +134,11 @@ ReplayVerdict ReplayCheck::Run(std::string_view bytes, std::string_view document
         v.error = "the song's tiles cannot be read: " + v.error;
         return v;
     }
-    v.error = Admit(*replay, document, *tiles, record);
+    v.error = Admit(*replay, *tiles, record);
     if (!v.error.empty()) return v;
     GameConfigModel config;
-    if (!replay->header.config.empty() && !Platform::Json::FromText(replay->header.config, config, &v.error)) {
+    if (!replay->header.config.empty() &&
+        !Platform::Json::FromText(replay->header.config, config, &v.error)) {
         v.error = "the replay's game configuration cannot be read: " + v.error;
         return v;
     }
@@ -124,7 +153,8 @@ ReplayVerdict ReplayCheck::Run(std::string_view bytes, std::string_view document
         return v;
     }
     const LevelDataModel level = LevelOf(*tiles);
-    ReplayPlayer player(host, *board.gameplay, *replay, RunDriver::TimeLimit(*tiles, OptionsOf(replay->header)));
+    ReplayPlayer player(host, *board.gameplay, *replay,
+                        RunDriver::TimeLimit(*tiles, OptionsOf(replay->header)));
     Platform::Random::InitState(replay->header.seed);
     RunDriver::Prepare(host, board, level, *tiles);
     v.summary = player.Play();

@@ -23,8 +23,8 @@
 
 namespace Vantu::Keyfall {
 
-using ReplayBoardBuilder =
-    std::function<std::shared_ptr<void>(Platform::World& world, KeyfallRunServices& services, RunBoard& board)>;
+using ReplayBoardBuilder = std::function<std::shared_ptr<void>(
+    Platform::World& world, KeyfallRunServices& services, RunBoard& board)>;
 
 struct ReplayVerdict {
     std::string error;  // why the replay was refused ("" when it was played)
@@ -41,14 +41,31 @@ class ReplayCheck {
 public:
     // `record`: the catalogue's record of the song (its speeds must be the replay's); null: the speeds
     // the replay names are taken as they are.
-    static ReplayVerdict Run(std::string_view replay, std::string_view tileDocument, const SongDataModel* record,
-                             const ReplayBoardBuilder& buildBoard);
+    static ReplayVerdict Run(std::string_view replay, std::string_view tileDocument,
+                             const SongDataModel* record, const ReplayBoardBuilder& buildBoard);
 
     // The checks a replay and its song pass before anything is played: the song's id, the document's
     // hash, the speeds, and the replay's length against the song's (a replay longer than its song is
-    // refused). `tiles` gets the speeds the run was played at. "" when all hold.
-    static std::string Admit(const Replay& replay, std::string_view tileDocument, SongTileData& tiles,
-                             const SongDataModel* record);
+    // refused). `tiles` (as read from its document) gets the speeds the run was played at. "" when all
+    // hold.
+    static std::string Admit(const Replay& replay, SongTileData& tiles, const SongDataModel* record);
+
+    // The hash of a tile document as read (before a catalogue record replaces its own): of its
+    // canonical bytes, so that a document written another way still matches.
+    static uint64_t HashOf(const SongTileData& asRead);
+
+    // What a recorded run's header holds. `asRead`: the document as read; `played`: the record whose
+    // speeds the run used.
+    struct RunShape {
+        int screenWidth = 1080, screenHeight = 1920;
+        double frameSeconds = 1.0 / 60;
+        uint64_t seed = 1;
+        int audioOffsetMs = 0;
+        std::string player = "player";
+        std::string config;  // the game configuration as JSON text, "" for the defaults
+    };
+    static ReplayHeader HeaderFor(const SongTileData& asRead, const SongDataModel& played,
+                                  const RunOptions& options, const RunShape& shape);
 
     // The run's options as the header bounds them.
     static RunOptions OptionsOf(const ReplayHeader& header);

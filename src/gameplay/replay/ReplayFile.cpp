@@ -78,8 +78,8 @@ void ReplayFile::WriteHeader(const ReplayHeader& h, std::string& out) {
     PutFloats(out, h.speedTable);
     PutVarint(out, h.seed);
     PutSigned(out, h.audioOffsetMs);
-    PutVarint(out, static_cast<uint32_t>(h.screenWidth));
-    PutVarint(out, static_cast<uint32_t>(h.screenHeight));
+    PutSigned(out, h.screenWidth);
+    PutSigned(out, h.screenHeight);
     PutDouble(out, h.frameSeconds);
     PutSigned(out, h.passes);
     PutSigned(out, h.continues);
@@ -132,7 +132,8 @@ std::optional<Replay> ReplayFile::Read(std::string_view bytes, std::string* erro
         return refuse("the replay's format version 0 is not one this game knows");
     }
     h.storeID = in.String(MAX_ID);
-    h.documentVersion = static_cast<int32_t>(in.Ranged(INT32_MIN, INT32_MAX, "the song's version is out of range"));
+    h.documentVersion =
+        static_cast<int32_t>(in.Ranged(INT32_MIN, INT32_MAX, "the song's version is out of range"));
     h.documentHash = in.Varint();
     h.speedModifier = in.Float();
     if (in.ok() && !std::isfinite(h.speedModifier)) in.Fail("a speed is not a number");
@@ -222,7 +223,8 @@ std::optional<Replay> ReplayFile::Read(std::string_view bytes, std::string* erro
                 const bool tracked = e.fingerId < 16;
                 const auto f = static_cast<size_t>(tracked ? e.fingerId : 0);
                 if (same) {
-                    if (in.ok() && !(tracked && known[f])) in.Fail("a lift names no point and no finger down");
+                    if (in.ok() && !(tracked && known[f]))
+                        in.Fail("a lift names no point and no finger down");
                     e.position = lastPoint[f];
                 } else {
                     e.position = point();
@@ -238,7 +240,8 @@ std::optional<Replay> ReplayFile::Read(std::string_view bytes, std::string* erro
             case ReplayCode::KeyUp:
                 e.kind = code == ReplayCode::KeyDown ? InputEventKind::KeyDown : InputEventKind::KeyUp;
                 e.key = static_cast<Platform::KeyCode>(
-                    in.Ranged(1, static_cast<int64_t>(Platform::KeyCode::Count) - 1, "a key this game has no name for"));
+                    in.Ranged(1, static_cast<int64_t>(Platform::KeyCode::Count) - 1,
+                              "a key this game has no name for"));
                 break;
             case ReplayCode::Wheel:
                 e.kind = InputEventKind::Wheel;

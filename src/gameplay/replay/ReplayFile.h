@@ -92,17 +92,17 @@ public:
 
 // The step codes on the wire.
 enum class ReplayCode : uint8_t {
-    Frames = 1,       // varint count
-    FrameDelta = 2,   // zigzag microseconds from the header's frame length
-    FrameExact = 3,   // f64
-    Down = 4,         // finger, f32 x, f32 y
-    Move = 5,         // finger, f32 x, f32 y
-    Up = 6,           // finger [, f32 x, f32 y]
-    Cancel = 7,       // finger [, f32 x, f32 y]
-    KeyDown = 8,      // key
-    KeyUp = 9,        // key
-    Wheel = 10,       // f32 notches, f32 x, f32 y
-    Pointer = 11,     // f32 x, f32 y
+    Frames = 1,      // varint count
+    FrameDelta = 2,  // zigzag microseconds from the header's frame length
+    FrameExact = 3,  // f64
+    Down = 4,        // finger, f32 x, f32 y
+    Move = 5,        // finger, f32 x, f32 y
+    Up = 6,          // finger [, f32 x, f32 y]
+    Cancel = 7,      // finger [, f32 x, f32 y]
+    KeyDown = 8,     // key
+    KeyUp = 9,       // key
+    Wheel = 10,      // f32 notches, f32 x, f32 y
+    Pointer = 11,    // f32 x, f32 y
     Continue = 12,
     End = 13,         // reason (string)
     SamePoint = 0x20  // or-ed into Up/Cancel: the point is the finger's last

@@ -50,7 +50,7 @@ private:
     const Replay& replay_;
     RunSummary summary_;
     std::unique_ptr<RunTally> tally_;
-    size_t next_ = 0;         // the step to play next
+    size_t next_ = 0;          // the step to play next
     uint32_t framesLeft_ = 0;  // of the Frames step at next_ - 1
     double frameSeconds_ = 0;
     uint64_t framesPlayed_ = 0, framesTotal_ = 0;

@@ -78,7 +78,7 @@ void ReplayStepWriter::Input(const Platform::InputEvent& e) {
         case InputEventKind::KeyDown:
         case InputEventKind::KeyUp:
             PutCode(out_, e.kind == InputEventKind::KeyDown ? ReplayCode::KeyDown : ReplayCode::KeyUp);
-            PutVarint(out_, static_cast<uint8_t>(e.key));
+            PutSigned(out_, static_cast<uint8_t>(e.key));
             break;
         case InputEventKind::Wheel:
             PutCode(out_, ReplayCode::Wheel);

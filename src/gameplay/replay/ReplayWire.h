@@ -89,7 +89,8 @@ public:
     uint64_t Fixed(int bytes) {
         if (!Need(static_cast<size_t>(bytes))) return 0;
         uint64_t v = 0;
-        for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(static_cast<uint8_t>(bytes_[at_++])) << (8 * i);
+        for (int i = 0; i < bytes; ++i)
+            v |= static_cast<uint64_t>(static_cast<uint8_t>(bytes_[at_++])) << (8 * i);
         return v;
     }
     float Float() { return std::bit_cast<float>(static_cast<uint32_t>(Fixed(4))); }

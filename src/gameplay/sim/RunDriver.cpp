@@ -26,7 +26,10 @@ constexpr int MAX_FINGER = 9;  // finger 0 is the note field's own record for au
 }  // namespace
 
 RunDriver::RunDriver(RunTouchHost& host, RunBoard board, RunOptions options)
-    : host_(host), board_(board), options_(options) {}
+    : host_(host),
+      board_(board),
+      options_(options),
+      humanState_(static_cast<uint64_t>(static_cast<uint32_t>(options.bot.after))) {}
 
 void RunDriver::StartTally() {
     tally_ = std::make_unique<RunTally>(*board_.gameplay, summary_, trace);
@@ -113,11 +116,15 @@ void RunDriver::Play() {
 
     const float bottom = field.GetBottomPosition().y;
     // A tile is touched in the frame before its bottom edge would pass the bottom line.
-    const float lead = g.currentRunSpeed * static_cast<float>(host_.frameSeconds()) * 1.25f + 1.0f;
+    const float frameMove = g.currentRunSpeed * static_cast<float>(host_.frameSeconds());
+    const float lead = frameMove * 1.25f + 1.0f;
+    const bool human = options_.bot.kind == SimBot::Kind::Human;
     for (NoteSimple* note : field.listNoteActive) {
         if (note->GetFinish() || !note->IsClickable()) continue;
         const Platform::Vector3 p = note->transform().position();
-        if (state == GameState::Playing && p.y > bottom + lead) break;
+        // A hand is up to two and a half frames early or one late, a different amount every tile.
+        const float due = human ? lead + frameMove * static_cast<float>(humanEarly_) : lead;
+        if (state == GameState::Playing && p.y > bottom + due) break;
         const bool limited =
             options_.bot.kind == SimBot::Kind::MissAfter || options_.bot.kind == SimBot::Kind::WrongAfter;
         if (limited && touchedSinceStart_ >= options_.bot.after) {
@@ -132,10 +139,26 @@ void RunDriver::Play() {
         }
         // At the bottom edge (which judges best for every kind), or just above the line when it is late.
         const float scale = note->transform().lossyScale().x;
-        const float y = std::max(p.y, bottom + 0.5f);
-        Touch(*note, ScreenOf({p.x + COLUMN / 2 * scale, y, 0}));
+        float x = p.x + COLUMN / 2 * scale;
+        float y = std::max(p.y, bottom + 0.5f);
+        if (human) {  // off the middle and a little into the tile, then the next tile's timing
+            x += static_cast<float>(HumanJitter() - 0.5) * 0.7f * COLUMN / 2 * scale;
+            y += static_cast<float>(HumanJitter()) * 60.0f * scale;
+            humanEarly_ = HumanJitter() * 3.4 - 0.9;
+        }
+        Touch(*note, ScreenOf({x, y, 0}));
         if (state == GameState::Continue) return;  // the first touch resumes play; the rest follow
     }
+}
+
+double RunDriver::HumanJitter() {
+    // splitmix64: the same numbers from the same seed on every build, and none of the game's own
+    // randomness drawn (the board's gifts and columns stay those of the seed).
+    uint64_t z = (humanState_ += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * 0x1.0p-53;
 }
 
 double RunDriver::TimeLimit(const SongTileData& tiles, const RunOptions& options) {

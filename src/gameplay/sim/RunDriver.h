@@ -88,6 +88,7 @@ private:
     bool TouchEmptyCell(const NoteSimple& row);
     void ReleaseCompletedHolds();
     int NextFinger();
+    double HumanJitter();  // in [0, 1)
     Platform::Vector2 ScreenOf(Platform::Vector3 world) const;
 
     RunTouchHost& host_;
@@ -100,6 +101,8 @@ private:
     int nextFinger_ = 1;
     int touchedSinceStart_ = 0;  // tiles the bot touched since the start or the last continue
     bool mistakeMade_ = false;
+    uint64_t humanState_ = 0;
+    double humanEarly_ = 0;  // frames early (negative: late) the human touches the next tile
     bool lossPending_ = false;
     std::string lossReason_;
 };
