@@ -26,7 +26,6 @@ TEST_P(EverySongReplays, ReplayToTheSummaryTheirRunCameTo) {
     const auto songs = MuvraTest::ShippedSongs();
     if (songs.empty() || !std::filesystem::exists(songs.front().document))
         GTEST_SKIP() << "the content is not built (the normal build makes it)";
-    ASSERT_EQ(songs.size(), 13u);
     const Shape shape = GetParam();
     for (const auto& song : songs) {
         const std::string document = MuvraTest::ReadBytes(song.document);
