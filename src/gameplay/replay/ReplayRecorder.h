@@ -7,11 +7,12 @@
 
 #include "gameplay/replay/ReplayFile.h"
 #include "gameplay/replay/ReplayStepWriter.h"
+#include "gameplay/sim/RunRecorder.h"
 #include "platform/input/Input.h"
 
 namespace Vantu::Keyfall {
 
-class ReplayRecorder : public Platform::InputJournal {
+class ReplayRecorder : public Platform::InputJournal, public RunRecorder {
 public:
     // About four minutes of busy play; more only grows the buffer.
     static constexpr size_t RESERVED_BYTES = 64 * 1024;
@@ -22,13 +23,17 @@ public:
     ReplayRecorder& operator=(const ReplayRecorder&) = delete;
 
     const ReplayHeader& header() const { return header_; }
-    void Attach(Platform::InputState& input);
+    uint64_t runSeed() const override { return header_.seed; }
+    void Attach(Platform::InputState& input) override;
     void Detach();
     bool attached() const { return input_ != nullptr; }
 
     void Pushed(const Platform::InputEvent& event) override { steps_.Input(event); }
     void FrameBegun(double seconds) override { steps_.Frame(seconds); }
-    void Continued() { steps_.Continue(); }
+    void Continued() override { steps_.Continue(); }
+    void Finished(std::string_view endReason, std::string_view summary) override {
+        Finish(endReason, summary);
+    }
 
     // Closes the replay with the run's end and summary; the whole file.
     const std::string& Finish(std::string_view endReason, std::string_view summary);

@@ -178,7 +178,7 @@ RunSummary RunDriver::Run(const LevelDataModel& level, const SongTileData& tiles
     holds_.clear();
     StartTally();
     // The run's preparation draws from the randomness too (its gift plan).
-    if (recorder) Platform::Random::InitState(recorder->header().seed);
+    if (recorder) Platform::Random::InitState(recorder->runSeed());
     Prepare(host_, board_, level, tiles);
     return Play(tiles, false);
 }
@@ -213,7 +213,7 @@ RunSummary RunDriver::Play(const SongTileData& tiles, bool waitForStartTile) {
     // A recorded run starts from its own seed, so that its replay starts from the same randomness
     // wherever it is played.
     if (recorder) {
-        Platform::Random::InitState(recorder->header().seed);
+        Platform::Random::InitState(recorder->runSeed());
         recorder->Attach(host_.world().input());
     }
     const double start = host_.world().time().time;
@@ -290,7 +290,7 @@ RunSummary RunDriver::Play(const SongTileData& tiles, bool waitForStartTile) {
 
     tally_->Finish(endReason, host_.world().time().time - start);
     tally_.reset();
-    if (recorder) recorder->Finish(endReason, Platform::Json::Dump(summary_.ToJson()));
+    if (recorder) recorder->Finished(endReason, Platform::Json::Dump(summary_.ToJson()));
     return summary_;
 }
 

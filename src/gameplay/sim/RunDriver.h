@@ -12,7 +12,7 @@
 #include "content/tiles/LevelDataModel.h"
 #include "content/tiles/SongTileData.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
-#include "gameplay/replay/ReplayRecorder.h"
+#include "gameplay/sim/RunRecorder.h"
 #include "gameplay/sim/RunSummary.h"
 #include "gameplay/sim/RunTally.h"
 #include "gameplay/sim/RunTouchHost.h"
@@ -64,7 +64,7 @@ public:
     std::function<void()> continueRun;
     // When set, the run is recorded: its randomness starts from the recorder's seed, every input and
     // frame from the start of play goes into it, and it is finished with the run's end and summary.
-    ReplayRecorder* recorder = nullptr;
+    RunRecorder* recorder = nullptr;
 
     // A bare board's run prepared to wait for its start tile: the engine given the level and tiles over
     // the first frames, as Run does before it plays.
