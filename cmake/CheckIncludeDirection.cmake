@@ -4,7 +4,7 @@
 # The layers, lowest first (a folder may include its own layer and those below it):
 #   platform, events, reporting, content, core, economy, gameplay, meta, scenes.
 # Inside gameplay the folders have an order of their own: engine and ports, then notes, display, field,
-# sim. Backends implement the platform: they include the platform and backends only.
+# sim, replay. Backends implement the platform: they include the platform and backends only.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_DIR)
@@ -51,6 +51,8 @@ function(gameplay_rank path out)
     set(rank 3)
   elseif(path MATCHES "^gameplay/sim/")
     set(rank 4)
+  elseif(path MATCHES "^gameplay/replay/")
+    set(rank 5)
   endif()
   set(${out} ${rank} PARENT_SCOPE)
 endfunction()

@@ -11,6 +11,7 @@
 
 #include "Command.h"
 #include "HeadlessRunHost.h"
+#include "RunRecording.h"
 #include "ScreenshotModuleLoader.h"
 #include "SongSource.h"
 #include "backends/headless/HeadlessHost.h"
@@ -57,7 +58,7 @@ constexpr const char* USAGE =
     "run --tiles FILE | --song STOREID --content URL [--data DIR] "
     "[--bot perfect|auto|miss-after=N|wrong-after=N] [--passes P] [--continues C] [--seed S] "
     "[--fps F] [--aspect W:H] [--max-seconds S] [--config FILE] [--trace FILE] [--screenshots DIR [--every "
-    "N]]";
+    "N]] [--record FILE]";
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "muvra-sim run: %s\n", message.c_str());
@@ -81,6 +82,7 @@ bool ReadFile(const std::string& path, std::string& text) {
 
 int Run(const std::vector<std::string>& args) {
     std::string tilesPath, configPath, tracePath, screenshotDir;
+    std::string recordPath;  // the run's replay is written there
     int every = 30;
     SongRequest song;
     SimBot bot;
@@ -105,6 +107,8 @@ int Run(const std::vector<std::string>& args) {
             configPath = value;
         } else if (flag == "--trace") {
             tracePath = value;
+        } else if (flag == "--record") {
+            recordPath = value;
         } else if (flag == "--screenshots") {
             screenshotDir = value;
         } else if (flag == "--every") {
@@ -150,6 +154,7 @@ int Run(const std::vector<std::string>& args) {
         tiles = SaveBinarySongDataSystem::ParseDocument(text, &error);
         if (!tiles) return Fail(tilesPath + " is not a tile-data document: " + error);
     }
+    std::optional<SongTileData> asRead = tiles;  // the document as read, for a replay's header
 
     GameConfigModel config;
     if (!configPath.empty()) {
@@ -172,6 +177,7 @@ int Run(const std::vector<std::string>& args) {
         SongTileData fetched;
         SongDataModel record;
         if (!FetchSong(host, song, fetched, record, &error)) return Fail(error);
+        asRead = fetched;
         fetched.songDataModel = record;  // the catalogue's record: its speeds, not the document's copy
         tiles = std::move(fetched);
     }
@@ -218,8 +224,17 @@ int Run(const std::vector<std::string>& args) {
         driver.trace = [&trace](const Platform::Json::Value& line) {
             trace << Platform::Json::Dump(line) << '\n';
         };
+    std::unique_ptr<ReplayRecorder> recorder;
+    if (!recordPath.empty()) {
+        std::string why;
+        recorder = StartRecording(*asRead, game->TilesData()->songDataModel, options, host, seed,
+                                  configPath.empty() ? std::string() : Platform::Json::ToText(config), &why);
+        if (!recorder) return Fail(why);
+        driver.recorder = recorder.get();
+    }
     RunSummary summary = driver.RunPrepared(*game->TilesData());
     std::printf("%s\n", Platform::Json::Dump(summary.ToJson()).c_str());
+    if (recorder && !WriteReplay(recordPath, recorder->bytes(), &error)) return Fail(error);
     if (summary.endReason == "time")
         std::fprintf(stderr,
                      "muvra-sim run: stopped at the time bound of %g simulated seconds before the run ended "

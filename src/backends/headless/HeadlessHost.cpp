@@ -15,7 +15,7 @@ HeadlessHost::HeadlessHost(int w, int h, double fps, uint64_t seed) : frameSecon
 
 void HeadlessHost::StepFrame(double seconds) {
     world_.MakeCurrent();
-    world_.input().BeginFrame();
+    world_.input().BeginFrame(seconds);
     world_.Tick(seconds);
 }
 

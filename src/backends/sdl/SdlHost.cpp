@@ -113,12 +113,11 @@ bool SdlHost::RunFrame() {
     if (events_.fullScreenRequested()) ToggleFullScreen();
     if (Application::quitRequested()) quit_ = true;
     if (quit_) return false;
-    // This frame's events become this frame's input: a touch is judged in the frame it arrived.
-    world_.input().BeginFrame();
-
     Uint64 now = SDL_GetPerformanceCounter();
     double seconds = static_cast<double>(now - lastCounter_) / SDL_GetPerformanceFrequency();
     lastCounter_ = now;
+    // This frame's events become this frame's input: a touch is judged in the frame it arrived.
+    world_.input().BeginFrame(seconds);
     world_.Tick(seconds);
     SDL_RenderPresent(sdl_);
     if (!vsync_) {

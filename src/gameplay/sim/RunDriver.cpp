@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
-#include "gameplay/engine/Counter.h"
 #include "gameplay/field/InGameUIController.h"
 #include "gameplay/notes/NoteMulti.h"
 #include "gameplay/notes/NoteSimple.h"
 #include "gameplay/notes/NoteStart.h"
 #include "platform/BoardGeometry.h"
+#include "platform/Random.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics2D.h"
@@ -25,83 +26,22 @@ constexpr int MAX_FINGER = 9;  // finger 0 is the note field's own record for au
 }  // namespace
 
 RunDriver::RunDriver(RunTouchHost& host, RunBoard board, RunOptions options)
-    : host_(host), board_(board), options_(options) {}
+    : host_(host),
+      board_(board),
+      options_(options),
+      humanState_(static_cast<uint64_t>(static_cast<uint32_t>(options.bot.after))) {}
+
+void RunDriver::StartTally() {
+    tally_ = std::make_unique<RunTally>(*board_.gameplay, summary_, trace);
+    tally_->onLoss = [this] {
+        lossPending_ = true;
+        if (lossReason_.empty()) lossReason_ = "miss";
+        return lossReason_;
+    };
+}
 
 const char* RunDriver::StateName(GameState state) {
-    switch (state) {
-        case GameState::Invalid:
-            return "Invalid";
-        case GameState::Initialized:
-            return "Initialized";
-        case GameState::Playing:
-            return "Playing";
-        case GameState::Paused:
-            return "Paused";
-        case GameState::GameOver:
-            return "GameOver";
-        case GameState::Continue:
-            return "Continue";
-        case GameState::AutoPlay:
-            return "AutoPlay";
-        case GameState::Resting:
-            return "Resting";
-        case GameState::Waiting:
-            return "Waiting";
-    }
-    return "Invalid";
-}
-
-void RunDriver::Subscribe() {
-    KeyfallGamePlay& g = *board_.gameplay;
-    tokens_[0] = g.OnTilePlaced.Add([this](const KeyfallGamePlay::TilePlacement& t) {
-        Emit({{"tile", t.tile},
-              {"index", t.index},
-              {"column", t.column},
-              {"y", t.y},
-              {"height", t.height},
-              {"score", t.score},
-              {"type", static_cast<int>(t.type)},
-              {"subType", static_cast<int>(t.subType)},
-              {"diamond", t.diamond}});
-    });
-    tokens_[1] = g.OnStarStep.Add([this](int step, int consumed) {
-        summary_.starAt.push_back(consumed);
-        Emit({{"event", "star"}, {"step", step}, {"consumed", consumed}});
-    });
-    tokens_[2] = g.OnSpeedStep.Add([this](int consumed, float target, float mp3) {
-        summary_.speeds.push_back({consumed, target, mp3});
-        Emit({{"event", "speed"},
-              {"consumed", consumed},
-              {"targetSpeed", target},
-              {"currentRunSpeedMp3", mp3}});
-    });
-    tokens_[3] = g.OnGiftPlaced.Add([this](int generated, Platform::Vector3 pos, int column) {
-        ++summary_.giftsPlaced;
-        Emit({{"event", "gift"}, {"tile", generated - 1}, {"column", column}, {"y", pos.y}});
-    });
-    tokens_[4] = g.OnTimingJudged.Add([this](TimingGrade grade) {
-        int i = static_cast<int>(grade);
-        if (i >= 0 && i < 4) ++summary_.grades[static_cast<size_t>(i)];
-    });
-    plainTokens_.push_back({&g.OnGameOver, g.OnGameOver.Add([this] {
-                                lossPending_ = true;
-                                if (lossReason_.empty()) lossReason_ = "miss";
-                                Emit({{"event", "loss"},
-                                      {"reason", lossReason_},
-                                      {"consumed", board_.gameplay->numTileConsumed},
-                                      {"continues", board_.gameplay->numContinue}});
-                            })});
-}
-
-void RunDriver::Unsubscribe() {
-    KeyfallGamePlay& g = *board_.gameplay;
-    g.OnTilePlaced.Remove(tokens_[0]);
-    g.OnStarStep.Remove(tokens_[1]);
-    g.OnSpeedStep.Remove(tokens_[2]);
-    g.OnGiftPlaced.Remove(tokens_[3]);
-    g.OnTimingJudged.Remove(tokens_[4]);
-    for (auto [event, token] : plainTokens_) event->Remove(token);
-    plainTokens_.clear();
+    return RunTally::StateName(state);
 }
 
 Platform::Vector2 RunDriver::ScreenOf(Platform::Vector3 world) const {
@@ -176,11 +116,15 @@ void RunDriver::Play() {
 
     const float bottom = field.GetBottomPosition().y;
     // A tile is touched in the frame before its bottom edge would pass the bottom line.
-    const float lead = g.currentRunSpeed * static_cast<float>(host_.frameSeconds()) * 1.25f + 1.0f;
+    const float frameMove = g.currentRunSpeed * static_cast<float>(host_.frameSeconds());
+    const float lead = frameMove * 1.25f + 1.0f;
+    const bool human = options_.bot.kind == SimBot::Kind::Human;
     for (NoteSimple* note : field.listNoteActive) {
         if (note->GetFinish() || !note->IsClickable()) continue;
         const Platform::Vector3 p = note->transform().position();
-        if (state == GameState::Playing && p.y > bottom + lead) break;
+        // A hand is up to two and a half frames early or one late, a different amount every tile.
+        const float due = human ? lead + frameMove * static_cast<float>(humanEarly_) : lead;
+        if (state == GameState::Playing && p.y > bottom + due) break;
         const bool limited =
             options_.bot.kind == SimBot::Kind::MissAfter || options_.bot.kind == SimBot::Kind::WrongAfter;
         if (limited && touchedSinceStart_ >= options_.bot.after) {
@@ -195,10 +139,26 @@ void RunDriver::Play() {
         }
         // At the bottom edge (which judges best for every kind), or just above the line when it is late.
         const float scale = note->transform().lossyScale().x;
-        const float y = std::max(p.y, bottom + 0.5f);
-        Touch(*note, ScreenOf({p.x + COLUMN / 2 * scale, y, 0}));
+        float x = p.x + COLUMN / 2 * scale;
+        float y = std::max(p.y, bottom + 0.5f);
+        if (human) {  // off the middle and a little into the tile, then the next tile's timing
+            x += static_cast<float>(HumanJitter() - 0.5) * 0.7f * COLUMN / 2 * scale;
+            y += static_cast<float>(HumanJitter()) * 60.0f * scale;
+            humanEarly_ = HumanJitter() * 3.4 - 0.9;
+        }
+        Touch(*note, ScreenOf({x, y, 0}));
         if (state == GameState::Continue) return;  // the first touch resumes play; the rest follow
     }
+}
+
+double RunDriver::HumanJitter() {
+    // splitmix64: the same numbers from the same seed on every build, and none of the game's own
+    // randomness drawn (the board's gifts and columns stay those of the seed).
+    uint64_t z = (humanState_ += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * 0x1.0p-53;
 }
 
 double RunDriver::TimeLimit(const SongTileData& tiles, const RunOptions& options) {
@@ -214,27 +174,32 @@ double RunDriver::TimeLimit(const SongTileData& tiles, const RunOptions& options
 }
 
 RunSummary RunDriver::Run(const LevelDataModel& level, const SongTileData& tiles) {
-    KeyfallGamePlay& g = *board_.gameplay;
-    InGameUIController& field = *board_.noteField;
     summary_ = {};
     holds_.clear();
-    Subscribe();
+    StartTally();
+    // The run's preparation draws from the randomness too (its gift plan).
+    if (recorder) Platform::Random::InitState(recorder->runSeed());
+    Prepare(host_, board_, level, tiles);
+    return Play(tiles, false);
+}
 
-    host_.StepFrame();  // the screen starts
+void RunDriver::Prepare(RunTouchHost& host, const RunBoard& board, const LevelDataModel& level,
+                        const SongTileData& tiles) {
+    KeyfallGamePlay& g = *board.gameplay;
+    host.StepFrame();  // the screen starts
     g.Initialize();
     g.SetLevelData(level);
-    host_.StepFrame();
+    host.StepFrame();
     g.SetTilesData(&tiles);
-    host_.StepFrame();
+    host.StepFrame();
     g.PrepareNewGame();
-    field.gameStarted = true;
-    return Play(tiles, false);
+    board.noteField->gameStarted = true;
 }
 
 RunSummary RunDriver::RunPrepared(const SongTileData& tiles) {
     summary_ = {};
     holds_.clear();
-    Subscribe();
+    StartTally();
     return Play(tiles, true);
 }
 
@@ -245,6 +210,12 @@ RunSummary RunDriver::Play(const SongTileData& tiles, bool waitForStartTile) {
     const long long target = static_cast<long long>(std::max(options_.passes, 0)) * n;
     const double maxSeconds = TimeLimit(tiles, options_);
     summary_.timeLimit = maxSeconds;
+    // A recorded run starts from its own seed, so that its replay starts from the same randomness
+    // wherever it is played.
+    if (recorder) {
+        Platform::Random::InitState(recorder->runSeed());
+        recorder->Attach(host_.world().input());
+    }
     const double start = host_.world().time().time;
 
     // A run taken up again after a continue has no start tile: its next touch resumes it.
@@ -283,6 +254,7 @@ RunSummary RunDriver::Play(const SongTileData& tiles, bool waitForStartTile) {
         if (lossPending_) {
             lossPending_ = false;
             if (summary_.continues < options_.continues && g.CanContinue()) {
+                if (recorder) recorder->Continued();
                 if (continueRun)
                     continueRun();
                 else
@@ -316,19 +288,9 @@ RunSummary RunDriver::Play(const SongTileData& tiles, bool waitForStartTile) {
     for (auto& h : holds_) host_.Release(h.finger);
     holds_.clear();
 
-    summary_.state = StateName(g.currentState);
-    summary_.endReason = endReason;
-    summary_.score = Counter::GetQuantity(Counter::KeyScore);
-    summary_.starSteps = Counter::GetQuantity(Counter::KeyStar);
-    summary_.smallTiles = Counter::GetQuantity(Counter::KeySmallTile);
-    summary_.bigTiles = Counter::GetQuantity(Counter::KeyBigTile);
-    summary_.gifts = Counter::GetQuantity(Counter::KeyGift);
-    summary_.tilesConsumed = g.numTileConsumed;
-    summary_.tilesGenerated = g.numTileGenerated;
-    summary_.diamondTiles = g.diamondDropped;
-    summary_.starRecords = g.starRecords;
-    summary_.simSeconds = host_.world().time().time - start;
-    Unsubscribe();
+    tally_->Finish(endReason, host_.world().time().time - start);
+    tally_.reset();
+    if (recorder) recorder->Finished(endReason, Platform::Json::Dump(summary_.ToJson()));
     return summary_;
 }
 

@@ -5,13 +5,16 @@
 // number of passes has been touched. Everything the run does is reported as it happens (trace lines)
 // and summed up at the end.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/tiles/LevelDataModel.h"
 #include "content/tiles/SongTileData.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
+#include "gameplay/sim/RunRecorder.h"
 #include "gameplay/sim/RunSummary.h"
+#include "gameplay/sim/RunTally.h"
 #include "gameplay/sim/RunTouchHost.h"
 #include "gameplay/sim/SimBot.h"
 #include "platform/Json.h"
@@ -59,6 +62,14 @@ public:
     RunSummary RunPrepared(const SongTileData& tiles);
     // How a continue is taken after a loss (the game screen's own); empty: the engine's ContinueGame.
     std::function<void()> continueRun;
+    // When set, the run is recorded: its randomness starts from the recorder's seed, every input and
+    // frame from the start of play goes into it, and it is finished with the run's end and summary.
+    RunRecorder* recorder = nullptr;
+
+    // A bare board's run prepared to wait for its start tile: the engine given the level and tiles over
+    // the first frames, as Run does before it plays.
+    static void Prepare(RunTouchHost& host, const RunBoard& board, const LevelDataModel& level,
+                        const SongTileData& tiles);
 
     // The simulated seconds a run of `tiles` is given under `options` (see RunOptions::maxSeconds).
     static double TimeLimit(const SongTileData& tiles, const RunOptions& options);
@@ -70,32 +81,30 @@ private:
         int finger;
         NoteSimple* note;
     };
-    void Subscribe();
-    void Unsubscribe();
+    void StartTally();
     void Play();
     RunSummary Play(const SongTileData& tiles, bool waitForStartTile);
     void Touch(NoteSimple& note, Platform::Vector2 screen);
     bool TouchEmptyCell(const NoteSimple& row);
     void ReleaseCompletedHolds();
     int NextFinger();
+    double HumanJitter();  // in [0, 1)
     Platform::Vector2 ScreenOf(Platform::Vector3 world) const;
-    void Emit(Platform::Json::Value line) {
-        if (trace) trace(line);
-    }
 
     RunTouchHost& host_;
     RunBoard board_;
     RunOptions options_;
     RunSummary summary_;
+    std::unique_ptr<RunTally> tally_;
     std::vector<Hold> holds_;
     std::vector<NoteSimple*> pressed_;  // pressed this frame: the note field sees it next frame
     int nextFinger_ = 1;
     int touchedSinceStart_ = 0;  // tiles the bot touched since the start or the last continue
     bool mistakeMade_ = false;
+    uint64_t humanState_ = 0;
+    double humanEarly_ = 0;  // frames early (negative: late) the human touches the next tile
     bool lossPending_ = false;
     std::string lossReason_;
-    std::vector<std::pair<RunEvent<>*, int>> plainTokens_;
-    int tokens_[5] = {};
 };
 
 }  // namespace Vantu::Keyfall

@@ -7,8 +7,10 @@ namespace Vantu::Keyfall {
 std::optional<SimBot> SimBot::Parse(std::string_view text) {
     if (text == "perfect") return SimBot{Kind::Perfect, 0};
     if (text == "auto") return SimBot{Kind::Auto, 0};
+    if (text == "human") return SimBot{Kind::Human, 1};
     for (auto [prefix, kind] : {std::pair{std::string_view("miss-after="), Kind::MissAfter},
-                                std::pair{std::string_view("wrong-after="), Kind::WrongAfter}}) {
+                                std::pair{std::string_view("wrong-after="), Kind::WrongAfter},
+                                std::pair{std::string_view("human="), Kind::Human}}) {
         if (text.substr(0, prefix.size()) != prefix) continue;
         std::string_view number = text.substr(prefix.size());
         int n = 0;
@@ -30,6 +32,8 @@ std::string SimBot::Name() const {
             return "miss-after=" + std::to_string(after);
         case Kind::WrongAfter:
             return "wrong-after=" + std::to_string(after);
+        case Kind::Human:
+            return "human=" + std::to_string(after);
     }
     return "perfect";
 }

@@ -13,29 +13,50 @@ InputState::InputState() {
     changed_.reserve(10);
 }
 
+void InputState::Push(InputEvent e) {
+    e.frame = frames_;
+    e.time = now_;
+    if (journal_) journal_->Pushed(e);
+    switch (e.kind) {
+        case InputEventKind::Wheel:  // summed into the next frame, never deferred
+            wheelPending_ += e.wheel;
+            pointer_ = e.position;
+            return;
+        case InputEventKind::PointerMove:
+            pointer_ = e.position;
+            return;
+        case InputEventKind::TouchDown:
+        case InputEventKind::TouchMove:
+            pointer_ = e.position;
+            break;
+        default:
+            break;
+    }
+    pending_.push_back(e);
+}
+
 void InputState::TouchDown(int f, Vector2 p) {
-    pointer_ = p;
-    pending_.push_back({EventKind::Down, f, p, KeyCode::None});
+    Push(InputEvent::Touch(InputEventKind::TouchDown, f, p));
 }
 void InputState::TouchMove(int f, Vector2 p) {
-    pointer_ = p;
-    pending_.push_back({EventKind::Move, f, p, KeyCode::None});
+    Push(InputEvent::Touch(InputEventKind::TouchMove, f, p));
 }
 void InputState::TouchUp(int f, Vector2 p, bool canceled) {
-    pending_.push_back({canceled ? EventKind::Cancel : EventKind::Up, f, p, KeyCode::None});
+    Push(InputEvent::Touch(canceled ? InputEventKind::TouchCancel : InputEventKind::TouchUp, f, p));
 }
 void InputState::KeyDown(KeyCode k) {
-    pending_.push_back({EventKind::KeyDown, 0, {}, k});
+    Push(InputEvent::Key(InputEventKind::KeyDown, k));
 }
 void InputState::KeyUp(KeyCode k) {
-    pending_.push_back({EventKind::KeyUp, 0, {}, k});
+    Push(InputEvent::Key(InputEventKind::KeyUp, k));
 }
 void InputState::Wheel(float notches, Vector2 p) {
-    wheelPending_ += notches;
-    pointer_ = p;
+    InputEvent e = InputEvent::Touch(InputEventKind::Wheel, 0, p);
+    e.wheel = notches;
+    Push(e);
 }
 void InputState::PointerMove(Vector2 p) {
-    pointer_ = p;
+    Push(InputEvent::Touch(InputEventKind::PointerMove, 0, p));
 }
 
 Touch* InputState::Find(int fingerId) {
@@ -65,15 +86,15 @@ bool InputState::Apply(const Event& e, std::vector<int>& changed) {
         return std::find(changed.begin(), changed.end(), f) != changed.end();
     };
     switch (e.kind) {
-        case EventKind::KeyDown:
+        case InputEventKind::KeyDown:
             if (!held_[Index(e.key)]) down_[Index(e.key)] = true;
             held_[Index(e.key)] = true;
             return true;
-        case EventKind::KeyUp:
+        case InputEventKind::KeyUp:
             if (held_[Index(e.key)]) up_[Index(e.key)] = true;
             held_[Index(e.key)] = false;
             return true;
-        case EventKind::Down: {
+        case InputEventKind::TouchDown: {
             if (alreadyChanged(e.fingerId)) return false;
             if (Touch* t = Find(e.fingerId)) {  // a down for a finger still known: treat as a move
                 t->deltaPosition = e.position - t->position;
@@ -84,7 +105,7 @@ bool InputState::Apply(const Event& e, std::vector<int>& changed) {
             changed.push_back(e.fingerId);
             return true;
         }
-        case EventKind::Move: {
+        case InputEventKind::TouchMove: {
             Touch* t = Find(e.fingerId);
             if (!t) return true;
             if (alreadyChanged(e.fingerId) && t->phase != TouchPhase::Moved) {
@@ -100,22 +121,28 @@ bool InputState::Apply(const Event& e, std::vector<int>& changed) {
             if (!alreadyChanged(e.fingerId)) changed.push_back(e.fingerId);
             return true;
         }
-        case EventKind::Up:
-        case EventKind::Cancel: {
+        case InputEventKind::TouchUp:
+        case InputEventKind::TouchCancel: {
             Touch* t = Find(e.fingerId);
             if (!t) return true;
             if (alreadyChanged(e.fingerId) && t->phase == TouchPhase::Began) return false;
             t->deltaPosition = e.position - t->position;
             t->position = e.position;
-            t->phase = e.kind == EventKind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+            t->phase = e.kind == InputEventKind::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
             if (!alreadyChanged(e.fingerId)) changed.push_back(e.fingerId);
             return true;
         }
+        case InputEventKind::Wheel:
+        case InputEventKind::PointerMove:
+            return true;  // taken when pushed
     }
     return true;
 }
 
-void InputState::BeginFrame() {
+void InputState::BeginFrame(double frameSeconds) {
+    if (journal_) journal_->FrameBegun(frameSeconds);
+    ++frames_;
+    now_ += frameSeconds;
     down_.fill(false);
     up_.fill(false);
     wheel_ = wheelPending_;
@@ -132,9 +159,9 @@ void InputState::BeginFrame() {
     deferred_.clear();
     for (const Event& e : pending_) {
         bool fingerDeferred = std::any_of(deferred_.begin(), deferred_.end(), [&](const Event& d) {
-            return d.kind <= EventKind::Cancel && d.fingerId == e.fingerId;
+            return d.IsTouch() && d.fingerId == e.fingerId;
         });
-        bool isTouch = e.kind <= EventKind::Cancel;
+        bool isTouch = e.IsTouch();
         if ((isTouch && fingerDeferred) || !Apply(e, changed_)) deferred_.push_back(e);
     }
     pending_.swap(deferred_);

@@ -1,13 +1,14 @@
 #pragma once
 // Touches and keys of the current frame. Screen points are pixels with the origin at the lower left.
-// The backend reports raw events (TouchDown, KeyDown, ...) at any time; BeginFrame turns them into
-// the frame's state, one phase change per finger per frame, so a tap that went down and up between
-// two frames is still seen as Began in one frame and Ended in the next.
+// Producers push time-stamped events (InputEvent) at any time into one queue; BeginFrame turns them
+// into the frame's state, one phase change per finger per frame, so a tap that went down and up
+// between two frames is still seen as Began in one frame and Ended in the next.
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/input/InputEvent.h"
 
 namespace Platform {
 
@@ -20,12 +21,11 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode : uint8_t { None = 0, Escape, D, F, J, K, Space, Return, F11, P, A, Count };
-
 class InputState {
 public:
     InputState();
-    // Backend side.
+    // Producer side. Push is the one way in; the calls below it are its shorthands.
+    void Push(InputEvent event);
     void TouchDown(int fingerId, Vector2 position);
     void TouchMove(int fingerId, Vector2 position);
     void TouchUp(int fingerId, Vector2 position, bool canceled = false);
@@ -35,8 +35,15 @@ public:
     // at `position`; a pointer that moves without a button held.
     void Wheel(float notches, Vector2 position);
     void PointerMove(Vector2 position);
-    void BeginFrame();
+    // The host, before each frame's tick: the events pushed so far become the frame's input. The
+    // frame's length stamps the events that follow (and is what a journal records).
+    void BeginFrame(double frameSeconds);
+    void BeginFrame() { BeginFrame(0); }
     void Clear();
+    // One journal at a time sees the events and frames (null: none).
+    void SetJournal(InputJournal* journal) { journal_ = journal; }
+    InputJournal* journal() const { return journal_; }
+    uint32_t frameCount() const { return frames_; }
 
     // Game side.
     const std::vector<Touch>& touches() const { return touches_; }
@@ -49,13 +56,7 @@ public:
     Vector2 pointerPosition() const { return pointer_; }
 
 private:
-    enum class EventKind : uint8_t { Down, Move, Up, Cancel, KeyDown, KeyUp };
-    struct Event {
-        EventKind kind;
-        int fingerId;
-        Vector2 position;
-        KeyCode key;
-    };
+    using Event = InputEvent;
     static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
     Touch* Find(int fingerId);
     bool Apply(const Event& e, std::vector<int>& changedFingers);
@@ -67,6 +68,9 @@ private:
     std::array<bool, static_cast<size_t>(KeyCode::Count)> held_{}, down_{}, up_{};
     float wheelPending_ = 0, wheel_ = 0;
     Vector2 pointer_{};
+    InputJournal* journal_ = nullptr;
+    uint32_t frames_ = 0;
+    double now_ = 0;
 };
 
 // The current World's input, as game code reads it.
