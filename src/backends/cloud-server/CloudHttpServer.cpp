@@ -1,0 +1,84 @@
+#include "backends/cloud-server/CloudHttpServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace Backends {
+
+struct CloudHttpServer::State {
+    httplib::Server server;
+    std::thread thread;
+};
+
+namespace {
+std::string QueryOf(const httplib::Request& req) {
+    // The query as sent, cut from the target; httplib's parsed form loses repeated keys' order.
+    const auto at = req.target.find('?');
+    return at == std::string::npos ? std::string() : req.target.substr(at + 1);
+}
+}  // namespace
+
+CloudHttpServer::CloudHttpServer(Handler handler, size_t maxBody, int threads)
+    : state_(std::make_unique<State>()) {
+    auto& server = state_->server;
+    server.set_payload_max_length(maxBody);
+    server.set_keep_alive_max_count(100000);
+    server.set_read_timeout(10, 0);
+    server.set_write_timeout(10, 0);
+    if (threads > 0)
+        server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    auto serve = [handler](const httplib::Request& req, httplib::Response& res) {
+        Call call{req.method,     req.path, QueryOf(req), req.body, req.get_header_value("Authorization"),
+                  req.remote_addr};
+        Answer answer = handler(call);
+        res.status = answer.status;
+        if (answer.status == 429)
+            res.set_header("Retry-After",
+                           std::to_string(static_cast<int>(std::ceil(std::max(answer.retryAfter, 1.0)))));
+        res.set_content(answer.body, "application/json");
+    };
+    server.Get(R"(/v1/.*)", serve);
+    server.Post(R"(/v1/.*)", serve);
+    server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        if (res.body.empty()) {
+            const char* name = res.status == 413   ? "PayloadTooLarge"
+                               : res.status == 404 ? "NotFound"
+                                                   : "BadRequest";
+            res.set_content(std::string("{\"error\":\"") + name + "\",\"message\":\"refused by the server\"}",
+                            "application/json");
+        }
+    });
+}
+
+CloudHttpServer::~CloudHttpServer() {
+    Stop();
+}
+
+int CloudHttpServer::Bind(const std::string& host, int port) {
+    if (port == 0)
+        port_ = state_->server.bind_to_any_port(host);
+    else
+        port_ = state_->server.bind_to_port(host, port) ? port : -1;
+    return port_;
+}
+
+bool CloudHttpServer::Run() {
+    return state_->server.listen_after_bind();
+}
+
+int CloudHttpServer::Start(const std::string& host, int port) {
+    if (Bind(host, port) < 0) return -1;
+    state_->thread = std::thread([this] { state_->server.listen_after_bind(); });
+    while (!state_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return port_;
+}
+
+void CloudHttpServer::Stop() {
+    state_->server.stop();
+    if (state_->thread.joinable()) state_->thread.join();
+}
+
+}  // namespace Backends
