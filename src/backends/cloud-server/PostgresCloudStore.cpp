@@ -106,8 +106,10 @@ public:
         std::vector<const char*> values;
         values.reserve(params.size());
         for (const auto& p : params) values.push_back(p.c_str());
-        PGresult* result = PQexecParams(conn_, sql, static_cast<int>(values.size()), nullptr, values.data(),
-                                        nullptr, nullptr, 0);
+        // Without parameters the text may hold several statements (the schema's migrations).
+        PGresult* result = values.empty() ? PQexec(conn_, sql)
+                                          : PQexecParams(conn_, sql, static_cast<int>(values.size()), nullptr,
+                                                         values.data(), nullptr, nullptr, 0);
         const auto status = PQresultStatus(result);
         if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
             if (out)
