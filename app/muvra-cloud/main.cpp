@@ -104,17 +104,10 @@ int Serve(std::map<std::string, std::string>& flags) {
         std::ifstream in(flags["provider-key"], std::ios::binary);
         std::string key((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         for (const char* provider : {"facebook", "games"})
-            service.SetTokenCheck(
-                provider,
-                [key,
-                 provider = std::string(provider)](const std::string& token) -> std::optional<std::string> {
-                    const auto dot = token.rfind('.');
-                    if (dot == std::string::npos || dot == 0) return std::nullopt;
-                    const std::string id = token.substr(0, dot);
-                    if (Backends::HmacSha256Hex(key, provider + ":" + id) != token.substr(dot + 1))
-                        return std::nullopt;
-                    return id;
-                });
+            service.SetTokenCheck(provider,
+                                  [key, provider = std::string(provider)](const std::string& token) {
+                                      return Backends::CheckStandInToken(key, provider, token);
+                                  });
     }
     if (!flags.count("quiet"))
         service.SetRequestLog([](const std::string& line) { Platform::Log::Info(line); });

@@ -26,6 +26,8 @@ CloudHttpServer::CloudHttpServer(Handler handler, size_t maxBody, int threads)
     auto& server = state_->server;
     server.set_payload_max_length(maxBody);
     server.set_keep_alive_max_count(100000);
+    // A worker serves one connection at a time: an idle client lets its worker go soon.
+    server.set_keep_alive_timeout(1);
     server.set_read_timeout(10, 0);
     server.set_write_timeout(10, 0);
     if (threads > 0)

@@ -68,4 +68,18 @@ std::string HmacSha256Hex(std::string_view key, std::string_view message) {
     return hex;
 }
 
+std::optional<std::string> CheckStandInToken(std::string_view key, const std::string& provider,
+                                             const std::string& token) {
+    const auto dot = token.rfind('.');
+    if (dot == std::string::npos || dot == 0) return std::nullopt;
+    const std::string id = token.substr(0, dot);
+    const std::string expected = HmacSha256Hex(key, provider + ":" + id);
+    const std::string given = token.substr(dot + 1);
+    unsigned char diff = expected.size() == given.size() ? 0 : 1;
+    for (size_t i = 0; i < std::min(expected.size(), given.size()); ++i)
+        diff |= static_cast<unsigned char>(expected[i] ^ given[i]);
+    if (diff != 0) return std::nullopt;
+    return id;
+}
+
 }  // namespace Backends

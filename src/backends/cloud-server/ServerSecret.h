@@ -15,4 +15,9 @@ std::optional<std::string> LoadOrCreateSecret(const std::filesystem::path& file,
 // HMAC-SHA256 of message under key, as lowercase hex.
 std::string HmacSha256Hex(std::string_view key, std::string_view message);
 
+// The social providers' stand-in check on the service: a token "ID.MAC", MAC the HMAC-SHA256 (hex) of
+// "PROVIDER:ID" under the stand-in's key, names the identity ID; anything else is refused (nullopt).
+std::optional<std::string> CheckStandInToken(std::string_view key, const std::string& provider,
+                                             const std::string& token);
+
 }  // namespace Backends
