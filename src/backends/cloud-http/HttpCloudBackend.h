@@ -37,9 +37,8 @@ public:
 
     // Calls sent and not answered yet (tests step frames until none).
     size_t pendingCount() const;
-    // The rows round a player on a board (not a CloudBackend call: the service's own).
     void GetLeaderboardAround(const std::string& name, const std::string& playerId, int32_t count,
-                              LeaderboardCallback onSuccess, ErrorCallback onError);
+                              LeaderboardCallback onSuccess, ErrorCallback onError) override;
 
     void LoginWithDevice(const std::string& deviceId, bool createAccount, LoginCallback onSuccess,
                          ErrorCallback onError) override;

@@ -1,6 +1,8 @@
 #include "backends/cloud-server/CloudHttpServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cmath>
@@ -25,6 +27,8 @@ CloudHttpServer::CloudHttpServer(Handler handler, size_t maxBody, int threads)
     : state_(std::make_unique<State>()) {
     auto& server = state_->server;
     server.set_payload_max_length(maxBody);
+    // Answers are small and written in pieces: without this each waits on the peer's delayed ack.
+    server.set_tcp_nodelay(true);
     server.set_keep_alive_max_count(100000);
     // A worker serves one connection at a time: an idle client lets its worker go soon.
     server.set_keep_alive_timeout(1);
@@ -59,11 +63,33 @@ CloudHttpServer::~CloudHttpServer() {
     Stop();
 }
 
+namespace {
+// Debian's httplib listens with a queue of 5 connections: a crowd of players connecting at once would
+// wait a second or more for their SYNs to be sent again. The listening socket of our port is found and
+// its queue made long (listen again on a listening socket only sets its backlog).
+void LengthenListenQueue(int port) {
+    for (int fd = 0; fd < 4096; ++fd) {
+        int listening = 0;
+        socklen_t size = sizeof listening;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening) continue;
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) continue;
+        int bound = -1;
+        if (address.ss_family == AF_INET) bound = ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+        if (address.ss_family == AF_INET6)
+            bound = ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+        if (bound == port) ::listen(fd, 1024);
+    }
+}
+}  // namespace
+
 int CloudHttpServer::Bind(const std::string& host, int port) {
     if (port == 0)
         port_ = state_->server.bind_to_any_port(host);
     else
         port_ = state_->server.bind_to_port(host, port) ? port : -1;
+    if (port_ > 0) LengthenListenQueue(port_);
     return port_;
 }
 

@@ -186,8 +186,10 @@ bool CurrentSeason(Session& db, const std::string& name, double now, int32_t& se
         const double passed = std::min(std::floor((now - start) / reset), room);
         season += static_cast<int32_t>(passed);
         start += passed * reset;
-        if (!db.Run("UPDATE statistic_defs SET season = $1, season_start = $2 WHERE name = $3",
-                    {Number(int64_t{season}), Number(start), name}, error))
+        // Two services moving a season on at once move it to the same one.
+        if (!db.Run(
+                "UPDATE statistic_defs SET season = $1, season_start = $2 WHERE name = $3 AND season < $1",
+                {Number(int64_t{season}), Number(start), name}, error))
             return false;
     }
     if (nextReset) *nextReset = reset > 0 ? start + reset : 0;
@@ -225,6 +227,13 @@ bool ReadRows(Session& db, const char* sql, const std::vector<std::string>& para
     return true;
 }
 
+// The transaction crossed another that wrote the same new row first: it is run again from the start.
+bool Again(Session& db, std::string& error) {
+    db.retry = true;
+    error = "InternalServerError: a write crossed another one too many times";
+    return false;
+}
+
 bool AddToBucket(Session& db, const std::string& name, int32_t season, int64_t bucket, int64_t delta,
                  std::string& error) {
     return db.Run(
@@ -245,6 +254,9 @@ std::unique_ptr<PostgresCloudStore> PostgresCloudStore::Open(const std::string& 
             PQfinish(conn);
             return nullptr;
         }
+        // A COMMIT that failed ends the transaction, and the ROLLBACK after it only warns: not for the log.
+        PQsetNoticeProcessor(
+            conn, [](void*, const char*) {}, nullptr);
         store->all_.push_back(conn);
         store->idle_.push_back(conn);
     }
@@ -283,7 +295,8 @@ PostgresCloudStore::~PostgresCloudStore() {
     for (auto* conn : all_) PQfinish(conn);
 }
 
-bool PostgresCloudStore::Transaction(std::string& error, const std::function<bool(Session&)>& body) {
+bool PostgresCloudStore::Transaction(std::string& error, const std::function<bool(Session&)>& body,
+                                     Isolation isolation) {
     PGconn* conn = nullptr;
     {
         std::unique_lock lock(mutex_);
@@ -296,7 +309,9 @@ bool PostgresCloudStore::Transaction(std::string& error, const std::function<boo
         if (PQstatus(conn) != CONNECTION_OK) PQreset(conn);
         Session db(conn);
         std::string ignored;
-        if (!db.Run("BEGIN ISOLATION LEVEL SERIALIZABLE", {}, error)) break;
+        if (!db.Run(isolation == Isolation::Snapshot ? "BEGIN ISOLATION LEVEL REPEATABLE READ" : "BEGIN", {},
+                    error))
+            break;
         ok = body(db);
         if (ok && db.Run("COMMIT", {}, error)) break;
         ok = false;
@@ -387,25 +402,29 @@ bool PostgresCloudStore::LinkSocial(const std::string& playerId, const std::stri
 
 bool PostgresCloudStore::ReadUserData(const std::string& playerId, const std::vector<std::string>& keys,
                                       CloudBackend::UserData& out, std::string& error) {
-    return Transaction(error, [&](Session& db) {
-        out.clear();
-        if (!PlayerExists(db, playerId, error)) return false;
-        Rows rows(nullptr);
-        if (keys.empty()) {
-            if (!db.Run("SELECT key, value, version FROM user_data WHERE player_id = $1", {playerId}, &rows,
-                        error))
-                return false;
-            for (int i = 0; i < rows.size(); ++i) out[rows.Text(i, 0)] = {rows.Text(i, 1), rows.Int(i, 2)};
+    return Transaction(
+        error,
+        [&](Session& db) {
+            out.clear();
+            if (!PlayerExists(db, playerId, error)) return false;
+            Rows rows(nullptr);
+            if (keys.empty()) {
+                if (!db.Run("SELECT key, value, version FROM user_data WHERE player_id = $1", {playerId},
+                            &rows, error))
+                    return false;
+                for (int i = 0; i < rows.size(); ++i)
+                    out[rows.Text(i, 0)] = {rows.Text(i, 1), rows.Int(i, 2)};
+                return true;
+            }
+            for (const auto& key : keys) {
+                if (!db.Run("SELECT value, version FROM user_data WHERE player_id = $1 AND key = $2",
+                            {playerId, key}, &rows, error))
+                    return false;
+                if (rows.size() == 1) out[key] = {rows.Text(0, 0), rows.Int(0, 1)};
+            }
             return true;
-        }
-        for (const auto& key : keys) {
-            if (!db.Run("SELECT value, version FROM user_data WHERE player_id = $1 AND key = $2",
-                        {playerId, key}, &rows, error))
-                return false;
-            if (rows.size() == 1) out[key] = {rows.Text(0, 0), rows.Int(0, 1)};
-        }
-        return true;
-    });
+        },
+        Isolation::Snapshot);
 }
 
 bool PostgresCloudStore::UpdateUserData(const std::string& playerId, const CloudBackend::Writes& writes,
@@ -424,11 +443,16 @@ bool PostgresCloudStore::UpdateUserData(const std::string& playerId, const Cloud
                         std::to_string(current);
                 return false;
             }
-            if (!db.Run("INSERT INTO user_data(player_id, key, value, version) VALUES($1, $2, $3, $4) "
-                        "ON CONFLICT(player_id, key) DO UPDATE SET value = excluded.value, version = "
-                        "excluded.version",
-                        {playerId, key, write.value, Number(current + 1)}, error))
+            Rows put(nullptr);
+            if (rows.size() == 1
+                    ? !db.Run(
+                          "UPDATE user_data SET value = $3, version = $4 WHERE player_id = $1 AND key = $2",
+                          {playerId, key, write.value, Number(current + 1)}, &put, error)
+                    : !db.Run("INSERT INTO user_data(player_id, key, value, version) VALUES($1, $2, $3, $4) "
+                              "ON CONFLICT DO NOTHING",
+                              {playerId, key, write.value, Number(current + 1)}, &put, error))
                 return false;
+            if (put.Changed() != 1) return Again(db, error);  // another write made the key first
             versions[key] = current + 1;
         }
         return true;
@@ -454,12 +478,15 @@ bool PostgresCloudStore::DefineStatistic(const std::string& name, CloudBackend::
 }
 
 bool PostgresCloudStore::StatisticDefined(const std::string& name, bool& defined, std::string& error) {
-    return Transaction(error, [&](Session& db) {
-        Rows rows(nullptr);
-        if (!db.Run("SELECT 1 FROM statistic_defs WHERE name = $1", {name}, &rows, error)) return false;
-        defined = rows.size() == 1;
-        return true;
-    });
+    return Transaction(
+        error,
+        [&](Session& db) {
+            Rows rows(nullptr);
+            if (!db.Run("SELECT 1 FROM statistic_defs WHERE name = $1", {name}, &rows, error)) return false;
+            defined = rows.size() == 1;
+            return true;
+        },
+        Isolation::Snapshot);
 }
 
 bool PostgresCloudStore::UpdateStatistics(const std::string& playerId,
@@ -475,17 +502,23 @@ bool PostgresCloudStore::UpdateStatistics(const std::string& playerId,
             int32_t season = 0, aggregation = 0;
             if (!CurrentSeason(db, name, now, season, aggregation, nullptr, error)) return false;
             Rows old(nullptr);
-            if (!db.Run("SELECT value FROM statistics WHERE player_id = $1 AND name = $2 AND season = $3",
+            if (!db.Run("SELECT value FROM statistics WHERE player_id = $1 AND name = $2 AND season = $3 FOR "
+                        "UPDATE",
                         {playerId, name, Number(int64_t{season})}, &old, error))
                 return false;
             const bool had = old.size() == 1;
             const int64_t before = had ? old.Int(0, 0) : 0;
             const int64_t after = had ? Aggregate(aggregation, before, value) : value;
             if (had && after == before) continue;
-            if (!db.Run("INSERT INTO statistics(player_id, name, season, value) VALUES($1, $2, $3, $4) "
-                        "ON CONFLICT(player_id, name, season) DO UPDATE SET value = excluded.value",
-                        {playerId, name, Number(int64_t{season}), Number(after)}, error))
+            Rows put(nullptr);
+            if (had ? !db.Run("UPDATE statistics SET value = $4 WHERE player_id = $1 AND name = $2 AND "
+                              "season = $3",
+                              {playerId, name, Number(int64_t{season}), Number(after)}, &put, error)
+                    : !db.Run("INSERT INTO statistics(player_id, name, season, value) VALUES($1, $2, $3, $4) "
+                              "ON CONFLICT DO NOTHING",
+                              {playerId, name, Number(int64_t{season}), Number(after)}, &put, error))
                 return false;
+            if (put.Changed() != 1) return Again(db, error);
             const int64_t from = RankBuckets::Of(before), to = RankBuckets::Of(after);
             if (had && from == to) continue;
             if (had && !AddToBucket(db, name, season, from, -1, error)) return false;
@@ -499,122 +532,129 @@ bool PostgresCloudStore::GetLeaderboard(const std::string& name, int32_t start, 
                                         CloudBackend::Leaderboard& out, std::string& error) {
     start = std::max(start, 0);
     count = std::max(count, 0);
-    return Transaction(error, [&](Session& db) {
-        out = {};
-        int32_t aggregation = 0;
-        if (!CurrentSeason(db, name, now, out.season, aggregation, &out.nextReset, error)) return false;
-        const std::string season = Number(int64_t{out.season});
-        int64_t ceiling = std::numeric_limits<int64_t>::max(), skip = 0;
-        int32_t wanted = count;
-        if (start > 0) {
-            Rows buckets(nullptr);
-            if (!db.Run("SELECT bucket, n FROM board_counts WHERE name = $1 AND season = $2 AND n > 0 "
-                        "ORDER BY bucket DESC",
-                        {name, season}, &buckets, error))
-                return false;
-            int64_t before = 0;
-            wanted = 0;
-            for (int i = 0; i < buckets.size(); ++i) {
-                const int64_t n = buckets.Int(i, 1);
-                if (before + n > start) {
-                    ceiling = RankBuckets::High(buckets.Int(i, 0));
-                    skip = start - before;
-                    wanted = count;
-                    break;
+    return Transaction(
+        error,
+        [&](Session& db) {
+            out = {};
+            int32_t aggregation = 0;
+            if (!CurrentSeason(db, name, now, out.season, aggregation, &out.nextReset, error)) return false;
+            const std::string season = Number(int64_t{out.season});
+            int64_t ceiling = std::numeric_limits<int64_t>::max(), skip = 0;
+            int32_t wanted = count;
+            if (start > 0) {
+                Rows buckets(nullptr);
+                if (!db.Run("SELECT bucket, n FROM board_counts WHERE name = $1 AND season = $2 AND n > 0 "
+                            "ORDER BY bucket DESC",
+                            {name, season}, &buckets, error))
+                    return false;
+                int64_t before = 0;
+                wanted = 0;
+                for (int i = 0; i < buckets.size(); ++i) {
+                    const int64_t n = buckets.Int(i, 1);
+                    if (before + n > start) {
+                        ceiling = RankBuckets::High(buckets.Int(i, 0));
+                        skip = start - before;
+                        wanted = count;
+                        break;
+                    }
+                    before += n;
                 }
-                before += n;
             }
-        }
-        std::vector<CloudBackend::LeaderboardEntry> rows;
-        if (wanted > 0 &&
-            !ReadRows(
-                db,
-                "SELECT player_id, value FROM statistics WHERE name = $1 AND season = $2 AND value <= $3 "
-                "ORDER BY value DESC, player_id LIMIT $4 OFFSET $5",
-                {name, season, Number(ceiling), Number(int64_t{wanted}), Number(skip)}, rows, error))
-            return false;
-        int32_t position = start;
-        for (auto& entry : rows) {
-            entry.position = position++;
-            if (!ReadBoardProfile(db, entry, error)) return false;
-            out.entries.push_back(std::move(entry));
-        }
-        return true;
-    });
+            std::vector<CloudBackend::LeaderboardEntry> rows;
+            if (wanted > 0 &&
+                !ReadRows(
+                    db,
+                    "SELECT player_id, value FROM statistics WHERE name = $1 AND season = $2 AND value <= $3 "
+                    "ORDER BY value DESC, player_id LIMIT $4 OFFSET $5",
+                    {name, season, Number(ceiling), Number(int64_t{wanted}), Number(skip)}, rows, error))
+                return false;
+            int32_t position = start;
+            for (auto& entry : rows) {
+                entry.position = position++;
+                if (!ReadBoardProfile(db, entry, error)) return false;
+                out.entries.push_back(std::move(entry));
+            }
+            return true;
+        },
+        Isolation::Snapshot);
 }
 
 bool PostgresCloudStore::GetLeaderboardAround(const std::string& name, const std::string& playerId,
                                               int32_t count, double now, CloudBackend::Leaderboard& out,
                                               std::string& error) {
     count = std::max(count, 0);
-    return Transaction(error, [&](Session& db) {
-        out = {};
-        int32_t aggregation = 0;
-        if (!CurrentSeason(db, name, now, out.season, aggregation, &out.nextReset, error)) return false;
-        const std::string season = Number(int64_t{out.season});
-        Rows own(nullptr);
-        if (!db.Run("SELECT value FROM statistics WHERE player_id = $1 AND name = $2 AND season = $3",
-                    {playerId, name, season}, &own, error))
-            return false;
-        if (own.size() == 0) return true;
-        const int64_t value = own.Int(0, 0);
-        const int64_t bucket = RankBuckets::Of(value);
-        Rows above(nullptr), within(nullptr);
-        if (!db.Run("SELECT coalesce(sum(n), 0) FROM board_counts WHERE name = $1 AND season = $2 AND bucket "
+    return Transaction(
+        error,
+        [&](Session& db) {
+            out = {};
+            int32_t aggregation = 0;
+            if (!CurrentSeason(db, name, now, out.season, aggregation, &out.nextReset, error)) return false;
+            const std::string season = Number(int64_t{out.season});
+            Rows own(nullptr);
+            if (!db.Run("SELECT value FROM statistics WHERE player_id = $1 AND name = $2 AND season = $3",
+                        {playerId, name, season}, &own, error))
+                return false;
+            if (own.size() == 0) return true;
+            const int64_t value = own.Int(0, 0);
+            const int64_t bucket = RankBuckets::Of(value);
+            Rows above(nullptr), within(nullptr);
+            if (!db.Run(
+                    "SELECT coalesce(sum(n), 0) FROM board_counts WHERE name = $1 AND season = $2 AND bucket "
                     "> $3",
                     {name, season, Number(bucket)}, &above, error) ||
-            !db.Run("SELECT count(*) FROM statistics WHERE name = $1 AND season = $2 AND "
-                    "(value > $3 AND value <= $4 OR value = $3 AND player_id < $5)",
-                    {name, season, Number(value), Number(RankBuckets::High(bucket)), playerId}, &within,
-                    error))
-            return false;
-        const int64_t position = above.Int(0, 0) + within.Int(0, 0);
-        const std::string v = Number(value), n = Number(int64_t{count});
-        std::vector<CloudBackend::LeaderboardEntry> before, after;
-        if (!ReadRows(
-                db,
-                "SELECT player_id, value FROM statistics WHERE name = $1 AND season = $2 AND value = $3 AND "
-                "player_id < $4 ORDER BY player_id DESC LIMIT $5",
-                {name, season, v, playerId, n}, before, error))
-            return false;
-        if (static_cast<int32_t>(before.size()) < count &&
-            !ReadRows(
-                db,
-                "SELECT player_id, value FROM statistics WHERE name = $1 AND season = $2 AND value > $3 "
-                "ORDER BY value, player_id DESC LIMIT $4",
-                {name, season, v, Number(count - static_cast<int64_t>(before.size()))}, before, error))
-            return false;
-        if (!ReadRows(
-                db,
-                "SELECT player_id, value FROM statistics WHERE name = $1 AND season = $2 AND value = $3 AND "
-                "player_id > $4 ORDER BY player_id LIMIT $5",
-                {name, season, v, playerId, n}, after, error))
-            return false;
-        if (static_cast<int32_t>(after.size()) < count &&
-            !ReadRows(
-                db,
-                "SELECT player_id, value FROM statistics WHERE name = $1 AND season = $2 AND value < $3 "
-                "ORDER BY value DESC, player_id LIMIT $4",
-                {name, season, v, Number(count - static_cast<int64_t>(after.size()))}, after, error))
-            return false;
-        int64_t at = position - static_cast<int64_t>(before.size());
-        for (auto it = before.rbegin(); it != before.rend(); ++it) {
-            it->position = static_cast<int32_t>(at++);
-            out.entries.push_back(std::move(*it));
-        }
-        CloudBackend::LeaderboardEntry self;
-        self.playerId = playerId;
-        self.value = value;
-        self.position = static_cast<int32_t>(at++);
-        out.entries.push_back(std::move(self));
-        for (auto& entry : after) {
-            entry.position = static_cast<int32_t>(at++);
-            out.entries.push_back(std::move(entry));
-        }
-        for (auto& entry : out.entries)
-            if (!ReadBoardProfile(db, entry, error)) return false;
-        return true;
-    });
+                !db.Run("SELECT count(*) FROM statistics WHERE name = $1 AND season = $2 AND "
+                        "(value > $3 AND value <= $4 OR value = $3 AND player_id < $5)",
+                        {name, season, Number(value), Number(RankBuckets::High(bucket)), playerId}, &within,
+                        error))
+                return false;
+            const int64_t position = above.Int(0, 0) + within.Int(0, 0);
+            const std::string v = Number(value), n = Number(int64_t{count});
+            std::vector<CloudBackend::LeaderboardEntry> before, after;
+            if (!ReadRows(db,
+                          "SELECT player_id, value FROM statistics WHERE name = $1 AND season = $2 AND value "
+                          "= $3 AND "
+                          "player_id < $4 ORDER BY player_id DESC LIMIT $5",
+                          {name, season, v, playerId, n}, before, error))
+                return false;
+            if (static_cast<int32_t>(before.size()) < count &&
+                !ReadRows(
+                    db,
+                    "SELECT player_id, value FROM statistics WHERE name = $1 AND season = $2 AND value > $3 "
+                    "ORDER BY value, player_id DESC LIMIT $4",
+                    {name, season, v, Number(count - static_cast<int64_t>(before.size()))}, before, error))
+                return false;
+            if (!ReadRows(db,
+                          "SELECT player_id, value FROM statistics WHERE name = $1 AND season = $2 AND value "
+                          "= $3 AND "
+                          "player_id > $4 ORDER BY player_id LIMIT $5",
+                          {name, season, v, playerId, n}, after, error))
+                return false;
+            if (static_cast<int32_t>(after.size()) < count &&
+                !ReadRows(
+                    db,
+                    "SELECT player_id, value FROM statistics WHERE name = $1 AND season = $2 AND value < $3 "
+                    "ORDER BY value DESC, player_id LIMIT $4",
+                    {name, season, v, Number(count - static_cast<int64_t>(after.size()))}, after, error))
+                return false;
+            int64_t at = position - static_cast<int64_t>(before.size());
+            for (auto it = before.rbegin(); it != before.rend(); ++it) {
+                it->position = static_cast<int32_t>(at++);
+                out.entries.push_back(std::move(*it));
+            }
+            CloudBackend::LeaderboardEntry self;
+            self.playerId = playerId;
+            self.value = value;
+            self.position = static_cast<int32_t>(at++);
+            out.entries.push_back(std::move(self));
+            for (auto& entry : after) {
+                entry.position = static_cast<int32_t>(at++);
+                out.entries.push_back(std::move(entry));
+            }
+            for (auto& entry : out.entries)
+                if (!ReadBoardProfile(db, entry, error)) return false;
+            return true;
+        },
+        Isolation::Snapshot);
 }
 
 bool PostgresCloudStore::ResetStatistic(const std::string& name, double now, std::string& error) {
@@ -656,16 +696,20 @@ bool PostgresCloudStore::WritePlayerEvent(const std::string& playerId, const std
 }
 
 bool PostgresCloudStore::ReadPlayerEvents(std::vector<StoredEvent>& out, std::string& error) {
-    return Transaction(error, [&](Session& db) {
-        out.clear();
-        Rows rows(nullptr);
-        if (!db.Run("SELECT player_id, name, body, time FROM player_events ORDER BY id", {}, &rows, error))
-            return false;
-        for (int i = 0; i < rows.size(); ++i)
-            out.push_back({rows.Text(i, 0), rows.Text(i, 1), rows.IsNull(i, 2) ? "" : rows.Text(i, 2),
-                           rows.Real(i, 3)});
-        return true;
-    });
+    return Transaction(
+        error,
+        [&](Session& db) {
+            out.clear();
+            Rows rows(nullptr);
+            if (!db.Run("SELECT player_id, name, body, time FROM player_events ORDER BY id", {}, &rows,
+                        error))
+                return false;
+            for (int i = 0; i < rows.size(); ++i)
+                out.push_back({rows.Text(i, 0), rows.Text(i, 1), rows.IsNull(i, 2) ? "" : rows.Text(i, 2),
+                               rows.Real(i, 3)});
+            return true;
+        },
+        Isolation::Snapshot);
 }
 
 }  // namespace Platform

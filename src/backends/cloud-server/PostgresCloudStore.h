@@ -1,8 +1,8 @@
 #pragma once
 // The cloud service's store on PostgreSQL (libpq): one database that any number of service processes
-// share, each with a few connections of its own. Every call is one transaction at SERIALIZABLE
-// isolation, tried again when the database answers that it crossed another one, so two services see
-// one order of writes: one version per key, one ranking. The schema is made and moved on by the store
+// share, each with a few connections of its own. Every call is one transaction, tried again when the
+// database answers that it crossed another one, so two services see one order of writes: one version
+// per key, one ranking. The schema is made and moved on by the store
 // (a version table); parameters are only ever bound.
 #include <condition_variable>
 #include <functional>
@@ -57,9 +57,13 @@ public:
 
 private:
     PostgresCloudStore() = default;
+    // Writes run at READ COMMITTED and lock the rows they read to change (FOR UPDATE); a new row another
+    // transaction made first runs the whole call again. Reads see one snapshot (REPEATABLE READ).
+    enum class Isolation { Writes, Snapshot };
     // Runs body in one transaction on a borrowed connection, again (a few times) when the database
-    // reports a serialization failure; rolled back when body gives false.
-    bool Transaction(std::string& error, const std::function<bool(Session&)>& body);
+    // reports a serialization failure, a deadlock or a key taken first; rolled back when body gives false.
+    bool Transaction(std::string& error, const std::function<bool(Session&)>& body,
+                     Isolation isolation = Isolation::Writes);
 
     std::mutex mutex_;
     std::condition_variable freed_;
