@@ -3,7 +3,11 @@
 // the player), C at a time on their own connections. Prints requests per second and the latency's
 // p50 and p99 per store, as JSON lines (one per store and N):
 //
-//   bench_cloud_load [--players 100,1000,10000] [--concurrent C] [--store sqlite,postgres]
+//   bench_cloud_load [--players 100,1000,10000] [--concurrent C] [--store sqlite,postgres] [--session S]
+//
+// --session 0 (the default) sends each call as soon as the last answered: the service's capacity, the
+// latency then mostly the queue in front of the store. --session S spreads a player's seven calls over
+// S seconds, as a player between runs would: the latency a player meets at that many players.
 //
 // The service is the real one (CloudService behind the cpp-httplib server with C worker threads, one
 // per connection); PostgreSQL is a server of the benchmark's own (initdb into a temporary folder).
@@ -15,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -52,7 +57,7 @@ struct Figures {
     double p50 = 0, p99 = 0, max = 0;
 };
 
-Figures Load(Platform::CloudStore& store, int players, int concurrent) {
+Figures Load(Platform::CloudStore& store, int players, int concurrent, double session) {
     const std::string secret(32, 'k');
     Cloud::SessionTokens tokens([&](std::string_view m) { return Backends::HmacSha256Hex(secret, m); }, 3600);
     Cloud::BoundVerifier verifier({}, 100000000);
@@ -78,7 +83,11 @@ Figures Load(Platform::CloudStore& store, int players, int concurrent) {
         client.set_keep_alive(true);
         client.set_tcp_nodelay(true);
         std::vector<double> mine;
+        std::mt19937 random(std::hash<std::thread::id>()(std::this_thread::get_id()));
         auto timed = [&](auto call) {
+            if (session > 0)  // a pause round the mean, so players do not call in step
+                std::this_thread::sleep_for(
+                    std::chrono::duration<double>(session / 7 * (0.5 + (random() % 1000) / 1000.0)));
             const auto t0 = Clock::now();
             auto res = call();
             mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
@@ -144,10 +153,12 @@ int main(int argc, char** argv) {
     std::vector<int> counts = {100, 1000, 10000};
     int concurrent = 0;  // 0: as many as players, at most 1,000
     std::string stores = "sqlite,postgres";
+    double session = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--players")) counts = List(argv[i + 1]);
         if (!std::strcmp(argv[i], "--concurrent")) concurrent = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--store")) stores = argv[i + 1];
+        if (!std::strcmp(argv[i], "--session")) session = std::atof(argv[i + 1]);
     }
     for (const std::string kind : {"sqlite", "postgres"}) {
         if (stores.find(kind) == std::string::npos) continue;
@@ -172,12 +183,13 @@ int main(int argc, char** argv) {
         }
         for (int n : counts) {
             const int c = concurrent > 0 ? concurrent : std::min(n, 1000);
-            Figures f = Load(*store, n, c);
+            Figures f = Load(*store, n, c, session);
             std::printf(
-                "{\"store\":\"%s\",\"players\":%d,\"concurrent\":%d,\"requests\":%zu,\"failures\":%zu,"
+                "{\"store\":\"%s\",\"session\":%.0f,\"players\":%d,\"concurrent\":%d,\"requests\":%zu,"
+                "\"failures\":%zu,"
                 "\"seconds\":%.2f,\"requestsPerSecond\":%.0f,\"p50ms\":%.2f,\"p99ms\":%.2f,\"maxms\":%.1f}\n",
-                kind.c_str(), n, c, f.requests, f.failures, f.seconds, f.requests / f.seconds, f.p50, f.p99,
-                f.max);
+                kind.c_str(), session, n, c, f.requests, f.failures, f.seconds, f.requests / f.seconds, f.p50,
+                f.p99, f.max);
             std::fflush(stdout);
         }
     }

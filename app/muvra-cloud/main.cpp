@@ -2,6 +2,7 @@
 //
 //   muvra-cloud serve --store sqlite:FILE|postgres:URL [--port P] [--host H] [--secret FILE]
 //                     [--limits FILE] [--threads N] [--rate R] [--token-hours H]
+//                     [--provider-key FILE] [--behind-proxy yes] [--quiet yes]
 //   muvra-cloud top --store S --board NAME [--limit N]     a board's current season as JSON lines
 //   muvra-cloud reset-season --store S --board NAME        starts the board's next season now
 #include <chrono>
@@ -35,6 +36,7 @@ int Usage() {
         stderr,
         "usage: muvra-cloud serve --store sqlite:FILE|postgres:URL [--port P] [--host H] [--secret FILE]\n"
         "                         [--limits FILE] [--threads N] [--rate PER_SECOND] [--token-hours H]\n"
+        "                         [--provider-key FILE] [--behind-proxy yes] [--quiet yes]\n"
         "       muvra-cloud top --store S --board NAME [--limit N]\n"
         "       muvra-cloud reset-season --store S --board NAME\n");
     return 2;
@@ -117,6 +119,7 @@ int Serve(std::map<std::string, std::string>& flags) {
             return Backends::CloudHttpServer::Answer{a.status, std::move(a.body), a.retryAfter};
         },
         options.limits.maxBody, threads);
+    server.TrustForwardedFor(flags.count("behind-proxy") && flags["behind-proxy"] == "yes");
     const std::string host = flags.count("host") ? flags["host"] : "127.0.0.1";
     const int port = server.Bind(host, flags.count("port") ? std::atoi(flags["port"].c_str()) : 8090);
     if (port < 0) {

@@ -36,9 +36,15 @@ CloudHttpServer::CloudHttpServer(Handler handler, size_t maxBody, int threads)
     server.set_write_timeout(10, 0);
     if (threads > 0)
         server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    auto serve = [handler](const httplib::Request& req, httplib::Response& res) {
+    auto serve = [handler, trust = trustForwarded_](const httplib::Request& req, httplib::Response& res) {
         Call call{req.method,     req.path, QueryOf(req), req.body, req.get_header_value("Authorization"),
                   req.remote_addr};
+        const std::string forwarded = req.get_header_value("X-Forwarded-For");
+        if (*trust && !forwarded.empty() && (req.remote_addr == "127.0.0.1" || req.remote_addr == "::1")) {
+            const auto comma = forwarded.rfind(',');
+            call.client = forwarded.substr(comma == std::string::npos ? 0 : comma + 1);
+            call.client.erase(0, call.client.find_first_not_of(' '));
+        }
         Answer answer = handler(call);
         res.status = answer.status;
         if (answer.status == 429)

@@ -33,10 +33,14 @@ public:
     int Start(const std::string& host = "127.0.0.1", int port = 0);
     void Stop();
     int port() const { return port_; }
+    // Behind a reverse proxy on this machine every peer is the proxy: the client is then the last
+    // address of X-Forwarded-For, taken only from a loopback peer.
+    void TrustForwardedFor(bool trust) { *trustForwarded_ = trust; }
 
 private:
     struct State;
     std::unique_ptr<State> state_;
+    std::shared_ptr<bool> trustForwarded_ = std::make_shared<bool>(false);
     int port_ = -1;
 };
 
