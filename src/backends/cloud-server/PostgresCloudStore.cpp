@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -196,21 +197,39 @@ bool CurrentSeason(Session& db, const std::string& name, double now, int32_t& se
     return true;
 }
 
-bool ReadBoardProfile(Session& db, CloudBackend::LeaderboardEntry& entry, std::string& error) {
-    Rows profile(nullptr);
-    if (!db.Run("SELECT display_name, avatar_url FROM player_profiles WHERE player_id = $1", {entry.playerId},
-                &profile, error))
-        return false;
-    if (profile.size() == 1) {
-        entry.displayName = profile.Text(0, 0);
-        entry.avatarUrl = profile.Text(0, 1);
+// The board's profiles, two statements for all its entries (a round trip each is most of a read).
+bool ReadBoardProfiles(Session& db, std::vector<CloudBackend::LeaderboardEntry>& entries,
+                       std::string& error) {
+    if (entries.empty()) return true;
+    // The ids as one text[] value, bound like any parameter.
+    std::string ids = "{";
+    std::map<std::string, std::vector<size_t>> at;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i) ids += ',';
+        ids += '"';
+        for (char c : entries[i].playerId) {
+            if (c == '"' || c == '\\') ids += '\\';
+            ids += c;
+        }
+        ids += '"';
+        at[entries[i].playerId].push_back(i);
     }
-    Rows stats(nullptr);
-    if (!db.Run("SELECT s.name, s.value FROM statistics s JOIN statistic_defs d "
-                "ON s.name = d.name AND s.season = d.season WHERE s.player_id = $1",
-                {entry.playerId}, &stats, error))
+    ids += '}';
+    Rows profile(nullptr), stats(nullptr);
+    if (!db.Run("SELECT player_id, display_name, avatar_url FROM player_profiles WHERE player_id = "
+                "ANY($1::text[])",
+                {ids}, &profile, error) ||
+        !db.Run("SELECT s.player_id, s.name, s.value FROM statistics s JOIN statistic_defs d "
+                "ON s.name = d.name AND s.season = d.season WHERE s.player_id = ANY($1::text[])",
+                {ids}, &stats, error))
         return false;
-    for (int i = 0; i < stats.size(); ++i) entry.statistics[stats.Text(i, 0)] = stats.Int(i, 1);
+    for (int r = 0; r < profile.size(); ++r)
+        for (size_t i : at[profile.Text(r, 0)]) {
+            entries[i].displayName = profile.Text(r, 1);
+            entries[i].avatarUrl = profile.Text(r, 2);
+        }
+    for (int r = 0; r < stats.size(); ++r)
+        for (size_t i : at[stats.Text(r, 0)]) entries[i].statistics[stats.Text(r, 1)] = stats.Int(r, 2);
     return true;
 }
 
@@ -571,10 +590,9 @@ bool PostgresCloudStore::GetLeaderboard(const std::string& name, int32_t start, 
             int32_t position = start;
             for (auto& entry : rows) {
                 entry.position = position++;
-                if (!ReadBoardProfile(db, entry, error)) return false;
                 out.entries.push_back(std::move(entry));
             }
-            return true;
+            return ReadBoardProfiles(db, out.entries, error);
         },
         Isolation::Snapshot);
 }
@@ -650,9 +668,7 @@ bool PostgresCloudStore::GetLeaderboardAround(const std::string& name, const std
                 entry.position = static_cast<int32_t>(at++);
                 out.entries.push_back(std::move(entry));
             }
-            for (auto& entry : out.entries)
-                if (!ReadBoardProfile(db, entry, error)) return false;
-            return true;
+            return ReadBoardProfiles(db, out.entries, error);
         },
         Isolation::Snapshot);
 }
