@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -154,6 +155,13 @@ int main(int argc, char** argv) {
     int concurrent = 0;  // 0: as many as players, at most 1,000
     std::string stores = "sqlite,postgres";
     double session = 0;
+    // Run by scripts/bench with Google Benchmark's flags: minutes of load are not one of its cases, so
+    // it answers an empty result and is run by hand.
+    for (int i = 1; i < argc; ++i)
+        if (!std::strncmp(argv[i], "--benchmark_out=", 16)) {
+            std::ofstream(argv[i] + 16) << "{\"benchmarks\": []}\n";
+            return 0;
+        }
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--players")) counts = List(argv[i + 1]);
         if (!std::strcmp(argv[i], "--concurrent")) concurrent = std::atoi(argv[i + 1]);

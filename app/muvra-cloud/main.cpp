@@ -64,9 +64,12 @@ void StopOnSignal(int) {
 
 int Serve(std::map<std::string, std::string>& flags) {
     const std::string storeAddress = flags["store"];
-    const int threads = flags.count("threads") ? std::atoi(flags["threads"].c_str()) : 16;
+    // A worker serves one connection at a time, an idle one for up to a second: many players straight
+    // on the service need many workers (behind nginx, its upstream keep-alive bounds the connections).
+    const int threads = flags.count("threads") ? std::atoi(flags["threads"].c_str()) : 256;
     std::string error;
-    auto store = CloudProgram::OpenStore(storeAddress, threads, &error);
+    // Workers share a few database connections (PostgreSQL allows 100 by default to all its clients).
+    auto store = CloudProgram::OpenStore(storeAddress, std::min(threads, 32), &error);
     if (!store) {
         std::fprintf(stderr, "muvra-cloud: %s\n", error.c_str());
         return 1;
