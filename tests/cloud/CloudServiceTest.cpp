@@ -190,3 +190,51 @@ TEST(SecretFile, IsMadeOwnerOnlyOnFirstStartKeptAfterAndRefusedWhenOthersMayRead
 
 }  // namespace
 }  // namespace MuvraTest
+
+namespace MuvraTest {
+namespace {
+
+// A verifier that replays runs plugs in where the bound check is: it gets each posted value with its
+// replay, and a refusal stores nothing of the post.
+class ReplayNeeded : public Cloud::ScoreVerifier {
+public:
+    std::optional<std::string> Check(const std::string&, const std::string& statistic, int64_t value,
+                                     const std::string* replay) override {
+        seen.push_back(statistic + "=" + std::to_string(value) + ":" + (replay ? *replay : "none"));
+        if (!replay || *replay != "replays to " + std::to_string(value))
+            return "the run does not replay to it";
+        return std::nullopt;
+    }
+    std::vector<std::string> seen;
+};
+
+TEST(ScoreVerifierPlug, GetsEveryValueWithItsReplayAndARefusalStoresNothing) {
+    TempDirectory dir;
+    auto store = Platform::SqliteCloudStore::OpenFile(dir.path() / "cloud.sqlite", {});
+    ASSERT_TRUE(store);
+    Cloud::SessionTokens tokens([](std::string_view m) { return Backends::HmacSha256Hex("key", m); }, 60);
+    ReplayNeeded verifier;
+    Cloud::CloudService service(*store, tokens, verifier, {}, [] { return 100.0; });
+    auto login =
+        service.Handle({"POST", "/v1/login/device", "", R"({"deviceId":"d","create":true})", "", "a"});
+    ASSERT_EQ(login.status, 200);
+    auto json = Json::parse(login.body);
+    const std::string path = "/v1/players/" + json["playerId"].get<std::string>() + "/statistics";
+    const std::string auth = "Bearer " + json["token"].get<std::string>();
+    auto refused = service.Handle({"POST", path, "",
+                                   R"({"values":{"A":5,"B":7},"replays":{"A":"replays to 5","B":"forged"}})",
+                                   auth, "a"});
+    EXPECT_EQ(refused.status, 422);
+    EXPECT_EQ(verifier.seen, (std::vector<std::string>{"A=5:replays to 5", "B=7:forged"}));
+    Platform::CloudBackend::Leaderboard board;
+    std::string error;
+    EXPECT_FALSE(store->GetLeaderboard("A", 0, 5, 100, board, error));  // nothing of the post was stored
+    auto accepted =
+        service.Handle({"POST", path, "", R"({"values":{"A":5},"replays":{"A":"replays to 5"}})", auth, "a"});
+    EXPECT_EQ(accepted.status, 200);
+    ASSERT_TRUE(store->GetLeaderboard("A", 0, 5, 100, board, error)) << error;
+    EXPECT_EQ(board.entries.at(0).value, 5);
+}
+
+}  // namespace
+}  // namespace MuvraTest
