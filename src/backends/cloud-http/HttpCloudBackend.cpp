@@ -221,16 +221,11 @@ void HttpCloudBackend::LoginWithSocial(const std::string& provider, const std::s
         auto it = checks_.find(provider);
         auto id = it == checks_.end() || token.empty() ? std::nullopt : it->second(token);
         if (!id || id->empty()) {
-            Send({"GET",
-                  "/v1/time",
-                  {},
-                  false,
-                  [onError, provider](const std::string&) -> std::function<void()> {
-                      return [onError, provider] {
-                          if (onError) onError("InvalidToken: the " + provider + " token was refused");
-                      };
-                  },
-                  onError});
+            // Refused here, answered in a later frame like every call.
+            std::lock_guard lock(mutex_);
+            answers_.push_back([onError, provider] {
+                if (onError) onError("InvalidToken: the " + provider + " token was refused");
+            });
             return;
         }
         unsigned char mac[EVP_MAX_MD_SIZE];
