@@ -3,6 +3,8 @@
 #
 # The layers, lowest first (a folder may include its own layer and those below it):
 #   platform, events, reporting, content, core, economy, gameplay, meta, scenes.
+# The cloud service's side (cloud/) stands on gameplay and below (to replay a posted run); nothing
+# includes it, and it includes none of the screens.
 # Inside gameplay the folders have an order of their own: engine and ports, then notes, display, field,
 # sim, replay. Backends implement the platform: they include the platform and backends only.
 cmake_minimum_required(VERSION 3.25)
@@ -33,6 +35,8 @@ function(layer_rank path out)
     set(rank 7)
   elseif(path MATCHES "^scenes/")
     set(rank 8)
+  elseif(path MATCHES "^cloud/")
+    set(rank 50)
   elseif(path MATCHES "^backends/")
     set(rank 100)
   endif()
@@ -71,7 +75,7 @@ foreach(file ${files})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" header "${line}")
     set(fault "")
     if(own_rank EQUAL 100)
-      if(header MATCHES "^(events|economy|content|core|gameplay|meta|reporting|scenes)/")
+      if(header MATCHES "^(events|economy|content|core|gameplay|meta|reporting|scenes|cloud)/")
         set(fault "a backend includes game code")
       endif()
     elseif(own_rank GREATER_EQUAL 0)
@@ -81,6 +85,8 @@ foreach(file ${files})
         layer_rank(${header} header_rank)
         if(header_rank EQUAL 100)
           set(fault "game code includes a backend")
+        elseif(own_rank EQUAL 50 AND header_rank GREATER 6 AND NOT header_rank EQUAL 50)
+          set(fault "the cloud service includes the screens")
         elseif(header_rank GREATER own_rank)
           set(fault "an include runs up the layers")
         elseif(own_sub GREATER_EQUAL 0)

@@ -37,7 +37,10 @@ std::filesystem::path ChooseDataDir(const std::string& asked) {
 }  // namespace
 
 DesktopServices::DesktopServices(Platform::World& world, const Options& options)
-    : world_(world), dataDir_(ChooseDataDir(options.dataDir)), network_(world, options.systemReachability) {
+    : world_(world),
+      dataDir_(ChooseDataDir(options.dataDir)),
+      cloudUrl_(options.cloudUrl),
+      network_(world, options.systemReachability) {
     if (!options.logFile.empty()) {
         if (Platform::Log::OpenFile(dataDir_ / options.logFile)) {
             logPath_ = dataDir_ / options.logFile;

@@ -31,6 +31,8 @@ public:
         // Every log line, the information ones too, goes to this file under the data folder (kept to
         // about 3 MB by rotating); empty: no file.
         std::string logFile = "logs/muvra.log";
+        // The cloud service (--cloud URL); empty: the configuration's "cloudURL", else the embedded one.
+        std::string cloudUrl;
     };
 
     DesktopServices(Platform::World& world, const Options& options);
@@ -43,6 +45,7 @@ public:
     void Shutdown();
 
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    const std::string& cloudUrl() const { return cloudUrl_; }
     NetworkServices& network() { return network_; }
     bool effectsLoaded() const { return effectsLoaded_; }
     // The embedded advertisement service (tests and scripts tell it to be unavailable or to fail).
@@ -53,6 +56,7 @@ private:
 
     Platform::World& world_;
     std::filesystem::path dataDir_;
+    std::string cloudUrl_;
     NetworkServices network_;
     OpenSslPasswordCipher cipher_;
     std::unique_ptr<Platform::LocalEngineAnalytics> engineAnalytics_;

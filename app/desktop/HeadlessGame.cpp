@@ -53,7 +53,7 @@ HeadlessGame::HeadlessGame(const Options& o)
     Vantu::Utils::AssetDownloader::Reload();
     screenshots_ =
         o.screenshots.empty() ? services_->dataDir() / "screenshots" : std::filesystem::path(o.screenshots);
-    player_ = std::make_unique<PlayerServices>(host_.world(), services_->dataDir(), false);
+    player_ = std::make_unique<PlayerServices>(host_.world(), services_->dataDir(), false, o.cloud);
     scenes_ = std::make_unique<Vantu::Keyfall::GameScenes>(host_.world());
     if (o.capture) host_.world().Service<Platform::ScreenCaptureSlot>().Install(o.capture(host_.world()));
 }
@@ -71,7 +71,9 @@ void HeadlessGame::Frame() {
     // The network answers in wall-clock time while the game's frames are stepped: while a request is
     // in flight a frame of game time lasts as long as a real one, so a script's patience (seconds of
     // game time) is not used up by a busy machine before the answer can arrive.
-    if (services_->network().client().activeCount() > 0 || SongLoading())
+    auto* cloud = player_ ? player_->service() : nullptr;
+    if (services_->network().client().activeCount() > 0 || SongLoading() ||
+        (cloud && cloud->pendingCount() > 0))
         std::this_thread::sleep_for(std::chrono::duration<double>(FrameSeconds()));
     host_.Step();
 }

@@ -27,6 +27,7 @@ class HeadlessGame : private HeadlessGameWorld, public Vantu::Keyfall::GameScrip
 public:
     struct Options {
         std::string content;  // the content server's base URL; empty: the configured one
+        std::string cloud;    // the cloud service's URL; empty: the configured one, else the embedded backend
         std::string data;     // the data folder; empty: the desktop default
         bool offline = false;
         uint64_t seed = 1;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "core/game/GameManager.h"
 #include "core/game/StaticDataManager.h"
@@ -26,20 +29,47 @@ using Vantu::Framework::PlatformServices::FirebaseRemoteConfig;
 using Vantu::Framework::PlatformServices::PlatformServices;
 using Vantu::Keyfall::ProfileHelper;
 
-PlayerServices::PlayerServices(Platform::World& world, const std::filesystem::path& dataDir, bool login)
+namespace {
+// The stand-in social providers' key, shared with the cloud service (muvra-cloud --provider-key), read
+// from the file MUVRA_CLOUD_PROVIDER_KEY_FILE names; empty without one.
+std::string ProviderKey() {
+    const char* file = std::getenv("MUVRA_CLOUD_PROVIDER_KEY_FILE");
+    if (!file || !*file) return {};
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+PlayerServices::PlayerServices(Platform::World& world, const std::filesystem::path& dataDir, bool login,
+                               const std::string& cloudUrl)
     : world_(world),
       backend_(world, dataDir / Platform::LocalCloudBackend::FOLDER_NAME),
       social_(world),
       games_(world),
       remote_(world) {
     if (!backend_.ok()) Log::Warning("The cloud backend is not available: " + backend_.openError());
-    Platform::CloudBackend::SetCurrent(&backend_);
     backend_.clock = [ahead = serverAhead_] {
         using namespace std::chrono;
         return duration<double>(system_clock::now().time_since_epoch()).count() + ahead->load();
     };
-    social_.AttachTo(backend_);
-    games_.AttachTo(backend_);
+    std::string url = cloudUrl;
+    if (url.empty()) {
+        // The configuration says where the cloud is; the bus first, as for every record.
+        auto& bus = Vantu::Utils::MessageBus::Instance();
+        if (!bus.IsInitialized()) bus.Initialize();
+        auto& manager = Vantu::Keyfall::GameManager::Instance();
+        if (!manager.GameConfigs()) manager.LoadGameConfigDataFromLocal();
+        if (auto* configs = manager.GameConfigs()) url = configs->cloudURL;
+    }
+    Platform::CloudBackend* chosen = &backend_;
+    if (!url.empty()) {
+        service_ = std::make_unique<Platform::HttpCloudBackend>(world, url, ProviderKey());
+        chosen = service_.get();
+        Log::Info("The player is kept by the cloud service at " + url);
+    }
+    Platform::CloudBackend::SetCurrent(chosen);
+    social_.AttachTo(*chosen);
+    games_.AttachTo(*chosen);
     Platform::SocialLogin::SetCurrent(&social_);
     Platform::GamesSignIn::SetCurrent(&games_);
     Platform::RemoteSettings::SetCurrent(&remote_);

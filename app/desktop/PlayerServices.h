@@ -3,7 +3,8 @@
 // social login and games sign-in stand-ins, remote settings from the content server, the platform
 // services, and the player's record with the lives and best-score keepers. The start logs in (with the
 // social login when the last launch did, else as this device's guest), loads the record and starts the
-// keepers; without a cloud the record on the device is played and uploaded later.
+// keepers; without a cloud the record on the device is played and uploaded later. With a cloud service
+// (--cloud URL or the configuration's "cloudURL") the player is kept there instead, over HTTP.
 //
 // A run spends a heart (SpendHeart) and its end keeps the best results and saves (RunEnded). Made after
 // DesktopServices, which chose the data folder.
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "backends/cloud-http/HttpCloudBackend.h"
 #include "backends/local/ContentRemoteSettings.h"
 #include "backends/local/LocalCloudBackend.h"
 #include "backends/local/LocalGamesSignIn.h"
@@ -25,7 +27,10 @@ namespace Backends {
 class PlayerServices : private Vantu::Keyfall::ProfileScreens {
 public:
     // `login` false: the services and keepers only; the game's start-up pipeline logs in and loads.
-    PlayerServices(Platform::World& world, const std::filesystem::path& dataDir, bool login = true);
+    // `cloudUrl`: the cloud service to keep the player with; empty: the configuration's "cloudURL", and
+    // without one the embedded backend of the data folder.
+    PlayerServices(Platform::World& world, const std::filesystem::path& dataDir, bool login = true,
+                   const std::string& cloudUrl = {});
     ~PlayerServices() override;
     PlayerServices(const PlayerServices&) = delete;
     PlayerServices& operator=(const PlayerServices&) = delete;
@@ -46,6 +51,8 @@ public:
     void AskSocialConsent();
 
     Platform::LocalCloudBackend& backend() { return backend_; }
+    // The cloud service's backend when the game keeps its player there; null with the embedded one.
+    Platform::HttpCloudBackend* service() { return service_.get(); }
     // The embedded backend's clock runs ahead of the machine's by this much more from now on (a
     // script letting days pass).
     void MoveServerClock(double seconds);
@@ -58,6 +65,7 @@ private:
 
     Platform::World& world_;
     Platform::LocalCloudBackend backend_;
+    std::unique_ptr<Platform::HttpCloudBackend> service_;
     Platform::LocalSocialLogin social_;
     Platform::LocalGamesSignIn games_;
     Platform::ContentRemoteSettings remote_;

@@ -39,7 +39,7 @@ private:
 };
 
 constexpr const char* USAGE =
-    "app [--content URL] [--data DIR] [--offline] [--seed S] [--aspect W:H] [--script FILE] "
+    "app [--content URL] [--cloud URL] [--data DIR] [--offline] [--seed S] [--aspect W:H] [--script FILE] "
     "[--screenshots DIR] [--verbose]";
 
 int Fail(const std::string& message) {
@@ -66,6 +66,8 @@ int Run(const std::vector<std::string>& args) {
         std::string v;
         if (flag == "--content") {
             if (!value(o.content)) return Fail("--content needs a URL");
+        } else if (flag == "--cloud") {
+            if (!value(o.cloud)) return Fail("--cloud needs a URL");
         } else if (flag == "--data") {
             if (!value(o.data)) return Fail("--data needs a folder");
         } else if (flag == "--offline") {

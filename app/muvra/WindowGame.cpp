@@ -10,7 +10,8 @@ namespace MuvraApp {
 
 WindowGame::WindowGame(Platform::SdlHost& host, Backends::DesktopServices& services)
     : GameScriptHost(host.world()), host_(host), services_(services) {
-    player_ = std::make_unique<Backends::PlayerServices>(host.world(), services.dataDir(), false);
+    player_ = std::make_unique<Backends::PlayerServices>(host.world(), services.dataDir(), false,
+                                                         services.cloudUrl());
     player_->AskSocialConsent();  // a person in the window allows or refuses the social login
     scenes_ = std::make_unique<Vantu::Keyfall::GameScenes>(host.world());
 }

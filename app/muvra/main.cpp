@@ -59,6 +59,7 @@ struct Options {
     std::string audio;
     std::string song;     // a storeID of the catalogue
     std::string content;  // the content server's base URL
+    std::string cloud;    // the cloud service's URL; empty: the configured one, else the embedded backend
     std::string data;     // the player's data folder
     bool list = false;
     bool verbose = false;
@@ -77,7 +78,8 @@ void Usage(FILE* to) {
     std::fprintf(
         to,
         "usage: muvra [--song STOREID | --play TILES.json [--audio FILE] | --list | --script FILE]\n"
-        "             [--content URL] [--data DIR] [--auto | --bot] [--fullscreen] [--no-vsync] "
+        "             [--content URL] [--cloud URL] [--data DIR] [--auto | --bot] [--fullscreen] "
+        "[--no-vsync] "
         "[--headless]\n"
         "             [--seconds N] [--screenshot FILE.png] [--verbose]\n"
         "  no song: the game from its first screen (the splash, the login, the landing screen); --script:\n"
@@ -86,6 +88,8 @@ void Usage(FILE* to) {
         "  the first built-in song; --song: a built-in song, else downloaded from the content\n"
         "  server (--content, default the project's cdn/) and cached in the data folder (--data, default\n"
         "  $MUVRA_DATA_DIR or ~/.local/share/muvra); --list: the catalogue's songs\n"
+        "  --cloud: keep the player with a muvra-cloud service (default: the configuration's cloudURL,\n"
+        "  else the embedded backend in the data folder)\n"
         "  --auto: the song plays itself (listen mode); --bot: a simulated player plays it\n"
         "  the console shows warnings and errors (--verbose: everything); every line goes to the log file\n"
         "  logs/muvra.log in the data folder\n"
@@ -112,6 +116,8 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!next(o.song)) return false;
         } else if (a == "--content") {
             if (!next(o.content)) return false;
+        } else if (a == "--cloud") {
+            if (!next(o.cloud)) return false;
         } else if (a == "--data") {
             if (!next(o.data)) return false;
         } else if (a == "--list") {
@@ -367,6 +373,7 @@ int PlaySongOnGameScreen(const Options& o, Vantu::Keyfall::GameScriptHost& game,
 Backends::DesktopServices::Options ServiceOptions(const Options& o) {
     Backends::DesktopServices::Options s;
     s.dataDir = o.data;
+    s.cloudUrl = o.cloud;
     return s;
 }
 
@@ -416,6 +423,7 @@ bool SongMode(const Options& o) {
 int RunHeadlessGame(const Options& o) {
     Backends::HeadlessGame::Options g;
     g.content = o.content;
+    g.cloud = o.cloud;
     g.data = o.data;
     if (!o.screenshot.empty()) g.screenshots = std::filesystem::path(o.screenshot).parent_path().string();
     std::unique_ptr<Offscreen> screen;

@@ -204,6 +204,22 @@ void LocalCloudBackend::GetLeaderboard(const std::string& name, int32_t start, i
         onError);
 }
 
+void LocalCloudBackend::GetLeaderboardAround(const std::string& name, const std::string& playerId,
+                                             int32_t count, LeaderboardCallback onSuccess,
+                                             ErrorCallback onError) {
+    Queue(
+        [this, name, playerId, count, onSuccess, onError] {
+            Leaderboard board;
+            std::string error;
+            if (store_->GetLeaderboardAround(name, playerId, count, Now(), board, error)) {
+                if (onSuccess) onSuccess(board);
+            } else if (onError) {
+                onError(error);
+            }
+        },
+        onError);
+}
+
 void LocalCloudBackend::ResetStatistic(const std::string& name, DoneCallback onSuccess,
                                        ErrorCallback onError) {
     Queue(

@@ -62,6 +62,8 @@ public:
     void GetLeaderboard(const std::string& name, int32_t start, int32_t count, LeaderboardCallback onSuccess,
                         ErrorCallback onError) override;
     void ResetStatistic(const std::string& name, DoneCallback onSuccess, ErrorCallback onError) override;
+    void GetLeaderboardAround(const std::string& name, const std::string& playerId, int32_t count,
+                              LeaderboardCallback onSuccess, ErrorCallback onError) override;
     void UpdatePlayerProfile(const std::string& playerId, const std::string& displayName,
                              const std::string& avatarUrl, DoneCallback onSuccess,
                              ErrorCallback onError) override;

@@ -7,20 +7,26 @@
 // any point leaves the state of before or after each call. Several stores (several game processes)
 // may open one folder at once: they are several devices of the same backend.
 //
-// Calls answer at once; LocalCloudBackend puts them on the frame loop like a networked backend.
+// Calls answer at once; LocalCloudBackend puts them on the frame loop like a networked backend. The
+// cloud service keeps every player in one of these too; its calls come from several threads, one at a
+// time (each call holds the store's lock). Statements are prepared once per store and kept.
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/services/CloudBackend.h"
+#include "platform/services/CloudStore.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace Platform {
 
-class SqliteCloudStore {
+class SqliteCloudStore : public CloudStore {
 public:
     static constexpr const char* FILE_NAME = "cloud.sqlite";
 
@@ -31,48 +37,66 @@ public:
     // a database, or a damaged one, is moved aside and a new database made.
     static std::unique_ptr<SqliteCloudStore> Open(const std::filesystem::path& folder,
                                                   std::string* error = nullptr);
-    ~SqliteCloudStore();
+    struct Options {
+        // FULL: an answered write survives the machine losing power. NORMAL (the service's choice, in
+        // WAL mode): it survives the process dying; a power cut may lose the last writes, never the file.
+        bool fullSync = true;
+    };
+    // Opens (or makes) the database file itself, with the same moving aside of a damaged file.
+    static std::unique_ptr<SqliteCloudStore> OpenFile(const std::filesystem::path& file, Options options,
+                                                      std::string* error = nullptr);
+    ~SqliteCloudStore() override;
     SqliteCloudStore(const SqliteCloudStore&) = delete;
     SqliteCloudStore& operator=(const SqliteCloudStore&) = delete;
 
-    // Each gives false and a message in `error` on failure.
+    // Each gives false and a message in `error` on failure (see CloudStore).
     bool LoginWithDevice(const std::string& deviceId, bool create, CloudBackend::LoginResult& out,
-                         std::string& error);
+                         std::string& error) override;
     bool LoginWithSocial(const std::string& provider, const std::string& socialId, bool create,
-                         CloudBackend::LoginResult& out, std::string& error);
+                         CloudBackend::LoginResult& out, std::string& error) override;
     bool LinkSocial(const std::string& playerId, const std::string& provider, const std::string& socialId,
-                    bool force, std::string& error);
+                    bool force, std::string& error) override;
     bool ReadUserData(const std::string& playerId, const std::vector<std::string>& keys,
-                      CloudBackend::UserData& out, std::string& error);
+                      CloudBackend::UserData& out, std::string& error) override;
     bool UpdateUserData(const std::string& playerId, const CloudBackend::Writes& writes,
-                        std::map<std::string, int64_t>& versions, std::string& error);
+                        std::map<std::string, int64_t>& versions, std::string& error) override;
     bool DefineStatistic(const std::string& name, CloudBackend::Aggregation aggregation, double resetSeconds,
-                         double now, std::string& error);
+                         double now, std::string& error) override;
+    bool StatisticDefined(const std::string& name, bool& defined, std::string& error) override;
     bool UpdateStatistics(const std::string& playerId, const std::map<std::string, int64_t>& values,
-                          double now, std::string& error);
+                          double now, std::string& error) override;
     bool GetLeaderboard(const std::string& name, int32_t start, int32_t count, double now,
-                        CloudBackend::Leaderboard& out, std::string& error);
-    bool ResetStatistic(const std::string& name, double now, std::string& error);
+                        CloudBackend::Leaderboard& out, std::string& error) override;
+    bool GetLeaderboardAround(const std::string& name, const std::string& playerId, int32_t count, double now,
+                              CloudBackend::Leaderboard& out, std::string& error) override;
+    bool ResetStatistic(const std::string& name, double now, std::string& error) override;
     bool UpdatePlayerProfile(const std::string& playerId, const std::string& displayName,
-                             const std::string& avatarUrl, std::string& error);
+                             const std::string& avatarUrl, std::string& error) override;
     bool WritePlayerEvent(const std::string& playerId, const std::string& eventName,
-                          const std::string& bodyJson, double now, std::string& error);
-    // Events in the order written (for the tools and tests that read the stream back).
-    struct StoredEvent {
-        std::string playerId, name, body;
-        double time = 0;
-    };
-    bool ReadPlayerEvents(std::vector<StoredEvent>& out, std::string& error);
+                          const std::string& bodyJson, double now, std::string& error) override;
+    bool ReadPlayerEvents(std::vector<StoredEvent>& out, std::string& error) override;
 
     // "ok" when SQLite finds the file sound.
     std::string IntegrityCheck();
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    friend class CachedStatement;
     SqliteCloudStore(sqlite3* db, std::filesystem::path path);
     // *unreadable: the failure was a file that is not a sound database.
-    static std::unique_ptr<SqliteCloudStore> OpenFile(const std::filesystem::path& file, std::string* error,
-                                                      bool* unreadable);
+    static std::unique_ptr<SqliteCloudStore> OpenOnce(const std::filesystem::path& file, Options options,
+                                                      std::string* error, bool* unreadable);
+    // The statement of this text, prepared on first use and kept; null when it does not prepare.
+    sqlite3_stmt* Prepared(const char* sql);
+    // The board's season and the player's row in it are read; entries filled from the position on.
+    bool ReadRows(const char* sql, const std::string& name, int32_t season, int64_t a, const std::string& b,
+                  int64_t limit, std::vector<CloudBackend::LeaderboardEntry>& rows, std::string& error);
+    // The number of rows before (value, playerId) on the board's season.
+    bool Position(const std::string& name, int32_t season, int64_t value, const std::string& playerId,
+                  int64_t& position, std::string& error);
+    bool AddToBucket(const std::string& name, int32_t season, int64_t bucket, int64_t delta,
+                     std::string& error);
+    bool NextReset(const std::string& name, double& nextReset, std::string& error);
     bool Exec(const char* sql, std::string& error);
     // Runs body inside one immediate transaction; rolled back when body gives false.
     bool Transaction(std::string& error, const std::function<bool()>& body);
@@ -86,6 +110,8 @@ private:
 
     sqlite3* db_;
     std::filesystem::path path_;
+    std::recursive_mutex mutex_;
+    std::unordered_map<const char*, sqlite3_stmt*> statements_;
 };
 
 }  // namespace Platform

@@ -79,6 +79,9 @@ public:
     std::string pushTopic;
     // The application's key with the advertisement mediation service (8 hexadecimal characters).
     std::string adsAppKey;
+    // The cloud service the game keeps its player with ("http://host:port/"); empty: the embedded
+    // backend in the data folder.
+    std::string cloudURL;
 
     MUVRA_RECORD(GameConfigModel, configVersion, TIME_DISCONNECT_ALLOW, ONLINE_URL_SERVER, maxLifeLinkedUser,
                  maxLifeGuestUser, secondsPerLife, sessionTime, rubyForOnline, pecentRewardOnline,
@@ -92,7 +95,8 @@ public:
                  enableTips, tipsKey, ratingCondition, urlCrossPromotion, crossPromotionIngame, crossDefault,
                  enableNativeAdsHomeScreen, showGameListAd, gameListShowAdDiamond, gameListShowAdReward,
                  perfectTileCount, perfectTileBonus, songComingSoonPosition, facebookLoginPosition,
-                 facebookLoginReward, androidStoreURL, iosStoreURL, supportEmail, pushTopic, adsAppKey)
+                 facebookLoginReward, androidStoreURL, iosStoreURL, supportEmail, pushTopic, adsAppKey,
+                 cloudURL)
 };
 
 }  // namespace Vantu::Keyfall

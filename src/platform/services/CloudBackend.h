@@ -108,6 +108,13 @@ public:
     virtual void GetLeaderboard(const std::string& name, int32_t start, int32_t count,
                                 LeaderboardCallback onSuccess, ErrorCallback onError) = 0;
     virtual void ResetStatistic(const std::string& name, DoneCallback onSuccess, ErrorCallback onError) = 0;
+    // The rows round a player on a board's current season: up to `count` above, the player's, up to
+    // `count` below (none when the player has no value there). A backend without it answers an error.
+    virtual void GetLeaderboardAround(const std::string& name, const std::string& playerId, int32_t count,
+                                      LeaderboardCallback onSuccess, ErrorCallback onError) {
+        (void)name, (void)playerId, (void)count, (void)onSuccess;
+        if (onError) onError("NotSupported: this backend has no rows round a player");
+    }
     // The name and picture address leaderboards show for the player (the backends' display name).
     virtual void UpdatePlayerProfile(const std::string& playerId, const std::string& displayName,
                                      const std::string& avatarUrl, DoneCallback onSuccess,
