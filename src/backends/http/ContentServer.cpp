@@ -166,9 +166,9 @@ enum class RangeAnswer { Whole, Part, Unsatisfiable };
 // One "bytes=a-b", "bytes=a-" or "bytes=-n" of a file of `size` bytes. Anything else (several parts,
 // another unit, nonsense) is answered with the whole file, as a server may always do.
 RangeAnswer ReadRange(const std::string& header, size_t size, ByteRange& out) {
-    const std::string spec = Trim(header);
-    if (spec.rfind("bytes=", 0) != 0) return RangeAnswer::Whole;
-    const std::string part = Trim(spec.substr(6));
+    const std::string asked = Trim(header);
+    if (asked.rfind("bytes=", 0) != 0) return RangeAnswer::Whole;
+    const std::string part = Trim(asked.substr(6));
     if (part.find(',') != std::string::npos) return RangeAnswer::Whole;
     const size_t dash = part.find('-');
     if (dash == std::string::npos) return RangeAnswer::Whole;
