@@ -63,6 +63,14 @@ std::string NginxServer::Program() {
 }
 
 bool NginxServer::Start(const fs::path& root, std::string* error) {
+    // The free port is picked a moment before nginx binds it: another test may take it in between, so
+    // a start that fails is tried again on another port.
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (StartOnce(root, error)) return true;
+    return false;
+}
+
+bool NginxServer::StartOnce(const fs::path& root, std::string* error) {
     const std::string program = Program();
     if (program.empty()) {
         *error = "nginx is not installed (scripts/bootstrap installs it)";

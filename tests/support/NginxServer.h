@@ -30,6 +30,7 @@ public:
     std::string ErrorLog() const;
 
 private:
+    bool StartOnce(const std::filesystem::path& root, std::string* error);
     TempDirectory folder_;
     pid_t pid_ = -1;
     int port_ = -1;
