@@ -452,9 +452,11 @@ void ContentServer::Serve(int socket) {
         log = state_->log;
     }
     // Written after the answer, outside the lock: a log may change the faults.
-    if (log)
-        log(method + " " + target.substr(0, 200) + " " + std::to_string(status) + " " +
-            std::to_string(c.sent) + " bytes");
+    // What a client sent is shown, never obeyed: no terminal escapes in a log line.
+    std::string shown = method.substr(0, 16) + " " + target.substr(0, 200);
+    for (char& ch : shown)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) ch = '?';
+    if (log) log(shown + " " + std::to_string(status) + " " + std::to_string(c.sent) + " bytes");
 }
 
 std::optional<std::string> ContentServer::Resolve(const std::string& root, const std::string& requestPath) {
