@@ -99,8 +99,9 @@ NewHomeSceneController& HomeScene::Build(RectTransform& page, LandingSceneContro
     auto& noticeLogic = page.gameObject().AddComponent<CatalogueNotice>();  // runs while the line is hidden
     noticeLogic.panel = &notice.gameObject();
     noticeLogic.onFetched = [&home] { home.RebuildList(); };
-    Text(notice.Child("lbCatalogueNotice").Anchored(Anchor::Stretch).Margins(24, 0, 200, 0), Font::Latin, 30,
-         P::TEXT_MUTED, SceneTexts::Get(Keys::LB_CATALOGUE_UNAVAILABLE), 18);
+    Text(notice.Child("lbCatalogueNotice").Anchored(Anchor::Stretch).Margins(24, 2, 200, 2), Font::Latin, 28,
+         P::TEXT_DARK, SceneTexts::Get(Keys::LB_CATALOGUE_UNAVAILABLE), 18)
+        .wrap = true;  // two lines read better than one tiny one
     auto& retry = notice.Child("catalogueRetry").Anchored(Anchor::Right, {-8, 0}).Size(180, TIP_HEIGHT - 12);
     retry.With<Button>(Look{"ui_pill", P::BLUE}).OnClick(&noticeLogic, &CatalogueNotice::Retry);
     Text(retry.Child("lbRetry").Anchored(Anchor::Stretch).Margins(10, 0, 10, 0), Font::LatinBold, 30,
