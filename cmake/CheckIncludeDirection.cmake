@@ -61,7 +61,7 @@ function(gameplay_rank path out)
   set(${out} ${rank} PARENT_SCOPE)
 endfunction()
 
-set(outside_world "^(SDL|SDL2/|curl/|sqlite3|openssl/|httplib|sndfile|soundtouch/|SoundTouch|smf\\.h)")
+set(outside_world "^(SDL|SDL2/|curl/|sqlite3|openssl/|httplib|sndfile|soundtouch/|SoundTouch|smf\\.h|fribidi)")
 
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
 list(SORT files)

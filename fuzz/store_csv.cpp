@@ -17,8 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (result == Vantu::Keyfall::StoreDataParser::Result::Parsed) {
         if (store.listHotSongs.size() + store.listNewSongs.size() > store.listAllSongs.size())
             __builtin_trap();
-        for (auto& song : store.listAllSongs)
+        using Parser = Vantu::Keyfall::StoreDataParser;
+        for (auto& song : store.listAllSongs) {
             if (song.speedTable.size() != 5) __builtin_trap();
+            // Texts are cut when read, a storeID or an address past its length skips the song.
+            if (song.name.size() > Parser::MAX_SHOWN_TEXT_BYTES ||
+                song.author.size() > Parser::MAX_SHOWN_TEXT_BYTES ||
+                song.storeID.size() > Parser::MAX_NAME_BYTES || song.songURL.size() > Parser::MAX_NAME_BYTES)
+                __builtin_trap();
+        }
     } else if (result == Vantu::Keyfall::StoreDataParser::Result::Malformed && error.empty()) {
         __builtin_trap();
     }

@@ -8,11 +8,15 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "backends/midi/StandardMidiFileReader.h"
@@ -23,7 +27,7 @@ extern char** environ;
 namespace MuvraContent {
 namespace fs = std::filesystem;
 
-int RunTool(const std::vector<std::string>& argv) {
+int RunTool(const std::vector<std::string>& argv, ToolLimit limit) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -35,12 +39,31 @@ int RunTool(const std::vector<std::string>& argv) {
     pid_t pid = 0;
     int started = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) return -1;
+    if (started != 0) return TOOL_NOT_STARTED;
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
+    if (limit.seconds <= 0 && !limit.stop) {
+        while (waitpid(pid, &status, 0) < 0) {
+            if (errno != EINTR) return TOOL_NOT_STARTED;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : TOOL_NOT_STARTED;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // Polled, so that a tool that never ends (a file that asks for hours of music) is killed on time.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit.seconds);
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        // A stop signal sent to the whole process group may have ended the tool before us.
+        if (done == pid && limit.stop && limit.stop->load()) return TOOL_STOPPED;
+        if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : TOOL_NOT_STARTED;
+        if (done < 0 && errno != EINTR) return TOOL_NOT_STARTED;
+        const bool late = limit.seconds > 0 && std::chrono::steady_clock::now() >= deadline;
+        if (late || (limit.stop && limit.stop->load())) {
+            ::kill(pid, SIGKILL);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            return TOOL_STOPPED;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 bool ToolExists(const std::string& name) {
@@ -62,7 +85,11 @@ bool Finish(const fs::path& partial, const std::string& target, int code, const 
             std::string* error) {
     std::error_code ec;
     if (code != 0 || !fs::is_regular_file(partial, ec) || fs::file_size(partial, ec) == 0) {
-        if (error) *error = std::string(tool) + (code < 0 ? " could not be started" : " failed");
+        if (error)
+            *error =
+                std::string(tool) + (code == TOOL_STOPPED ? " was stopped (past its time limit, or asked to)"
+                                     : code < 0           ? " could not be started"
+                                                          : " failed");
         fs::remove(partial, ec);
         return false;
     }
@@ -131,10 +158,11 @@ bool TrimToSong(const fs::path& wav, double songSeconds, std::string* error) {
 }  // namespace
 
 bool RenderWav(const std::string& midi, const std::string& wav, const std::string& soundFont,
-               std::string* error) {
+               std::string* error, ToolLimit limit) {
     fs::path partial = wav + ".part.wav";
     int code = RunTool({"fluidsynth", "-ni", "-q", "-g", "0.7", "-F", partial.string(), "-T", "wav", "-r",
-                        "44100", soundFont, midi});
+                        "44100", soundFont, midi},
+                       limit);
     if (!Finish(partial, wav, code, "fluidsynth", error)) return false;
     const double songSeconds = LastNoteEnd(midi);
     return songSeconds <= 0 || TrimToSong(wav, songSeconds, error);

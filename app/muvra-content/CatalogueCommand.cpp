@@ -7,9 +7,10 @@
 //   cdn/LocalizationData.csv  the game's text table (tools/text/LocalizationData.json)
 // With --built (muvra-content build's output folder) the songs' files are put in place too: the
 // downloadable ones under cdn/songs/ (Ogg), the built-in ones under assets/songs/ and assets/songs/wav/
-// (WAV). The three text files are committed: a person writes them (this command without --songs-only) and
-// commits them. The build passes --songs-only, so it never rewrites a committed file behind anyone's
-// back, and --check (a test) fails while the committed files differ from what the sources give.
+// (WAV), with their rows of the catalogue in assets/songs/built-in.csv. The three text files are committed: a
+// person writes them (this command without --songs-only) and commits them. The build passes --songs-only, so
+// it never rewrites a committed file behind anyone's back, and --check (a test) fails while the committed
+// files differ from what the sources give.
 // --check writes nothing.
 #include <cstdio>
 #include <filesystem>
@@ -142,6 +143,15 @@ int RunCatalogue(const std::vector<std::string>& args) {
                 !CopyIfChanged(built / audio, audioTo, &error))
                 return Fail(error);
         }
+        // The built-in songs' own rows beside them: the game lists these while no catalogue was ever
+        // fetched (a first launch offline, or a server that answers nonsense).
+        std::vector<Vantu::Keyfall::SongDataModel> builtIn;
+        for (auto& song : catalogue.StoreSongs())
+            if (song.songURL.empty()) builtIn.push_back(song);
+        const fs::path builtInTable = fs::path(assetsDir) / "songs" / "built-in.csv";
+        const std::string text = Vantu::Keyfall::StoreCsvWriter::Write(builtIn);
+        if (ReadText(builtInTable) != text && !WriteWholeFile(builtInTable.string(), text, &error))
+            return Fail(error);
     }
     std::printf("%zu songs (%d built in) into %s\n", catalogue.songs.size(), catalogue.BuiltInCount(),
                 cdnDir.c_str());

@@ -1,5 +1,5 @@
 // muvra-content import FILE.mid [--audio FILE] [--title T] [--author A] [--track N] [--data DIR]
-//                      [--soundfont SF2]
+//                      [--soundfont SF2] [--render-limit SECONDS]
 // Adds a player's own MIDI file to the local catalogue of the game's writable directory (--data, else
 // the game's default), which the game puts in front of the server's catalogue:
 //   mysongs/<storeID>.bytes      the tile list, by the game's own preparation
@@ -8,9 +8,16 @@
 //                                raises its version so that cached copies are fetched again
 // The tiles follow track 1 when it has notes (the game's own layout: playback at 0, tiles at 1);
 // otherwise the track with the most notes, or the one given with --track.
+// A file that plays longer than MAX_SONG_MINUTES is refused before anything is written (a few bytes of
+// MIDI can ask for days of music), and the synthesiser is killed past --render-limit seconds. Every
+// file is made in mysongs/.importing/ and moved into place once whole; that folder goes when the
+// import ends in any way, and a folder left by a killed import goes at the next import's start.
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,6 +27,7 @@
 #include "BuildAudio.h"
 #include "Command.h"
 #include "PrepareSong.h"
+#include "SongLength.h"
 #include "backends/local/FlockDataFolderLock.h"
 #include "backends/midi/StandardMidiFileReader.h"
 #include "content/catalogue/LocalCatalogue.h"
@@ -34,6 +42,25 @@ namespace MuvraContent {
 namespace {
 namespace fs = std::filesystem;
 using namespace Vantu::Keyfall;
+
+constexpr double MAX_SONG_MINUTES = 20;
+constexpr double DEFAULT_RENDER_LIMIT_SECONDS = 300;
+constexpr const char* STAGING_FOLDER = ".importing";
+
+// Set by SIGINT, SIGTERM or SIGHUP: the synthesiser is killed and the import ends, its files removed.
+std::atomic<bool> stopAsked{false};
+extern "C" void AskToStop(int) {
+    stopAsked = true;
+}
+
+// The folder the import's files are made in; removed with whatever it holds when the import ends.
+struct Staging {
+    fs::path path;
+    ~Staging() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "muvra-content import: %s\n", message.c_str());
@@ -89,6 +116,7 @@ int RunImport(const std::vector<std::string>& args) {
     std::string midiPath, audioPath, title, author = "My song", dataDir;
     std::string soundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
     int track = -1;
+    double renderLimit = DEFAULT_RENDER_LIMIT_SECONDS;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a.rfind("--", 0) != 0) {
@@ -108,7 +136,12 @@ int RunImport(const std::vector<std::string>& args) {
             dataDir = value;
         else if (a == "--soundfont")
             soundFont = value;
-        else if (a == "--track") {
+        else if (a == "--render-limit") {
+            char* end = nullptr;
+            renderLimit = std::strtod(value.c_str(), &end);
+            if (*end != '\0' || !(renderLimit > 0 && renderLimit <= 86400))
+                return Fail("--render-limit needs a number of seconds");
+        } else if (a == "--track") {
             track = std::atoi(value.c_str());
             if (track < 0 || value.find_first_not_of("0123456789") != std::string::npos)
                 return Fail("--track needs a track number");
@@ -124,11 +157,25 @@ int RunImport(const std::vector<std::string>& args) {
     std::string lockError;
     if (!folderLock.Claim(Platform::Storage::WritablePath(), &lockError)) return Fail(lockError);
 
+    std::signal(SIGINT, AskToStop);
+    std::signal(SIGTERM, AskToStop);
+    std::signal(SIGHUP, AskToStop);
+    const fs::path folder = fs::path(Platform::Storage::WritablePath()) / LocalCatalogue::FOLDER;
+    Staging staging{folder / STAGING_FOLDER};
+    std::error_code ec;
+    fs::remove_all(staging.path, ec);  // what a killed import left; the lock says no import runs now
+
     std::vector<uint8_t> bytes;
     if (!ReadWholeFile(midiPath, bytes)) return Fail("cannot read " + midiPath);
     Platform::MidiFile file;
     std::string error;
     if (!Platform::StandardMidiFileReader().Read(bytes, file, &error)) return Fail(midiPath + ": " + error);
+    if (const double seconds = PlayingSeconds(file); seconds > MAX_SONG_MINUTES * 60) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%s plays %.0f minutes; a song may play at most %.0f minutes",
+                      midiPath.c_str(), seconds / 60, MAX_SONG_MINUTES);
+        return Fail(text);
+    }
     if (track < 0) {
         if (file.tracks.size() > 1 && NoteCount(file.tracks[1]) > 0) {
             track = 1;
@@ -144,7 +191,6 @@ int RunImport(const std::vector<std::string>& args) {
     const std::vector<uint8_t> prepared =
         gameLayout ? bytes : Platform::MidiFileWriter::Write(TileLayout(file, size_t(track)));
 
-    const fs::path folder = fs::path(Platform::Storage::WritablePath()) / LocalCatalogue::FOLDER;
     const fs::path table = fs::path(Platform::Storage::WritablePath()) / LocalCatalogue::TABLE_FILE;
     StoreDataModel local;
     if (fs::is_regular_file(table) &&
@@ -170,10 +216,9 @@ int RunImport(const std::vector<std::string>& args) {
     PreparedSong result;
     if (!PrepareSong(prepared, song, result, &error)) return Fail(midiPath + ": " + error);
 
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return Fail("cannot create " + folder.string());
-    const std::string base = (folder / song.storeID).string();
+    fs::create_directories(staging.path, ec);
+    if (ec) return Fail("cannot create " + staging.path.string());
+    const std::string base = (staging.path / song.storeID).string();
     if (!WriteWholeFile(base + ".bytes", SaveBinarySongDataSystem::WriteDocument(result.document), &error))
         return Fail(error);
 
@@ -187,18 +232,25 @@ int RunImport(const std::vector<std::string>& args) {
         std::vector<uint8_t> audio;
         if (!ReadWholeFile(audioPath, audio)) return Fail("cannot read " + audioPath);
         audioName = song.storeID + ext;
-        if (!WriteWholeFile((folder / audioName).string(), std::string(audio.begin(), audio.end()), &error))
+        if (!WriteWholeFile((staging.path / audioName).string(), std::string(audio.begin(), audio.end()),
+                            &error))
             return Fail(error);
     } else {
         if (!ToolExists("fluidsynth"))
             return Fail("fluidsynth is not installed; give the music with --audio");
         if (!fs::is_regular_file(soundFont)) return Fail("no sound font at " + soundFont);
-        if (!RenderWav(midiPath, base + ".wav", soundFont, &error)) return Fail(error);
+        if (!RenderWav(midiPath, base + ".wav", soundFont, &error, {renderLimit, &stopAsked}))
+            return Fail(error);
         audioName = song.storeID + ".wav";
         if (ToolExists("oggenc") && EncodeOgg(base + ".wav", base + ".ogg", 0x4D79, &error)) {
             fs::remove(base + ".wav", ec);
             audioName = song.storeID + ".ogg";
         }
+    }
+    if (stopAsked) return Fail("stopped; nothing was imported");
+    for (const std::string& name : {song.storeID + ".bytes", audioName}) {
+        fs::rename(staging.path / name, folder / name, ec);
+        if (ec) return Fail("cannot move " + name + " into " + folder.string() + ": " + ec.message());
     }
 
     song.songURL = audioName;  // relative to mysongs/; the merge makes it an address on the device
@@ -219,7 +271,8 @@ int RunImport(const std::vector<std::string>& args) {
 
 const bool registered = RegisterCommand(
     {"import",
-     "import FILE.mid [--audio FILE] [--title T] [--author A] [--track N] [--data DIR] [--soundfont SF2]",
+     "import FILE.mid [--audio FILE] [--title T] [--author A] [--track N] [--data DIR] [--soundfont SF2] "
+     "[--render-limit SECONDS]",
      RunImport});
 
 }  // namespace

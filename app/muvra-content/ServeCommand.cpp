@@ -1,5 +1,6 @@
 // muvra-content serve --root DIR --port P [--fault PATH=FAULT]...: the content server's files over HTTP
-// on 127.0.0.1, with faults on demand for trying the game against a server that misbehaves
+// on 127.0.0.1 (--port 0 picks a free port; the first line printed says where), with faults on demand for
+// trying the game against a server that misbehaves
 // (`--fault store.csv=random`, `--fault songs/a.ogg=truncate:0.5`, `--fault songs/a.ogg=endless`).
 #include <pthread.h>
 
@@ -12,7 +13,6 @@
 
 #include "Command.h"
 #include "backends/http/ContentServer.h"
-#include "platform/Log.h"
 
 namespace MuvraContent {
 namespace {
@@ -79,7 +79,14 @@ int RunServe(const std::vector<std::string>& args) {
         sigwait(&stopSignals, &signal);
         server.Stop();
     }).detach();
-    Platform::Log::Info("Serving " + root + " at " + server.BaseUrl());
+    // Said on the standard output, where a person or a script starting the server looks: the address
+    // first (with --port 0 the only way to learn it), then one line per request as it is answered.
+    std::printf("serving %s at %s\n", std::filesystem::absolute(root).c_str(), server.BaseUrl().c_str());
+    std::fflush(stdout);
+    server.SetRequestLog([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
     bool served = server.Run();
     return served ? 0 : 2;
 }

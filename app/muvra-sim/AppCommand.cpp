@@ -108,8 +108,12 @@ int Run(const std::vector<std::string>& args) {
     Platform::FlockDataFolderLock folderLock;
     std::string lockError;
     if (!folderLock.Claim(Platform::Storage::WritablePath(), &lockError)) {
-        std::fprintf(stderr, "muvra-sim app: %s; close it first\n", lockError.c_str());
-        return 1;
+        if (folderLock.inUseElsewhere()) {
+            std::fprintf(stderr, "muvra-sim app: %s; close it first\n", lockError.c_str());
+            return 1;
+        }
+        // Not writable: the game starts, and its splash says what is wrong (as the game does).
+        std::fprintf(stderr, "muvra-sim app: %s; the data folder cannot be written\n", lockError.c_str());
     }
 
     // Pictures through the renderer module, loaded at the first screenshot a script asks for.

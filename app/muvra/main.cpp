@@ -499,8 +499,13 @@ int main(int argc, char** argv) {
     FlockDataFolderLock folderLock;
     std::string lockError;
     if (!folderLock.Claim(Storage::WritablePath(), &lockError)) {
-        std::fprintf(stderr, "muvra: %s; close it first\n", lockError.c_str());
-        return 1;
+        if (folderLock.inUseElsewhere()) {
+            std::fprintf(stderr, "muvra: %s; close it first\n", lockError.c_str());
+            return 1;
+        }
+        // A folder that cannot be written: nothing can be kept, so nothing can be lost to another game;
+        // the splash tells the player what is wrong and retries.
+        std::fprintf(stderr, "muvra: %s; the data folder cannot be written\n", lockError.c_str());
     }
     if (o.list) return RunList(o);
 

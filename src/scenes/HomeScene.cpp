@@ -1,6 +1,7 @@
 #include "scenes/HomeScene.h"
 
 #include "core/localization/TextKeys.h"
+#include "meta/home/CatalogueNotice.h"
 #include "meta/home/NewHomeSceneController.h"
 #include "meta/home/NewLastPlayItem.h"
 #include "platform/render/Palette.h"
@@ -89,6 +90,23 @@ NewHomeSceneController& HomeScene::Build(RectTransform& page, LandingSceneContro
         .wrap = false;
     tips.gameObject().FindChild("lbTips")->GetComponent<RectTransform>()->Bind(home.lbTips);
     tips.gameObject().SetActive(false);
+
+    // Over the tip's line: the catalogue could not be fetched (only the built-in songs are listed).
+    auto& notice = page.Child("catalogueNotice")
+                       .Anchored(Anchor::TopStretch, {0, -LAST_PLAYED_HEIGHT - 8})
+                       .Height(TIP_HEIGHT);
+    notice.With<Image>(Look{"ui_pill", P::PANEL_SOFT, false});
+    auto& noticeLogic = page.gameObject().AddComponent<CatalogueNotice>();  // runs while the line is hidden
+    noticeLogic.panel = &notice.gameObject();
+    noticeLogic.onFetched = [&home] { home.RebuildList(); };
+    Text(notice.Child("lbCatalogueNotice").Anchored(Anchor::Stretch).Margins(24, 2, 200, 2), Font::Latin, 28,
+         P::TEXT_DARK, SceneTexts::Get(Keys::LB_CATALOGUE_UNAVAILABLE), 18)
+        .wrap = true;  // two lines read better than one tiny one
+    auto& retry = notice.Child("catalogueRetry").Anchored(Anchor::Right, {-8, 0}).Size(180, TIP_HEIGHT - 12);
+    retry.With<Button>(Look{"ui_pill", P::BLUE}).OnClick(&noticeLogic, &CatalogueNotice::Retry);
+    Text(retry.Child("lbRetry").Anchored(Anchor::Stretch).Margins(10, 0, 10, 0), Font::LatinBold, 30,
+         P::WHITE, SceneTexts::Get(Keys::BTN_RETRY), 18, TextAlignment::Center);
+    notice.gameObject().SetActive(false);
 
     // The list takes the rest of the page; its rows exist only where the player can see them.
     // The tip's line is kept free whether or not a tip shows, so the list does not jump.

@@ -11,6 +11,14 @@ const std::string kHeader =
     "ID,name,author,songURL,posterUrl,fileVersion,storeID,price,starsToUnlock,maxBPM,tickPerTile,"
     "speedModifier,baseSpeed,1crownSpeed,2crownSpeed,3crownSpeed,4crownSpeed,speedPerStar,type,TryWithAds\n";
 
+// The built-in songs' table the content build puts among the resources.
+void WriteBuiltInCatalogue(const std::filesystem::path& assets) {
+    std::filesystem::create_directories(assets / "songs");
+    std::ofstream(assets / "songs" / "built-in.csv")
+        << kHeader << "1,Built One,Me,,b1,1,built1,0,0,120,48,1,1,1,1,1,1,0,0,0\n"
+        << "2,Built Two,Me,,b2,1,built2,0,0,120,48,1,1,1,1,1,1,0,0,0\n";
+}
+
 std::string Song(int id, int type = 0) {
     std::string n = std::to_string(id);
     return n + ",Song " + n + ",Me,s" + n + ".ogg,p" + n + ",1,song" + n + ",0,0,120,48,1,1,1,1,1,1,0," +
@@ -228,7 +236,8 @@ TEST_F(StoreRefresh, WithoutVersionsTheHeldCatalogueIsUsedAndNothingFetched) {
 }
 
 // The very first launch without a network: nothing kept, nothing fetched.
-TEST_F(StoreRefresh, AFirstLaunchWithoutNetworkEndsWithNoCatalogue) {
+TEST_F(StoreRefresh, AFirstLaunchWithoutNetworkListsTheBuiltInSongs) {
+    WriteBuiltInCatalogue(assets);
     online = false;
     RefreshOutcome versions;
     manager().RefreshGameVersionsData(versions.Complete(), versions.Error());
@@ -238,8 +247,10 @@ TEST_F(StoreRefresh, AFirstLaunchWithoutNetworkEndsWithNoCatalogue) {
     manager().LoadGameConfigDataFromLocal();
     auto outcome = Refresh();
     EXPECT_EQ(outcome.errors, (std::vector<std::string>{"Fail to load store data file"}));
-    manager().LoadStoreDataFromLocal();  // the start-up pipeline's fallback
-    EXPECT_EQ(manager().StoreData(), nullptr);
+    manager().LoadStoreDataFromLocal();  // the start-up pipeline's fallback: the built-in songs
+    ASSERT_NE(manager().StoreData(), nullptr);
+    EXPECT_EQ(manager().StoreData()->listAllSongs.size(), 2u);
+    EXPECT_TRUE(manager().CatalogueUnavailable());
     // (The text table's first-launch fetch is not held back: it simply fails on a device offline.)
     EXPECT_EQ(server.RequestCount("version.txt") + server.RequestCount("store.csv"), 0);
 }
@@ -288,11 +299,12 @@ TEST_F(StoreRefresh, AnEmptyCatalogueIsAnErrorOnlyWhenNoCatalogueIsHeld) {
 TEST_F(StoreRefresh, AMalformedCatalogueIsReportedOnceAndTheHeldOneStays) {
     Prepare(5);
     HoldCatalogue(3);
-    server.AddFile("store.csv", kHeader + Song(1) + "2,x,y,z,p,1,s2,free,0,1,1,1,1,1,1,1,1,0,0,0\n");
+    const std::string header =
+        kHeader.substr(0, kHeader.find(",price")) + kHeader.substr(kHeader.find(",price") + 6);
+    server.AddFile("store.csv", header + Song(1));
     auto outcome = Refresh();
-    EXPECT_EQ(outcome.errors,
-              (std::vector<std::string>{
-                  "Error trying to parse store data: record 2, column \"price\": \"free\" is not a number"}));
+    EXPECT_EQ(outcome.errors, (std::vector<std::string>{"Error trying to parse store data: record 0, column "
+                                                        "\"price\": missing from the header"}));
     EXPECT_EQ(manager().StoreData()->version, 3);
     EXPECT_EQ(manager().StoreData()->listAllSongs.size(), 1u);
     EXPECT_FALSE(WritableExists("store"));
@@ -302,6 +314,51 @@ TEST_F(StoreRefresh, AMalformedCatalogueIsReportedOnceAndTheHeldOneStays) {
     auto fixed = Refresh();
     EXPECT_EQ(fixed.completes, (std::vector<bool>{true}));
     EXPECT_EQ(manager().StoreData()->listAllSongs.size(), 2u);
+}
+
+// A first launch whose catalogue answer is no catalogue: the built-in songs are listed, the failure is
+// known (the home list says so), and a retry that gets the real one replaces them.
+class FirstLaunchCatalogue : public StoreRefresh, public testing::WithParamInterface<const char*> {};
+
+TEST_P(FirstLaunchCatalogue, ListsTheBuiltInSongsUntilARetryGetsTheCatalogue) {
+    WriteBuiltInCatalogue(assets);
+    Prepare(5);
+    if (std::string(GetParam()) == "500")
+        server.FailWith("store.csv", 500);
+    else
+        server.AddFile("store.csv", GetParam());
+    auto outcome = Refresh();
+    EXPECT_EQ(outcome.errors.size(), 1u);
+    manager().LoadStoreDataFromLocal();
+    ASSERT_NE(manager().StoreData(), nullptr);
+    EXPECT_EQ(manager().StoreData()->listAllSongs.size(), 2u);
+    EXPECT_TRUE(manager().CatalogueUnavailable());
+
+    server.AddFile("store.csv", kHeader + Song(7) + Song(8));
+    auto retry = Refresh();
+    EXPECT_EQ(retry.completes, (std::vector<bool>{true}));
+    EXPECT_EQ(manager().StoreData()->listAllSongs.size(), 2u);
+    EXPECT_FALSE(manager().CatalogueUnavailable());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, FirstLaunchCatalogue,
+                         testing::Values("500", "<html><body><h1>502 Bad Gateway</h1></body></html>\n", ""),
+                         [](const auto& info) {
+                             const std::string p = info.param;
+                             return p == "500" ? std::string("Status500") : p.empty() ? "Empty" : "Garbage";
+                         });
+
+TEST_F(StoreRefresh, ABadCellSkipsItsSongOnlyAndIsLogged) {
+    Prepare(5);
+    server.AddFile("store.csv",
+                   kHeader + Song(1) + "2,x,y,z,p,1,s2,free,0,1,1,1,1,1,1,1,1,0,0,0\n" + Song(3));
+    auto outcome = Refresh();
+    EXPECT_EQ(outcome.completes, (std::vector<bool>{true}));
+    ASSERT_NE(manager().StoreData(), nullptr);
+    EXPECT_EQ(manager().StoreData()->listAllSongs.size(), 2u);
+    EXPECT_TRUE(
+        log.Contains("store.csv: song skipped: record 2, column \"price\": \"free\" is not a number"));
+    EXPECT_FALSE(manager().CatalogueUnavailable());
 }
 
 // Two launches against the same device folder: the first online, the second offline.

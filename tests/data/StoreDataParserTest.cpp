@@ -145,18 +145,62 @@ INSTANTIATE_TEST_SUITE_P(
                     MalformedCase{Replace(kHeader, "author", "Author"),
                                   "record 0, column \"author\": missing from the header"},
                     MalformedCase{Replace(kHeader, "speedPerStar", "price"),
-                                  "record 0, column \"price\": named twice in the header"},
-                    MalformedCase{kHeader + Row(1, "a", 0) + Replace(Row(2, "b", 0), ",150,", ",lots,"),
-                                  "record 2, column \"price\": \"lots\" is not a number"},
-                    MalformedCase{kHeader + Replace(Row(1, "a", 0), ",1.25,", ",fast,"),
-                                  "record 1, column \"speedModifier\": \"fast\" is not a number"},
-                    MalformedCase{kHeader + Replace(Row(1, "a", 0), ",120,", ",120.5,"),
-                                  "record 1, column \"maxBPM\": \"120.5\" is not a number"},
-                    MalformedCase{kHeader + Replace(Row(1, "a", 0), ",1.25,", ",inf,"),
-                                  "record 1, column \"speedModifier\": \"inf\" is not a number"},
-                    MalformedCase{kHeader + Replace(Row(1, "a", 0), "1\n", "\n"),
-                                  "record 1, column \"TryWithAds\": \"\" is not a number"}),
+                                  "record 0, column \"price\": named twice in the header"}),
     [](const auto& info) { return MuvraTest::CaseName(info.param.message); });
+
+// One bad cell costs its song only: the records around it are read, and the skipped one is named.
+struct BadCellCase {
+    const char* from;  // the second row's cell (with its commas) and what replaces it
+    std::string to;
+    std::string message;
+};
+class BadCell : public testing::TestWithParam<BadCellCase> {};
+
+TEST_P(BadCell, SkipsItsRecordNamingRecordAndColumnAndReadsTheRest) {
+    StoreDataModel store;
+    std::string error;
+    std::vector<std::string> skipped;
+    const auto& c = GetParam();
+    ASSERT_EQ(StoreDataParser::Parse(
+                  kHeader + Row(1, "a", 0) + Replace(Row(2, "b", 0), c.from, c.to) + Row(3, "c", 0), store,
+                  &error, &skipped),
+              Result::Parsed)
+        << error;
+    EXPECT_EQ(StoreIds(store.listAllSongs), (std::vector<std::string>{"song1", "song3"}));
+    EXPECT_EQ(skipped, std::vector<std::string>{"record 2, column " + c.message});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, BadCell,
+    testing::Values(
+        BadCellCase{",150,", ",99999999999999999999,", "\"price\": \"99999999999999999999\" is out of range"},
+        BadCellCase{",150,", ",lots,", "\"price\": \"lots\" is not a number"},
+        BadCellCase{",1.25,", ",nan,", "\"speedModifier\": \"nan\" is not a number"},
+        BadCellCase{",1.25,", ",inf,", "\"speedModifier\": \"inf\" is not a number"},
+        BadCellCase{",1.25,", ",fast,", "\"speedModifier\": \"fast\" is not a number"},
+        BadCellCase{",120,", ",120.5,", "\"maxBPM\": \"120.5\" is not a number"},
+        BadCellCase{",1\n", ",\n", "\"TryWithAds\": \"\" is not a number"},
+        BadCellCase{",song2,", "," + std::string(2000, 's') + ",",
+                    "\"storeID\": 2000 bytes is longer than 1024"},
+        BadCellCase{",48,", ",-96,",
+                    "\"tickPerTile\": -96 is outside 1 to 524272: no run can be played at this value"}),
+    [](const auto& info) { return MuvraTest::CaseName(info.param.message.substr(0, 60)); });
+
+TEST(StoreDataParser, LongTitlesAndAuthorsAreCutAtACharacterAndTheSongKept) {
+    // 10,000 two-byte letters: the cut may not split one.
+    std::string author;
+    for (int i = 0; i < 10000; ++i) author += "\xD7\x90";  // Hebrew alef
+    StoreDataModel store;
+    ASSERT_EQ(
+        StoreDataParser::Parse(
+            kHeader + Replace(Row(1, std::string(5000, 'n'), 0), ",Author,", "," + author + ","), store),
+        Result::Parsed);
+    ASSERT_EQ(store.listAllSongs.size(), 1u);
+    EXPECT_EQ(store.listAllSongs[0].name, std::string(StoreDataParser::MAX_SHOWN_TEXT_BYTES, 'n'));
+    std::string cutAuthor;
+    for (size_t i = 0; i < StoreDataParser::MAX_SHOWN_TEXT_BYTES / 2; ++i) cutAuthor += "\xD7\x90";
+    EXPECT_EQ(store.listAllSongs[0].author, cutAuthor);
+}
 
 // Numbers that read but cannot give a run: a board that stands still, or one no player can follow.
 struct UnplayableSongCase {
@@ -167,15 +211,15 @@ struct UnplayableSongCase {
 };
 class UnplayableSong : public testing::TestWithParam<UnplayableSongCase> {};
 
-TEST_P(UnplayableSong, IsRefusedNamingRecordAndColumnAndLeavesTheCatalogue) {
+TEST_P(UnplayableSong, IsSkippedNamingRecordAndColumn) {
     StoreDataModel store;
-    ASSERT_EQ(StoreDataParser::Parse(kHeader + Row(1, "a", 0), store), Result::Parsed);
-    std::string error;
+    std::vector<std::string> skipped;
     const auto& c = GetParam();
     EXPECT_EQ(StoreDataParser::Parse(kHeader + Row(1, "a", 0) + Replace(Row(2, "b", 0), c.from, c.to), store,
-                                     &error),
-              Result::Malformed);
-    EXPECT_EQ(error, std::string("record 2, column ") + c.message + ": no run can be played at this value");
+                                     nullptr, &skipped),
+              Result::Parsed);
+    EXPECT_EQ(skipped, std::vector<std::string>{std::string("record 2, column ") + c.message +
+                                                ": no run can be played at this value"});
     ASSERT_EQ(store.listAllSongs.size(), 1u);
 }
 

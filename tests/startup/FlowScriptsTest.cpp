@@ -2,6 +2,7 @@
 // folder served over HTTP on loopback, in a fresh data folder (or one a first launch left behind).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,20 @@ TEST_P(FlowScripts, RunsToItsEnd) {
     if (flow.then) {
         EXPECT_EQ(Run(flow.then, flow.offline, &output), 0) << "the next launch:\n" << output;
     }
+}
+
+// The first answer for store.csv is a server error: the home list shows the built-in songs and says the
+// catalogue could not be fetched, and the line's retry brings the whole catalogue.
+TEST_F(FlowScripts, ACatalogueThatCannotBeFetchedListsTheBuiltInSongsAndARetryFetchesIt) {
+    server.SetFault("store.csv", {Backends::ContentServer::Fault::Kind::Status, 500});
+    std::atomic<bool> failedOnce{false};
+    server.SetRequestLog([this, &failedOnce](const std::string& line) {
+        if (line.find("/store.csv 500") != std::string::npos && !failedOnce.exchange(true))
+            server.ClearFault("store.csv");
+    });
+    std::string output;
+    EXPECT_EQ(Run("catalogue_unavailable.txt", false, &output), 0) << output;
+    EXPECT_TRUE(failedOnce);
 }
 
 // muvra itself opens like a game: headless, a simulated player logs in and the landing screen opens;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "StartupFakes.h"
 #include "backends/midi/StandardMidiFileReader.h"
@@ -134,6 +135,66 @@ TEST_F(Pipeline, AFailedPlayerRecordShowsItsMessageAndARetryAsksAgain) {
     EXPECT_EQ(services.userDataAsked, 2);
     EXPECT_EQ(services.keepers, 1);
     EXPECT_EQ(screen.entered, 1);
+}
+
+// A storage that cannot keep anything: the player is told which problem it is, no step starts, and a
+// retry once it is solved runs the whole start.
+struct StorageCase {
+    const char* name;
+    StorageProblem problem;
+    const char* message;
+};
+class StorageAtStart : public Pipeline, public testing::WithParamInterface<StorageCase> {};
+
+TEST_P(StorageAtStart, TellsThePlayerAndARetryStartsOnceItIsSolved) {
+    StorageProblem problem = GetParam().problem;
+    initializer->checkStorage = [&problem] { return problem; };
+    Start();
+    EXPECT_EQ(screen.message, GetParam().message);
+    EXPECT_TRUE(screen.retryShown);
+    EXPECT_EQ(initializer->StepsDone(), 1);  // only "game started"
+    EXPECT_EQ(refreshes.versions, 0);
+    initializer->RetryLastInitialization();  // not solved yet: told again, nothing runs
+    host.StepSeconds(2);
+    EXPECT_EQ(screen.message, GetParam().message);
+    EXPECT_EQ(refreshes.versions, 0);
+    problem = StorageProblem::None;
+    initializer->RetryLastInitialization();
+    host.StepSeconds(3);
+    EXPECT_EQ(initializer->StepsDone(), NUM_INITIALIZE_STEP);
+    EXPECT_EQ(screen.entered, 1);
+}
+
+TEST_P(StorageAtStart, IsCheckedBeforeALoginAndTheRetryLogsIn) {
+    StorageProblem problem = GetParam().problem;
+    initializer->checkStorage = [&problem] { return problem; };
+    int logins = 0;
+    EXPECT_FALSE(initializer->StorageReady());
+    initializer->onStorageReady = [&logins] { ++logins; };
+    EXPECT_EQ(screen.message, GetParam().message);
+    problem = StorageProblem::None;
+    initializer->RetryLastInitialization();
+    EXPECT_EQ(logins, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Problems, StorageAtStart,
+    testing::Values(StorageCase{"Full", StorageProblem::Full,
+                                "Your device's storage is full. Free some space, then tap Retry."},
+                    StorageCase{"NotWritable", StorageProblem::NotWritable,
+                                "The game cannot save to its data folder. Make the folder writable, then tap "
+                                "Retry."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StorageCheck, AWritableFolderPassesAndAPathThroughAFileIsNotWritable) {
+    MuvraTest::TempFolder folder;
+    EXPECT_EQ(StorageCheck::Check((folder.path() / "data").string()), StorageProblem::None);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "data" / StorageCheck::PROBE_FILE));
+    std::ofstream(folder.path() / "file") << "x";
+    std::string detail;
+    EXPECT_EQ(StorageCheck::Check((folder.path() / "file" / "data").string(), &detail),
+              StorageProblem::NotWritable);
+    EXPECT_FALSE(detail.empty());
 }
 
 TEST_F(Pipeline, TheCatalogueStepCompletesWhenItsDownloadFails) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "StartupFakes.h"
+#include "core/startup/NewGameInitializer.h"
 #include "data/TempFolder.h"
 #include "platform/net/Reachability.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -107,6 +108,28 @@ TEST_F(Splash, TheMessageFadesInAndTheRetryButtonHidesAtOnce) {
     splash.HideMessage();
     host.StepSeconds(0.3);
     EXPECT_FALSE(splash.lbMessage->gameObject().activeSelf());
+}
+
+// A full storage found when the player logs in: no login is tried, the splash says why with its retry,
+// and the retry that finds room logs in as the player asked.
+TEST_F(Splash, AFullStorageHoldsTheLoginUntilARetryFindsRoom) {
+    auto& splash = Build();
+    auto& pipeline = splash.gameObject().AddComponent<NewGameInitializer>();
+    pipeline.splashScreen = &splash;
+    splash.GameInitializer = &pipeline;
+    StorageProblem problem = StorageProblem::Full;
+    pipeline.checkStorage = [&problem] { return problem; };
+    host.Step();
+    splash.GuestLogin();
+    EXPECT_EQ(services.guestLogins, 0);
+    EXPECT_FALSE(splash.loginContainer->activeSelf());
+    EXPECT_EQ(splash.lbMessage->text, "Your device's storage is full. Free some space, then tap Retry.");
+    EXPECT_TRUE(splash.retryButton->gameObject().activeSelf());
+    pipeline.RetryLastInitialization();  // still full: told again
+    EXPECT_EQ(services.guestLogins, 0);
+    problem = StorageProblem::None;
+    pipeline.RetryLastInitialization();
+    EXPECT_EQ(services.guestLogins, 1);
 }
 
 TEST_F(Splash, TheNetworkWatcherOpensTheNoInternetPopupOnce) {

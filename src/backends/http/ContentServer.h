@@ -1,7 +1,14 @@
 #pragma once
-// The content server's files over HTTP on 127.0.0.1: GET of any file under the root folder. Paths
-// that leave the root (".." segments, backslashes, links pointing out) are refused with 403; every
+// The content server's files over HTTP on 127.0.0.1: GET and HEAD of any file under the root folder.
+// Paths that leave the root (".." segments, backslashes, links pointing out) are refused with 403; every
 // request is logged. Used by `muvra-content serve` and by flow tests.
+//
+// It only serves files, and no client can take it down: a request's line and headers must arrive
+// within HEADER_DEADLINE_SECONDS and fit in MAX_HEADER_BYTES (else 408 / 431); a request that carries a
+// body is refused (413) without reading it; a Range asking for more than one part is answered with the
+// whole file (never more bytes than the file holds); every connection has a thread of its own, up to
+// MAX_CONNECTIONS at once (more are answered 503 at once), so a slow client holds up no other. Files are
+// sent in blocks from disk, never held whole in memory; one request per connection.
 //
 // Faults on demand, per request path, to see how the game takes a server that misbehaves: an error
 // status, the file cut short (served whole as a shorter file), random bytes of the same length, an
@@ -12,14 +19,15 @@
 #include <optional>
 #include <string>
 
-namespace httplib {
-struct Response;
-}
-
 namespace Backends {
 
 class ContentServer {
 public:
+    static constexpr double HEADER_DEADLINE_SECONDS = 5;
+    static constexpr size_t MAX_HEADER_BYTES = 16 * 1024;
+    static constexpr int MAX_CONNECTIONS = 64;
+    static constexpr double WRITE_TIMEOUT_SECONDS = 10;  // a client that takes nothing for this long goes
+
     struct Fault {
         enum class Kind { Status, Truncate, Random, Empty, Garbage, Endless, Stall, Drop };
         Kind kind = Kind::Status;
@@ -57,8 +65,9 @@ public:
     static std::optional<std::string> Resolve(const std::string& root, const std::string& requestPath);
 
 private:
-    void Misbehave(const Fault& fault, std::string body, const char* type, httplib::Response& res);
     struct State;
+    struct Connection;
+    void Serve(int socket);
     std::unique_ptr<State> state_;
     int port_ = -1;
 };

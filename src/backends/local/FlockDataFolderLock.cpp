@@ -28,6 +28,7 @@ bool FlockDataFolderLock::TryLock(const std::string& folder, std::string* why) {
         ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
         for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i) holder += text[i];
         ::close(fd);
+        inUseElsewhere_ = error == EWOULDBLOCK;
         if (why) {
             if (error == EWOULDBLOCK)
                 *why = "the data folder " + folder + " is in use by another game" +

@@ -7,6 +7,7 @@
 
 #include "content/catalogue/CSVReader.h"
 #include "content/tiles/TileDataLimits.h"
+#include "platform/Log.h"
 
 namespace Vantu::Keyfall {
 
@@ -86,10 +87,22 @@ bool ReadDecimal(std::string_view text, float& out) {
     return ec == std::errc() && end == s.data() + s.size();
 }
 
+// `text` cut to at most `limit` bytes, never inside a UTF-8 sequence (nor before a combining mark's base).
+void CutText(std::string& text, size_t limit) {
+    if (text.size() <= limit) return;
+    size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+}
+
+bool IsShownText(const char* column) {
+    return std::string_view(column) == "name" || std::string_view(column) == "author";
+}
+
 }  // namespace
 
 StoreDataParser::Result StoreDataParser::Parse(std::string_view csv, StoreDataModel& storeData,
-                                               std::string* error) {
+                                               std::string* error, std::vector<std::string>* skipped) {
     if (csv.empty()) return Result::EmptyText;
 
     std::vector<SongDataModel> all;
@@ -105,6 +118,7 @@ StoreDataParser::Result StoreDataParser::Parse(std::string_view csv, StoreDataMo
     size_t headerSize = 0;
     std::string failure;
 
+    std::vector<std::string> skippedRows;
     Utils::CSVReader::LoadFromString(csv, MAX_FIELDS, [&](int index, std::vector<std::string>& line) {
         if (!failure.empty()) return;
         if (index == 0) {
@@ -132,6 +146,11 @@ StoreDataParser::Result StoreDataParser::Parse(std::string_view csv, StoreDataMo
             return;
         }
         if (line.size() != headerSize) return;
+        // One bad record costs that song only: the rest of the catalogue is read.
+        auto skip = [&](const char* column, const std::string& reason) {
+            skippedRows.push_back("record " + std::to_string(index) + ", column \"" + column +
+                                  "\": " + reason);
+        };
         SongDataModel song;
         for (size_t c = 0; c < kColumns.size(); ++c) {
             const Column& column = kColumns[c];
@@ -143,6 +162,14 @@ StoreDataParser::Result StoreDataParser::Parse(std::string_view csv, StoreDataMo
                 case Kind::Unused:
                     continue;
                 case Kind::Text:
+                    if (IsShownText(column.name)) {
+                        CutText(cell, MAX_SHOWN_TEXT_BYTES);
+                    } else if (cell.size() > MAX_NAME_BYTES) {
+                        // A cut address or storeID would name another file: the song goes instead.
+                        skip(column.name, std::to_string(cell.size()) + " bytes is longer than " +
+                                              std::to_string(MAX_NAME_BYTES));
+                        return;
+                    }
                     break;
                 case Kind::Integer:
                     ok = ReadInteger(cell, n);
@@ -152,16 +179,19 @@ StoreDataParser::Result StoreDataParser::Parse(std::string_view csv, StoreDataMo
                     break;
             }
             if (!ok) {
-                failure = "record " + std::to_string(index) + ", column \"" + column.name + "\": \"" + cell +
-                          "\" is not a number";
+                std::string shown = cell;
+                CutText(shown, 40);
+                const std::string_view digits = TrimSpace(cell);
+                const bool tooLarge =
+                    !digits.empty() && digits.find_first_not_of("+-0123456789") == std::string_view::npos;
+                skip(column.name, "\"" + shown + (tooLarge ? "\" is out of range" : "\" is not a number"));
                 return;
             }
             column.set(song, cell, n, f);
         }
         // A song whose numbers cannot give a run is refused like a cell that is not a number.
         if (auto problem = TileDataLimits::CheckSong(song)) {
-            failure = "record " + std::to_string(index) + ", column \"" + ColumnOf(*problem) +
-                      "\": " + problem->reason + ": no run can be played at this value";
+            skip(ColumnOf(*problem), problem->reason + ": no run can be played at this value");
             return;
         }
         if (song.type == SongItemType::Hot) hot.push_back(song);
@@ -173,6 +203,8 @@ StoreDataParser::Result StoreDataParser::Parse(std::string_view csv, StoreDataMo
         if (error) *error = failure;
         return Result::Malformed;
     }
+    for (const std::string& row : skippedRows) Platform::Log::Warning("store.csv: song skipped: " + row);
+    if (skipped) *skipped = std::move(skippedRows);
     storeData.listAllSongs = std::move(all);
     storeData.listHotSongs = std::move(hot);
     storeData.listNewSongs = std::move(fresh);

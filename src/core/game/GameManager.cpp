@@ -144,6 +144,20 @@ void GameManager::LoadStoreDataFromLocal() {
     auto read =
         FileUtilities::DeserializeObjectFromFile<StoreDataModel>(storedataWritePath, ENCRYPTION_KEY, true);
     storeData = read ? std::make_shared<StoreDataModel>(std::move(*read)) : nullptr;
+    storeIsBuiltIn_ = false;
+    if (!storeData || storeData->listAllSongs.empty()) {
+        // Nothing fetched yet: the songs that come with the game are listed all the same.
+        auto builtIn = std::make_shared<StoreDataModel>();
+        auto text = Platform::Resources::LoadText(BUILT_IN_CATALOGUE_RESOURCE);
+        if (text && StoreDataParser::Parse(*text, *builtIn) == StoreDataParser::Result::Parsed &&
+            !builtIn->listAllSongs.empty()) {
+            builtIn->version = -1;  // never the server's: the next refresh fetches the real one
+            storeData = std::move(builtIn);
+            storeIsBuiltIn_ = true;
+        } else if (!text) {
+            Log::Warning("No built-in catalogue among the resources");
+        }
+    }
     if (storeData) LocalCatalogue::LoadAndMerge(*storeData);
     MessageBus::Annouce(MSG_STORE_DATA_DOWNLOADED);
     Log::Info(" Load Store Data from Local");
@@ -289,7 +303,8 @@ void GameManager::RefreshStoreData(ChangedCallback onComplete, ErrorCallback onE
     auto complete = [onComplete](bool changed) {
         if (onComplete) onComplete(changed);
     };
-    auto fail = [onError](const std::string& message) {
+    auto fail = [this, onError](const std::string& message) {
+        catalogueUnavailable_ = true;
         if (onError) onError(message);
     };
     // Without a version record (no version file ever read) the catalogue can be neither compared nor
@@ -299,7 +314,7 @@ void GameManager::RefreshStoreData(ChangedCallback onComplete, ErrorCallback onE
         fail("Config is null");
         return;
     }
-    const bool needDownload = !storeData || storeData->listAllSongs.empty();
+    const bool needDownload = !storeData || storeData->listAllSongs.empty() || storeIsBuiltIn_;
     if (!needDownload && versionsData && storeData->version == versionsData->store + STORE_VERSION_OFFSET) {
         Log::Info("No changes to store data, skipping updates...");
         complete(false);
@@ -343,6 +358,8 @@ void GameManager::RefreshStoreData(ChangedCallback onComplete, ErrorCallback onE
             auto result = StoreDataParser::Parse(text, *target, &error);
             if (result == StoreDataParser::Result::Parsed) {
                 storeData = target;
+                storeIsBuiltIn_ = false;
+                catalogueUnavailable_ = false;
                 storeData->version = keptVersion;
                 // The server's list is what is kept; the player's own songs join it in memory only,
                 // so a song deleted from the device leaves the list at the next start.

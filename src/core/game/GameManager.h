@@ -43,6 +43,9 @@ public:
     static constexpr const char* ACHIEVEMENT_DATA_DUMP_FILE = "ach_dump";
     static constexpr const char* GAME_CONFIG_FILE = "config";  // reserved: the configuration is never cached
     static constexpr const char* LOCALIZATION_DATA_FILE = "Localization";
+    // The built-in songs' rows of the catalogue, made with them by the content build: what the list
+    // shows while no catalogue was ever fetched.
+    static constexpr const char* BUILT_IN_CATALOGUE_RESOURCE = "songs/built-in";
     static constexpr const char* ACHIEVEMENT_PROPERTY_FILE = "achievementProperties";
     static constexpr const char* ACHIEVEMENT_FILE = "achievement";
     static constexpr const char* GAME_CONFIG_RESOURCE = "config";
@@ -111,6 +114,9 @@ public:
         return sessionData ? sessionData->currentLevel : nullptr;
     }
     StoreDataModel* StoreData() const { return storeData.get(); }
+    // True from a catalogue refresh that failed with no fetched catalogue held (only the built-in
+    // songs are listed) until one succeeds: the home list says so and offers a retry.
+    bool CatalogueUnavailable() const { return catalogueUnavailable_; }
     GameVersionModel* VersionsData() const { return versionsData.get(); }
     GameDataModel* GameData() const { return gameData.get(); }
     const std::string& DeviceID();
@@ -168,6 +174,9 @@ protected:
     void OnDestroy() override;
 
 private:
+    bool catalogueUnavailable_ = false;
+    bool storeIsBuiltIn_ = false;  // storeData holds the built-in rows only, never saved
+
     Platform::Routine C_LoadLocalizationData();
     void OnUserDataChanged(const Utils::Message& message);
     void OnUserDataConflictSolved(const Utils::Message& message);

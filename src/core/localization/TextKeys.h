@@ -150,8 +150,14 @@ inline constexpr const char* LB_TUTORIAL_PAGE2 = "lb_tutorial_page2";
 inline constexpr const char* BTN_NEXT = "btn_next";
 inline constexpr const char* BTN_DONE = "btn_done";
 inline constexpr const char* LB_DONT_SHOW_AGAIN = "lb_dont_show_again";
+inline constexpr const char* ER_STORAGE_FULL = "er_storage_full";
+inline constexpr const char* ER_STORAGE_NOT_WRITABLE = "er_storage_not_writable";
+inline constexpr const char* LB_CATALOGUE_UNAVAILABLE = "lb_catalogue_unavailable";
 
-inline constexpr std::array UI_TABLE{ER_DOWNLOAD_ACH_FAILED,
+inline constexpr std::array UI_TABLE{ER_STORAGE_FULL,
+                                     ER_STORAGE_NOT_WRITABLE,
+                                     LB_CATALOGUE_UNAVAILABLE,
+                                     ER_DOWNLOAD_ACH_FAILED,
                                      ER_DOWNLOAD_USERDATA_FAILED,
                                      ER_DOWNLOAD_LOCALIZATION_FAILED,
                                      BTN_RETRY,

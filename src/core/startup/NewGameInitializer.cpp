@@ -10,6 +10,7 @@
 #include "events/MessageBus.h"
 #include "platform/Log.h"
 #include "platform/resources/Resources.h"
+#include "platform/storage/Storage.h"
 #include "platform/ui/TextTable.h"
 
 namespace Vantu::Keyfall {
@@ -98,15 +99,39 @@ void NewGameInitializer::InitializeGame() {
     gamestepInitialized->fill(false);
     (*gamestepInitialized)[Index(InitializeState::GameStarted)] = true;
     running_.fill(false);
+    GameManager::Instance().DeviceID();
+    if (!StorageReady()) return;
     StartCoroutine(C_InitializeGameSteps());
     StartCoroutine(C_EnterGame());
-    GameManager::Instance().DeviceID();
+}
+
+// A full storage or a folder the game cannot write: the player is told which, with a retry; no step
+// starts (each would fail to keep what it fetched, and the splash would wait for ever).
+bool NewGameInitializer::StorageReady() {
+    std::string detail;
+    const StorageProblem problem =
+        checkStorage ? checkStorage() : StorageCheck::Check(Platform::Storage::WritablePath(), &detail);
+    storageBlocked_ = problem != StorageProblem::None;
+    if (!storageBlocked_) return true;
+    Log::Warning("The data folder cannot be written" + (detail.empty() ? std::string() : ": " + detail));
+    ShowFailure(StorageCheck::MessageKey(problem));
+    return false;
 }
 
 void NewGameInitializer::RetryLastInitialization() {
     if (splashScreen) {
         splashScreen->HideMessage();
         splashScreen->HideRetryButton();
+    }
+    if (storageBlocked_) {
+        if (!StorageReady()) return;
+        if (!gamestepInitialized) {
+            auto login = std::move(onStorageReady);
+            onStorageReady = nullptr;
+            if (login) login();
+            return;
+        }
+        StartCoroutine(C_EnterGame());
     }
     if (gamestepInitialized) StartCoroutine(C_InitializeGameSteps());
 }

@@ -14,6 +14,7 @@
 #include "core/startup/StartupRefreshes.h"
 #include "core/startup/StartupScreen.h"
 #include "core/startup/StartupServices.h"
+#include "core/startup/StorageCheck.h"
 #include "platform/core/Behaviour.h"
 
 namespace Vantu::Keyfall {
@@ -37,6 +38,14 @@ public:
     // Not owned; must outlive this component. Without refreshes the game manager's own are used.
     void SetServices(StartupServices* services);
     void SetRefreshes(StartupRefreshes* refreshes) { refreshes_ = refreshes; }
+    // Whether the data folder can be written, asked before the steps and at each retry while it cannot
+    // (the steps would write to it). Default: StorageCheck on the platform's writable folder.
+    std::function<StorageProblem()> checkStorage;
+    // True when the data folder can be written; else the splash says what is wrong with its retry,
+    // and a retry that finds it writable calls `onStorageReady` (the login that was held back) when
+    // no login got through yet.
+    bool StorageReady();
+    std::function<void()> onStorageReady;
 
     void Initialize();
     void InitializeGame();
@@ -71,6 +80,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    bool storageBlocked_ = false;
     Platform::Routine C_InitializeGameSteps();
     Platform::Routine C_EnterGame();
     Platform::Routine C_GameVersions();

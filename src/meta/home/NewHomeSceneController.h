@@ -118,6 +118,11 @@ public:
     void ShowLockedSong(NewSongItemView& item);
     // Every live card shows its song's state again (after a purchase, a run, a login).
     void RefreshAllItems();
+    // A catalogue fetched later (the retry of a failed first fetch): the list and last-played again.
+    void RebuildList() {
+        BuildList();
+        ChooseLastPlayedEntry();
+    }
     bool listBuilt() const { return listBuilt_; }
     // The card showing a song, when one is built now.
     NewSongItemView* LiveItemOf(const std::string& storeID) const;

@@ -40,7 +40,18 @@ void NewSplashScreenController::Start() {
     }
 }
 
+// A login writes the player's records at once: with a full storage or a folder that cannot be
+// written it could only fail, so the player is told what is wrong first, and the retry logs in.
+bool NewSplashScreenController::StorageReadyFor(void (NewSplashScreenController::*login)()) {
+    if (!GameInitializer || GameInitializer->StorageReady()) return true;
+    SetShown(loginContainer, false);
+    SetShown(loadingContainer, true);
+    GameInitializer->onStorageReady = [this, login] { (this->*login)(); };
+    return false;
+}
+
 void NewSplashScreenController::GuestLogin() {
+    if (!StorageReadyFor(&NewSplashScreenController::GuestLogin)) return;
     ShowLoading(true);
     SetShown(loginContainer, false);
     StaticDataManager::isGuestLogin = true;
@@ -49,6 +60,7 @@ void NewSplashScreenController::GuestLogin() {
 }
 
 void NewSplashScreenController::FBLogin() {
+    if (!StorageReadyFor(&NewSplashScreenController::FBLogin)) return;
     StaticDataManager::isGuestLogin = false;
     ShowLoading(true);
     SetShown(loginContainer, false);
@@ -101,6 +113,8 @@ void NewSplashScreenController::HideMessage() {
 }
 
 void NewSplashScreenController::ShowRetryButton() {
+    // The button takes the progress bar's place: a bar standing still under it only confuses.
+    if (loadingBar) loadingBar->gameObject().SetActive(false);
     if (!retryButton) return;
     retryButton->gameObject().SetActive(true);
     SetShown(loadingAnimation, false);
@@ -109,6 +123,7 @@ void NewSplashScreenController::ShowRetryButton() {
 
 void NewSplashScreenController::HideRetryButton() {
     SetShown(loadingAnimation, true);
+    if (loadingBar) loadingBar->gameObject().SetActive(true);
     if (!retryButton) return;
     Fade(retryButton->gameObject(), 1, 0, durationFadeOut);
     retryButton->gameObject().SetActive(false);

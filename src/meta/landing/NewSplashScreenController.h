@@ -83,6 +83,7 @@ protected:
     void Start() override;
 
 private:
+    bool StorageReadyFor(void (NewSplashScreenController::*login)());
     Platform::Routine C_WatchNetwork();
     Platform::Routine C_ConfirmLanguage();
     void Fade(Platform::GameObject& object, float from, float to, float duration, bool hideAtEnd = false);

@@ -20,8 +20,12 @@ public:
     // Lets the folder go (also done when the lock object goes).
     virtual void Release() = 0;
     virtual bool held() const = 0;
+    // After a failed Claim: true when another program holds the folder, false when the lock could not
+    // be taken at all (a folder that cannot be written: the game starts and says so).
+    bool inUseElsewhere() const { return inUseElsewhere_; }
 
 protected:
+    bool inUseElsewhere_ = false;
     // Takes the lock without waiting; false with *why when it is held elsewhere or cannot be taken.
     virtual bool TryLock(const std::string& folder, std::string* why) = 0;
 };

@@ -68,14 +68,35 @@ Vector2 Label::EstimatedSize() const {
 }
 
 namespace {
-// The start of the last code point of `s`.
-size_t LastCodePoint(std::string_view s) {
-    size_t i = s.size();
-    while (i > 0) {
-        --i;
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) break;
+// A combining mark, joiner or variation selector: it belongs to the character before it.
+bool Attaches(uint32_t cp) {
+    return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x0483 && cp <= 0x0489) ||
+           (cp >= 0x0591 && cp <= 0x05C7) || (cp >= 0x0610 && cp <= 0x061A) ||
+           (cp >= 0x064B && cp <= 0x065F) || cp == 0x0670 || (cp >= 0x06D6 && cp <= 0x06ED) ||
+           (cp >= 0x1AB0 && cp <= 0x1AFF) || (cp >= 0x1DC0 && cp <= 0x1DFF) ||
+           (cp >= 0x20D0 && cp <= 0x20FF) || (cp >= 0xFE00 && cp <= 0xFE0F) ||
+           (cp >= 0xFE20 && cp <= 0xFE2F) || cp == 0x200D || (cp >= 0x1F3FB && cp <= 0x1F3FF) ||
+           (cp >= 0xE0020 && cp <= 0xE007F);
+}
+
+// Byte offsets where a character (a letter with its marks) starts, 0 first, the end last; a character
+// after a joiner belongs to the one before (an emoji sequence stays whole).
+std::vector<size_t> CharacterStarts(std::string_view s) {
+    std::vector<size_t> out{0};
+    bool joined = false;
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        if (i + length > s.size()) length = s.size() - i;
+        uint32_t cp = length == 1 ? c : c & (0xFF >> (length + 1));
+        for (size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        if (i > 0 && !Attaches(cp) && !joined) out.push_back(i);
+        joined = cp == 0x200D;
+        i += length;
     }
-    return i;
+    if (out.back() != s.size()) out.push_back(s.size());
+    return out;
 }
 
 // The next piece a line may break after: a word with the spaces before it, or one CJK character
@@ -218,10 +239,23 @@ void Label::Fit() {
     std::string& last = fittedLines_.back();
     if (cut || m.LineWidth(last, font, smallest) > size.x + 0.01f) {
         static constexpr std::string_view kEllipsis = "\u2026";
-        std::string shortened = last;
-        while (!shortened.empty() &&
-               m.LineWidth(shortened + std::string(kEllipsis), font, smallest) > size.x + 0.01f)
-            shortened.resize(LastCodePoint(shortened));
+        // The longest start of the line that fits with the ellipsis, cut only where a character
+        // begins (never between a letter and its marks); found by halving, so a line of ten thousand
+        // letters costs a dozen measures.
+        const std::vector<size_t> cuts = CharacterStarts(last);
+        auto fits = [&](size_t k) {
+            return m.LineWidth(std::string(last, 0, cuts[k]) + std::string(kEllipsis), font, smallest) <=
+                   size.x + 0.01f;
+        };
+        size_t low = 0, high = cuts.size() - 1;  // cuts[0] == 0 always "fits": the ellipsis alone
+        while (low < high) {
+            const size_t mid = (low + high + 1) / 2;
+            if (fits(mid))
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        std::string shortened = last.substr(0, cuts[low]);
         while (!shortened.empty() && shortened.back() == ' ') shortened.pop_back();
         last = shortened + std::string(kEllipsis);
         truncated_ = true;

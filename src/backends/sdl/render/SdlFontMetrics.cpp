@@ -15,11 +15,8 @@ constexpr float kLineToPixels = 1 / 1.36f;
 
 float SdlFontMetrics::LineWidth(std::string_view text, std::string_view font, float size) const {
     if (text.empty()) return 0;
-    TTF_Font* face = fonts_.Get(font, kMeasurePixels, text);
-    if (!face) return FontMetrics::Estimate().LineWidth(text, font, size);
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(face, std::string(text).c_str(), &w, &h) != 0)
-        return FontMetrics::Estimate().LineWidth(text, font, size);
+    const int w = fonts_.MeasureWidth(text, font, kMeasurePixels);
+    if (w < 0) return FontMetrics::Estimate().LineWidth(text, font, size);
     // A pixel of rounding per side at the drawn size.
     return static_cast<float>(w) * size * kLineToPixels / kMeasurePixels + size * 0.04f;
 }

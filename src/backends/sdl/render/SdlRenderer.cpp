@@ -176,8 +176,11 @@ const SdlRenderer::LookTexture& SdlRenderer::Look(std::string_view name) {
 }
 
 SDL_Texture* SdlRenderer::TextTexture(std::string_view text, std::string_view font, int pixelSize,
-                                      int outline, int& w, int& h) {
-    auto key = std::make_tuple(std::string(text), std::string(font), pixelSize, outline);
+                                      int outline, int& w, int& h, const SDL_Color* baked) {
+    // A baked colour is part of the key: the same line in two colours is two textures.
+    const int bakedKey = baked ? (1 << 24) | (baked->r << 16) | (baked->g << 8) | baked->b : 0;
+    auto key = std::make_tuple(std::string(text) + (bakedKey ? "\x1f" + std::to_string(bakedKey) : ""),
+                               std::string(font), pixelSize, outline);
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         if (texts_.size() >= kMaxTextTextures) {
@@ -185,7 +188,8 @@ SDL_Texture* SdlRenderer::TextTexture(std::string_view text, std::string_view fo
             texts_.clear();
         }
         LookTexture t;
-        if (SDL_Surface* s = fonts_.RenderText(text, font, pixelSize, outline)) {
+        if (SDL_Surface* s = fonts_.RenderText(text, font, pixelSize, outline,
+                                               baked ? *baked : SDL_Color{255, 255, 255, 255})) {
             t.texture = SDL_CreateTextureFromSurface(renderer_, s);
             t.width = s->w;
             t.height = s->h;
@@ -319,7 +323,10 @@ void SdlRenderer::DrawText(const Camera& camera, const TextDraw& text) {
     int outline =
         text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * area_.w / 1080.0f))) : 0;
     int w = 0, h = 0;
-    SDL_Texture* t = TextTexture(text.text, text.font, pixelSize, outline, w, h);
+    // Emoji have colours of their own: such a line is drawn in the text's colour and not tinted.
+    const bool emoji = FontBook::HasEmoji(text.text);
+    const SDL_Color bake{Byte(text.color.r), Byte(text.color.g), Byte(text.color.b), 255};
+    SDL_Texture* t = TextTexture(text.text, text.font, pixelSize, outline, w, h, emoji ? &bake : nullptr);
     if (!t) return;
     SDL_FPoint at = ToOutput(camera, text.anchorWorld);
     float x = text.align == TextAlign::Left    ? at.x
@@ -327,7 +334,10 @@ void SdlRenderer::DrawText(const Camera& camera, const TextDraw& text) {
                                                : at.x - w / 2.0f;
     SDL_FRect dst{x, at.y - h / 2.0f, static_cast<float>(w), static_cast<float>(h)};
     SDL_FPoint center{at.x - dst.x, at.y - dst.y};
-    SDL_SetTextureColorMod(t, Byte(text.color.r), Byte(text.color.g), Byte(text.color.b));
+    if (emoji)
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+    else
+        SDL_SetTextureColorMod(t, Byte(text.color.r), Byte(text.color.g), Byte(text.color.b));
     SDL_SetTextureAlphaMod(t, Byte(text.color.a));
     Copy(t, nullptr, &dst, -text.rotation, &center, SDL_FLIP_NONE);
     ++itemsLastFrame_;
@@ -425,11 +435,29 @@ void SdlRenderer::DrawLabel(const Camera& camera, const Label& label, const Draw
     float x = t.align == TextAlign::Left    ? r.x
               : t.align == TextAlign::Right ? r.x + r.width
                                             : r.x + r.width / 2;
+    // A label with a box stays in it: a line even the ellipsis could not fit, or marks stacked above
+    // and below a letter, are cut at its edges (with room for the faces' ascenders and descenders).
+    SDL_Rect before{};
+    const bool hadClip = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+    if (hadClip) SDL_RenderGetClipRect(renderer_, &before);
+    const bool clip = label.size.x > 0 && label.size.y > 0 && item.rotation == 0;
+    if (clip) {
+        const SDL_FRect box = ToOutput(camera, r);
+        const float padX = 2 + line * 0.04f * PixelsPerUnit(camera);
+        const float padY = line * 0.25f * PixelsPerUnit(camera);
+        SDL_Rect px{static_cast<int>(std::floor(box.x - padX)), static_cast<int>(std::floor(box.y - padY)),
+                    static_cast<int>(std::ceil(box.w + 2 * padX)),
+                    static_cast<int>(std::ceil(box.h + 2 * padY))};
+        SDL_Rect inside = px;
+        if (hadClip && !SDL_IntersectRect(&px, &before, &inside)) return;
+        SDL_RenderSetClipRect(renderer_, &inside);
+    }
     for (size_t i = 0; i < lines_.size(); ++i) {
         t.text = lines_[i];
         t.anchorWorld = {x, blockTop - line * (static_cast<float>(i) + 0.5f)};
         DrawText(camera, t);
     }
+    if (clip) SDL_RenderSetClipRect(renderer_, hadClip ? &before : nullptr);
 }
 
 }  // namespace Platform

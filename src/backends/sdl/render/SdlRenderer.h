@@ -91,7 +91,7 @@ private:
     SDL_Texture* Exact(const LookTexture& look, int w, int h, int border);
     const LookTexture& Look(std::string_view name);
     SDL_Texture* TextTexture(std::string_view text, std::string_view font, int pixelSize, int outline, int& w,
-                             int& h);
+                             int& h, const SDL_Color* baked = nullptr);
     SDL_FRect ToOutput(const Camera& camera, Rect world) const;
     SDL_FPoint ToOutput(const Camera& camera, Vector2 world) const;
     float PixelsPerUnit(const Camera& camera) const;
