@@ -11,6 +11,7 @@
 #include "meta/game/BackgroundController.h"
 #include "meta/game/CameraData.h"
 #include "meta/game/MainGameSceneController.h"
+#include "meta/game/PausePanel.h"
 #include "meta/game/SpeedTableDebug.h"
 #include "meta/game/TileScaling.h"
 #include "meta/game/TutorialPopup.h"
@@ -322,6 +323,21 @@ MainGameSceneController* MainGameScene::Build(SceneBuild& build) {
     stop.Active(false);
     keep.view->btnStopAutoPlay = &stop.gameObject();
 
+    // The pause button, top left over the board: the same as the back key during a run.
+    auto& pause = safe.Child("pauseButton").Anchored(Anchor::TopLeft, {100, -150}).Size(120, 120);
+    pause.With<Platform::Button>(Look{"ui_circle", P::PANEL.WithAlpha(0.85f)})
+        .OnClick(&game, &MainGameSceneController::PauseRun);
+    for (float x : {-17.0f, 17.0f})
+        pause.Child(x < 0 ? "barLeft" : "barRight")
+            .Anchored(Anchor::Center, {x, 0})
+            .Size(18, 54)
+            .With<Image>(Look{"ui_round", P::TEXT_DARK, false})
+            .gameObject()
+            .GetComponent<Image>()
+            ->raycastTarget = false;
+    pause.Active(false);
+    game.pauseButton = &pause.gameObject();
+
     BuildSpeedTableDebug(safe, game, *board.gameplay);
     board.noteField->SpeedTableDebug = safe.gameObject().FindChild("SpeedTableDebug");
 
@@ -391,6 +407,7 @@ void MainGameScene::Register(SceneStack& stack, PopupManager& popups) {
         std::string(ProjectConstants::GetSceneName(ProjectConstants::Scenes::MainGame)),
         [](SceneBuild& build) -> SceneController* { return Build(build); }, SceneMusic::Stop());
     popups.allPopUps.push_back({std::string(ToString(PopupName::TutorialPopup)), BuildTutorialPopup});
+    popups.allPopUps.push_back({PausePanel::NAME, BuildPausePopup});
 }
 
 }  // namespace Vantu::Keyfall

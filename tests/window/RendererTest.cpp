@@ -60,17 +60,19 @@ protected:
 TEST_F(Renderer, EveryLookIsPaintedAndTheKeyLooksHaveTheirColours) {
     AddFieldCamera(world(), Color::FromRGB(0x9aa6c0));
     auto names = Looks::Names();
-    const int perRow = 6;
+    // Eight to a row and seven rows: every look in the view, with room for a few more.
+    const int perRow = 8;
+    ASSERT_LE(names.size(), 7u * perRow);
     for (size_t i = 0; i < names.size(); ++i) {
-        float x = -460 + (i % perRow) * 184.0f, y = 820 - (i / perRow) * 330.0f;
-        AddSprite(world(), names[i], {x, y, 0}, {160, 280});
+        float x = -475 + (i % perRow) * 135.0f, y = 840 - (i / perRow) * 280.0f;
+        AddSprite(world(), names[i], {x, y, 0}, {120, 240});
     }
     screen.Render(world());
     ASSERT_TRUE(screen.SavePng(kScreens + "looks.png"));
 
     auto centreOf = [&](const std::string& name) {
         size_t i = std::find(names.begin(), names.end(), name) - names.begin();
-        return At({-460 + (i % perRow) * 184.0f, 820 - (i / perRow) * 330.0f});
+        return At({-475 + (i % perRow) * 135.0f, 840 - (i / perRow) * 280.0f});
     };
     Color ink = centreOf("tile_black");
     EXPECT_LT(Luma(ink), 0.15f);

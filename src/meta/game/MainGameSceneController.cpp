@@ -15,6 +15,7 @@
 #include "gameplay/notes/NoteStart.h"
 #include "meta/achievements/AchievementHelper.h"
 #include "meta/continue/ContinuePopUpController.h"
+#include "meta/game/PausePanel.h"
 #include "meta/game/TutorialPopup.h"
 #include "meta/navigation/PopupManager.h"
 #include "meta/navigation/SceneManager.h"
@@ -170,8 +171,118 @@ void MainGameSceneController::OnHidden() {
     Unsubscribe();
 }
 
-// Back during play goes home like the error panel's back button; the run is given up.
+// Back during a run pauses it (a phone's back button must not throw a run and its life away); back
+// on the pause panel resumes. Over the continue offer it declines, as the offer's own button does.
+// Anywhere else (the loading cover, the error panel) it goes home like the error panel's back button.
 void MainGameSceneController::OnKeyBack() {
+    if (pausedByPlayer_) {
+        ResumeRun();
+        return;
+    }
+    if (RunInProgress()) {
+        PauseRun();
+        return;
+    }
+    if (auto* popups = PopupManager::Instance(); popups && !popups->popUpStack.empty()) {
+        if (auto* offer = popups->popUpStack.back()->GetComponentInChildren<ContinuePopUpController>(true))
+            offer->FinishGame();
+        return;
+    }
+    OnHomeButtonClicked();
+}
+
+bool MainGameSceneController::RunInProgress() const {
+    if (currentState != UIState::TransitioningToGamePlay || !gamelogic || !noteField ||
+        !noteField->gameStarted)
+        return false;
+    switch (gamelogic->currentState) {
+        case GameState::Initialized:
+        case GameState::Playing:
+        case GameState::Continue:
+        case GameState::AutoPlay:
+        case GameState::Resting:
+        case GameState::Waiting:
+            return true;
+        default:
+            return false;
+    }
+}
+
+namespace {
+PausePanel* ShownPausePanel() {
+    auto* popups = PopupManager::Instance();
+    if (!popups) return nullptr;
+    popups->ShowPopup(PausePanel::NAME);
+    for (auto it = popups->popUpStack.rbegin(); it != popups->popUpStack.rend(); ++it)
+        if (auto* panel = (*it)->GetComponentInChildren<PausePanel>(true)) return panel;
+    return nullptr;
+}
+}  // namespace
+
+void MainGameSceneController::PauseRun() {
+    if (pausedByPlayer_ || !RunInProgress()) return;
+    PausePanel* panel = ShownPausePanel();
+    if (!panel) {
+        // No panel to answer from (a screen without its popup layer): the run is not stopped for good.
+        Platform::Log::Warning("No pause panel to show: the run goes on");
+        return;
+    }
+    pausedByPlayer_ = true;
+    pausedFrom_ = static_cast<int>(gamelogic->currentState);
+    gamelogic->PauseGame();
+    noteField->canTouch = false;
+    noteField->gameMusicStarted = false;
+    if (backgroundMusicSource && backgroundMusicSource->isPlaying()) {
+        backgroundMusicSource->Pause();
+        isBackgroundMusicPaused = true;
+    }
+    Show(pauseButton, false);
+    Utils::AnalyticsHelper::Instance().LogClickItem("Pause Game");
+    panel->onResume = [this] { ResumeRun(); };
+    panel->onRestart = [this] { RestartRun(); };
+    panel->onHome = [this] { LeaveRunForHome(); };
+    pausePanel_ = panel;
+}
+
+void MainGameSceneController::ResumeRun() {
+    if (!std::exchange(pausedByPlayer_, false)) return;
+    if (PausePanel* panel = std::exchange(pausePanel_, nullptr); panel && !panel->answered()) panel->Resume();
+    if (noteField) noteField->canTouch = true;
+    if (!gamelogic || gamelogic->currentState != GameState::Paused) return;
+    if (pausedFrom_ == static_cast<int>(GameState::Initialized)) {
+        // Paused before the start tile was touched: it still waits, and nothing else was running.
+        gamelogic->currentState = GameState::Initialized;
+        return;
+    }
+    // As after the app's return: a moment, then the next touch goes on ("tap to go on").
+    gamelogic->ContinueGame(true);
+}
+
+void MainGameSceneController::RestartRun() {
+    if (!std::exchange(pausedByPlayer_, false)) return;
+    pausePanel_ = nullptr;
+    if (noteField) noteField->canTouch = true;
+    Utils::AnalyticsHelper::Instance().LogClickItem("Pause Restart");
+    if (!Utils::LivesManager::Instance().CanPlaySong()) {
+        // No life for another run: to the hearts, as the results' replay does.
+        GameConsts::NavigatetoHearts = true;
+        LeaveRunForHome();
+        return;
+    }
+    if (gamelogic) gamelogic->ChangeStatusToGameOver();
+    if (backgroundMusicSource) backgroundMusicSource->Stop();
+    // The same song again from memory: a new run, which takes its life.
+    currentState = UIState::Initialized;
+    LoadLevel();
+}
+
+void MainGameSceneController::LeaveRunForHome() {
+    pausedByPlayer_ = false;
+    pausePanel_ = nullptr;
+    // The run ends as a lost one does: the engine's run is over and the music stops.
+    if (gamelogic) gamelogic->ChangeStatusToGameOver();
+    if (noteField) noteField->gameStarted = false;
+    Utils::AnalyticsHelper::Instance().LogClickItem("Pause Home");
     OnHomeButtonClicked();
 }
 
@@ -561,6 +672,10 @@ void MainGameSceneController::ApplyRate(float rate) {
 }
 
 void MainGameSceneController::Update() {
+    if (pauseButton) {
+        const bool shown = !pausedByPlayer_ && RunInProgress();
+        if (pauseButton->activeSelf() != shown) pauseButton->SetActive(shown);
+    }
     // Listen mode asked for by the tester's switch: the song plays itself once the start tile is ready.
     if (GameConsts::isPlayAuto && gamelogic && noteField && noteField->gameStarted &&
         gamelogic->currentState == GameState::Initialized)
