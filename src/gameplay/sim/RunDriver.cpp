@@ -94,6 +94,7 @@ void RunDriver::Subscribe() {
 }
 
 void RunDriver::Unsubscribe() {
+    following_ = false;
     KeyfallGamePlay& g = *board_.gameplay;
     g.OnTilePlaced.Remove(tokens_[0]);
     g.OnStarStep.Remove(tokens_[1]);
@@ -231,10 +232,16 @@ RunSummary RunDriver::Run(const LevelDataModel& level, const SongTileData& tiles
     return Play(tiles, false);
 }
 
-RunSummary RunDriver::RunPrepared(const SongTileData& tiles) {
+void RunDriver::Follow() {
+    if (following_) return;
+    following_ = true;
     summary_ = {};
     holds_.clear();
     Subscribe();
+}
+
+RunSummary RunDriver::RunPrepared(const SongTileData& tiles) {
+    Follow();
     return Play(tiles, true);
 }
 

@@ -57,6 +57,9 @@ public:
     // A run the game screen has prepared (it handed the level and tiles to the engine and started
     // judging touches): the start tile once it can be touched, then the same play.
     RunSummary RunPrepared(const SongTileData& tiles);
+    // Starts following the engine before the screen prepares the run, so that the trace and the
+    // summary hold every tile from the first one placed; RunPrepared goes on from there.
+    void Follow();
     // How a continue is taken after a loss (the game screen's own); empty: the engine's ContinueGame.
     std::function<void()> continueRun;
 
@@ -93,6 +96,7 @@ private:
     int touchedSinceStart_ = 0;  // tiles the bot touched since the start or the last continue
     bool mistakeMade_ = false;
     bool lossPending_ = false;
+    bool following_ = false;
     std::string lossReason_;
     std::vector<std::pair<RunEvent<>*, int>> plainTokens_;
     int tokens_[5] = {};

@@ -382,7 +382,8 @@ void MainGameSceneController::ShowPosters() {
 }
 
 Platform::Routine MainGameSceneController::C_Prepare() {
-    ChangeState(UIState::Downloading);
+    // A built-in song is read, not downloaded: its cover says so until a newer copy must be fetched.
+    ChangeState(levelData.songData.songURL.empty() ? UIState::ParsingLevelData : UIState::Downloading);
     co_await Platform::WaitForSeconds(0.1f);
     const SongDataModel& song = levelData.songData;
     std::optional<SongTileData> builtIn;
@@ -411,6 +412,7 @@ Platform::Routine MainGameSceneController::C_Prepare() {
         // A built-in song has no address of its own: its newer copy is served under its store ID.
         SongDataModel wanted = song;
         if (wanted.songURL.empty()) wanted.songURL = wanted.storeID + BUILT_IN_DOWNLOAD_EXTENSION;
+        if (currentState != UIState::Downloading) ChangeState(UIState::Downloading);
         if (levelLoader) levelLoader->DownLoadAndCacheSongData(wanted);
         co_return;
     }
@@ -567,6 +569,10 @@ void MainGameSceneController::ContinueGame(bool afterPause) {
 void MainGameSceneController::EndGame() {
     if (backgroundMusicSource) backgroundMusicSource->Stop();
     isBackgroundMusicPaused = false;
+    if (onRunEnded) {
+        onRunEnded();
+        return;
+    }
     const std::string results(ProjectConstants::GetSceneName(Scenes::NewResultUI));
     auto* screens = Platform::SceneStack::Instance();
     if (screens && !screens->IsRegistered(results)) {
@@ -625,7 +631,8 @@ void MainGameSceneController::RefreshUI(UIState state) {
         case UIState::Initialized:
         case UIState::Downloading:
         case UIState::ParsingLevelData: {
-            const bool downloading = state != UIState::ParsingLevelData;
+            // Nothing is downloaded until the loader starts to (Initialized prepares).
+            const bool downloading = state == UIState::Downloading;
             Show(backButton, false);
             Show(retryButton, false);
             if (lbMessage) {

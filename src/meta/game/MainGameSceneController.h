@@ -96,6 +96,9 @@ public:
     bool offersTutorial = true;
     // Told when a run has been prepared and waits for its start tile (the simulator's player).
     std::function<void()> onRunPrepared;
+    // Told instead of opening the results when a run ends (a tool that plays runs on this screen and
+    // reads their figures itself, the simulator); empty: the results screen opens.
+    std::function<void()> onRunEnded;
 
     // SceneController.
     void OnFirstEnable() override;
