@@ -155,7 +155,7 @@ struct Recipe {
 // a soft dawn rose. Pale enough that the ink tiles and the score read the same on each.
 void BoardBackground(Canvas& c, int step) {
     static constexpr Color kTints[5] = {P::BOARD_BOTTOM, Color::FromRGB(0xf1e2bf), Color::FromRGB(0xcfeadf),
-                                        Color::FromRGB(0xdcd6f0), Color::FromRGB(0xf2d9de)};
+                                        Color::FromRGB(0xdfcff3), Color::FromRGB(0xf2d9de)};
     const Color bottom = kTints[step];
     const Color top = step == 0 ? P::BOARD_TOP : Mix(bottom, P::WHITE, 0.78f);
     c.Fill(Canvas::RoundRect(-2, -2, c.width() + 4, c.height() + 4, 0),
