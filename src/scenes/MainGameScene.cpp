@@ -305,7 +305,11 @@ MainGameSceneController* MainGameScene::Build(SceneBuild& build) {
     game.noteField = board.noteField;
     board.fieldCamera->gameObject().AddComponent<CameraData>();
     board.tileScaling->SetLocalScale({1, 1, 1});
-    board.tileScaling->gameObject().AddComponent<TileScaling>();
+    auto& scaling = board.tileScaling->gameObject().AddComponent<TileScaling>();
+    if (auto* backdrop = board.fieldCamera->gameObject().FindChild("boardBackground"))
+        for (int i = 1; i < 4; ++i)
+            if (auto* line = backdrop->FindChild("columnLine" + std::to_string(i)))
+                scaling.columnLines.push_back(&line->transform());
     auto& keep = board.root->AddComponent<GameBoard>();
     keep.view = std::make_unique<BoardRunView>(board);
     board.gameplay->view = keep.view.get();

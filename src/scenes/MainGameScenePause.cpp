@@ -17,7 +17,7 @@ using namespace Platform;
 namespace K = Utils::TextKeys;
 
 namespace {
-constexpr float kPanelHeight = 640;
+constexpr float kPanelHeight = 590;
 }  // namespace
 
 GameObject& MainGameScene::BuildPausePopup(RectTransform& parent) {
