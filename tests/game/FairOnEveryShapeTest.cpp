@@ -2,8 +2,11 @@
 // score and the same timing grades on every screen shape the game lays out, tall, square or wide.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "backends/headless/HeadlessAudio.h"
 #include "backends/headless/HeadlessHost.h"
@@ -14,7 +17,9 @@
 #include "gameplay/sim/RunDriver.h"
 #include "gameplay/sim/SimRunServices.h"
 #include "meta/game/MainGameSceneController.h"
+#include "meta/game/TileScaling.h"
 #include "meta/navigation/PopupManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/scenes/SceneStack.h"
 #include "scenes/MainGameScene.h"
@@ -32,8 +37,28 @@ struct Shape {
     int width, height;
 };
 
-// One run of `doc` by the perfect player on the game screen of a `shape` screen, as muvra-sim plays it.
-RunSummary PlayOnScreen(const MuvraTest::TileDocumentBuilder& doc, Shape shape) {
+// The host of a window the player resizes during the run: at the given frames the screen takes the
+// given shapes, as the window's resize hands them to the World.
+class ResizedRunHost : public MuvraTest::HeadlessRunHost {
+public:
+    using HeadlessRunHost::HeadlessRunHost;
+    std::vector<std::pair<int, Shape>> resizes;
+    void StepFrame() override {
+        ++frames_;
+        for (const auto& [frame, shape] : resizes)
+            if (frame == frames_) host.world().SetScreenSize(shape.width, shape.height);
+        HeadlessRunHost::StepFrame();
+    }
+
+private:
+    int frames_ = 0;
+};
+
+// One run of `doc` by the perfect player on the game screen of a `shape` screen, as muvra-sim plays it
+// (the screen resized to other shapes at the frames of `resizes`).
+RunSummary PlayOnScreen(const MuvraTest::TileDocumentBuilder& doc, Shape shape,
+                        std::vector<std::pair<int, Shape>> resizes = {},
+                        const std::function<void(Game&)>& after = {}) {
     MuvraTest::TempDirectory prefs;
     Platform::PlayerPrefs::SetDirectory(prefs.path());
     Platform::PlayerPrefs::DeleteAll();
@@ -62,7 +87,8 @@ RunSummary PlayOnScreen(const MuvraTest::TileDocumentBuilder& doc, Shape shape) 
     for (int frame = 0; frame < 600 && game->currentState != Game::UIState::TransitioningToGamePlay; ++frame)
         host.Step();
     EXPECT_EQ(game->currentState, Game::UIState::TransitioningToGamePlay) << shape.name;
-    MuvraTest::HeadlessRunHost runHost(host);
+    ResizedRunHost runHost(host);
+    runHost.resizes = std::move(resizes);
     RunOptions options;
     options.bot = *SimBot::Parse("perfect");
     options.passes = 1;
@@ -71,6 +97,7 @@ RunSummary PlayOnScreen(const MuvraTest::TileDocumentBuilder& doc, Shape shape) 
                       game->noteField->lineRoot, game->noteField->StartTile()},
                      options);
     RunSummary summary = driver.RunPrepared(*game->TilesData());
+    if (after) after(*game);
     Game::programTiles = nullptr;
     Game::programMusic = nullptr;
     Game::ForgetHeldSong();
@@ -109,6 +136,19 @@ TEST(FairOnEveryShape, ThePerfectPlayerScoresAndIsGradedAlikeOnEveryScreenShape)
             EXPECT_EQ(s.grades[1] + s.grades[2] + s.grades[3], 0);
         }
     }
+}
+
+// The window resized mid-run (taller, back, then a tablet's shape): the board is fitted to each
+// shape and the run goes on as it was, judged the same.
+TEST(FairOnEveryShape, AWindowResizedDuringTheRunJudgesTheRunTheSame) {
+    MuvraTest::TileDocumentBuilder mixed("resized");
+    for (int i = 0; i < 6; ++i) mixed.Normal().Long(192).Dual().Dual().Long(288).Normal();
+    RunSummary s = PlayOnScreen(
+        mixed, {"9:16", 1080, 1920},
+        {{200, {"9:19.5", 1080, 2340}}, {420, {"3:4", 1080, 1440}}, {700, {"9:16", 1080, 1920}}});
+    EXPECT_EQ(s.endReason, "passes");
+    EXPECT_EQ(s.score, 6 * 2 * (1 + 2 + 1 + 1 + 3 + 1));
+    EXPECT_EQ(s.grades[0], s.tilesConsumed);
 }
 
 }  // namespace

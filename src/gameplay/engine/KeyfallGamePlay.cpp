@@ -638,6 +638,21 @@ void KeyfallGamePlay::OnSongFinished() {
     isSessionFinished = true;
 }
 
+void KeyfallGamePlay::ScaleWorldSpeeds(float ratio) {
+    if (!(ratio > 0) || ratio == 1) return;
+    tileLengthInUnit *= ratio;
+    baseRunSpeed *= ratio;
+    targetSpeed *= ratio;
+    currentRunSpeed *= ratio;
+    // A speed-up under way aims at a speed of the old scale: it ends here, at its scaled target.
+    if (isIncreasingSpeed) {
+        StopCoroutine(speedRoutine_);
+        speedRoutine_ = {};
+        isIncreasingSpeed = false;
+        currentRunSpeed = targetSpeed;
+    }
+}
+
 // ---------------------------------------------------------------- frame
 
 void KeyfallGamePlay::Update() {

@@ -15,7 +15,10 @@
 #include "gameplay/notes/NoteStart.h"
 #include "meta/achievements/AchievementHelper.h"
 #include "meta/continue/ContinuePopUpController.h"
+#include "meta/game/BackgroundController.h"
+#include "meta/game/CameraData.h"
 #include "meta/game/PausePanel.h"
+#include "meta/game/TileScaling.h"
 #include "meta/game/TutorialPopup.h"
 #include "meta/navigation/PopupManager.h"
 #include "meta/navigation/SceneManager.h"
@@ -28,6 +31,7 @@
 #include "platform/core/World.h"
 #include "platform/net/Reachability.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
 #include "platform/resources/Resources.h"
 #include "platform/scenes/SceneStack.h"
 #include "platform/ui/Image.h"
@@ -97,6 +101,8 @@ protected:
 
 void MainGameSceneController::AdoptBoard(Platform::GameObject& root) {
     boardRoot = &root;
+    boardScreenWidth_ = root.world().screenWidth();
+    boardScreenHeight_ = root.world().screenHeight();
     boardLink_ = &root.AddComponent<BoardLink>();
     boardLink_->screen = this;
 }
@@ -678,7 +684,41 @@ void MainGameSceneController::ApplyRate(float rate) {
     world().Service<Platform::AudioSystem>().GameMixer().SetFloat("bgPitch", 1.0f / rate);
 }
 
+void MainGameSceneController::RefitBoard() {
+    if (!boardRoot || !noteField || !noteField->noteCamera) return;
+    auto* scaling = boardRoot->GetComponentInChildren<TileScaling>(true);
+    if (!scaling) return;
+    auto& cam = noteField->noteCamera->transform();
+    const Platform::Vector3 camAt = cam.localPosition();
+    const float before = scaling->transform().localScale().y;
+    // The board is placed from the view's corners where the view started.
+    cam.SetLocalPosition({camAt.x, 0, camAt.z});
+    CameraData::Take(*noteField->noteCamera);
+    scaling->transform().SetLocalScale({1, 1, 1});
+    scaling->Fit(CameraData::bottomLeft.x, CameraData::bottomLeft.y, CameraData::width);
+    const float after = scaling->transform().localScale().y;
+    const float ratio = before > 0 && after > 0 ? after / before : 1;
+    // A run under way keeps the view's travel in the board's units: every tile stays as far from the
+    // bottom line as it was, and the board moves on at the same pace in its own units.
+    float y = camAt.y;
+    const bool started = gamelogic && gamelogic->currentState != GameState::Initialized &&
+                         gamelogic->currentState != GameState::Invalid;
+    if (started) y = TileScaling::ROW_ABOVE_BOTTOM + (camAt.y - TileScaling::ROW_ABOVE_BOTTOM) * ratio;
+    cam.SetLocalPosition({camAt.x, y, camAt.z});
+    if (gamelogic) gamelogic->ScaleWorldSpeeds(ratio);
+    if (auto* background = boardRoot->GetComponentInChildren<BackgroundController>(true))
+        background->FitToView();
+    Platform::Log::Info("the board was fitted to a screen of " + std::to_string(world().screenWidth()) +
+                        " x " + std::to_string(world().screenHeight()));
+}
+
 void MainGameSceneController::Update() {
+    if (boardRoot &&
+        (world().screenWidth() != boardScreenWidth_ || world().screenHeight() != boardScreenHeight_)) {
+        boardScreenWidth_ = world().screenWidth();
+        boardScreenHeight_ = world().screenHeight();
+        if (boardScreenWidth_ > 0 && boardScreenHeight_ > 0) RefitBoard();
+    }
     if (pauseButton) {
         const bool shown = !pausedByPlayer_ && RunInProgress();
         if (pauseButton->activeSelf() != shown) pauseButton->SetActive(shown);

@@ -83,6 +83,9 @@ public:
     // The board the scene built beside the screen's canvas; it goes when the screen does (and the
     // screen hears of it when the World takes the board first).
     void AdoptBoard(Platform::GameObject& root);
+    // Fits the board to the screen's present shape (the window was resized or went full screen): the
+    // columns fill the view's width again and a run goes on where it was on the board, at its pace.
+    void RefitBoard();
     Platform::GameObject* boardRoot = nullptr;
 
     // Where the built-in songs' resources are read; tests hand their own.
@@ -200,6 +203,8 @@ private:
     bool musicFromStart_ = false;
     bool downloadFailed_ = false;  // this load's download failed: its later answers are dropped
     bool pausedByPlayer_ = false;
+    int boardScreenWidth_ = 0;  // the screen size the board was last fitted to
+    int boardScreenHeight_ = 0;
     PausePanel* pausePanel_ = nullptr;
     int pausedFrom_ = 0;  // the engine's state when the player paused
     Platform::RoutineHandle prepare_;
