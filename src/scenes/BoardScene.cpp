@@ -170,24 +170,23 @@ void BuildStartTile(GameObject& lineRoot, BoardSceneRefs& refs) {
 void BuildProgress(GameObject& uiRoot, float viewWidth, float viewHeight, BoardSceneRefs& refs,
                    InGameUIController& field) {
     constexpr float kBarHeight = 12;
-    constexpr float kMarkSize = 44;
+    constexpr float kMarkSize = Vantu::Keyfall::ProgressBar::MARK_SIZE;
     auto& panel = uiRoot.AddChild("progressBarPanel").At({0, viewHeight / 2 - 40, 0});
     auto& bar = panel.AddComponent<Vantu::Keyfall::ProgressBar>();
     auto& fill = panel.AddChild("progressBar").At({-viewWidth / 2, 0, 0}).Scaled({0, 1, 0});
     Look(fill, "progress_fill", {viewWidth, kBarHeight}, {0, 0.5f}, BoardDrawingOrder::kProgressFill);
     bar.progressBar = &fill;
     for (int i = 0; i < 6; ++i) {
-        // The last mark (the third crown) stays whole inside the view's right edge.
-        float x = -viewWidth / 2 + (viewWidth - kMarkSize) * static_cast<float>(i + 1) / 6 - kMarkSize / 2;
         const char* empty = i < 3 ? "star_empty" : "crown_empty";
         const char* full = i < 3 ? "star_full" : "crown_full";
-        auto& off = panel.AddChild("inactiveStar" + std::to_string(i)).At({x, 0, 0});
+        auto& off = panel.AddChild("inactiveStar" + std::to_string(i));
         Look(off, empty, {kMarkSize, kMarkSize}, {0.5f, 0.5f}, BoardDrawingOrder::kProgressMarkEmpty);
-        auto& on = panel.AddChild("activeStar" + std::to_string(i)).At({x, 0, 0}).Active(false);
+        auto& on = panel.AddChild("activeStar" + std::to_string(i)).Active(false);
         Look(on, full, {kMarkSize, kMarkSize}, {0.5f, 0.5f}, BoardDrawingOrder::kProgressMarkFull);
         bar.inactiveStars.push_back(&off);
         bar.activeStars.push_back(&on);
     }
+    bar.LayOut(viewWidth);
     auto& vfx = uiRoot.AddChild("progressBarVfx").At({0, viewHeight / 2 - 40, 0});
     Look(vfx, "progress_vfx", {viewWidth, 40}, {0.5f, 0.5f}, BoardDrawingOrder::kProgressGlow);
     refs.progressBar = &bar;
@@ -271,7 +270,7 @@ BoardSceneRefs BoardScene::Build(Platform::World& world) {
     // The top of the keys' hit zone, faint over the board; the note field places and shows it.
     auto& hitZoneLine = root.AddChild("hitZoneLine").Active(false);
     Look(hitZoneLine, "column_line", {kBoardWidth, 4}, {0.5f, 0.5f}, BoardDrawingOrder::kColumnLines,
-         Color::FromRGB(0x5b6580).WithAlpha(0.45f));
+         Color::FromRGB(0x5b6580).WithAlpha(0.25f));
 
     auto& tileScaling = root.AddChild("TileScaling").Scaled({boardScale, boardScale, 1});
     refs.tileScaling = &tileScaling.transform();

@@ -10,6 +10,7 @@
 #include "core/game/GameManager.h"
 #include "economy/LivesManager.h"
 #include "economy/TimeHelper.h"
+#include "gameplay/display/ProgressBar.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
 #include "gameplay/notes/NoteStart.h"
@@ -708,6 +709,8 @@ void MainGameSceneController::RefitBoard() {
     if (gamelogic) gamelogic->ScaleWorldSpeeds(ratio);
     if (auto* background = boardRoot->GetComponentInChildren<BackgroundController>(true))
         background->FitToView();
+    if (auto* progress = boardRoot->GetComponentInChildren<ProgressBar>(true))
+        progress->LayOut(CameraData::width);
     Platform::Log::Info("the board was fitted to a screen of " + std::to_string(world().screenWidth()) +
                         " x " + std::to_string(world().screenHeight()));
 }
