@@ -307,6 +307,11 @@ BoardSceneRefs BoardScene::Build(Platform::World& world) {
         kFont, 46.0f, Color::white(),
         Vantu::Keyfall::BoardText::Get(Vantu::Utils::TextKeys::LB_TAP_TO_GO_ON, "Tap to go on"));
     resumeLabel.sortingOrder = BoardDrawingOrder::kStartTileText;
+    // Inside the tile in every language: broken into lines, shrunk when a word is still too long.
+    resumeLabel.wrapWidth = kColumn - 40;
+    resumeLabel.size = {kColumn - 40, kRow - 80};
+    resumeLabel.minFontSize = 28;
+    resumeLabel.wrap = true;
 
     auto& effects = root.AddChild("touchEffects");
     auto& baseEffect = BuildTouchEffect(effects);
