@@ -309,6 +309,30 @@ TEST_F(BoardFixture, AKeyPlaysItsColumnsLowestTileAnywhereInTheHitZone) {
     EXPECT_FALSE(line->activeSelf());
 }
 
+// A key press on a tile that has reached the bottom line is judged as a finger on its bottom edge is:
+// best, for a normal and for a long tile alike.
+TEST_F(BoardFixture, AKeyPressOnTimeIsJudgedBestForNormalAndLongTiles) {
+    Play();
+    std::vector<Vantu::Keyfall::TimingGrade> grades;
+    engine().OnTimingJudged.Add([&grades](Vantu::Keyfall::TimingGrade g) { grades.push_back(g); });
+    NoteSimple* normal = AddTile(TileType::Normal, 0, 0);
+    NoteSimple* held = AddTile(TileType::LongNote, 1, 480, 960);
+    host.PressKey(Platform::KeyCode::D);
+    host.Step();
+    host.ReleaseKey(Platform::KeyCode::D);
+    host.Step();
+    camera().transform().SetLocalPosition({0, 480, 0});  // the long tile's bottom edge on the line
+    host.Step();
+    host.PressKey(Platform::KeyCode::F);
+    host.Step();
+    host.ReleaseKey(Platform::KeyCode::F);
+    host.Step();
+    ASSERT_TRUE(normal->GetFinish());
+    ASSERT_TRUE(held->GetFinish());
+    EXPECT_EQ(grades, (std::vector<Vantu::Keyfall::TimingGrade>{Vantu::Keyfall::TimingGrade::Shandar,
+                                                                Vantu::Keyfall::TimingGrade::Shandar}));
+}
+
 TEST_F(BoardFixture, AFingerHeldAcrossAResetFillsNoTileOfTheNextRun) {
     Play();
     auto* held = static_cast<NoteMulti*>(AddTile(TileType::LongNote, 0, 100, 1440));

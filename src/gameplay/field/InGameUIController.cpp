@@ -396,13 +396,13 @@ Vector3 InGameUIController::KeyPressPoint(int column) {
         start && start->gameObject().activeInHierarchy() && start->IsClickable())
         return {x, std::max(y, start->transform().position().y + KEY_TOUCH_HEIGHT * s), 0};
     // A key has no place of its own on the glass: it plays its column's lowest untouched tile once that
-    // tile is in the hit zone, where a finger would touch it (its lower part; a tile already past the
-    // key's line is touched where it still is, late, and judged so).
+    // tile is in the hit zone, as a finger touching the tile's lowest part on screen would (its bottom
+    // edge, or the bottom line once the edge has passed it: a late press is judged late, as a finger's).
     if (NoteSimple* note = LowestUntouchedIn(column)) {
         const float tileBottom = note->transform().position().y;
         if (tileBottom <= bottom + KEY_HIT_ZONE * s) {
             const float top = tileBottom + static_cast<float>(note->height) * s;
-            y = std::clamp(y, tileBottom + KEY_TILE_INSET * s, top - KEY_TILE_INSET * s);
+            y = std::min(std::max(tileBottom, bottom), top - KEY_TILE_INSET * s);
         }
     }
     return {x, y, 0};

@@ -46,17 +46,18 @@ public:
 
     static constexpr int PIANO_NOTE_GAME_OVER = 36;
     static constexpr int tileWidth = static_cast<int>(Platform::BoardGeometry::kColumnWidth);
-    // A desktop player's keys D F J K are the four columns, each a finger of its own (100–103, above
+    // A desktop player's keys D F J K are the four columns, each a finger of its own (100-103, above
     // every id the platform gives a finger). A key press has no place on the glass: it plays the
     // column's lowest untouched tile once that tile is within the hit zone (KEY_HIT_ZONE field units
-    // above the bottom line), touching it at KEY_TOUCH_HEIGHT above the bottom line, or inside the
-    // tile when it lies wholly above or below that height. Only a press with no tile of its column in
-    // the zone touches the column at KEY_TOUCH_HEIGHT, where it may be the white space. This is the one
-    // place keys become touches: the field knows where its columns are on any screen.
+    // above the bottom line), touching it at its lowest part on screen (its bottom edge, or
+    // the bottom line once the edge has passed it), as a well-placed finger would. Only a press with
+    // no tile of its column in the zone touches the column at KEY_TOUCH_HEIGHT, where it may be the
+    // white space. This is the one place keys become touches: the field knows where its columns are
+    // on any screen.
     static constexpr int KEY_FINGER_BASE = 100;
     static constexpr float KEY_TOUCH_HEIGHT = 160;
     static constexpr float KEY_HIT_ZONE = 2 * Platform::BoardGeometry::kRowHeight;
-    static constexpr float KEY_TILE_INSET = 20;
+    static constexpr float KEY_TILE_INSET = 1;  // a late press stays this far inside the tile's top
     // Fingers held at once without heap traffic: ten on the glass, the four keys, finger 0's record.
     static constexpr std::size_t FINGER_ROOM = 16;
     // Field distance → camera movement: 1 on a 9:16 screen, larger on taller ones.
