@@ -190,4 +190,31 @@ TEST_F(PausedRun, AfterAContinueTheBoardSaysTapToGoOn) {
     EXPECT_TRUE(game.noteField->resumeHint->activeSelf());
 }
 
+// The popup layer outlives screens but may go first (the game closing): neither the panel nor the screen
+// is left holding the other, whichever goes first.
+TEST_F(PausedRun, ThePanelAndTheScreenMayGoInEitherOrder) {
+    Game& game = Playing();
+    game.PauseRun();
+    ASSERT_NE(Panel(), nullptr);
+    world().DestroyImmediate(&Panel()->gameObject());
+    popups->popUpStack.clear();
+    // The screen let go of the panel that went: back still resumes the run, touching nothing gone.
+    Back();
+    host.StepSeconds(0.6);
+    EXPECT_EQ(game.gamelogic->currentState, GameState::Continue);
+    stack->Open(Name(Scenes::Landing));
+    host.StepSeconds(0.3);
+    EXPECT_EQ(Screen(), nullptr);
+}
+
+TEST_F(PausedRun, AScreenThatGoesWithItsPanelOpenTakesThePanelWithIt) {
+    Game& game = Playing();
+    game.PauseRun();
+    ASSERT_NE(Panel(), nullptr);
+    stack->Open(Name(Scenes::Landing));
+    host.StepSeconds(0.3);
+    EXPECT_EQ(Screen(), nullptr);
+    EXPECT_EQ(Panel(), nullptr) << "a pause panel stayed over the landing screen";
+}
+
 }  // namespace

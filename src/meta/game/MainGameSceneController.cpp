@@ -128,6 +128,11 @@ void MainGameSceneController::OnDestroy() {
     KeyfallGamePlay::OnResumeBackgroundMusic.Remove(resumeToken_);
     world().Service<Platform::AppEvents>().UnsubscribePause(pauseToken_);
     alive_.reset();
+    // A pause panel left open (the popup layer outlives screens) must not answer to a screen gone.
+    if (PausePanel* panel = std::exchange(pausePanel_, nullptr)) {
+        panel->onResume = panel->onRestart = panel->onHome = panel->onGone = nullptr;
+        panel->Home();
+    }
     // The engine holds a pointer to the tile data kept here: the board goes first.
     if (boardLink_) boardLink_->screen = nullptr;
     if (boardRoot) world().DestroyImmediate(boardRoot);
@@ -248,6 +253,9 @@ void MainGameSceneController::PauseRun() {
     panel->onResume = [this] { ResumeRun(); };
     panel->onRestart = [this] { RestartRun(); };
     panel->onHome = [this] { LeaveRunForHome(); };
+    panel->onGone = [this, panel] {
+        if (pausePanel_ == panel) pausePanel_ = nullptr;
+    };
     pausePanel_ = panel;
 }
 
