@@ -158,6 +158,10 @@ TEST_F(PausedRun, HomeGivesTheRunUpAndGoesToTheLandingScreen) {
 }
 
 TEST_F(PausedRun, ThePauseButtonShowsDuringTheRunOnlyAndPausesIt) {
+    // A continue to offer: the lost run stays on this screen under the offer.
+    auto& manager = Vantu::Keyfall::GameManager::Instance();
+    manager.configs = std::make_shared<Vantu::Keyfall::GameConfigModel>();
+    manager.configs->maxContinuePerGame = 1;
     Open(BuiltIn("paused_song"));
     ASSERT_TRUE(UntilPrepared());
     host.StepSeconds(0.6);
@@ -173,6 +177,7 @@ TEST_F(PausedRun, ThePauseButtonShowsDuringTheRunOnlyAndPausesIt) {
     EXPECT_TRUE(game.noteField->StartTile()->IsClickable());
     Lose();
     host.Step();
+    ASSERT_EQ(Screen(), &game);
     EXPECT_FALSE(game.pauseButton->activeSelf()) << "a lost run offers a pause";
 }
 
