@@ -1,7 +1,10 @@
 // muvra-sim run: one run of a tile-data document on the headless game screen with a simulated player.
+#include <unistd.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,6 +17,7 @@
 #include "RunRecording.h"
 #include "ScreenshotModuleLoader.h"
 #include "SongSource.h"
+#include "backends/curl/NetworkServices.h"
 #include "backends/headless/HeadlessHost.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "core/game/GameConfigModel.h"
@@ -24,7 +28,9 @@
 #include "gameplay/sim/SimRunServices.h"
 #include "meta/game/MainGameSceneController.h"
 #include "meta/navigation/ProjectConstants.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/scenes/SceneStack.h"
+#include "platform/storage/Storage.h"
 #include "scenes/MainGameScene.h"
 
 namespace MuvraSim {
@@ -53,6 +59,26 @@ private:
 };
 
 using namespace Vantu::Keyfall;
+
+// A data folder of the run's own, gone when the run is: a run of a tile document neither reads nor
+// writes the player's data (their best scores, their settings), and runs side by side do not share one.
+class OwnDataFolder {
+public:
+    OwnDataFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "muvra-sim-run-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~OwnDataFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    OwnDataFolder(const OwnDataFolder&) = delete;
+    OwnDataFolder& operator=(const OwnDataFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 constexpr const char* USAGE =
     "run --tiles FILE | --song STOREID --content URL [--data DIR] "
@@ -170,9 +196,22 @@ int Run(const std::vector<std::string>& args) {
         if (!trace) return Fail("cannot write " + tracePath);
     }
 
+    std::optional<OwnDataFolder> ownData;
+    if (song.storeID.empty() && song.dataDir.empty()) {
+        ownData.emplace();
+        if (ownData->path().empty()) return Fail("cannot make a data folder for the run");
+        Platform::Storage::SetWritablePath(ownData->path());
+        Platform::PlayerPrefs::SetDirectory(ownData->path());
+    } else if (song.storeID.empty()) {
+        Platform::Storage::SetWritablePath(song.dataDir);
+    }
+
     const int width = 1080;
     const int height = static_cast<int>(std::lround(width * aspectH / aspectW));
     Platform::HeadlessHost host(width, height, fps, seed);
+    // The game's text table comes from the content server as in the game (file:// by default).
+    std::optional<Backends::NetworkServices> network;
+    if (song.storeID.empty()) network.emplace(host.world(), false);
     if (!song.storeID.empty()) {
         SongTileData fetched;
         SongDataModel record;
@@ -208,13 +247,10 @@ int Run(const std::vector<std::string>& args) {
     manager.SessionData()->currentLevel->songData = record;
     stack.Open(screen);
 
+    if (!game) return Fail("the game screen did not open");
+    // The simulator reads the run's figures itself: the end of a run opens no results screen.
+    game->onRunEnded = [] {};
     ScreenshotRunHost runHost(host, screenshotDir, every);
-    for (int frame = 0;
-         frame < 600 && !(game && game->TilesData() &&
-                          game->currentState == MainGameSceneController::UIState::TransitioningToGamePlay);
-         ++frame)
-        runHost.StepFrame();
-    if (!game || !game->TilesData()) return Fail("the game screen did not prepare the run");
     RunDriver driver(runHost,
                      {game->gamelogic, game->noteField, game->noteField->noteCamera,
                       game->noteField->lineRoot, game->noteField->StartTile()},
@@ -224,6 +260,14 @@ int Run(const std::vector<std::string>& args) {
         driver.trace = [&trace](const Platform::Json::Value& line) {
             trace << Platform::Json::Dump(line) << '\n';
         };
+    // Followed from before the screen prepares the run: the trace holds every tile from tile 0.
+    driver.Follow();
+    for (int frame = 0;
+         frame < 600 && !(game->TilesData() &&
+                          game->currentState == MainGameSceneController::UIState::TransitioningToGamePlay);
+         ++frame)
+        runHost.StepFrame();
+    if (!game->TilesData()) return Fail("the game screen did not prepare the run");
     std::unique_ptr<ReplayRecorder> recorder;
     if (!recordPath.empty()) {
         std::string why;

@@ -94,7 +94,7 @@ void Usage(FILE* to) {
         "  the console shows warnings and errors (--verbose: everything); every line goes to the log file\n"
         "  logs/muvra.log in the data folder\n"
         "  the player is kept in the data folder: a run spends a heart, hearts come back over time\n"
-        "  keys: D F J K touch the four columns, Escape is back, F11 full screen\n");
+        "  keys: D F J K play the four columns, Escape is back (pauses a run), F11 full screen\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {

@@ -7,6 +7,8 @@ namespace BoardDrawingOrder {
 // Field camera.
 inline constexpr int kBackground = -100;
 inline constexpr int kColumnLines = -99;
+inline constexpr int kInfoPlate = -98;  // the ready screen's plate over the column lines
+inline constexpr int kInfoText = -97;
 inline constexpr int kLongTileBack = 9;  // the pale body behind a long tile
 inline constexpr int kTile = 10;         // a tile's own look, and a long tile's body
 inline constexpr int kLongTileTail = 11;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/localization/TextKeys.h"
 #include "gameplay/display/Collectible.h"
 #include "gameplay/display/EnergeticTextHelper.h"
 #include "gameplay/display/ProgressBar.h"
@@ -17,6 +18,7 @@
 #include "gameplay/notes/NoteStart.h"
 #include "gameplay/notes/NoteTouchEffect.h"
 #include "gameplay/notes/NumericSprite.h"
+#include "gameplay/ports/BoardText.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -49,6 +51,7 @@ constexpr float kTailDensity = 87;
 constexpr Vector2 kGiftSize{160, 160};
 constexpr Color kTileBlack = Color::FromRGB(0x111111);
 constexpr const char* kFont = "latin";
+constexpr float kRecordBelowTheTop = 440;
 
 void SetLayerRecursive(GameObject& o, int layer) {
     o.SetLayer(layer);
@@ -167,24 +170,23 @@ void BuildStartTile(GameObject& lineRoot, BoardSceneRefs& refs) {
 void BuildProgress(GameObject& uiRoot, float viewWidth, float viewHeight, BoardSceneRefs& refs,
                    InGameUIController& field) {
     constexpr float kBarHeight = 12;
-    constexpr float kMarkSize = 44;
+    constexpr float kMarkSize = Vantu::Keyfall::ProgressBar::MARK_SIZE;
     auto& panel = uiRoot.AddChild("progressBarPanel").At({0, viewHeight / 2 - 40, 0});
     auto& bar = panel.AddComponent<Vantu::Keyfall::ProgressBar>();
     auto& fill = panel.AddChild("progressBar").At({-viewWidth / 2, 0, 0}).Scaled({0, 1, 0});
     Look(fill, "progress_fill", {viewWidth, kBarHeight}, {0, 0.5f}, BoardDrawingOrder::kProgressFill);
     bar.progressBar = &fill;
     for (int i = 0; i < 6; ++i) {
-        // The last mark (the third crown) stays whole inside the view's right edge.
-        float x = -viewWidth / 2 + (viewWidth - kMarkSize) * static_cast<float>(i + 1) / 6 - kMarkSize / 2;
         const char* empty = i < 3 ? "star_empty" : "crown_empty";
         const char* full = i < 3 ? "star_full" : "crown_full";
-        auto& off = panel.AddChild("inactiveStar" + std::to_string(i)).At({x, 0, 0});
+        auto& off = panel.AddChild("inactiveStar" + std::to_string(i));
         Look(off, empty, {kMarkSize, kMarkSize}, {0.5f, 0.5f}, BoardDrawingOrder::kProgressMarkEmpty);
-        auto& on = panel.AddChild("activeStar" + std::to_string(i)).At({x, 0, 0}).Active(false);
+        auto& on = panel.AddChild("activeStar" + std::to_string(i)).Active(false);
         Look(on, full, {kMarkSize, kMarkSize}, {0.5f, 0.5f}, BoardDrawingOrder::kProgressMarkFull);
         bar.inactiveStars.push_back(&off);
         bar.activeStars.push_back(&on);
     }
+    bar.LayOut(viewWidth);
     auto& vfx = uiRoot.AddChild("progressBarVfx").At({0, viewHeight / 2 - 40, 0});
     Look(vfx, "progress_vfx", {viewWidth, 40}, {0.5f, 0.5f}, BoardDrawingOrder::kProgressGlow);
     refs.progressBar = &bar;
@@ -202,21 +204,29 @@ void BuildProgress(GameObject& uiRoot, float viewWidth, float viewHeight, BoardS
         }
         return &view;
     };
-    refs.recordviewStars = makeRecord("recordviewStars", "record_star", viewHeight / 2 - 200);
-    refs.recordviewCrowns = makeRecord("recordviewCrowns", "record_crown", viewHeight / 2 - 200);
+    // Under the score (whose digits reach about 270 below the view's top) and clear of them.
+    refs.recordviewStars = makeRecord("recordviewStars", "record_star", viewHeight / 2 - kRecordBelowTheTop);
+    refs.recordviewCrowns =
+        makeRecord("recordviewCrowns", "record_crown", viewHeight / 2 - kRecordBelowTheTop);
 }
 
 void BuildTimingFeedback(GameObject& uiRoot, float viewHeight, BoardSceneRefs& refs) {
     auto& o = uiRoot.AddChild("energeticTextObject").At({0, viewHeight / 4, 0}).Active(false);
     auto& helper = o.AddComponent<EnergeticTextHelper>();
-    auto grade = [&](const char* name) {
+    // The grades keep their names in code and analytics; the player reads the word of the text table.
+    auto grade = [&](const char* name, const char* key, const char* english) {
         auto& g = o.AddChild(name).Active(false);
-        Look(g, name, {360, 120}, {0.5f, 0.5f}, BoardDrawingOrder::kTimingFeedback);
+        Look(g, (std::string("grade_ribbon_") + name).c_str(), {360, 120}, {0.5f, 0.5f},
+             BoardDrawingOrder::kTimingFeedback);
+        auto& word = g.AddChild("word").AddComponent<Platform::Label>(
+            kFont, 58.0f, Color::white(), Vantu::Keyfall::BoardText::Get(key, english));
+        word.sortingOrder = BoardDrawingOrder::kTimingFeedback + 1;
         return &g;
     };
-    helper.shandar = grade("shandar");
-    helper.ghazab = grade("ghazab");
-    helper.sabash = grade("sabash");
+    namespace K = Vantu::Utils::TextKeys;
+    helper.shandar = grade("shandar", K::GRADE_PERFECT, "Perfect!");
+    helper.ghazab = grade("ghazab", K::GRADE_GOOD, "Good!");
+    helper.sabash = grade("sabash", K::GRADE_GREAT, "Great!");
     auto& counter = o.AddChild("energeticTextunui").At({0, -90, 0}).Active(false);
     helper.energeticTextunui = &counter.AddComponent<Platform::Label>(kFont, 64.0f, Color::FromRGB(0x5b6580));
     refs.energeticText = &helper;
@@ -257,6 +267,10 @@ BoardSceneRefs BoardScene::Build(Platform::World& world) {
         cameraObj.AddChild("bottomRightLocation").At({viewWidth / 2, -FIELD_VIEW_HEIGHT / 2, 0});
     refs.bottomRightLocation = &bottomRight.transform();
     auto& screenTouchPos = root.AddChild("screenTouchPos");
+    // The top of the keys' hit zone, faint over the board; the note field places and shows it.
+    auto& hitZoneLine = root.AddChild("hitZoneLine").Active(false);
+    Look(hitZoneLine, "column_line", {kBoardWidth, 4}, {0.5f, 0.5f}, BoardDrawingOrder::kColumnLines,
+         Color::FromRGB(0x5b6580).WithAlpha(0.25f));
 
     auto& tileScaling = root.AddChild("TileScaling").Scaled({boardScale, boardScale, 1});
     refs.tileScaling = &tileScaling.transform();
@@ -275,10 +289,29 @@ BoardSceneRefs BoardScene::Build(Platform::World& world) {
     refs.tilesContainer = &tilesContainer;
     auto& info = tilesContainer.AddChild("infoTile");
     refs.infoTile = &info.AddComponent<Vantu::Keyfall::InfoTile>();
-    auto& title = info.AddChild("lbSongTitle").At({kBoardWidth / 2, kRow / 2 + 40, 0});
-    refs.infoTile->lbSongTitle = &title.AddComponent<Platform::Label>(kFont, 56.0f, kTileBlack);
-    auto& best = info.AddChild("lbHighScore").At({kBoardWidth / 2, kRow / 2 - 40, 0});
-    refs.infoTile->lbHighScore = &best.AddComponent<Platform::Label>(kFont, 44.0f, kTileBlack);
+    // A pale plate over the column lines, so that no lane line runs through the title or the best.
+    auto& plate = info.AddChild("plate").At({kBoardWidth / 2, kRow / 2, 0});
+    Look(plate, "white", {kBoardWidth - 60, 230}, {0.5f, 0.5f}, BoardDrawingOrder::kInfoPlate,
+         Color::FromRGB(0xf3f6fc).WithAlpha(0.94f));
+    auto& title = info.AddChild("lbSongTitle").At({kBoardWidth / 2, kRow / 2 + 45, 0});
+    auto& titleLabel = title.AddComponent<Platform::Label>(kFont, 56.0f, kTileBlack);
+    titleLabel.sortingOrder = BoardDrawingOrder::kInfoText;
+    refs.infoTile->lbSongTitle = &titleLabel;
+    auto& best = info.AddChild("lbHighScore").At({kBoardWidth / 2, kRow / 2 - 50, 0});
+    auto& bestLabel = best.AddComponent<Platform::Label>(kFont, 44.0f, Color::FromRGB(0x5b6580));
+    bestLabel.sortingOrder = BoardDrawingOrder::kInfoText;
+    refs.infoTile->lbHighScore = &bestLabel;
+    // After a continue (or a pause) the board waits for a touch: these words sit on the tile to touch.
+    auto& resume = lineRoot.AddChild("resumeHint").Active(false);
+    auto& resumeLabel = resume.AddComponent<Platform::Label>(
+        kFont, 46.0f, Color::white(),
+        Vantu::Keyfall::BoardText::Get(Vantu::Utils::TextKeys::LB_TAP_TO_GO_ON, "Tap to go on"));
+    resumeLabel.sortingOrder = BoardDrawingOrder::kStartTileText;
+    // Inside the tile in every language: broken into lines, shrunk when a word is still too long.
+    resumeLabel.wrapWidth = kColumn - 40;
+    resumeLabel.size = {kColumn - 40, kRow - 80};
+    resumeLabel.minFontSize = 28;
+    resumeLabel.wrap = true;
 
     auto& effects = root.AddChild("touchEffects");
     auto& baseEffect = BuildTouchEffect(effects);
@@ -297,6 +330,8 @@ BoardSceneRefs BoardScene::Build(Platform::World& world) {
     field.screenTouchPos = &screenTouchPos.transform();
     field.bottomRightLocation = &bottomRight.transform();
     field.startObj = &refs.noteStart->gameObject();
+    field.hitZoneLine = &hitZoneLine;
+    field.resumeHint = &resume;
     refs.noteField = &field;
 
     // The UI camera draws the progress display over the board.

@@ -11,6 +11,7 @@
 #include "meta/game/BackgroundController.h"
 #include "meta/game/CameraData.h"
 #include "meta/game/MainGameSceneController.h"
+#include "meta/game/PausePanel.h"
 #include "meta/game/SpeedTableDebug.h"
 #include "meta/game/TileScaling.h"
 #include "meta/game/TutorialPopup.h"
@@ -304,7 +305,11 @@ MainGameSceneController* MainGameScene::Build(SceneBuild& build) {
     game.noteField = board.noteField;
     board.fieldCamera->gameObject().AddComponent<CameraData>();
     board.tileScaling->SetLocalScale({1, 1, 1});
-    board.tileScaling->gameObject().AddComponent<TileScaling>();
+    auto& scaling = board.tileScaling->gameObject().AddComponent<TileScaling>();
+    if (auto* backdrop = board.fieldCamera->gameObject().FindChild("boardBackground"))
+        for (int i = 1; i < 4; ++i)
+            if (auto* line = backdrop->FindChild("columnLine" + std::to_string(i)))
+                scaling.columnLines.push_back(&line->transform());
     auto& keep = board.root->AddComponent<GameBoard>();
     keep.view = std::make_unique<BoardRunView>(board);
     board.gameplay->view = keep.view.get();
@@ -321,6 +326,21 @@ MainGameSceneController* MainGameScene::Build(SceneBuild& build) {
     stop.OnClick([engine] { engine->StopAutoPlay(); });
     stop.Active(false);
     keep.view->btnStopAutoPlay = &stop.gameObject();
+
+    // The pause button, top left over the board: the same as the back key during a run.
+    auto& pause = safe.Child("pauseButton").Anchored(Anchor::TopLeft, {100, -150}).Size(120, 120);
+    pause.With<Platform::Button>(Look{"ui_circle", P::PANEL.WithAlpha(0.85f)})
+        .OnClick(&game, &MainGameSceneController::PauseRun);
+    for (float x : {-17.0f, 17.0f})
+        pause.Child(x < 0 ? "barLeft" : "barRight")
+            .Anchored(Anchor::Center, {x, 0})
+            .Size(18, 54)
+            .With<Image>(Look{"ui_round", P::TEXT_DARK, false})
+            .gameObject()
+            .GetComponent<Image>()
+            ->raycastTarget = false;
+    pause.Active(false);
+    game.pauseButton = &pause.gameObject();
 
     BuildSpeedTableDebug(safe, game, *board.gameplay);
     board.noteField->SpeedTableDebug = safe.gameObject().FindChild("SpeedTableDebug");

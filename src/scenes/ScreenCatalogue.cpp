@@ -6,6 +6,7 @@
 #include "core/startup/NewGameInitializer.h"
 #include "meta/account/SocialConsentController.h"
 #include "meta/game/MainGameSceneController.h"
+#include "meta/game/PausePanel.h"
 #include "meta/landing/LandingSceneController.h"
 #include "meta/landing/NewSplashScreenController.h"
 #include "meta/navigation/PopupManager.h"
@@ -126,6 +127,7 @@ const ScreenEntry kEntries[] = {
     {"AdRewardConfirmationPopup", ScreenKind::Template, nullptr, AdScenes::BuildRewardConfirmation},
     {"ContinuePopup", ScreenKind::Template, nullptr, ContinuePopupScene::Build},
     {"TutorialPopup", ScreenKind::Template, nullptr, MainGameScene::BuildTutorialPopup},
+    {PausePanel::NAME, ScreenKind::Template, nullptr, MainGameScene::BuildPausePopup},
     {"noInternetPopup", ScreenKind::Template, nullptr, NoInternetPopup::Build},
     {"ForceUpdate", ScreenKind::Template, nullptr, ForceUpdatePopup::Build},
     {ShopScenes::PURCHASE_THANKS_POPUP, ScreenKind::Template, nullptr, ShopScenes::BuildPurchaseThanks},

@@ -97,11 +97,11 @@ protected:
         scores().Initialize();
     }
     // The run as lost: its tallies and engine, then the offer shown over it and handed the screen.
-    Offer& ShowOffer(int score, int stars, int numContinue, int tilesToStar = 50) {
+    Offer& ShowOffer(int score, int stars, int numContinue, int tilesToStar = 50, int tilesPlayed = 100) {
         Counter::Count(Counter::KeyScore, score);
         Counter::Count(Counter::KeyStar, stars);
         screen.engine->numContinue = numContinue;
-        screen.engine->numTileConsumed = 100;
+        screen.engine->numTileConsumed = tilesPlayed;
         for (size_t i = 0; i < screen.engine->starRecords.size(); ++i)
             screen.engine->starRecords[i] = 100 + tilesToStar;
         popups->ShowPopup(Vantu::Keyfall::PopupName::ContinuePopup);

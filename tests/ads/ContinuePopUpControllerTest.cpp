@@ -102,6 +102,27 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"every crown won", 9000, 100, 6, 40, "", "", "", 0}),
     NameField{});
 
+// How far the run got decides the words: a run lost within its first few tiles is not praised for its
+// score ("Great run: 0 points!") nor told its distance to the best; it hears a plain "Keep going!".
+TEST_F(ContinueTest, ARunLostInItsFirstTilesHearsAPlainKeepGoing) {
+    struct Case {
+        int tiles, best, score;
+        const char* encouraging;
+    };
+    for (const Case& c : {Case{0, 0, 0, "Keep going!"}, Case{3, 500, 6, "Keep going!"},
+                          Case{9, 0, 18, "Keep going!"}, Case{10, 0, 20, "Great run: 20 points!"}}) {
+        SCOPED_TRACE(c.tiles);
+        Counter::Clear();
+        Player(0, c.best);
+        Offer& offer = ShowOffer(c.score, 0, 0, 50, c.tiles);
+        EXPECT_FALSE(Active(&offer.lbSupportiveMessage->gameObject()));
+        EXPECT_TRUE(Active(&offer.lbEncourageMessage->gameObject()));
+        EXPECT_EQ(offer.lbEncourageMessage->text, c.encouraging);
+        popups->ClosePopup();
+        host.Step();
+    }
+}
+
 TEST_F(ContinueTest, TheCountdownRunningOutEndsTheRunExactlyOnce) {
     Player(0, 0);
     Offer& offer = ShowOffer(120, 1, 0);

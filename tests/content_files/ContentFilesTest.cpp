@@ -25,6 +25,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/resources/Resources.h"
 #include "support/HeadlessFixture.h"
+#include "support/TempDirectory.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -66,15 +67,10 @@ GameConfigModel ShippedConfig() {
 class ContentFiles : public MuvraTest::HeadlessTest {
 protected:
     void SetUp() override {
-        prefs_ = fs::temp_directory_path() / ("muvra-content-prefs-" + std::to_string(::getpid()));
-        Platform::PlayerPrefs::SetDirectory(prefs_);
+        Platform::PlayerPrefs::SetDirectory(folder_.path());
         Platform::Resources::ResetRoot();
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(prefs_, ec);
-    }
-    fs::path prefs_;
+    MuvraTest::TempDirectory folder_;
 };
 
 TEST_F(ContentFiles, EveryKeyOfTheGamesOwnTableHasATextInEveryLanguage) {

@@ -28,7 +28,16 @@ class BoardScaler : public MuvraTest::HeadlessTest, public testing::WithParamInt
 TEST_P(BoardScaler, FillsTheViewsWidthOneRowAboveTheBottom) {
     auto& board = world().CreateObject("TileScaling");
     auto& scaler = board.AddComponent<TileScaling>();
+    // The lane lines (riding with the view) go between the columns as fitted, not where they were.
+    auto& view = world().CreateObject("view").At({300, 500, 0});
+    for (int i = 0; i < 3; ++i)
+        scaler.columnLines.push_back(&view.AddChild("line").At({0, 7, 0}).transform());
     scaler.Fit(-50, -300, GetParam().viewWidth);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(scaler.columnLines[size_t(i)]->position().x, -40 + 272 * (i + 1) * GetParam().scale,
+                    1e-3);
+        EXPECT_FLOAT_EQ(scaler.columnLines[size_t(i)]->position().y, 507);
+    }
     const auto scale = board.transform().localScale();
     EXPECT_NEAR(scale.x, GetParam().scale, 1e-5);
     EXPECT_NEAR(scale.y, GetParam().scale, 1e-5);

@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/TextTable.h"
 
 namespace {
 
@@ -69,7 +70,10 @@ protected:
 TEST_F(MainGameScreen, ABuiltInSongIsHandedToTheEngineAndTakesOneLife) {
     Open(BuiltIn("built_in"));
     ASSERT_NE(Screen(), nullptr);
-    EXPECT_EQ(Screen()->currentState, UIState::Downloading);
+    // A built-in song is read, not downloaded: its cover says the tiles are being prepared.
+    EXPECT_EQ(Screen()->currentState, UIState::ParsingLevelData);
+    EXPECT_EQ(Screen()->lbMessage->text, Platform::TextTable::Shared().Get("maingame_preparing"));
+    EXPECT_FALSE(Screen()->downloadUI->activeSelf());
     ASSERT_TRUE(UntilPrepared());
     Game& game = *Screen();
     EXPECT_EQ(tilesRead, 1);

@@ -234,12 +234,14 @@ TEST_F(TallBoard, ScaleOnA9By19Point5ScreenIs1Point21875) {
     EXPECT_NEAR(rowLength, 480 / 1.21875f, 0.05);
 }
 
-TEST_F(TallBoard, MissMovesTheViewBack504TimesTheScale) {
+// The view goes back by the missed tile's pass distance in the board's units (504), whatever the
+// screen's shape: in world units that is 504 times the board's scale.
+TEST_F(TallBoard, MissMovesTheViewBackTheTilesPassDistanceInTheBoardsUnits) {
     Play();
     AddTile(TileType::Normal, 2, -700);
     field().ProcessUpdate(0);
     host.StepSeconds(1.0);
-    EXPECT_FLOAT_EQ(camera().transform().localPosition().y, -503.99997f * 1.21875f);
+    EXPECT_FLOAT_EQ(camera().transform().localPosition().y, -503.99997f * board.tileScaling->localScale().y);
 }
 
 // A screen's shape in pixels, for the tests below.

@@ -273,6 +273,66 @@ TEST_F(BoardFixture, KeysDFJKTouchTheFourColumnsOnTheBottomRow) {
     EXPECT_EQ(sound.Played(1), 1);
 }
 
+// A key has no place on the glass: it plays its column's lowest untouched tile once that tile is in the
+// hit zone, however far above the key's own height it is; before that, a press of its column touches
+// only the white space at the key's height, and the zone's line shows while keys are in use.
+TEST_F(BoardFixture, AKeyPlaysItsColumnsLowestTileAnywhereInTheHitZone) {
+    Play();
+    auto tap = [this](Platform::KeyCode key) {
+        host.PressKey(key);
+        host.Step();
+        host.ReleaseKey(key);
+        host.Step();
+    };
+    NoteSimple* high = AddTile(TileType::Normal, 2, 700);   // plainly on screen, far above 160
+    NoteSimple* next = AddTile(TileType::Normal, 1, 1500);  // beyond the zone of two rows
+    tap(Platform::KeyCode::J);
+    EXPECT_TRUE(high->GetFinish()) << "the key hit an invisible point under the tile";
+    EXPECT_EQ(sound.Played(1), 0);
+    tap(Platform::KeyCode::F);
+    EXPECT_FALSE(next->GetFinish()) << "a tile beyond the hit zone was played";
+    EXPECT_EQ(sound.Played(1), 0) << "a press under an empty row lost the run";
+    // The zone's top, faint over the board while keys are in use; a finger on the glass hides it.
+    Platform::GameObject* line = field().hitZoneLine;
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->activeSelf());
+    EXPECT_NEAR(
+        line->transform().position().y,
+        field().GetBottomPosition().y + InGameUIController::KEY_HIT_ZONE * board.lineRoot->lossyScale().y,
+        0.01);
+    camera().transform().SetLocalPosition({0, 600, 0});  // the tile comes into the zone
+    host.Step();
+    tap(Platform::KeyCode::F);
+    EXPECT_TRUE(next->GetFinish());
+    Touch(10, 5000, 2);
+    Lift(2);
+    EXPECT_FALSE(line->activeSelf());
+}
+
+// A key press on a tile that has reached the bottom line is judged as a finger on its bottom edge is:
+// best, for a normal and for a long tile alike.
+TEST_F(BoardFixture, AKeyPressOnTimeIsJudgedBestForNormalAndLongTiles) {
+    Play();
+    std::vector<Vantu::Keyfall::TimingGrade> grades;
+    engine().OnTimingJudged.Add([&grades](Vantu::Keyfall::TimingGrade g) { grades.push_back(g); });
+    NoteSimple* normal = AddTile(TileType::Normal, 0, 0);
+    NoteSimple* held = AddTile(TileType::LongNote, 1, 480, 960);
+    host.PressKey(Platform::KeyCode::D);
+    host.Step();
+    host.ReleaseKey(Platform::KeyCode::D);
+    host.Step();
+    camera().transform().SetLocalPosition({0, 480, 0});  // the long tile's bottom edge on the line
+    host.Step();
+    host.PressKey(Platform::KeyCode::F);
+    host.Step();
+    host.ReleaseKey(Platform::KeyCode::F);
+    host.Step();
+    ASSERT_TRUE(normal->GetFinish());
+    ASSERT_TRUE(held->GetFinish());
+    EXPECT_EQ(grades, (std::vector<Vantu::Keyfall::TimingGrade>{Vantu::Keyfall::TimingGrade::Shandar,
+                                                                Vantu::Keyfall::TimingGrade::Shandar}));
+}
+
 TEST_F(BoardFixture, AFingerHeldAcrossAResetFillsNoTileOfTheNextRun) {
     Play();
     auto* held = static_cast<NoteMulti*>(AddTile(TileType::LongNote, 0, 100, 1440));

@@ -13,6 +13,7 @@
 #include "platform/Json.h"
 #include "reporting/analytics/AnalyticsHelper.h"
 #include "support/HeadlessFixture.h"
+#include "support/TempDirectory.h"
 
 using namespace Vantu::Utils;
 using Platform::Json::Value;
@@ -25,8 +26,9 @@ std::filesystem::path FreshDirectory() {
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : name)
         if (c == '/') c = '_';
-    auto dir =
-        std::filesystem::temp_directory_path() / ("muvra_analytics_" + std::to_string(getpid())) / name;
+    // A folder of this test's own (never named from the process id, which other sandboxes reuse).
+    static MuvraTest::TempDirectory root;
+    auto dir = root.path() / name;
     std::filesystem::remove_all(dir);
     return dir;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// A fresh directory for one test, removed with everything in it when the test ends.
-#include <unistd.h>
+// A fresh directory for one test, removed with everything in it when the test ends. Its name is made
+// by the system (mkdtemp), never from the process id: test runs of other sandboxes share /tmp and
+// reuse process ids, and a folder that is already there belongs to someone else.
+#include <stdlib.h>
 
-#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,11 +14,11 @@ namespace MuvraTest {
 class TempDirectory {
 public:
     TempDirectory() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("muvra-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        std::string pattern = (std::filesystem::temp_directory_path() / "muvra-test-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::filesystem::filesystem_error("mkdtemp", pattern,
+                                                    std::error_code(errno, std::generic_category()));
+        path_ = pattern;
     }
     ~TempDirectory() {
         std::error_code ec;

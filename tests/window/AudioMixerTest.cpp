@@ -218,8 +218,8 @@ void PrintTo(const FormatCase& c, std::ostream* os) {
 class ClipDecoding : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(ClipDecoding, ReadsWhatWasWrittenWithRateChannelsAndLength) {
-    const auto dir = std::filesystem::temp_directory_path() / ("muvra_clip_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const MuvraTest::TempDirectory folder;
+    const auto& dir = folder.path();
     const std::string path = (dir / (std::string("tone.") + GetParam().extension)).string();
     auto tone = AudioClip::Tone("tone", 330, 0.5f, 22050, 2);
     SF_INFO info{};
@@ -248,7 +248,6 @@ TEST_P(ClipDecoding, ReadsWhatWasWrittenWithRateChannelsAndLength) {
     auto fromMemory = loader.LoadBytes(bytes, "song", error);
     ASSERT_NE(fromMemory, nullptr) << error;
     EXPECT_EQ(fromMemory->samples(), clip->samples());
-    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ClipDecoding,

@@ -2,6 +2,8 @@
 // faded, turned and nine-sliced. Pictures go to the build's screens/ folder for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <string>
 
@@ -86,6 +88,28 @@ TEST_F(Renderer, EveryLookIsPaintedAndTheKeyLooksHaveTheirColours) {
     EXPECT_GT(star.r, 0.8f);
     EXPECT_GT(star.g, 0.5f);
     EXPECT_LT(star.b, 0.5f);
+}
+
+// The board asks for one background per step of a run: each is painted (no plain box) and each is a
+// colour of its own, pale like the first.
+TEST_F(Renderer, TheBoardsFiveBackgroundsArePaintedPaleAndEachItsOwnColour) {
+    AddFieldCamera(world(), Color::black());
+    const auto names = Looks::Names();
+    std::vector<Color> colours;
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = i == 0 ? "board_background" : "board_background_" + std::to_string(i);
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " is not painted";
+        AddSprite(world(), name, {-440.0f + 220 * i, 0, 0}, {200, 800});
+    }
+    screen.Render(world());
+    for (int i = 0; i < 5; ++i) {
+        Color c = At({-440.0f + 220 * i, -300});
+        EXPECT_GT(Luma(c), 0.75f) << "background " << i << " is not pale";
+        for (const Color& other : colours)
+            EXPECT_GT(std::fabs(c.r - other.r) + std::fabs(c.g - other.g) + std::fabs(c.b - other.b), 0.05f)
+                << "background " << i << " repeats another";
+        colours.push_back(c);
+    }
 }
 
 TEST_F(Renderer, SpritesLandWhereTheCameraSeesThemWithTintAlphaAndTurn) {

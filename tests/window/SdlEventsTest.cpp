@@ -177,15 +177,16 @@ TEST_F(WindowInput, LeavingTheWindowPausesOnceAndLiftsHeldFingers) {
     EXPECT_FALSE(events.Handle(quit, world()));
 }
 
-TEST(Letterbox, TheGameKeepsItsPortraitShapeInAnyWindow) {
+// The window lays the screens out at its own shape from 9:21 to 3:4; bars only beyond that range.
+TEST(Letterbox, TheGameTakesTheWindowsShapeWithinTheScreensRangeAndBarsBeyondIt) {
     struct Case {
         int w, h;
         SDL_Rect area;
-    } cases[] = {{540, 960, {0, 0, 540, 960}},
-                 {1000, 960, {230, 0, 540, 960}},
-                 {540, 1200, {0, 120, 540, 960}},
-                 {1920, 1080, {656, 0, 607, 1080}},
-                 {1080, 1920, {0, 0, 1080, 1920}}};
+    } cases[] = {{540, 960, {0, 0, 540, 960}},     {1080, 1920, {0, 0, 1080, 1920}},
+                 {1080, 2340, {0, 0, 1080, 2340}}, {1080, 2520, {0, 0, 1080, 2520}},
+                 {1080, 1440, {0, 0, 1080, 1440}}, {540, 1200, {0, 0, 540, 1200}},
+                 {540, 1400, {0, 70, 540, 1260}},  {1000, 960, {140, 0, 720, 960}},
+                 {1920, 1080, {555, 0, 810, 1080}}};
     for (const Case& c : cases) {
         SDL_Rect a = SdlHost::GameArea(c.w, c.h);
         EXPECT_EQ(a.x, c.area.x) << c.w << "x" << c.h;

@@ -86,18 +86,28 @@ void SdlHost::UpdateGeometry() {
 }
 
 SDL_Rect SdlHost::GameArea(int outputWidth, int outputHeight) {
-    // The largest 9:16 rectangle in the middle of the output; bars fill the rest.
-    int w = outputWidth, h = outputWidth * 16 / 9;
-    if (h > outputHeight) {
-        h = outputHeight;
-        w = outputHeight * 9 / 16;
-    }
+    // The whole output when its shape is one the screens are laid out for; else the largest rectangle
+    // of the nearest such shape in its middle, bars filling the rest.
+    int w = outputWidth, h = outputHeight;
+    if (static_cast<long long>(w) * WIDEST_H > static_cast<long long>(h) * WIDEST_W)
+        w = h * WIDEST_W / WIDEST_H;  // wider than a tablet (a landscape window): bars left and right
+    else if (static_cast<long long>(w) * TALLEST_H < static_cast<long long>(h) * TALLEST_W)
+        h = w * TALLEST_H / TALLEST_W;  // taller than the tallest phone: bars above and below
     return {(outputWidth - w) / 2, (outputHeight - h) / 2, std::max(1, w), std::max(1, h)};
 }
 
 void SdlHost::ToggleFullScreen() {
     bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!full) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    }
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Back from full screen: the window as it was, whatever the window manager made of it.
+    if (full && windowed_.w > 0 && windowed_.h > 0) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
     UpdateGeometry();
 }
 

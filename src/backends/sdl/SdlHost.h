@@ -41,7 +41,10 @@ public:
     // Frames until the window closes or `keepGoing` says stop.
     void Run(const std::function<bool()>& keepGoing = {});
     void Quit() { quit_ = true; }
-    // The game's 9:16 part of an output of this size, centred.
+    // The shapes the screens are laid out for: from 9:21 (the tallest phone) to 3:4 (a tablet).
+    static constexpr int TALLEST_W = 9, TALLEST_H = 21, WIDEST_W = 3, WIDEST_H = 4;
+    // The game's part of an output of this size, centred: all of it within the screens' shapes, the
+    // nearest of them beyond (with bars on the two other sides).
     static SDL_Rect GameArea(int outputWidth, int outputHeight);
     // Renders the current frame again and saves it (the window's own pixels).
     bool SaveWindowPng(const std::string& path);
@@ -60,6 +63,8 @@ private:
     Uint64 lastCounter_ = 0;
     bool vsync_ = true;
     bool quit_ = false;
+    // The window as it was before full screen, put back when full screen ends.
+    SDL_Rect windowed_{0, 0, 0, 0};
 };
 
 }  // namespace Platform

@@ -328,6 +328,18 @@ inline constexpr const char* LB_TAP_TO_START = "lb_tap_to_start";
 inline constexpr const char* LB_DOWNLOADING = "lb_downloading";
 inline constexpr const char* DAILY_REWARD = "daily_reward";
 inline constexpr const char* CLAIM = "claim";
+// The game screen: the continue offer's word for a short run, the resume tile, the timing grades, the
+// pause panel and the ready screen's best score.
+inline constexpr const char* LB_KEEP_GOING = "lb_keep_going";
+inline constexpr const char* LB_TAP_TO_GO_ON = "lb_tap_to_go_on";
+inline constexpr const char* GRADE_PERFECT = "grade_perfect";
+inline constexpr const char* GRADE_GREAT = "grade_great";
+inline constexpr const char* GRADE_GOOD = "grade_good";
+inline constexpr const char* PAUSE_TITLE = "pause_title";
+inline constexpr const char* PAUSE_RESUME = "pause_resume";
+inline constexpr const char* PAUSE_RESTART = "pause_restart";
+inline constexpr const char* PAUSE_HOME = "pause_home";
+inline constexpr const char* LB_BEST_SCORE_VALUE = "lb_best_score_value";  // "{0}": the best score
 
 inline constexpr const char* UNLOCK_WITH_CROWNS = "unlock_with_crowns";
 inline constexpr const char* UNLOCK_WITH_DIAMONDS = "unlock_with_diamonds";
@@ -374,7 +386,17 @@ inline constexpr std::array GAME_TABLE{OK,
                                        DIAMOND_PACK_TITLE,
                                        DIAMOND_PACK_ARRIVED,
                                        RESULT_REWARDS_HINT,
-                                       SHOP_RECHARGE_INFO};
+                                       SHOP_RECHARGE_INFO,
+                                       LB_KEEP_GOING,
+                                       LB_TAP_TO_GO_ON,
+                                       GRADE_PERFECT,
+                                       GRADE_GREAT,
+                                       GRADE_GOOD,
+                                       PAUSE_TITLE,
+                                       PAUSE_RESUME,
+                                       PAUSE_RESTART,
+                                       PAUSE_HOME,
+                                       LB_BEST_SCORE_VALUE};
 // The configuration's tips ("tipsKey") are looked up in the game's table as well.
 
 }  // namespace Vantu::Utils::TextKeys

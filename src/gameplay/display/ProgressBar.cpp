@@ -4,6 +4,8 @@
 
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace Vantu::Keyfall {
 
@@ -35,6 +37,27 @@ void ProgressBar::ShowStar(int count) {
     Platform::Log::Info("Showing stars");
     if (count >= 0 && count < static_cast<int>(activeStars.size()) && activeStars[count])
         activeStars[count]->SetActive(true);
+}
+
+void ProgressBar::LayOut(float viewWidth) {
+    if (progressBar) {
+        auto& t = progressBar->transform();
+        const auto at = t.localPosition();
+        t.SetLocalPosition({-viewWidth / 2, at.y, at.z});
+        if (auto* look = progressBar->GetComponent<Platform::SpriteRenderer>()) look->size.x = viewWidth;
+    }
+    const size_t marks = std::max(inactiveStars.size(), activeStars.size());
+    for (size_t i = 0; i < marks; ++i) {
+        const float x = -viewWidth / 2 +
+                        (viewWidth - MARK_SIZE) * static_cast<float>(i + 1) / static_cast<float>(marks) -
+                        MARK_SIZE / 2;
+        for (auto* list : {&inactiveStars, &activeStars})
+            if (i < list->size() && (*list)[i]) {
+                auto& t = (*list)[i]->transform();
+                const auto at = t.localPosition();
+                t.SetLocalPosition({x, at.y, at.z});
+            }
+    }
 }
 
 }  // namespace Vantu::Keyfall

@@ -23,6 +23,10 @@ public:
     void updateProgressBar(int currentClickedTiles, int maxTiles, int nextStar, int maxStar,
                            const int* starRec);
     void ShowStar(int count);
+    // Lays the bar and its marks across a view `viewWidth` wide (the last mark whole inside its right
+    // edge): when the board is built and when the screen changes shape.
+    void LayOut(float viewWidth);
+    static constexpr float MARK_SIZE = 44;
 };
 
 }  // namespace Vantu::Keyfall

@@ -170,7 +170,7 @@ void KeyfallGamePlay::ResetGame() {
     const long long sentinel = 100000LL * n;
     starRecords = {
         q, 2 * q, n, 4 * q, 2 * n, 3 * n, sentinel > INT_MAX ? INT_MAX : static_cast<int>(sentinel)};
-    Platform::Log::Error("Current bpm >>> " + Text(song.maxBPM));
+    Platform::Log::Info("Current bpm >>> " + Text(song.maxBPM));
     Platform::Log::Info(std::to_string(starRecords[0]) + " " + std::to_string(starRecords[1]) +
                         "  tile count " + std::to_string(n));
 
@@ -293,6 +293,9 @@ void KeyfallGamePlay::OnApplicationPause(bool pauseStatus) {
         // continue offer or the results are on screen). Before the first reset there is no run.
         if ((currentState == GameState::GameOver && !continuePending_) || currentState == GameState::Invalid)
             return;
+        // Paused already (the player's pause panel is open): the run stays so when the app comes back,
+        // and the panel decides how it goes on.
+        if (currentState == GameState::Paused) return;
         // A continue that was about to take effect waits for the app to come back.
         StopCoroutine(continueRoutine_);
         continuePending_ = false;
@@ -633,6 +636,21 @@ void KeyfallGamePlay::ProcessBonusTile(BonusType bonusType) {
 
 void KeyfallGamePlay::OnSongFinished() {
     isSessionFinished = true;
+}
+
+void KeyfallGamePlay::ScaleWorldSpeeds(float ratio) {
+    if (!(ratio > 0) || ratio == 1) return;
+    tileLengthInUnit *= ratio;
+    baseRunSpeed *= ratio;
+    targetSpeed *= ratio;
+    currentRunSpeed *= ratio;
+    // A speed-up under way aims at a speed of the old scale: it ends here, at its scaled target.
+    if (isIncreasingSpeed) {
+        StopCoroutine(speedRoutine_);
+        speedRoutine_ = {};
+        isIncreasingSpeed = false;
+        currentRunSpeed = targetSpeed;
+    }
 }
 
 // ---------------------------------------------------------------- frame

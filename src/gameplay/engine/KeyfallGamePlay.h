@@ -160,6 +160,9 @@ public:
     void ProcessGameOverEvent();
     void ProcessBonusTile(BonusType bonusType);
     void OnSongFinished();
+    // The board was fitted to another screen shape mid-run: its world units per field unit changed by
+    // `ratio`, and so do the speeds and the row length kept in world units.
+    void ScaleWorldSpeeds(float ratio);
 
     // The configuration in effect: the services', else the game manager's, else a new record's.
     const GameConfigModel& Configs() const;

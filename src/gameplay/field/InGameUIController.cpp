@@ -240,7 +240,8 @@ void InGameUIController::CreateNewGift(Vector3 spawnPos, int column) {
 
 Vantu::Keyfall::Collectible::Collectible* InGameUIController::TakeIdleGift() {
     // A gift a row below the bottom line is out of sight for good.
-    const float gone = GetBottomPosition().y - kGiftRowMargin;
+    const float gone =
+        GetBottomPosition().y - kGiftRowMargin * (lineRoot ? std::max(lineRoot->lossyScale().y, 0.0f) : 1.0f);
     for (auto* gift : gifts_)
         if (!gift->gameObject().activeSelf() || gift->transform().position().y < gone) return gift;
     return nullptr;
@@ -323,10 +324,23 @@ void InGameUIController::ProcessUpdate(float speed) {
     }
 }
 
+void InGameUIController::ShowResumeHint() {
+    if (!resumeHint) return;
+    NoteSimple* next =
+        gameplay && gameplay->currentState == GameState::Continue ? GetLastNoteCanTouch() : nullptr;
+    if (resumeHint->activeSelf() != (next != nullptr)) resumeHint->SetActive(next != nullptr);
+    if (!next) return;
+    const Vector3 at = next->transform().localPosition();
+    resumeHint->transform().SetLocalPosition({at.x + tileWidth / 2.0f, at.y + 240, at.z});
+}
+
 void InGameUIController::OnProcessInputControl() {
+    ShowResumeHint();
     if (!canTouch) return;
     const auto& touches = Platform::Input::touches();
     for (const auto& t : touches) {
+        // A finger on the glass: the keys' hit-zone line goes until a key is pressed again.
+        if (t.phase == Platform::TouchPhase::Began) keysInUse_ = false;
         TouchCover& record = dicTouchCover.try_emplace(t.fingerId, t.fingerId);
         record.position = {t.position.x, t.position.y, 0};
         record.phase = t.phase;
@@ -354,17 +368,58 @@ void InGameUIController::ProcessColumnKeys() {
             continue;
         int finger = KEY_FINGER_BASE + c;
         TouchCover& record = dicTouchCover.try_emplace(finger, finger);
-        float x = lineRoot->TransformPoint({tileWidth * (c + 0.5f), 0, 0}).x;
-        float y = GetBottomPosition().y + KEY_TOUCH_HEIGHT * lineRoot->lossyScale().y;
-        // The start tile waits a row above the bottom line: while it does, the keys touch its row.
-        if (NoteStart* start = StartTile();
-            start && start->gameObject().activeInHierarchy() && start->IsClickable())
-            y = std::max(y, start->transform().position().y + KEY_TOUCH_HEIGHT * lineRoot->lossyScale().y);
-        record.position = noteCamera->WorldToScreenPoint({x, y, 0});
-        record.position.z = 0;
+        // A held or lifted key needs no point: its finger's record is all a hold or a lift asks for.
+        if (phase == TouchPhase::Began) {
+            keysInUse_ = true;
+            record.position = noteCamera->WorldToScreenPoint(KeyPressPoint(c));
+            record.position.z = 0;
+        }
         record.phase = phase;
         ProcessControlTouch(&record);
     }
+    ShowHitZoneLine();
+}
+
+NoteSimple* InGameUIController::LowestUntouchedIn(int column) const {
+    for (NoteSimple* n : listNoteActive)
+        if (n->indexColumn == column && !n->GetFinish() && n->IsClickable()) return n;
+    return nullptr;
+}
+
+Vector3 InGameUIController::KeyPressPoint(int column) {
+    const float s = std::max(lineRoot->lossyScale().y, 1e-6f);
+    const float x = lineRoot->TransformPoint({tileWidth * (column + 0.5f), 0, 0}).x;
+    const float bottom = GetBottomPosition().y;
+    float y = bottom + KEY_TOUCH_HEIGHT * s;
+    // The start tile waits a row above the bottom line: while it does, the keys touch its row.
+    if (NoteStart* start = StartTile();
+        start && start->gameObject().activeInHierarchy() && start->IsClickable())
+        return {x, std::max(y, start->transform().position().y + KEY_TOUCH_HEIGHT * s), 0};
+    // A key has no place of its own on the glass: it plays its column's lowest untouched tile once that
+    // tile is in the hit zone, as a finger touching the tile's lowest part on screen would (its bottom
+    // edge, or the bottom line once the edge has passed it: a late press is judged late, as a finger's).
+    if (NoteSimple* note = LowestUntouchedIn(column)) {
+        const float tileBottom = note->transform().position().y;
+        if (tileBottom <= bottom + KEY_HIT_ZONE * s) {
+            const float top = tileBottom + static_cast<float>(note->height) * s;
+            y = std::min(std::max(tileBottom, bottom), top - KEY_TILE_INSET * s);
+        }
+    }
+    return {x, y, 0};
+}
+
+void InGameUIController::ShowHitZoneLine() {
+    if (!hitZoneLine) return;
+    const bool shown = keysInUse_ && gameStarted;
+    if (hitZoneLine->activeSelf() != shown) hitZoneLine->SetActive(shown);
+    if (!shown || !noteCamera) return;
+    // Rides with the view, at the zone's top over the board's width, whatever the board's scale.
+    const float s = lineRoot->lossyScale().y;
+    const Vector3 centre = lineRoot->TransformPoint({tileWidth * 2.0f, 0, 0});
+    auto& line = hitZoneLine->transform();
+    line.SetPosition({centre.x, GetBottomPosition().y + KEY_HIT_ZONE * s, line.position().z});
+    const Vector3 scaleNow = line.localScale();
+    if (scaleNow.x != s) line.SetLocalScale({s, 1, 1});
 }
 
 void InGameUIController::ProcessControlTouch(TouchCover* touch) {
@@ -454,11 +509,14 @@ bool InGameUIController::CanTouchNote(const NoteSimple* note) const {
 }
 
 bool InGameUIController::CheckGameOver(TouchCover* touch) {
-    Vector3 p = GetRootPositionHit(touch);
-    if (startObj && p.y <= startObj->transform().localPosition().y + 480) return false;
+    // In the board's own units, as the tiles are placed: the same touch is judged alike on every screen.
+    Vector3 hit = GetRootPositionHit(touch);
+    Vector3 p = lineRoot ? lineRoot->InverseTransformPoint(hit) : hit;
+    if (startObj && p.y <= startObj->transform().localPosition().y + Platform::BoardGeometry::kRowHeight)
+        return false;
     size_t rows = std::min(listNoteActive.size(), kRowsCheckedForWrongTouch);
     for (size_t i = 0; i < rows; ++i) {
-        Vector3 w = listNoteActive[i]->transform().position();
+        Vector3 w = listNoteActive[i]->transform().localPosition();
         if (p.y < w.y || p.y > w.y + static_cast<float>(listNoteActive[i]->height)) continue;
         return p.x < w.x || p.x > w.x + tileWidth;
     }
@@ -562,7 +620,8 @@ void InGameUIController::OnlineGameOver() {
 }
 
 void InGameUIController::GenerateNoteDie(TouchCover* touch) {
-    Vector3 p = GetRootPositionHit(touch);
+    Vector3 hit = GetRootPositionHit(touch);
+    Vector3 p = lineRoot ? lineRoot->InverseTransformPoint(hit) : hit;
     NoteSimple* row = nullptr;
     for (NoteSimple* n : listNoteActive) {
         float y = n->transform().localPosition().y;
@@ -595,11 +654,12 @@ Routine InGameUIController::C_GameOverByWrongTouch(TouchCover touch) {
     if (listNoteActive.size() >= 2) {
         NoteSimple* first = GetLastNoteCanTouch();
         if (!first) first = listNoteActive.front();
+        // The view moves in world units: down until the tile stands on the bottom line again.
         float bottom = GetBottomPosition().y;
-        float y = first->transform().localPosition().y;
+        float y = first->transform().position().y;
         float d = bottom >= y ? bottom - y : 0;
         first->ResetClickable();
-        MoveCameraDown(d * scale, 0.5f);
+        MoveCameraDown(d, 0.5f);
     }
     co_await WaitForSeconds(0.8f);
     if (gameplay) gameplay->ProcessGameOverEvent();
@@ -608,7 +668,7 @@ Routine InGameUIController::C_GameOverByWrongTouch(TouchCover touch) {
 Routine InGameUIController::C_GameOverByMiss(NoteSimple* note) {
     PlayGameOverSound();
     co_await WaitForSeconds(0.4f);
-    MoveCameraDown(note->GetDistanceAcceptPass() * scale, 0.5f);
+    MoveCameraDown(note->GetDistanceAcceptPass() * note->BoardScale(), 0.5f);
     co_await WaitForSeconds(0.4f);
     StartCoroutine(C_Blink(&note->gameObject()));
     co_await WaitForSeconds(0.5f);

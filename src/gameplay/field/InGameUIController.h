@@ -46,11 +46,18 @@ public:
 
     static constexpr int PIANO_NOTE_GAME_OVER = 36;
     static constexpr int tileWidth = static_cast<int>(Platform::BoardGeometry::kColumnWidth);
-    // A desktop player's keys D F J K touch the four columns this far (field units) above the
-    // bottom line, each as a finger of its own (100–103, above every id the platform gives a finger).
-    // This is the one place keys become touches: the field knows where its columns are on any screen.
+    // A desktop player's keys D F J K are the four columns, each a finger of its own (100-103, above
+    // every id the platform gives a finger). A key press has no place on the glass: it plays the
+    // column's lowest untouched tile once that tile is within the hit zone (KEY_HIT_ZONE field units
+    // above the bottom line), touching it at its lowest part on screen (its bottom edge, or
+    // the bottom line once the edge has passed it), as a well-placed finger would. Only a press with
+    // no tile of its column in the zone touches the column at KEY_TOUCH_HEIGHT, where it may be the
+    // white space. This is the one place keys become touches: the field knows where its columns are
+    // on any screen.
     static constexpr int KEY_FINGER_BASE = 100;
     static constexpr float KEY_TOUCH_HEIGHT = 160;
+    static constexpr float KEY_HIT_ZONE = 2 * Platform::BoardGeometry::kRowHeight;
+    static constexpr float KEY_TILE_INSET = 1;  // a late press stays this far inside the tile's top
     // Fingers held at once without heap traffic: ten on the glass, the four keys, finger 0's record.
     static constexpr std::size_t FINGER_ROOM = 16;
     // Field distance → camera movement: 1 on a 9:16 screen, larger on taller ones.
@@ -75,6 +82,10 @@ public:
     Platform::GameObject* progressBarPanel = nullptr;
     Platform::GameObject* progressBarVfx = nullptr;
     Platform::GameObject* SpeedTableDebug = nullptr;
+    // The faint line at the top of the keys' hit zone, shown while keys are in use (none: not drawn).
+    Platform::GameObject* hitZoneLine = nullptr;
+    // "Tap to go on", placed on the tile to touch while the run waits after a continue or a pause.
+    Platform::GameObject* resumeHint = nullptr;
 
     Vantu::Keyfall::KeyfallGamePlay* gameplay = nullptr;
     bool canTouch = true;
@@ -156,12 +167,18 @@ private:
     void MeasureScreen();
     void GenerateNoteDie(TouchCover* touch);
     void ProcessColumnKeys();
+    // Where a key press of `column` touches, in world units (see KEY_HIT_ZONE).
+    Platform::Vector3 KeyPressPoint(int column);
+    NoteSimple* LowestUntouchedIn(int column) const;
+    void ShowHitZoneLine();
+    void ShowResumeHint();
     void MoveCameraDown(float distance, float duration);
     NoteSimple* MakeTile(const Template& make, const std::string& name, bool isLongNote);
     void EnsureTouchEffectPool();
 
     Vantu::Keyfall::Collectible::Collectible* TakeIdleGift();
 
+    bool keysInUse_ = false;             // the last press was a key's, not a finger's
     std::vector<NoteSimple*> recycled_;  // tiles past the bottom line this frame
     // Every gift made so far: a taken or passed one is placed again rather than made anew.
     std::vector<Vantu::Keyfall::Collectible::Collectible*> gifts_;

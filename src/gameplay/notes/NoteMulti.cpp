@@ -126,7 +126,8 @@ void NoteMulti::Press(TouchCover* _touchCover) {
 void NoteMulti::OnShowUIWhenPress(Vector3 posTouch) {
     Platform::Log::Info(PressPositionLine(posTouch).view());
     auto* field = TileField::Of(world());
-    float d = posTouch.y + (field ? field->Scale() : 1) * 240 - Tf().position().y;
+    // In field units: the same press fills the same part of the tile on every screen.
+    float d = (posTouch.y - Tf().position().y) / BoardScale() + 240;
     cacheYHeight = field && field->IsAutoPlay() ? 320 : d;
     Platform::Log::Info(ActiveHeightLine(cacheYHeight, height).view());
     SetupActiveHeight();
@@ -150,17 +151,8 @@ void NoteMulti::SetupActiveHeight() {
 }
 
 void NoteMulti::IncreaseActiveHeight(float addY) {
-    // addY is the view's movement in world units; the tile fills in field units. The tile stands in the
-    // board, so its own world scale is the board's: below 1 on screens narrower than 9:16, and 1 on
-    // wider ones, where the board keeps its size (the note field's Scale() goes below 1 there and
-    // would fill the tile slower than it scrolls).
-    const float boardScale = Tf().lossyScale().y;
-    if (boardScale > 0) {
-        cacheYHeight += addY / boardScale;
-    } else {
-        auto* field = TileField::Of(world());
-        cacheYHeight += (field ? field->Scale() : 1) * addY;
-    }
+    // addY is the view's movement in world units; the tile fills in field units, the board's own.
+    cacheYHeight += addY / BoardScale();
     if (cacheYHeight < static_cast<float>(height)) {
         SetupActiveHeight();
         return;

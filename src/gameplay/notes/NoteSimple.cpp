@@ -129,8 +129,13 @@ float NoteSimple::GetDistanceAcceptPass() {
     return 480.0f * 1.05f;
 }
 
+float NoteSimple::BoardScale() {
+    const float s = Tf().lossyScale().y;
+    return s > 0 ? s : 1.0f;
+}
+
 void NoteSimple::ShowUIWhenPress(Vector3 posTouch) {
-    UpdateSyncLine(posTouch.y + 160 - Tf().position().y);
+    UpdateSyncLine((posTouch.y - Tf().position().y) / BoardScale() + 160);
 }
 
 void NoteSimple::UpdateSyncLine(float y) {
@@ -146,9 +151,9 @@ void NoteSimple::UpdateSyncLine(float y) {
 
 float NoteSimple::GetTopHeightForPass() {
     float y = Tf().position().y;
-    return AutoPlaying() ? y - 200 : y + GetDistanceAcceptPass();
+    return AutoPlaying() ? y - 200 * BoardScale() : y + GetDistanceAcceptPass() * BoardScale();
 }
 
 float NoteSimple::GetTopHeightForReset() {
-    return Tf().position().y + (static_cast<float>(height) + 480) * 1.05f;
+    return Tf().position().y + (static_cast<float>(height) + 480) * 1.05f * BoardScale();
 }

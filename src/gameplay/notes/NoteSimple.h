@@ -59,6 +59,10 @@ public:
     void ShowUIWhenPress(Platform::Vector3 posTouch);
     float GetTopHeightForPass();
     float GetTopHeightForReset();
+    // World units per field unit where the tile stands: the board's scale, whatever the screen's shape.
+    // Every distance a tile judges by is a field distance times this, so that a run is judged the same
+    // on every screen.
+    float BoardScale();
 
 protected:
     void Awake() override;
@@ -68,7 +72,7 @@ protected:
     void SizeTouchArea(float baseHeight, float extraBase);
     // Hands the tile's notes to the note player (no audible effect of its own).
     void PlayNotes();
-    // The grade of a touch `y` above the tile (in world units, offset by 160) to the engine.
+    // The grade of a touch `y` above the tile (in field units, offset by 160) to the engine.
     void UpdateSyncLine(float y);
     Vantu::Keyfall::KeyfallGamePlay* Engine();
     bool AutoPlaying();

@@ -196,10 +196,16 @@ void RunDriver::Prepare(RunTouchHost& host, const RunBoard& board, const LevelDa
     board.noteField->gameStarted = true;
 }
 
-RunSummary RunDriver::RunPrepared(const SongTileData& tiles) {
+void RunDriver::Follow() {
+    if (following_) return;
+    following_ = true;
     summary_ = {};
     holds_.clear();
     StartTally();
+}
+
+RunSummary RunDriver::RunPrepared(const SongTileData& tiles) {
+    Follow();
     return Play(tiles, true);
 }
 
@@ -290,6 +296,7 @@ RunSummary RunDriver::Play(const SongTileData& tiles, bool waitForStartTile) {
 
     tally_->Finish(endReason, host_.world().time().time - start);
     tally_.reset();
+    following_ = false;
     if (recorder) recorder->Finished(endReason, Platform::Json::Dump(summary_.ToJson()));
     return summary_;
 }

@@ -60,6 +60,9 @@ public:
     // A run the game screen has prepared (it handed the level and tiles to the engine and started
     // judging touches): the start tile once it can be touched, then the same play.
     RunSummary RunPrepared(const SongTileData& tiles);
+    // Starts following the engine before the screen prepares the run, so that the trace and the
+    // summary hold every tile from the first one placed; RunPrepared goes on from there.
+    void Follow();
     // How a continue is taken after a loss (the game screen's own); empty: the engine's ContinueGame.
     std::function<void()> continueRun;
     // When set, the run is recorded: its randomness starts from the recorder's seed, every input and
@@ -104,6 +107,7 @@ private:
     uint64_t humanState_ = 0;
     double humanEarly_ = 0;  // frames early (negative: late) the human touches the next tile
     bool lossPending_ = false;
+    bool following_ = false;
     std::string lossReason_;
 };
 

@@ -94,6 +94,14 @@ void ContinuePopUpController::OnSet(ContinueOfferHost* data) {
     SetActive(_watchAd, numContinue < CONTINUES_BY_VIDEO);
     Platform::Log::Error("Number of continue clicked" + std::to_string(numContinue));
 
+    // A run lost within its first few tiles earns a plain word of encouragement, not praise of its
+    // score or a distance to the best that says nothing yet.
+    const int tilesPlayed = run ? run->numTileConsumed : 0;
+    if (tilesPlayed < FEW_TILES) {
+        ShowMessage(lbEncourageMessage,
+                    Utils::LocalizationManager::GetTranslation(Utils::TextKeys::LB_KEEP_GOING));
+        return;
+    }
     const int gap = best - score;
     if (gap > 0 && gap >= tilesToStar) {
         if (stars > 5) return;

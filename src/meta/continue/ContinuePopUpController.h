@@ -2,9 +2,10 @@
 // The continue offer over a lost run (the template popup "ContinuePopup", its object tagged
 // "ContinuePopup"): an 8-second countdown during which the player may continue the run, by watching a
 // rewarded video for the first three continues of a run and with diamonds after that (the score ÷ 50,
-// at least one). It cheers the player on with the tiles to the next star or the points to the best
-// score. The countdown running out, or the decline button, ends the run; the game screen under it
-// (a ContinueOfferHost) is told exactly once which way the run goes.
+// at least one). It cheers the player on by how far the run got: a plain "Keep going!" within the
+// first few tiles, then the tiles to the next star, the points to the best score or the score. The countdown
+// running out, or the decline button, ends the run; the game screen under it (a ContinueOfferHost) is told
+// exactly once which way the run goes.
 #include <array>
 
 #include "meta/navigation/ContinueResumer.h"
@@ -32,6 +33,8 @@ public:
     static constexpr int SCORE_PER_DIAMOND = 50;
     // Continues paid by a video before diamonds are asked.
     static constexpr int CONTINUES_BY_VIDEO = 3;
+    // A run that touched fewer tiles than this is cheered on with "Keep going!" alone.
+    static constexpr int FEW_TILES = 10;
 
     // score / 50, at least 1.
     static int PriceFor(int score);

@@ -19,13 +19,16 @@ void BackgroundController::OnEnable() {
         progressToken_ = KeyfallGamePlay::OnProgresRecordChanged.Add([this](int steps) { ChangeBg(steps); });
         resetToken_ = InGameUIController::OnResetGameplay.Add([this] { ShowFirst(); });
     }
-    if (cam && _bgSR) {
-        const float height = cam->orthographicSize * 2;
-        const float width = height * static_cast<float>(world().screenWidth()) /
-                            static_cast<float>(std::max(1, world().screenHeight()));
-        _bgSR->size = {width, height};
-        Platform::Log::Info(std::to_string(width) + " <<width height>> " + std::to_string(height));
-    }
+    FitToView();
+}
+
+void BackgroundController::FitToView() {
+    if (!cam || !_bgSR) return;
+    const float height = cam->orthographicSize * 2;
+    const float width = height * static_cast<float>(world().screenWidth()) /
+                        static_cast<float>(std::max(1, world().screenHeight()));
+    _bgSR->size = {width, height};
+    Platform::Log::Info(std::to_string(width) + " <<width height>> " + std::to_string(height));
 }
 
 void BackgroundController::OnDisable() {

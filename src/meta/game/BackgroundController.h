@@ -23,6 +23,8 @@ public:
     // 1 to the last valid index shows that picture; at or past the list's end one of 0–4 at random;
     // 0 or less changes nothing.
     void ChangeBg(int index);
+    // Sized to the camera's view (at every enable, and when the screen changes shape).
+    void FitToView();
 
 protected:
     void OnEnable() override;

@@ -10,11 +10,16 @@
 #include "core/game/GameManager.h"
 #include "economy/LivesManager.h"
 #include "economy/TimeHelper.h"
+#include "gameplay/display/ProgressBar.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
 #include "gameplay/notes/NoteStart.h"
 #include "meta/achievements/AchievementHelper.h"
 #include "meta/continue/ContinuePopUpController.h"
+#include "meta/game/BackgroundController.h"
+#include "meta/game/CameraData.h"
+#include "meta/game/PausePanel.h"
+#include "meta/game/TileScaling.h"
 #include "meta/game/TutorialPopup.h"
 #include "meta/navigation/PopupManager.h"
 #include "meta/navigation/SceneManager.h"
@@ -27,6 +32,7 @@
 #include "platform/core/World.h"
 #include "platform/net/Reachability.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
 #include "platform/resources/Resources.h"
 #include "platform/scenes/SceneStack.h"
 #include "platform/ui/Image.h"
@@ -96,6 +102,8 @@ protected:
 
 void MainGameSceneController::AdoptBoard(Platform::GameObject& root) {
     boardRoot = &root;
+    boardScreenWidth_ = root.world().screenWidth();
+    boardScreenHeight_ = root.world().screenHeight();
     boardLink_ = &root.AddComponent<BoardLink>();
     boardLink_->screen = this;
 }
@@ -120,6 +128,11 @@ void MainGameSceneController::OnDestroy() {
     KeyfallGamePlay::OnResumeBackgroundMusic.Remove(resumeToken_);
     world().Service<Platform::AppEvents>().UnsubscribePause(pauseToken_);
     alive_.reset();
+    // A pause panel left open (the popup layer outlives screens) must not answer to a screen gone.
+    if (PausePanel* panel = std::exchange(pausePanel_, nullptr)) {
+        panel->onResume = panel->onRestart = panel->onHome = panel->onGone = nullptr;
+        panel->Home();
+    }
     // The engine holds a pointer to the tile data kept here: the board goes first.
     if (boardLink_) boardLink_->screen = nullptr;
     if (boardRoot) world().DestroyImmediate(boardRoot);
@@ -170,8 +183,121 @@ void MainGameSceneController::OnHidden() {
     Unsubscribe();
 }
 
-// Back during play goes home like the error panel's back button; the run is given up.
+// Back during a run pauses it (a phone's back button must not throw a run and its life away); back
+// on the pause panel resumes. Over the continue offer it declines, as the offer's own button does.
+// Anywhere else (the loading cover, the error panel) it goes home like the error panel's back button.
 void MainGameSceneController::OnKeyBack() {
+    if (pausedByPlayer_) {
+        ResumeRun();
+        return;
+    }
+    if (RunInProgress()) {
+        PauseRun();
+        return;
+    }
+    if (auto* popups = PopupManager::Instance(); popups && !popups->popUpStack.empty()) {
+        if (auto* offer = popups->popUpStack.back()->GetComponentInChildren<ContinuePopUpController>(true))
+            offer->FinishGame();
+        return;
+    }
+    OnHomeButtonClicked();
+}
+
+bool MainGameSceneController::RunInProgress() const {
+    if (currentState != UIState::TransitioningToGamePlay || !gamelogic || !noteField ||
+        !noteField->gameStarted)
+        return false;
+    switch (gamelogic->currentState) {
+        case GameState::Initialized:
+        case GameState::Playing:
+        case GameState::Continue:
+        case GameState::AutoPlay:
+        case GameState::Resting:
+        case GameState::Waiting:
+            return true;
+        default:
+            return false;
+    }
+}
+
+namespace {
+PausePanel* ShownPausePanel() {
+    auto* popups = PopupManager::Instance();
+    if (!popups) return nullptr;
+    popups->ShowPopup(PausePanel::NAME);
+    for (auto it = popups->popUpStack.rbegin(); it != popups->popUpStack.rend(); ++it)
+        if (auto* panel = (*it)->GetComponentInChildren<PausePanel>(true)) return panel;
+    return nullptr;
+}
+}  // namespace
+
+void MainGameSceneController::PauseRun() {
+    if (pausedByPlayer_ || !RunInProgress()) return;
+    PausePanel* panel = ShownPausePanel();
+    if (!panel) {
+        // No panel to answer from (a screen without its popup layer): the run is not stopped for good.
+        Platform::Log::Warning("No pause panel to show: the run goes on");
+        return;
+    }
+    pausedByPlayer_ = true;
+    pausedFrom_ = static_cast<int>(gamelogic->currentState);
+    gamelogic->PauseGame();
+    noteField->canTouch = false;
+    noteField->gameMusicStarted = false;
+    if (backgroundMusicSource && backgroundMusicSource->isPlaying()) {
+        backgroundMusicSource->Pause();
+        isBackgroundMusicPaused = true;
+    }
+    Show(pauseButton, false);
+    Utils::AnalyticsHelper::Instance().LogClickItem("Pause Game");
+    panel->onResume = [this] { ResumeRun(); };
+    panel->onRestart = [this] { RestartRun(); };
+    panel->onHome = [this] { LeaveRunForHome(); };
+    panel->onGone = [this, panel] {
+        if (pausePanel_ == panel) pausePanel_ = nullptr;
+    };
+    pausePanel_ = panel;
+}
+
+void MainGameSceneController::ResumeRun() {
+    if (!std::exchange(pausedByPlayer_, false)) return;
+    if (PausePanel* panel = std::exchange(pausePanel_, nullptr); panel && !panel->answered()) panel->Resume();
+    if (noteField) noteField->canTouch = true;
+    if (!gamelogic || gamelogic->currentState != GameState::Paused) return;
+    if (pausedFrom_ == static_cast<int>(GameState::Initialized)) {
+        // Paused before the start tile was touched: it still waits, and nothing else was running.
+        gamelogic->currentState = GameState::Initialized;
+        return;
+    }
+    // As after the app's return: a moment, then the next touch goes on ("tap to go on").
+    gamelogic->ContinueGame(true);
+}
+
+void MainGameSceneController::RestartRun() {
+    if (!std::exchange(pausedByPlayer_, false)) return;
+    pausePanel_ = nullptr;
+    if (noteField) noteField->canTouch = true;
+    Utils::AnalyticsHelper::Instance().LogClickItem("Pause Restart");
+    if (!Utils::LivesManager::Instance().CanPlaySong()) {
+        // No life for another run: to the hearts, as the results' replay does.
+        GameConsts::NavigatetoHearts = true;
+        LeaveRunForHome();
+        return;
+    }
+    if (gamelogic) gamelogic->ChangeStatusToGameOver();
+    if (backgroundMusicSource) backgroundMusicSource->Stop();
+    // The same song again from memory: a new run, which takes its life.
+    currentState = UIState::Initialized;
+    LoadLevel();
+}
+
+void MainGameSceneController::LeaveRunForHome() {
+    pausedByPlayer_ = false;
+    pausePanel_ = nullptr;
+    // The run ends as a lost one does: the engine's run is over and the music stops.
+    if (gamelogic) gamelogic->ChangeStatusToGameOver();
+    if (noteField) noteField->gameStarted = false;
+    Utils::AnalyticsHelper::Instance().LogClickItem("Pause Home");
     OnHomeButtonClicked();
 }
 
@@ -271,7 +397,8 @@ void MainGameSceneController::ShowPosters() {
 }
 
 Platform::Routine MainGameSceneController::C_Prepare() {
-    ChangeState(UIState::Downloading);
+    // A built-in song is read, not downloaded: its cover says so until a newer copy must be fetched.
+    ChangeState(levelData.songData.songURL.empty() ? UIState::ParsingLevelData : UIState::Downloading);
     co_await Platform::WaitForSeconds(0.1f);
     const SongDataModel& song = levelData.songData;
     std::optional<SongTileData> builtIn;
@@ -300,6 +427,7 @@ Platform::Routine MainGameSceneController::C_Prepare() {
         // A built-in song has no address of its own: its newer copy is served under its store ID.
         SongDataModel wanted = song;
         if (wanted.songURL.empty()) wanted.songURL = wanted.storeID + BUILT_IN_DOWNLOAD_EXTENSION;
+        if (currentState != UIState::Downloading) ChangeState(UIState::Downloading);
         if (levelLoader) levelLoader->DownLoadAndCacheSongData(wanted);
         co_return;
     }
@@ -456,6 +584,10 @@ void MainGameSceneController::ContinueGame(bool afterPause) {
 void MainGameSceneController::EndGame() {
     if (backgroundMusicSource) backgroundMusicSource->Stop();
     isBackgroundMusicPaused = false;
+    if (onRunEnded) {
+        onRunEnded();
+        return;
+    }
     const std::string results(ProjectConstants::GetSceneName(Scenes::NewResultUI));
     auto* screens = Platform::SceneStack::Instance();
     if (screens && !screens->IsRegistered(results)) {
@@ -514,7 +646,8 @@ void MainGameSceneController::RefreshUI(UIState state) {
         case UIState::Initialized:
         case UIState::Downloading:
         case UIState::ParsingLevelData: {
-            const bool downloading = state != UIState::ParsingLevelData;
+            // Nothing is downloaded until the loader starts to (Initialized prepares).
+            const bool downloading = state == UIState::Downloading;
             Show(backButton, false);
             Show(retryButton, false);
             if (lbMessage) {
@@ -560,7 +693,47 @@ void MainGameSceneController::ApplyRate(float rate) {
     world().Service<Platform::AudioSystem>().GameMixer().SetFloat("bgPitch", 1.0f / rate);
 }
 
+void MainGameSceneController::RefitBoard() {
+    if (!boardRoot || !noteField || !noteField->noteCamera) return;
+    auto* scaling = boardRoot->GetComponentInChildren<TileScaling>(true);
+    if (!scaling) return;
+    auto& cam = noteField->noteCamera->transform();
+    const Platform::Vector3 camAt = cam.localPosition();
+    const float before = scaling->transform().localScale().y;
+    // The board is placed from the view's corners where the view started.
+    cam.SetLocalPosition({camAt.x, 0, camAt.z});
+    CameraData::Take(*noteField->noteCamera);
+    scaling->transform().SetLocalScale({1, 1, 1});
+    scaling->Fit(CameraData::bottomLeft.x, CameraData::bottomLeft.y, CameraData::width);
+    const float after = scaling->transform().localScale().y;
+    const float ratio = before > 0 && after > 0 ? after / before : 1;
+    // A run under way keeps the view's travel in the board's units: every tile stays as far from the
+    // bottom line as it was, and the board moves on at the same pace in its own units.
+    float y = camAt.y;
+    const bool started = gamelogic && gamelogic->currentState != GameState::Initialized &&
+                         gamelogic->currentState != GameState::Invalid;
+    if (started) y = TileScaling::ROW_ABOVE_BOTTOM + (camAt.y - TileScaling::ROW_ABOVE_BOTTOM) * ratio;
+    cam.SetLocalPosition({camAt.x, y, camAt.z});
+    if (gamelogic) gamelogic->ScaleWorldSpeeds(ratio);
+    if (auto* background = boardRoot->GetComponentInChildren<BackgroundController>(true))
+        background->FitToView();
+    if (auto* progress = boardRoot->GetComponentInChildren<ProgressBar>(true))
+        progress->LayOut(CameraData::width);
+    Platform::Log::Info("the board was fitted to a screen of " + std::to_string(world().screenWidth()) +
+                        " x " + std::to_string(world().screenHeight()));
+}
+
 void MainGameSceneController::Update() {
+    if (boardRoot &&
+        (world().screenWidth() != boardScreenWidth_ || world().screenHeight() != boardScreenHeight_)) {
+        boardScreenWidth_ = world().screenWidth();
+        boardScreenHeight_ = world().screenHeight();
+        if (boardScreenWidth_ > 0 && boardScreenHeight_ > 0) RefitBoard();
+    }
+    if (pauseButton) {
+        const bool shown = !pausedByPlayer_ && RunInProgress();
+        if (pauseButton->activeSelf() != shown) pauseButton->SetActive(shown);
+    }
     // Listen mode asked for by the tester's switch: the song plays itself once the start tile is ready.
     if (GameConsts::isPlayAuto && gamelogic && noteField && noteField->gameStarted &&
         gamelogic->currentState == GameState::Initialized)

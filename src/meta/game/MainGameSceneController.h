@@ -33,6 +33,7 @@ namespace Vantu::Keyfall {
 
 class KeyfallGamePlay;
 class LevelLoader;
+class PausePanel;
 
 class MainGameSceneController : public Platform::SceneController, public ContinueOfferHost {
 public:
@@ -78,9 +79,13 @@ public:
     float currentSpeed = 0;
     std::string command;
     Platform::GameObject* ProgressbarVFX = nullptr;
+    Platform::GameObject* pauseButton = nullptr;  // shown while a run can be paused
     // The board the scene built beside the screen's canvas; it goes when the screen does (and the
     // screen hears of it when the World takes the board first).
     void AdoptBoard(Platform::GameObject& root);
+    // Fits the board to the screen's present shape (the window was resized or went full screen): the
+    // columns fill the view's width again and a run goes on where it was on the board, at its pace.
+    void RefitBoard();
     Platform::GameObject* boardRoot = nullptr;
 
     // Where the built-in songs' resources are read; tests hand their own.
@@ -94,6 +99,9 @@ public:
     bool offersTutorial = true;
     // Told when a run has been prepared and waits for its start tile (the simulator's player).
     std::function<void()> onRunPrepared;
+    // Told instead of opening the results when a run ends (a tool that plays runs on this screen and
+    // reads their figures itself, the simulator); empty: the results screen opens.
+    std::function<void()> onRunEnded;
 
     // SceneController.
     void OnFirstEnable() override;
@@ -117,6 +125,17 @@ public:
     void OnSongParsed(bool isSucceed, std::shared_ptr<LevelDataModel> level,
                       std::shared_ptr<const SongTileData> tileData, Platform::AudioClipPtr clip);
     void unPauseBgMusic();
+
+    // The pause of a run by the player (the back key, the pause button): the run stops where it is and
+    // the pause panel opens. Resume goes on as after the app's return (the next touch, "tap to go on");
+    // restart plays the song again (a new run, a new life); home gives the run up.
+    void PauseRun();
+    void ResumeRun();
+    void RestartRun();
+    void LeaveRunForHome();
+    // A run is on the board and can be paused (started or waiting for its start tile, not lost).
+    bool RunInProgress() const;
+    bool RunPausedByPlayer() const { return pausedByPlayer_; }
 
     // ContinueOfferHost.
     void ContinueGame(bool afterPause) override;
@@ -183,6 +202,11 @@ private:
     bool subscribed_ = false;
     bool musicFromStart_ = false;
     bool downloadFailed_ = false;  // this load's download failed: its later answers are dropped
+    bool pausedByPlayer_ = false;
+    int boardScreenWidth_ = 0;  // the screen size the board was last fitted to
+    int boardScreenHeight_ = 0;
+    PausePanel* pausePanel_ = nullptr;
+    int pausedFrom_ = 0;  // the engine's state when the player paused
     Platform::RoutineHandle prepare_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

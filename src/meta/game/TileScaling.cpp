@@ -16,6 +16,13 @@ void TileScaling::Fit(float left, float bottom, float viewWidth) {
     const float ratio = (totalTilesWidth + 2 * xPadding) / viewWidth;
     const auto s = t.localScale();
     t.SetLocalScale({s.x / ratio, s.y / ratio, 0});
+    // Line i between columns i and i + 1, wherever the board's scale put that edge.
+    for (size_t i = 0; i < columnLines.size(); ++i) {
+        if (!columnLines[i]) continue;
+        const auto at = columnLines[i]->position();
+        columnLines[i]->SetPosition(
+            {t.position().x + COLUMN_WIDTH * static_cast<float>(i + 1) * t.localScale().x, at.y, at.z});
+    }
 }
 
 }  // namespace Vantu::Keyfall

@@ -217,21 +217,33 @@ struct Recipe {
     float texelWorld = 2;
 };
 
+// The board's pale backgrounds, one for each step of a run: the same pale board, its colour moving
+// calmly from the cool blue of the start through gold (the stars), mint, the crowns' silver-violet and
+// a soft dawn rose. Pale enough that the ink tiles and the score read the same on each.
+void BoardBackground(Canvas& c, int step) {
+    static constexpr Color kTints[5] = {P::BOARD_BOTTOM, Color::FromRGB(0xf1e2bf), Color::FromRGB(0xcfeadf),
+                                        Color::FromRGB(0xdfcff3), Color::FromRGB(0xf2d9de)};
+    const Color bottom = kTints[step];
+    const Color top = step == 0 ? P::BOARD_TOP : Mix(bottom, P::WHITE, 0.78f);
+    c.Fill(Canvas::RoundRect(-2, -2, c.width() + 4, c.height() + 4, 0),
+           Canvas::Vertical(0, top, c.height(), bottom));
+}
+
 // Looks that are flat or a gentle gradient: filtering them costs time and shows nothing.
 bool Flat(std::string_view name) {
-    return name == "white" || name == "board_background" || name == "column_line" || name == "timing_line";
+    return name == "white" || name.starts_with("board_background") || name == "column_line" ||
+           name == "timing_line";
 }
 
 const std::map<std::string, Recipe, std::less<>>& Recipes() {
     static const std::map<std::string, Recipe, std::less<>> recipes = {
         {"white",
          {4, 4, 0, [](Canvas& c, FontBook&) { c.Fill(Canvas::RoundRect(-2, -2, 8, 8, 0), P::WHITE); }}},
-        {"board_background",
-         {64, 256, 0,
-          [](Canvas& c, FontBook&) {
-              c.Fill(Canvas::RoundRect(-2, -2, 68, 260, 0),
-                     Canvas::Vertical(0, P::BOARD_TOP, 256, P::BOARD_BOTTOM));
-          }}},
+        {"board_background", {64, 256, 0, [](Canvas& c, FontBook&) { BoardBackground(c, 0); }}},
+        {"board_background_1", {64, 256, 0, [](Canvas& c, FontBook&) { BoardBackground(c, 1); }}},
+        {"board_background_2", {64, 256, 0, [](Canvas& c, FontBook&) { BoardBackground(c, 2); }}},
+        {"board_background_3", {64, 256, 0, [](Canvas& c, FontBook&) { BoardBackground(c, 3); }}},
+        {"board_background_4", {64, 256, 0, [](Canvas& c, FontBook&) { BoardBackground(c, 4); }}},
         {"column_line",
          {4, 4, 0, [](Canvas& c, FontBook&) { c.Fill(Canvas::RoundRect(-2, -2, 8, 8, 0), P::COLUMN_LINE); }}},
         {"tile_black", {kTileW, kTileH, kSlice, [](Canvas& c, FontBook&) { InkTile(c); }}},
@@ -372,6 +384,13 @@ const std::map<std::string, Recipe, std::less<>>& Recipes() {
          {256, 80, 0, [](Canvas& c, FontBook& f) { GradeRibbon(c, f, P::GRADE_SABASH, "SABASH!"); }, 1}},
         {"grade_ghazab",
          {256, 80, 0, [](Canvas& c, FontBook& f) { GradeRibbon(c, f, P::GRADE_GHAZAB, "GHAZAB!"); }, 1}},
+        // The board's grade ribbons carry no word: the board writes the player's own language over them.
+        {"grade_ribbon_shandar",
+         {256, 80, 0, [](Canvas& c, FontBook& f) { GradeRibbon(c, f, P::GRADE_SHANDAR, ""); }, 1}},
+        {"grade_ribbon_sabash",
+         {256, 80, 0, [](Canvas& c, FontBook& f) { GradeRibbon(c, f, P::GRADE_SABASH, ""); }, 1}},
+        {"grade_ribbon_ghazab",
+         {256, 80, 0, [](Canvas& c, FontBook& f) { GradeRibbon(c, f, P::GRADE_GHAZAB, ""); }, 1}},
         {"tile_long_bg",
          {kTileW, kTileH, kSlice,
           [](Canvas& c, FontBook&) { InkTile(c, Color::FromRGB(0x1d2030), Color::FromRGB(0x090a10)); }}},
