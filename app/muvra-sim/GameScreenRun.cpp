@@ -16,7 +16,8 @@ namespace MuvraSim {
 using namespace Vantu::Keyfall;
 
 bool OpenGameScreen(Platform::HeadlessHost& host, const SongTileData& document, SimRunServices& services,
-                    const std::function<void()>& step, GameScreenRun& out, std::string* error) {
+                    const std::function<void()>& step, GameScreenRun& out, std::string* error,
+                    const std::function<void(MainGameSceneController&)>& opened) {
     Vantu::Utils::MessageBus::Instance().Initialize();
     auto& stack = host.world().CreateObject("ScenesManager").AddComponent<Platform::SceneStack>();
     const std::string screen(ProjectConstants::GetSceneName(ProjectConstants::Scenes::MainGame));
@@ -39,6 +40,11 @@ bool OpenGameScreen(Platform::HeadlessHost& host, const SongTileData& document, 
     manager.SessionData()->currentLevel = std::make_shared<LevelDataModel>(LevelDataModel{});
     manager.SessionData()->currentLevel->songData = record;
     stack.Open(screen);
+    if (game) {
+        // The simulator reads the run's figures itself: the end of a run opens no results screen.
+        game->onRunEnded = [] {};
+        if (opened) opened(*game);
+    }
     for (int frame = 0;
          frame < 600 && !(game && game->TilesData() &&
                           game->currentState == MainGameSceneController::UIState::TransitioningToGamePlay);

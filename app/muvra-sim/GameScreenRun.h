@@ -23,9 +23,12 @@ struct GameScreenRun {
     Vantu::Keyfall::RunBoard board;
 };
 
-// `document` and `services` must outlive the screen. `step` plays one frame. False with a reason.
+// `document` and `services` must outlive the screen. `step` plays one frame. `opened` is called once the
+// screen is built and before it prepares the run, so that whoever tallies the run hears the whole
+// preparation (its first speed step). False with a reason.
 bool OpenGameScreen(Platform::HeadlessHost& host, const Vantu::Keyfall::SongTileData& document,
                     Vantu::Keyfall::SimRunServices& services, const std::function<void()>& step,
-                    GameScreenRun& out, std::string* error);
+                    GameScreenRun& out, std::string* error,
+                    const std::function<void(Vantu::Keyfall::MainGameSceneController&)>& opened = {});
 
 }  // namespace MuvraSim

@@ -2,6 +2,7 @@
 // run was played, and its summary printed (the same JSON as `run`). A summary other than the recorded
 // one fails (exit 1): the replay did not come to what the run came to.
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -111,21 +112,24 @@ int Replay(const std::vector<std::string>& args) {
     SimRunServices services(config);
     GameScreenRun screen;
     const double frame = h.frameSeconds;
+    FrameHost frames(host);
+    std::unique_ptr<ReplayPlayer> player;
+    const double timeLimit = RunDriver::TimeLimit(*tiles, ReplayCheck::OptionsOf(h));
+    // The player tallies from before the screen prepares the run, as the recorded run was followed.
+    auto opened = [&](MainGameSceneController& game) {
+        player = std::make_unique<ReplayPlayer>(frames, *game.gamelogic, *replay, timeLimit);
+        player->continueRun = [g = &game] { g->ContinueGame(false); };
+        if (trace)
+            player->trace = [trace](const Platform::Json::Value& line) {
+                std::fprintf(trace, "%s\n", Platform::Json::Dump(line).c_str());
+            };
+    };
     if (!OpenGameScreen(
-            host, *tiles, services, [&] { host.StepFrame(frame); }, screen, &error)) {
+            host, *tiles, services, [&] { host.StepFrame(frame); }, screen, &error, opened)) {
         if (trace) std::fclose(trace);
         return Fail(error);
     }
-    FrameHost frames(host);
-    ReplayPlayer player(frames, *screen.board.gameplay, *replay,
-                        RunDriver::TimeLimit(*screen.game->TilesData(), ReplayCheck::OptionsOf(h)));
-    auto* game = screen.game;
-    player.continueRun = [game] { game->ContinueGame(false); };
-    if (trace)
-        player.trace = [trace](const Platform::Json::Value& line) {
-            std::fprintf(trace, "%s\n", Platform::Json::Dump(line).c_str());
-        };
-    const RunSummary summary = player.Play();
+    const RunSummary summary = player->Play();
     if (trace) std::fclose(trace);
     const std::string replayed = Platform::Json::Dump(summary.ToJson());
     std::printf("%s\n", replayed.c_str());

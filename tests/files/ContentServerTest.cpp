@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, FaultSwitch,
                                          FaultText{"truncate", true}, FaultText{"endless", true},
                                          FaultText{"drop:1", true}, FaultText{"status", false},
                                          FaultText{"status:42", false}, FaultText{"truncate:1.5", false},
-                                         FaultText{"stall:x", false}, FaultText{"slow", false},
+                                         FaultText{"stall:x", false}, FaultText{"sluggish", false},
+                                         FaultText{"slow:0.5", true}, FaultText{"slow:0", false},
                                          FaultText{"random:0.5junk", false}),
                          [](const auto& info) {
                              std::string n;

@@ -76,7 +76,8 @@ RunSummary PlayOnScreen(const MuvraTest::TileDocumentBuilder& doc, Shape shape,
     SimRunServices services(config);
     auto& stack = host.world().CreateObject("ScenesManager").AddComponent<Platform::SceneStack>();
     stack.transitionSeconds = 0;
-    ScreenCatalogue::Install(&stack, &PopupManager::Create(host.world()), {"MainGame", "TutorialPopup", "PausePopup"});
+    ScreenCatalogue::Install(&stack, &PopupManager::Create(host.world()),
+                             {"MainGame", "TutorialPopup", "PausePopup"});
     stack.Register("Landing", nullptr);
     auto& manager = GameManager::Instance();
     manager.SetSessionData(std::make_shared<SessionDataModel>());

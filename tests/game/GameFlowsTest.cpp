@@ -24,8 +24,9 @@ struct GameFlow {
     const char* name;
     const char* script;
     const char* aspect;
-    const char* faultPath;  // a request path the server drops halfway through, once; empty: none
+    const char* faultPath;  // a request path the server answers with `fault`, once; empty: none
     const char* outputHas;
+    const char* fault = "drop:0.5";
 };
 
 class GameFlows : public testing::TestWithParam<GameFlow> {
@@ -36,7 +37,7 @@ protected:
             GTEST_SKIP() << "cdn/songs/ has not been made (cmake --build --preset debug makes the content)";
         const GameFlow& flow = GetParam();
         if (*flow.faultPath) {
-            server.SetFault(flow.faultPath, *Backends::ContentServer::Fault::Parse("drop:0.5"));
+            server.SetFault(flow.faultPath, *Backends::ContentServer::Fault::Parse(flow.fault));
             // The server is back after the first broken answer.
             server.SetRequestLog([this, path = std::string(flow.faultPath)](const std::string& line) {
                 if (line.find("/" + path) != std::string::npos && !dropped.exchange(true))
@@ -74,7 +75,7 @@ TEST_P(GameFlows, RunsToItsEnd) {
     const std::string output = ReadFile(out);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
     EXPECT_NE(output.find(flow.outputHas), std::string::npos) << output;
-    if (*flow.faultPath) EXPECT_TRUE(dropped.load()) << "the server never broke off the song";
+    if (*flow.faultPath) EXPECT_TRUE(dropped.load()) << "the server never answered the song with its fault";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,8 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "ok   expect-object imgNewBest"},
         GameFlow{"BuiltInSong916", "built_in_song.txt", "9:16", "", "ok   bot miss-after=12: score"},
         GameFlow{"BuiltInSong9195", "built_in_song.txt", "9:19.5", "", "ok   bot miss-after=12: score"},
-        GameFlow{"DownloadedSong916", "downloaded_song.txt", "9:16", "", "ok   bot miss-after=6: score"},
-        GameFlow{"DownloadedSong9195", "downloaded_song.txt", "9:19.5", "", "ok   bot miss-after=6: score"},
+        // The song's music comes slowly, so that its progress shows however fast the machine is.
+        GameFlow{"DownloadedSong916", "downloaded_song.txt", "9:16", "songs/canon_in_d.ogg",
+                 "ok   bot miss-after=6: score", "slow:1.5"},
+        GameFlow{"DownloadedSong9195", "downloaded_song.txt", "9:19.5", "songs/canon_in_d.ogg",
+                 "ok   bot miss-after=6: score", "slow:1.5"},
         GameFlow{"ServerStopsHalfway916", "download_server_stops.txt", "9:16", "songs/canon_in_d.ogg",
                  "ok   bot miss-after=6: score"},
         GameFlow{"ServerStopsHalfway9195", "download_server_stops.txt", "9:19.5", "songs/canon_in_d.ogg",

@@ -90,7 +90,7 @@ protected:
         stack = &world().CreateObject("ScenesManager").AddComponent<Platform::SceneStack>();
         stack->transitionSeconds = 0;
         popups = &Vantu::Keyfall::PopupManager::Create(world());
-        Vantu::Keyfall::ScreenCatalogue::Install(stack, popups, {"MainGame", "TutorialPopup"});
+        Vantu::Keyfall::ScreenCatalogue::Install(stack, popups, {"MainGame", "TutorialPopup", "PausePopup"});
         stack->Register(Name(Scenes::NewResultUI), [](Platform::SceneBuild& b) -> Platform::SceneController* {
             return HandedTo::lastResults = &b.root.gameObject().AddComponent<HandedTo>();
         });

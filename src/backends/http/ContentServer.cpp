@@ -72,21 +72,24 @@ std::optional<ContentServer::Fault> ContentServer::Fault::Parse(const std::strin
         {"status", Kind::Status, true, 0},    {"truncate", Kind::Truncate, false, 0.5},
         {"random", Kind::Random, false, 0},   {"empty", Kind::Empty, false, 0},
         {"garbage", Kind::Garbage, false, 0}, {"endless", Kind::Endless, false, 0},
-        {"stall", Kind::Stall, false, 0.5},   {"drop", Kind::Drop, false, 0.5}};
+        {"stall", Kind::Stall, false, 0.5},   {"drop", Kind::Drop, false, 0.5},
+        {"slow", Kind::Slow, false, 1}};
     for (const Known& k : known) {
         if (name != k.name) continue;
         if (k.needsValue && !value) break;
         Fault fault{k.kind, value.value_or(k.fallback)};
         const bool fraction = k.kind == Kind::Truncate || k.kind == Kind::Stall || k.kind == Kind::Drop;
         if ((fraction && !(fault.value >= 0 && fault.value <= 1)) ||
-            (k.kind == Kind::Status && !(fault.value >= 100 && fault.value <= 599)))
+            (k.kind == Kind::Status && !(fault.value >= 100 && fault.value <= 599)) ||
+            (k.kind == Kind::Slow && !(fault.value > 0 && fault.value <= 60)))
             break;
         return fault;
     }
     if (error)
         *error =
             "'" + text +
-            "' is no fault (status:CODE, truncate[:F], random, empty, garbage, endless, stall[:F], drop[:F])";
+            "' is no fault (status:CODE, truncate[:F], random, empty, garbage, endless, stall[:F], drop[:F], "
+            "slow[:SECONDS])";
     return std::nullopt;
 }
 
@@ -434,6 +437,16 @@ void ContentServer::Serve(int socket) {
                     withBody) {
                     const std::string block = "10000\r\n" + std::string(64 * 1024, 'x') + "\r\n";
                     while (!state_->stopping && c.Body(block.data(), block.size())) {
+                    }
+                }
+            } else if (fault->kind == Kind::Slow) {
+                // The whole file in twenty parts, a twentieth of the time apart.
+                if (head(200, type, size) && withBody) {
+                    const size_t part = std::max<size_t>(1, (size + 19) / 20);
+                    for (size_t from = 0; from < size && !state_->stopping; from += part) {
+                        if (from > 0)
+                            std::this_thread::sleep_for(std::chrono::duration<double>(fault->value / 20));
+                        if (!copy(from, std::min(part, size - from))) break;
                     }
                 }
             } else {  // Stall, Drop: the full length promised, part of it sent

@@ -13,7 +13,8 @@
 // Faults on demand, per request path, to see how the game takes a server that misbehaves: an error
 // status, the file cut short (served whole as a shorter file), random bytes of the same length, an
 // empty body, a page that is not the file, a body with no length that never ends, a body that stops
-// and hangs until the server stops, a connection dropped part way through a body of the full length.
+// and hangs until the server stops, a connection dropped part way through a body of the full length,
+// the whole file sent slowly over a given number of seconds (a download the player watches come in).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,11 +30,14 @@ public:
     static constexpr double WRITE_TIMEOUT_SECONDS = 10;  // a client that takes nothing for this long goes
 
     struct Fault {
-        enum class Kind { Status, Truncate, Random, Empty, Garbage, Endless, Stall, Drop };
+        enum class Kind { Status, Truncate, Random, Empty, Garbage, Endless, Stall, Drop, Slow };
         Kind kind = Kind::Status;
-        double value = 0;  // the status code (Status), or the fraction of the body (Truncate, Stall, Drop)
+        // The status code (Status), the fraction of the body (Truncate, Stall, Drop), or the seconds the
+        // whole body takes (Slow).
+        double value = 0;
 
-        // "status:503", "truncate:0.5", "random", "empty", "garbage", "endless", "stall:0.4", "drop:0.5";
+        // "status:503", "truncate:0.5", "random", "empty", "garbage", "endless", "stall:0.4", "drop:0.5",
+        // "slow:2";
         // nullopt (and *error) for anything else.
         static std::optional<Fault> Parse(const std::string& text, std::string* error = nullptr);
     };
