@@ -1,0 +1,67 @@
+// Muvra in a browser page. The page (web/index.html) mounts the data folder from IndexedDB before this
+// runs; here the game starts on the page's canvas and runs on its animation frames. A page without
+// WebGL 2 is told so and the game does not start.
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "muvra-web/WebGame.h"
+#include "platform/Log.h"
+
+namespace {
+
+std::unique_ptr<MuvraWeb::WebGame> game;
+double lastFrame = 0;
+
+EM_JS(void, ShowProblem, (const char* text), {
+    if (Module.muvraProblem) Module.muvraProblem(UTF8ToString(text));
+});
+
+EM_JS(void, GameStarted, (), {
+    if (Module.muvraStarted) Module.muvraStarted();
+});
+
+void OnFrame() {
+    const double now = emscripten_get_now();
+    const double seconds = lastFrame > 0 ? (now - lastFrame) / 1000.0 : 1.0 / 60;
+    lastFrame = now;
+    if (game) game->AnimationFrame(seconds);
+}
+
+}  // namespace
+
+extern "C" {
+
+// A flow script run in the page: 0 passed, 1 failed (muvra_script_failure says why), 2 unreadable.
+EMSCRIPTEN_KEEPALIVE int muvra_run_script(const char* text) {
+    if (!game) return 2;
+    return game->RunScript(text);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* muvra_script_failure() {
+    static std::string failure;
+    failure = game ? game->scriptFailure() : "the game has not started";
+    return failure.c_str();
+}
+
+// Milliseconds the last frame's work took (input, update, drawing), for the figures.
+EMSCRIPTEN_KEEPALIVE double muvra_last_frame_ms() {
+    return game ? game->host().lastFrameMs() : 0;
+}
+
+}  // extern "C"
+
+int main() {
+    std::string error;
+    auto host = Platform::WebHost::Create(error);
+    if (!host) {
+        Platform::Log::Error("The game cannot start: " + error);
+        ShowProblem(error.c_str());
+        return 1;
+    }
+    game = std::make_unique<MuvraWeb::WebGame>(std::move(host));
+    GameStarted();
+    emscripten_set_main_loop(OnFrame, 0, 0);
+    return 0;
+}
