@@ -31,7 +31,11 @@ namespace {
 // The content server beside the page: its folder cdn/.
 EM_JS(char*, PageContentUrl, (), {
     var base = location.href.replace(/[?#].*$/, "").replace(/[^/]*$/, "");
-    return stringToNewUTF8(base + "cdn");
+    var url = base + "cdn";
+    var size = lengthBytesUTF8(url) + 1;
+    var text = _malloc(size);
+    stringToUTF8(url, text, size);
+    return text;
 });
 
 EM_JS(int, PageOnline, (), { return navigator.onLine ? 1 : 0; });
