@@ -14,6 +14,7 @@
 #include "events/MessageBus.h"
 #include "platform/DeviceClock.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/app/AppEvents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/net/Reachability.h"
@@ -39,6 +40,17 @@ EM_JS(char*, PageContentUrl, (), {
 });
 
 EM_JS(int, PageOnline, (), { return navigator.onLine ? 1 : 0; });
+
+// "?offline" starts the game with its network off (the flow scripts' offline launches).
+// "?held": no frame runs until a script does (the tests' pictures start from the first frame, as a
+// headless run does); "?seed=N": the game's randomness from that seed.
+EM_JS(int, PageAsksHeld, (), { return new URLSearchParams(location.search).has("held") ? 1 : 0; });
+EM_JS(double, PageSeed, (), {
+    var seed = new URLSearchParams(location.search).get("seed");
+    return seed === null ? -1 : Number(seed);
+});
+
+EM_JS(int, PageAsksOffline, (), { return new URLSearchParams(location.search).has("offline") ? 1 : 0; });
 
 // The data folder is kept in IndexedDB: written back now (and by the page every second and when it
 // is hidden).
@@ -67,6 +79,10 @@ WebGame::WebGame(std::unique_ptr<Platform::WebHost> host)
     Platform::Storage::SetWritablePath(DATA_DIR);
     const std::filesystem::path dataDir = Platform::Storage::WritablePath();
     if (Platform::Log::OpenFile(dataDir / "logs/muvra.log")) Platform::Log::Info("started in the page");
+    online_ = PageAsksOffline() == 0;
+    held_ = PageAsksHeld() != 0;
+    const double seed = PageSeed();
+    Platform::Random::InitState(seed >= 0 ? static_cast<uint64_t>(seed) : static_cast<uint64_t>(emscripten_get_now() * 1000));
     Platform::WebClient::SetCurrent(&web_);
     Platform::Reachability::SetProvider([this] { return online_ && PageOnline() != 0; });
     Platform::ContentSettings::SetBaseUrl(ContentUrl());
@@ -117,7 +133,7 @@ void WebGame::OnPause(bool paused) {
 }
 
 void WebGame::AnimationFrame(double seconds) {
-    if (scriptRunning_) return;  // the script steps its own frames
+    if (scriptRunning_ || held_) return;  // the script steps its own frames
     host_->UpdateGeometry();
     host_->Frame(std::min(seconds, 0.1));
 }
@@ -131,6 +147,7 @@ void WebGame::Frame() {
 
 int WebGame::RunScript(const std::string& text) {
     scriptRunning_ = true;
+    held_ = false;
     Platform::ScriptRunner runner(*this);
     const int result = runner.RunText(text);
     scriptFailure_ = runner.failure();

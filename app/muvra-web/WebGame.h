@@ -61,6 +61,7 @@ private:
     std::unique_ptr<Vantu::Keyfall::GameScenes> scenes_;
     bool online_ = true;
     bool scriptRunning_ = false;
+    bool held_ = false;
     std::string scriptFailure_;
     int pauseToken_ = 0;
 };
