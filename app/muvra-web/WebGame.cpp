@@ -2,10 +2,14 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "backends/headless/HeadlessAudio.h"
 #include "backends/local/EmbeddedPushService.h"
 #include "backends/midi/StandardMidiFileReader.h"
 #include "backends/web/StbClipLoader.h"
+#include "backends/web/WebAudio.h"
 #include "content/audio/AudioManager.h"
 #include "content/audio/BuiltInSounds.h"
 #include "content/audio/MidiPlayer.h"
@@ -91,7 +95,15 @@ WebGame::WebGame(std::unique_ptr<Platform::WebHost> host)
     Vantu::Utils::MessageBus::Instance().Initialize();
     Platform::PlayerPrefs::SetDirectory(dataDir);
     Platform::StandardMidiFileReader::Install();
-    Platform::HeadlessAudio::Install(world);
+    // The page's sound; a page held for a script keeps the headless voices, which follow the
+    // script's frames exactly (as the native flow tests' do), as does a page without Web Audio.
+    std::shared_ptr<Platform::WebAudio> sound = held_ ? nullptr : Platform::WebAudio::Open();
+    if (sound) {
+        audio_ = sound;
+        world.Service<Platform::AudioSystem>().SetBackend(sound);
+    } else {
+        Platform::HeadlessAudio::Install(world);
+    }
     world.Service<Platform::AudioSystem>().SetLoader(std::make_shared<Platform::StbClipLoader>());
     engineAnalytics_ = std::make_unique<Platform::LocalEngineAnalytics>(dataDir);
     playerEvents_ = std::make_unique<Platform::LocalPlayerEventLog>(world, dataDir);
@@ -140,9 +152,22 @@ void WebGame::AnimationFrame(double seconds) {
 
 void WebGame::Frame() {
     host_->Frame(FrameSeconds());
+    if (CurrentScene() == "MainGame") gameFrameMs_.push_back(host_->lastFrameMs());
     // Back to the browser: its answers and the drawing of this frame go on. While a download runs a
     // frame lasts as long as a real one, so a script's patience is not used up before it can answer.
     emscripten_sleep(web_.activeCount() > 0 ? 16 : 0);
+}
+
+std::string WebGame::FrameFigures() const {
+    std::vector<double> ms = gameFrameMs_;
+    if (ms.empty()) return "{}";
+    std::sort(ms.begin(), ms.end());
+    double sum = 0;
+    for (double m : ms) sum += m;
+    char text[160];
+    std::snprintf(text, sizeof text, "{\"frames\":%zu,\"mean\":%.3f,\"median\":%.3f,\"p95\":%.3f}", ms.size(),
+                  sum / ms.size(), ms[ms.size() / 2], ms[std::min(ms.size() - 1, ms.size() * 95 / 100)]);
+    return text;
 }
 
 int WebGame::RunScript(const std::string& text) {

@@ -5,6 +5,7 @@
 // game time, each handed back to the browser so that downloads and drawing go on meanwhile.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backends/local/LocalAdMediation.h"
 #include "backends/local/LocalEngineAnalytics.h"
@@ -12,6 +13,7 @@
 #include "backends/local/LocalPlayerEventLog.h"
 #include "backends/local/LocalServiceDependencies.h"
 #include "backends/web/FetchWebClient.h"
+#include "backends/web/WebAudio.h"
 #include "backends/web/WebHost.h"
 #include "desktop/PlayerServices.h"
 #include "scenes/GameScenes.h"
@@ -38,6 +40,10 @@ public:
     int RunScript(const std::string& text);
     const std::string& scriptFailure() const { return scriptFailure_; }
     Platform::WebHost& host() { return *host_; }
+    // Sound voices started through Web Audio (-1: the page plays without it).
+    // The game screen's frames under scripts: their work in milliseconds (count, mean, median, p95).
+    std::string FrameFigures() const;
+    int soundsStarted() const { return audio_ ? audio_->started() : -1; }
 
     // ScriptHost: what the program owns.
     void Frame() override;
@@ -52,6 +58,7 @@ private:
     void OnPause(bool paused);
 
     Platform::FetchWebClient web_;
+    std::shared_ptr<Platform::WebAudio> audio_;
     std::unique_ptr<Platform::LocalEngineAnalytics> engineAnalytics_;
     std::unique_ptr<Platform::LocalPlayerEventLog> playerEvents_;
     std::unique_ptr<Platform::LocalMobileAnalytics> mobileAnalytics_;
@@ -62,6 +69,7 @@ private:
     bool online_ = true;
     bool scriptRunning_ = false;
     bool held_ = false;
+    std::vector<double> gameFrameMs_;
     std::string scriptFailure_;
     int pauseToken_ = 0;
 };

@@ -50,6 +50,25 @@ EMSCRIPTEN_KEEPALIVE double muvra_last_frame_ms() {
     return game ? game->host().lastFrameMs() : 0;
 }
 
+// The scene on top now ("" before the game starts), for the page's timings.
+EMSCRIPTEN_KEEPALIVE const char* muvra_current_scene() {
+    static std::string scene;
+    scene = game ? game->CurrentScene() : "";
+    return scene.c_str();
+}
+
+// The game screen's frame times under scripts, as JSON.
+EMSCRIPTEN_KEEPALIVE const char* muvra_frame_figures() {
+    static std::string figures;
+    figures = game ? game->FrameFigures() : "{}";
+    return figures.c_str();
+}
+
+// Voices the game started through Web Audio (-1: none, the page plays without sound).
+EMSCRIPTEN_KEEPALIVE int muvra_sounds_started() {
+    return game ? game->soundsStarted() : -1;
+}
+
 }  // extern "C"
 
 int main() {

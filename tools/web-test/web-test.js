@@ -216,7 +216,15 @@ async function screens(browser, base) {
               `mean difference ${d.mean.toFixed(2)} (bound ${BOUND.mean}), ${(100 * d.farShare).toFixed(2)}% pixels ` +
               `off by more than ${BOUND.far} (bound ${100 * BOUND.farShare}%)`);
       }
-      if (shape === SHAPES[0]) await reload(context, base, shape, game);
+      if (shape === SHAPES[0]) {
+        figures.gameFrames = JSON.parse(await game.page.evaluate(() => Module.ccall("muvra_frame_figures", "string", [], [])));
+        figures.renderer = await game.page.evaluate(() => {
+          const gl = document.createElement("canvas").getContext("webgl2");
+          const info = gl.getExtension("WEBGL_debug_renderer_info");
+          return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
+        });
+        await reload(context, base, shape, game);
+      }
     } catch (e) {
       check("pictures " + shape.name, false, e.message);
     } finally {
@@ -241,6 +249,75 @@ expect-text itemLastPlay/bestRow/lbSongHighScore 16
         after.code === 0 ? "" : after.failure + "\n" + scriptOutput(game.log).slice(-1500));
 }
 
+const sceneOf = (page) => page.evaluate(() => (window.Module && Module.ccall ? Module.ccall("muvra_current_scene", "string", [], []) : ""));
+
+async function until(page, what, ms) {
+  const began = Date.now();
+  for (;;) {
+    const scene = await sceneOf(page).catch(() => "");
+    if (scene === what) return Date.now() - began;
+    if (Date.now() - began > ms) throw new Error(`not on ${what} after ${ms} ms (on "${scene}")`);
+    await new Promise((r) => setTimeout(r, 20));
+  }
+}
+
+// The page as a player opens it: its own frames, a finger on the glass, the sound from that touch.
+async function play(browser, base) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const log = [];
+    page.on("console", (m) => log.push(m.text()));
+    await page.setViewport({ width: 412, height: 915, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+    const began = Date.now();
+    await page.goto(base + "index.html");
+    await until(page, "NewSplashScreen", 60000);
+    figures.splashMs = Date.now() - began;
+    await new Promise((r) => setTimeout(r, 500));
+    const before = await page.evaluate(() => Module.muvraAudio ? Module.muvraAudio.state : "none");
+    // "Play as guest" on the splash (its place on a 412 × 915 screen), touched through the page.
+    const touched = Date.now();
+    await page.touchscreen.tap(206, 744);
+    await until(page, "Landing", 30000);
+    figures.guestToHomeMs = Date.now() - touched;
+    check("a touch on the page logs in as a guest", true);
+    await new Promise((r) => setTimeout(r, 1500));
+    const sound = await page.evaluate(() => ({
+      state: Module.muvraAudio ? Module.muvraAudio.state : "none",
+      started: Module.ccall("muvra_sounds_started", "number", [], []),
+    }));
+    // Headless Chromium lets the context run before any touch, whatever the autoplay policy says, so
+    // the rule itself (page.js resumes the context on the first touch) is not proven here.
+    check("the sound plays through Web Audio after the first touch", sound.state === "running" && sound.started > 0,
+          `Web Audio ${before} before the touch, ${sound.state} after; ${sound.started} voices started`);
+    // A second launch logs in by itself: the time to the home list.
+    await new Promise((r) => setTimeout(r, 1200));
+    const again = Date.now();
+    await page.reload();
+    await until(page, "Landing", 60000);
+    figures.reloadToHomeMs = Date.now() - again;
+  } catch (e) {
+    check("the page as a player opens it", false, e.message);
+  } finally {
+    await context.close();
+  }
+}
+
+function sizes() {
+  const files = ["index.html", "page.js", "page.css", "muvra.js", "muvra.wasm", "muvra.data"];
+  const out = {};
+  let total = 0, gz = 0;
+  for (const f of files) {
+    const bytes = fs.readFileSync(path.join(web, f));
+    const packed = zlib.gzipSync(bytes, { level: 9 }).length;
+    out[f] = { bytes: bytes.length, gzip: packed };
+    total += bytes.length;
+    gz += packed;
+  }
+  out.total = { bytes: total, gzip: gz };
+  return out;
+}
+
 function startContent() {
   // The native run's content server: the same cdn/ the page has beside it.
   return new Promise((resolve, reject) => {
@@ -260,7 +337,8 @@ function startContent() {
   fs.mkdirSync(out, { recursive: true });
   const { server, base } = await startServer();
   const flags = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--mute-audio",
-                 "--autoplay-policy=no-user-gesture-required"];
+                 // As a phone browser: a page plays sound only after a touch.
+                 "--autoplay-policy=user-gesture-required"];
   if (process.getuid && process.getuid() === 0) flags.push("--no-sandbox");
   let browser;
   try {
@@ -272,6 +350,8 @@ function startContent() {
   try {
     await flows(browser, base);
     if (!only || only.test("pictures")) await screens(browser, base);
+    if (!only || only.test("play")) await play(browser, base);
+    figures.download = sizes();
   } catch (e) {
     check("the browser test", false, e.stack);
   } finally {
@@ -279,6 +359,7 @@ function startContent() {
     server.kill();
   }
   fs.writeFileSync(path.join(out, "figures.json"), JSON.stringify(figures, null, 2));
+  console.log("web-test: figures in " + path.join(out, "figures.json"));
   console.log(`web-test: ${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 })();
