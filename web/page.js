@@ -21,6 +21,16 @@
                 "Try a current Chrome, Firefox or Safari.");
     return;
   }
+  function goFullScreen() {
+    var el = document.documentElement;
+    var ask = el.requestFullscreen || el.webkitRequestFullscreen;
+    if (!ask || document.fullscreenElement) return;
+    var asked = ask.call(el, { navigationUI: "hide" });
+    if (asked && asked.then) asked.then(function () {
+      if (screen.orientation && screen.orientation.lock) screen.orientation.lock("portrait").catch(function () {});
+    }).catch(function () {});
+  }
+
   var AudioContextType = window.AudioContext || window.webkitAudioContext;
   var audio = null;
   if (!AudioContextType) {
@@ -28,9 +38,10 @@
     soundHint.hidden = false;
   } else {
     audio = new AudioContextType({ latencyHint: "interactive" });
-    // Sound starts at the first touch, key or click.
-    var unlock = function () {
+    // Sound starts at the first touch, key or click; on a phone the page goes full screen, upright.
+    var unlock = function (event) {
       if (audio.state !== "running") audio.resume();
+      if (event.type === "touchend" && window.matchMedia("(pointer: coarse)").matches) goFullScreen();
       soundHint.hidden = true;
       ["touchend", "mousedown", "keydown"].forEach(function (t) { window.removeEventListener(t, unlock, true); });
     };

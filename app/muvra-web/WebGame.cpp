@@ -34,6 +34,7 @@ namespace MuvraWeb {
 namespace {
 
 // The content server beside the page: its folder cdn/.
+// clang-format off
 EM_JS(char*, PageContentUrl, (), {
     var base = location.href.replace(/[?#].*$/, "").replace(/[^/]*$/, "");
     var url = base + "cdn";
@@ -42,31 +43,44 @@ EM_JS(char*, PageContentUrl, (), {
     stringToUTF8(url, text, size);
     return text;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, PageOnline, (), { return navigator.onLine ? 1 : 0; });
+// clang-format on
 
 // "?offline" starts the game with its network off (the flow scripts' offline launches).
 // "?held": no frame runs until a script does (the tests' pictures start from the first frame, as a
 // headless run does); "?seed=N": the game's randomness from that seed.
+// clang-format off
 EM_JS(int, PageAsksHeld, (), { return new URLSearchParams(location.search).has("held") ? 1 : 0; });
+// clang-format on
+// clang-format off
 EM_JS(double, PageSeed, (), {
     var seed = new URLSearchParams(location.search).get("seed");
     return seed === null ? -1 : Number(seed);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, PageAsksOffline, (), { return new URLSearchParams(location.search).has("offline") ? 1 : 0; });
+// clang-format on
 
 // The data folder is kept in IndexedDB: written back now (and by the page every second and when it
 // is hidden).
+// clang-format off
 EM_JS(void, SaveDataFolder, (), {
     if (Module.muvraSaveData) Module.muvraSaveData();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, KeepScreenshot, (const char* name), {
     var canvas = Module.canvas;
     Module.muvraShots = Module.muvraShots || {};
     Module.muvraShots[UTF8ToString(name)] = canvas.toDataURL("image/png");
 });
+// clang-format on
 
 std::string ContentUrl() {
     char* url = PageContentUrl();
@@ -86,7 +100,8 @@ WebGame::WebGame(std::unique_ptr<Platform::WebHost> host)
     online_ = PageAsksOffline() == 0;
     held_ = PageAsksHeld() != 0;
     const double seed = PageSeed();
-    Platform::Random::InitState(seed >= 0 ? static_cast<uint64_t>(seed) : static_cast<uint64_t>(emscripten_get_now() * 1000));
+    Platform::Random::InitState(seed >= 0 ? static_cast<uint64_t>(seed)
+                                          : static_cast<uint64_t>(emscripten_get_now() * 1000));
     Platform::WebClient::SetCurrent(&web_);
     Platform::Reachability::SetProvider([this] { return online_ && PageOnline() != 0; });
     Platform::ContentSettings::SetBaseUrl(ContentUrl());
@@ -110,7 +125,8 @@ WebGame::WebGame(std::unique_ptr<Platform::WebHost> host)
     mobileAnalytics_ = std::make_unique<Platform::LocalMobileAnalytics>(dataDir);
     Vantu::Utils::AnalyticsHelper::Instance().SetServices(engineAnalytics_.get(), playerEvents_.get(),
                                                           mobileAnalytics_.get());
-    world.Service<Platform::PushMessagingSlot>().Install(std::make_shared<Platform::EmbeddedPushService>(world));
+    world.Service<Platform::PushMessagingSlot>().Install(
+        std::make_shared<Platform::EmbeddedPushService>(world));
     dependencies_ = std::make_unique<Platform::LocalServiceDependencies>(world);
     ads_ = std::make_shared<Platform::LocalAdMediation>(world);
     world.Service<Platform::AdMediationSlot>().Install(ads_);
@@ -121,7 +137,8 @@ WebGame::WebGame(std::unique_ptr<Platform::WebHost> host)
     auto& notes = Vantu::Utils::MidiPlayer::Instance();
     notes.Initialize();
     Vantu::Utils::BuiltInSounds::LoadBackgroundMidi(notes);
-    pauseToken_ = world.Service<Platform::AppEvents>().SubscribePause([this](bool paused) { OnPause(paused); });
+    pauseToken_ =
+        world.Service<Platform::AppEvents>().SubscribePause([this](bool paused) { OnPause(paused); });
     Vantu::Utils::AssetDownloader::Reload();
 
     player_ = std::make_unique<Backends::PlayerServices>(world, dataDir, false);
@@ -134,7 +151,8 @@ WebGame::~WebGame() {
     Platform::Reachability::SetProvider(nullptr);
     scenes_.reset();
     player_.reset();
-    if (auto* helper = Vantu::Utils::AnalyticsHelper::InstanceOrNull()) helper->SetServices(nullptr, nullptr, nullptr);
+    if (auto* helper = Vantu::Utils::AnalyticsHelper::InstanceOrNull())
+        helper->SetServices(nullptr, nullptr, nullptr);
     Platform::WebClient::SetCurrent(nullptr);
 }
 
@@ -184,9 +202,10 @@ int WebGame::RunScript(const std::string& text) {
 bool WebGame::Screenshot(std::string_view name, std::string& where) {
     // What the player sees once the screens and popups have finished moving.
     Frame();
-    for (int i = 0; i < 120 && Platform::SceneStack::Instance() && Platform::SceneStack::Instance()->busy(); ++i)
+    for (int i = 0; i < 120 && Platform::SceneStack::Instance() && Platform::SceneStack::Instance()->busy();
+         ++i)
         Frame();
-    host_->Frame(0);
+    // The canvas keeps the last frame's drawing: the World as it stands, as the native pictures are.
     KeepScreenshot(std::string(name).c_str());
     where = "Module.muvraShots[\"" + std::string(name) + "\"]";
     return true;

@@ -14,13 +14,17 @@ namespace {
 std::unique_ptr<MuvraWeb::WebGame> game;
 double lastFrame = 0;
 
+// clang-format off
 EM_JS(void, ShowProblem, (const char* text), {
     if (Module.muvraProblem) Module.muvraProblem(UTF8ToString(text));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, GameStarted, (), {
     if (Module.muvraStarted) Module.muvraStarted();
 });
+// clang-format on
 
 void OnFrame() {
     const double now = emscripten_get_now();

@@ -247,6 +247,18 @@ expect-text itemLastPlay/bestRow/lbSongHighScore 16
   const after = await runScript(game.page, read);
   check("a reload keeps the hearts (19), the diamonds (45) and the best score (16)", after.code === 0,
         after.code === 0 ? "" : after.failure + "\n" + scriptOutput(game.log).slice(-1500));
+  // On the page's one thread the analytics and the log are written in the frame; they are kept too.
+  const files = await game.page.evaluate(() => {
+    const read = (f) => { try { return Module.FS.readFile(f, { encoding: "utf8" }); } catch (e) { return ""; } };
+    return { analytics: read("/data/analytics_engine.jsonl"), log: read("/data/logs/muvra.log") };
+  });
+  const lines = files.analytics.split("\n").filter((l) => l);
+  let parsed = 0;
+  for (const l of lines) { try { JSON.parse(l); parsed++; } catch (e) {} }
+  const runEnds = lines.filter((l) => l.includes("song_end") || l.includes("song_result") || l.includes("end")).length;
+  check("the analytics lines and the log were written on the page's one thread and kept",
+        lines.length > 0 && parsed === lines.length && files.log.includes("started in the page"),
+        `${lines.length} analytics lines (${parsed} read as JSON, ${runEnds} about a run's end), log of ${files.log.length} bytes`);
 }
 
 const sceneOf = (page) => page.evaluate(() => (window.Module && Module.ccall ? Module.ccall("muvra_current_scene", "string", [], []) : ""));

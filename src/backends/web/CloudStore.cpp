@@ -49,7 +49,8 @@ int64_t Combine(int32_t aggregation, int64_t old, int64_t value) {
 
 }  // namespace
 
-std::unique_ptr<SqliteCloudStore> SqliteCloudStore::Open(const std::filesystem::path& folder, std::string* error) {
+std::unique_ptr<SqliteCloudStore> SqliteCloudStore::Open(const std::filesystem::path& folder,
+                                                         std::string* error) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
@@ -95,8 +96,9 @@ bool SqliteCloudStore::Load(std::string& error) {
 }
 
 bool SqliteCloudStore::Save(std::string& error) {
-    Json j = {{"accounts", Json::object()},     {"deviceLogins", Json::object()}, {"socialLogins", Json::object()},
-              {"userData", Json::object()},     {"statistics", Json::object()},   {"values", Json::object()},
+    Json j = {{"accounts", Json::object()},     {"deviceLogins", Json::object()},
+              {"socialLogins", Json::object()}, {"userData", Json::object()},
+              {"statistics", Json::object()},   {"values", Json::object()},
               {"profiles", Json::object()}};
     for (auto& [k, v] : data_.accounts) j["accounts"][k] = v;
     for (auto& [k, v] : data_.deviceLogins) j["deviceLogins"][k] = v;
@@ -142,15 +144,15 @@ std::string SqliteCloudStore::NewPlayer(double now) {
 }
 
 // Each change runs on the data and is kept only when it succeeded and was written.
-#define MUVRA_CHANGE(...)                      \
-    Data before = data_;                       \
-    bool ok = [&]() -> bool __VA_ARGS__();     \
-    if (ok) ok = Save(error);                  \
-    if (!ok) data_ = std::move(before);        \
+#define MUVRA_CHANGE(...)                  \
+    Data before = data_;                   \
+    bool ok = [&]() -> bool __VA_ARGS__(); \
+    if (ok) ok = Save(error);              \
+    if (!ok) data_ = std::move(before);    \
     return ok
 
-bool SqliteCloudStore::LoginWithDevice(const std::string& deviceId, bool create, CloudBackend::LoginResult& out,
-                                       std::string& error) {
+bool SqliteCloudStore::LoginWithDevice(const std::string& deviceId, bool create,
+                                       CloudBackend::LoginResult& out, std::string& error) {
     if (deviceId.empty()) {
         error = "InvalidParams: the device id is empty";
         return false;
@@ -255,8 +257,8 @@ bool SqliteCloudStore::UpdateUserData(const std::string& playerId, const CloudBa
     return done;
 }
 
-bool SqliteCloudStore::CurrentSeason(const std::string& name, double now, int32_t& season, int32_t& aggregation,
-                                     std::string& error) {
+bool SqliteCloudStore::CurrentSeason(const std::string& name, double now, int32_t& season,
+                                     int32_t& aggregation, std::string& error) {
     auto it = data_.statistics.find(name);
     if (it == data_.statistics.end()) {
         error = "StatisticNotFound: " + name;
@@ -288,8 +290,9 @@ bool SqliteCloudStore::DefineStatistic(const std::string& name, CloudBackend::Ag
     });
 }
 
-bool SqliteCloudStore::UpdateStatistics(const std::string& playerId, const std::map<std::string, int64_t>& values,
-                                        double now, std::string& error) {
+bool SqliteCloudStore::UpdateStatistics(const std::string& playerId,
+                                        const std::map<std::string, int64_t>& values, double now,
+                                        std::string& error) {
     if (!PlayerExists(playerId, error)) return false;
     MUVRA_CHANGE({
         for (const auto& [name, value] : values) {
@@ -313,9 +316,11 @@ bool SqliteCloudStore::GetLeaderboard(const std::string& name, int32_t start, in
     std::vector<std::pair<int64_t, std::string>> rows;
     for (const auto& [player, stats] : data_.values)
         if (auto s = stats.find(name); s != stats.end())
-            if (auto v = s->second.find(out.season); v != s->second.end()) rows.push_back({v->second, player});
-    std::sort(rows.begin(), rows.end(),
-              [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+            if (auto v = s->second.find(out.season); v != s->second.end())
+                rows.push_back({v->second, player});
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
     const size_t first = static_cast<size_t>(std::max(start, 0));
     for (size_t i = first; i < rows.size() && i < first + static_cast<size_t>(std::max(count, 0)); ++i) {
         CloudBackend::LeaderboardEntry entry;
@@ -328,7 +333,8 @@ bool SqliteCloudStore::GetLeaderboard(const std::string& name, int32_t start, in
         }
         for (const auto& [stat, seasons] : data_.values[entry.playerId])
             if (auto def = data_.statistics.find(stat); def != data_.statistics.end())
-                if (auto v = seasons.find(def->second.season); v != seasons.end()) entry.statistics[stat] = v->second;
+                if (auto v = seasons.find(def->second.season); v != seasons.end())
+                    entry.statistics[stat] = v->second;
         out.entries.push_back(std::move(entry));
     }
     const Statistic& s = data_.statistics[name];

@@ -66,7 +66,8 @@ SDL_Surface* LoadPngSurface(const std::string& file, std::string* error) {
         if (error) *error = why;
         return nullptr;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, picture.width, picture.height, 32, SDL_PIXELFORMAT_ARGB8888);
     auto* px = static_cast<Uint32*>(s->pixels);
     for (size_t i = 0; i < static_cast<size_t>(picture.width) * picture.height; ++i) {
         const uint8_t* p = &picture.rgba[i * 4];

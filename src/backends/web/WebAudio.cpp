@@ -7,10 +7,15 @@
 namespace Platform {
 namespace {
 
+// clang-format off
 EM_JS(int, AudioAvailable, (), { return Module.muvraAudio ? 1 : 0; });
+// clang-format on
+// clang-format off
 EM_JS(double, AudioNow, (), { return Module.muvraAudio.currentTime; });
+// clang-format on
 
 // The clip's samples, interleaved floats, into an AudioBuffer kept by its id.
+// clang-format off
 EM_JS(void, AudioUpload, (int id, int channels, int rate, int frames, const float* data), {
     var ctx = Module.muvraAudio;
     var buffer = ctx.createBuffer(channels, Math.max(1, frames), rate);
@@ -22,15 +27,19 @@ EM_JS(void, AudioUpload, (int id, int channels, int rate, int frames, const floa
     Module.muvraClips = Module.muvraClips || {};
     Module.muvraClips[id] = { buffer: buffer, url: null };
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, AudioForget, (int id), {
     var clip = Module.muvraClips && Module.muvraClips[id];
     if (clip && clip.url) URL.revokeObjectURL(clip.url);
     if (Module.muvraClips) delete Module.muvraClips[id];
 });
+// clang-format on
 
 // Starts a voice at `offset` seconds. keepsKey: through an audio element whose pitch stays as its
 // rate changes (its source a WAV of the buffer, made once per clip).
+// clang-format off
 EM_JS(void, AudioStart, (int voice, int clip, double offset, double rate, double gain, int loop, int keepsKey), {
     var ctx = Module.muvraAudio;
     var entry = Module.muvraClips[clip];
@@ -87,7 +96,9 @@ EM_JS(void, AudioStart, (int voice, int clip, double offset, double rate, double
     }
     Module.muvraVoices[voice] = v;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, AudioHalt, (int voice), {
     var v = Module.muvraVoices && Module.muvraVoices[voice];
     if (!v) return;
@@ -97,7 +108,9 @@ EM_JS(void, AudioHalt, (int voice), {
     v.gain.disconnect();
     delete Module.muvraVoices[voice];
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, AudioSetLive, (int voice, double rate, double gain), {
     var v = Module.muvraVoices && Module.muvraVoices[voice];
     if (!v) return;
@@ -105,12 +118,15 @@ EM_JS(void, AudioSetLive, (int voice, double rate, double gain), {
     if (v.element) v.element.playbackRate = rate;
     else v.node.playbackRate.value = rate;
 });
+// clang-format on
 
 // The element's own position (-1: none), which is what is heard.
+// clang-format off
 EM_JS(double, AudioElementTime, (int voice), {
     var v = Module.muvraVoices && Module.muvraVoices[voice];
     return v && v.element ? v.element.currentTime : -1;
 });
+// clang-format on
 
 }  // namespace
 

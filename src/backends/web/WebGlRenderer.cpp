@@ -116,8 +116,8 @@ void DrawBatch(SDL_Renderer* r) {
         glDisable(GL_BLEND);
     }
     glBindBuffer(GL_ARRAY_BUFFER, r->vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r->vertices.size() * sizeof(float)), r->vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r->vertices.size() * sizeof(float)),
+                 r->vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(r->vertices.size() / 8));
     r->counts.draws++;
     r->vertices.clear();
@@ -135,8 +135,8 @@ void ApplyClip(SDL_Renderer* r) {
 
 // A quad of the texture's `src` part at the four corners given (top-left, top-right, bottom-right,
 // bottom-left), tinted.
-void Quad(SDL_Renderer* r, const SDL_Texture* t, SDL_BlendMode blend, const float corner[4][2], float u0, float v0,
-          float u1, float v1, const Uint8 mod[4]) {
+void Quad(SDL_Renderer* r, const SDL_Texture* t, SDL_BlendMode blend, const float corner[4][2], float u0,
+          float v0, float u1, float v1, const Uint8 mod[4]) {
     if (!r->batchTexture || r->batchTexture != t || r->batchBlend != blend || r->batchNearest != t->nearest) {
         DrawBatch(r);
         r->batchTexture = t;
@@ -244,7 +244,8 @@ void SetOutputSize(SDL_Renderer* r, int width, int height) {
     r->height = height;
     glViewport(0, 0, width, height);
     glUseProgram(r->program);
-    glUniform2f(glGetUniformLocation(r->program, "size"), static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(glGetUniformLocation(r->program, "size"), static_cast<float>(width),
+                static_cast<float>(height));
 }
 
 void Flush(SDL_Renderer* r) {
@@ -363,7 +364,7 @@ int SDL_RenderCopyF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const 
     return CopyEx(r, t, src, dst, 0, nullptr, SDL_FLIP_NONE);
 }
 
-int SDL_RenderCopyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst, double angle,
-                      const SDL_FPoint* center, SDL_RendererFlip flip) {
+int SDL_RenderCopyExF(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect* dst,
+                      double angle, const SDL_FPoint* center, SDL_RendererFlip flip) {
     return CopyEx(r, t, src, dst, angle, center, flip);
 }

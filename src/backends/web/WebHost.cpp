@@ -193,7 +193,8 @@ void WebHost::TouchDown(long id, float x, float y) {
 }
 
 void WebHost::TouchMove(long id, float x, float y) {
-    if (auto it = fingers_.find(id); it != fingers_.end()) world_.input().TouchMove(it->second, FromPage(x, y));
+    if (auto it = fingers_.find(id); it != fingers_.end())
+        world_.input().TouchMove(it->second, FromPage(x, y));
 }
 
 void WebHost::TouchUp(long id, float x, float y, bool canceled) {

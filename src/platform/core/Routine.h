@@ -8,10 +8,10 @@
 // A routine is started by a behaviour (StartCoroutine) and runs at once up to its first wait. The
 // frame loop resumes it when the wait is over. A routine may co_await another Routine: the inner one
 // runs at once and the outer one continues when it ends. Waiting never allocates.
-#include "platform/core/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include "platform/core/Coroutine.h"
 
 namespace Platform {
 

@@ -28,7 +28,8 @@ template <class T>
 to_chars_result Write(char* first, char* last, T value, const char* format, int precision) {
     char buffer[512];
     const int n = std::snprintf(buffer, sizeof buffer, format, precision, static_cast<double>(value));
-    if (n < 0 || n >= static_cast<int>(sizeof buffer) || n > last - first) return {last, errc::value_too_large};
+    if (n < 0 || n >= static_cast<int>(sizeof buffer) || n > last - first)
+        return {last, errc::value_too_large};
     std::memcpy(first, buffer, static_cast<size_t>(n));
     return {first + n, errc()};
 }
@@ -116,8 +117,7 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
 }
 
 template <class T>
-    requires std::is_unbounded_array_v<T>
-unique_ptr<T> make_unique_for_overwrite(size_t n) {
+requires std::is_unbounded_array_v<T> unique_ptr<T> make_unique_for_overwrite(size_t n) {
     return unique_ptr<T>(new std::remove_extent_t<T>[n]);
 }
 

@@ -161,7 +161,8 @@ int SDL_BlitSurface(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst,
             if (blend) {
                 const Rgba o = Get(dst, d.x + x, d.y + y);
                 const int a = c.a, ia = 255 - a;
-                c = {static_cast<Uint8>((c.r * a + o.r * ia) / 255), static_cast<Uint8>((c.g * a + o.g * ia) / 255),
+                c = {static_cast<Uint8>((c.r * a + o.r * ia) / 255),
+                     static_cast<Uint8>((c.g * a + o.g * ia) / 255),
                      static_cast<Uint8>((c.b * a + o.b * ia) / 255), static_cast<Uint8>(a + o.a * ia / 255)};
             }
             Put(dst, d.x + x, d.y + y, c);
@@ -195,8 +196,9 @@ static int Stretch(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, 
                 const float top = p + (q - p) * tx, bottom = r + (t - r) * tx;
                 return static_cast<Uint8>(std::lround(top + (bottom - top) * ty));
             };
-            Put(dst, x, y, {mix(a.r, b.r, c.r, e.r), mix(a.g, b.g, c.g, e.g), mix(a.b, b.b, c.b, e.b),
-                            mix(a.a, b.a, c.a, e.a)});
+            Put(dst, x, y,
+                {mix(a.r, b.r, c.r, e.r), mix(a.g, b.g, c.g, e.g), mix(a.b, b.b, c.b, e.b),
+                 mix(a.a, b.a, c.a, e.a)});
         }
     return 0;
 }
@@ -205,7 +207,8 @@ int SDL_SoftStretch(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst,
     return Stretch(src, srcRect, dst, dstRect, false);
 }
 
-int SDL_SoftStretchLinear(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, const SDL_Rect* dstRect) {
+int SDL_SoftStretchLinear(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst,
+                          const SDL_Rect* dstRect) {
     return Stretch(src, srcRect, dst, dstRect, true);
 }
 

@@ -66,8 +66,8 @@ std::vector<Placed> Layout(TTF_Font* f, const char* text, int& width) {
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(&f->info, glyph, &advance, &bearing);
         int x0, y0, x1, y1;
-        stbtt_GetGlyphBitmapBoxSubpixel(&f->info, glyph, f->scale, f->scale, pen - std::floor(pen), 0, &x0, &y0,
-                                        &x1, &y1);
+        stbtt_GetGlyphBitmapBoxSubpixel(&f->info, glyph, f->scale, f->scale, pen - std::floor(pen), 0, &x0,
+                                        &y0, &x1, &y1);
         placed.push_back({glyph, pen});
         pen += f->scale * advance;
         right = std::max({right, pen, std::floor(placed.back().x) + static_cast<float>(x1)});
@@ -147,12 +147,13 @@ SDL_Surface* TTF_RenderUTF8_Blended(TTF_Font* font, const char* text, SDL_Color 
     for (const Placed& p : placed) {
         const float shift = p.x - std::floor(p.x);
         int x0, y0, x1, y1;
-        stbtt_GetGlyphBitmapBoxSubpixel(&font->info, p.glyph, font->scale, font->scale, shift, 0, &x0, &y0, &x1, &y1);
+        stbtt_GetGlyphBitmapBoxSubpixel(&font->info, p.glyph, font->scale, font->scale, shift, 0, &x0, &y0,
+                                        &x1, &y1);
         const int gw = x1 - x0, gh = y1 - y0;
         if (gw <= 0 || gh <= 0) continue;
         std::vector<uint8_t> glyph(static_cast<size_t>(gw) * gh);
-        stbtt_MakeGlyphBitmapSubpixel(&font->info, glyph.data(), gw, gh, gw, font->scale, font->scale, shift, 0,
-                                      p.glyph);
+        stbtt_MakeGlyphBitmapSubpixel(&font->info, glyph.data(), gw, gh, gw, font->scale, font->scale, shift,
+                                      0, p.glyph);
         const int ox = static_cast<int>(std::floor(p.x)) + x0 + pad, oy = font->ascent + y0 + pad;
         for (int y = 0; y < gh; ++y)
             for (int x = 0; x < gw; ++x) {
@@ -172,8 +173,10 @@ SDL_Surface* TTF_RenderUTF8_Blended(TTF_Font* font, const char* text, SDL_Color 
                     for (int dx = -pad - 1; dx <= pad + 1; ++dx) {
                         const int sx = x + dx, sy = y + dy;
                         if (sx < 0 || sy < 0 || sx >= w || sy >= h) continue;
-                        const float reach = std::clamp(pad + 1.0f - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
-                        best = std::max(best, static_cast<int>(coverage[static_cast<size_t>(sy) * w + sx] * reach));
+                        const float reach =
+                            std::clamp(pad + 1.0f - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
+                        best = std::max(best,
+                                        static_cast<int>(coverage[static_cast<size_t>(sy) * w + sx] * reach));
                     }
                 grown[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(best);
             }
@@ -183,7 +186,6 @@ SDL_Surface* TTF_RenderUTF8_Blended(TTF_Font* font, const char* text, SDL_Color 
     if (!s) return nullptr;
     auto* px = static_cast<Uint32*>(s->pixels);
     const Uint32 rgb = Uint32{fg.r} << 16 | Uint32{fg.g} << 8 | fg.b;
-    for (size_t i = 0; i < coverage.size(); ++i)
-        px[i] = rgb | Uint32(coverage[i] * fg.a / 255) << 24;
+    for (size_t i = 0; i < coverage.size(); ++i) px[i] = rgb | Uint32(coverage[i] * fg.a / 255) << 24;
     return s;
 }

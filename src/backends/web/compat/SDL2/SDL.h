@@ -66,7 +66,8 @@ const char* SDL_GetError();
 bool SDL_SetHint(const char* name, const char* value);
 
 SDL_Surface* SDL_CreateRGBSurfaceWithFormat(Uint32 flags, int w, int h, int depth, Uint32 format);
-SDL_Surface* SDL_CreateRGBSurfaceWithFormatFrom(void* pixels, int w, int h, int depth, int pitch, Uint32 format);
+SDL_Surface* SDL_CreateRGBSurfaceWithFormatFrom(void* pixels, int w, int h, int depth, int pitch,
+                                                Uint32 format);
 SDL_Surface* SDL_ConvertSurfaceFormat(SDL_Surface* surface, Uint32 format, Uint32 flags);
 void SDL_FreeSurface(SDL_Surface* surface);
 int SDL_LockSurface(SDL_Surface* surface);
@@ -76,7 +77,8 @@ int SDL_SetSurfaceBlendMode(SDL_Surface* surface, SDL_BlendMode mode);
 int SDL_SetSurfaceColorMod(SDL_Surface* surface, Uint8 r, Uint8 g, Uint8 b);
 int SDL_BlitSurface(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, SDL_Rect* dstRect);
 int SDL_SoftStretch(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, const SDL_Rect* dstRect);
-int SDL_SoftStretchLinear(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, const SDL_Rect* dstRect);
+int SDL_SoftStretchLinear(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst,
+                          const SDL_Rect* dstRect);
 bool SDL_IntersectRect(const SDL_Rect* a, const SDL_Rect* b, SDL_Rect* out);
 
 int SDL_GetRendererInfo(SDL_Renderer* renderer, SDL_RendererInfo* info);

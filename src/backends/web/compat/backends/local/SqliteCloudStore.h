@@ -2,10 +2,11 @@
 // The browser build's cloud store under the desktop store's name and calls, so the embedded backend
 // (LocalCloudBackend) compiles unchanged: there is no SQLite for the browser here. The data is held
 // in memory and written whole after every change, to "cloud.json" in its folder (a temporary name
-// renamed into place; the players' events go to "cloud-events.jsonl" beside it), which the page keeps in IndexedDB. One page is one device: no other process
-// shares the file, so the desktop's transactions need no counterpart beyond writing only what a call
-// finished. The rules are the desktop store's: accounts by device and social identity, user data by
-// key with a version per value, statistics per season with their schedules, profiles, events.
+// renamed into place; the players' events go to "cloud-events.jsonl" beside it), which the page keeps in
+// IndexedDB. One page is one device: no other process shares the file, so the desktop's transactions need no
+// counterpart beyond writing only what a call finished. The rules are the desktop store's: accounts by device
+// and social identity, user data by key with a version per value, statistics per season with their schedules,
+// profiles, events.
 #include <filesystem>
 #include <map>
 #include <memory>
