@@ -26,8 +26,11 @@ const flowsDir = path.join(root, "tests/startup/flows");
 const chromium = args.chromium || "/usr/bin/chromium";
 
 // A mean difference per colour channel (0-255) over the picture, and the share of pixels whose
-// largest channel difference passes 64: what a different rasteriser of the same layout stays within.
-const BOUND = { mean: 10, farShare: 0.04, far: 64 };
+// largest channel difference passes 64: what a different rasteriser of the same layout, and a native
+// picture taken at 720 pixels wide and scaled down, stay within. Measured: 0.5-6.3 and 0.1-4.8 %; the
+// home page varies most from run to run, its posters arriving over the network in wall-clock time.
+// Another screen, or the same one laid out for another shape, is 22-53 and 11-39 %.
+const BOUND = { mean: 10, farShare: 0.08, far: 64 };
 
 function cannotRun(why) {
   console.error("web-test: cannot run: " + why);
