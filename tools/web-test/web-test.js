@@ -47,6 +47,8 @@ for (const f of ["index.html", "muvra.js", "muvra.wasm", "muvra.data"])
   if (!fs.existsSync(path.join(web, f))) cannotRun(path.join(web, f) + " missing (scripts/web builds it)");
 for (const f of ["muvra-content", "muvra-sim"])
   if (!fs.existsSync(path.join(bin, f))) cannotRun(path.join(bin, f) + " missing (the debug build makes it)");
+const unit = path.resolve(args.unit || path.join(root, "build/web-build/out/muvra-web-tests.js"));
+if (!fs.existsSync(unit)) cannotRun(unit + " missing (scripts/web builds it)");
 if (!fs.existsSync(chromium)) cannotRun(chromium + " missing (scripts/bootstrap installs chromium)");
 
 // The flows the native test runs, with the same expectations.
@@ -348,8 +350,19 @@ function startContent() {
   });
 }
 
+// The web pieces' own checks (tools/web-test/unit), in Node on the same toolchain.
+function unitChecks() {
+  const run = spawnSync(process.execPath, [unit], { encoding: "utf8" });
+  const text = (run.stdout || "") + (run.stderr || "");
+  const m = /^(\d+) passed, (\d+) failed$/m.exec(text);
+  const ok = run.status === 0 && m && Number(m[1]) > 0 && m[2] === "0";
+  check("the web pieces' own checks" + (m ? ` (${m[1]} passed, ${m[2]} failed)` : ""), ok,
+        ok ? "" : text.split("\n").filter((l) => !l.startsWith("ok")).join("\n").slice(-2000));
+}
+
 (async () => {
   fs.mkdirSync(out, { recursive: true });
+  unitChecks();
   const { server, base } = await startServer();
   const flags = ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--mute-audio",
                  // As a phone browser: a page plays sound only after a touch.

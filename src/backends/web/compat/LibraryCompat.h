@@ -3,8 +3,10 @@
 // uses: floating-point to_chars and from_chars, and make_unique_for_overwrite. Included before every
 // file of the browser build only. The shortest text that reads back as the same number is found by
 // trying precisions in turn, as the standard's to_chars promises.
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,20 +36,31 @@ to_chars_result Write(char* first, char* last, T value, const char* format, int 
     return {first + n, errc()};
 }
 
-// The shortest of "%.{p}g" (general) or "%.{p}e" (scientific) that reads back as `value`.
+// The fewest significant digits that read back as `value`, written in scientific form or, for the
+// plain call, in fixed form where that is no longer (as to_chars chooses: the shorter, fixed on a tie).
 template <class T>
-to_chars_result Shortest(char* first, char* last, T value, bool scientific) {
+to_chars_result Shortest(char* first, char* last, T value, bool scientificOnly) {
     constexpr int most = std::is_same_v<T, float> ? 9 : 17;
-    char buffer[64];
-    for (int p = 1; p <= most; ++p) {
-        std::snprintf(buffer, sizeof buffer, scientific ? "%.*e" : "%.*g", scientific ? p - 1 : p,
-                      static_cast<double>(value));
-        if (ReadBack<T>(buffer) == value || p == most) break;
+    char scientific[64];
+    int digits = 1;
+    for (; digits <= most; ++digits) {
+        std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+        if (ReadBack<T>(scientific) == value) break;
     }
-    // %g writes "1e+20" where to_chars writes "1e+20" too; both keep at least two exponent digits.
-    const size_t n = std::strlen(buffer);
+    if (digits > most) digits = most;
+    std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(value));
+    const char* out = scientific;
+    char fixed[400];
+    if (!scientificOnly && std::isfinite(static_cast<double>(value))) {
+        const char* e = std::strchr(scientific, 'e');
+        const int exponent = e ? std::atoi(e + 1) : 0;
+        const int decimals = std::max(0, digits - 1 - exponent);
+        std::snprintf(fixed, sizeof fixed, "%.*f", decimals, static_cast<double>(value));
+        if (std::strlen(fixed) <= std::strlen(scientific)) out = fixed;
+    }
+    const size_t n = std::strlen(out);
     if (static_cast<ptrdiff_t>(n) > last - first) return {last, errc::value_too_large};
-    std::memcpy(first, buffer, n);
+    std::memcpy(first, out, n);
     return {first + n, errc()};
 }
 
