@@ -157,7 +157,9 @@ void WebHost::UpdateGeometry() {
     const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, 2.0);
     const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
-    if (w != canvasW_ || h != canvasH_) emscripten_set_canvas_element_size(kCanvas, w, h);
+    // Every frame asks; only a change (a turned phone, a resized window) lays the game out again.
+    if (w == canvasW_ && h == canvasH_ && static_cast<float>(ratio) == pixelsPerCss_) return;
+    emscripten_set_canvas_element_size(kCanvas, w, h);
     canvasW_ = w;
     canvasH_ = h;
     pixelsPerCss_ = static_cast<float>(ratio);
