@@ -68,7 +68,11 @@
     muvraProblem: showProblem,
     muvraStarted: function () {
       loading.hidden = true;
-      if (audio && audio.state !== "running") soundHint.hidden = false;
+      if (audio && audio.state !== "running") {
+        // Shown over the splash's empty top for a few seconds, or until the first touch.
+        soundHint.hidden = false;
+        setTimeout(function () { soundHint.hidden = true; }, 6000);
+      }
       window.muvraStartedAt = performance.now();
       // Saved every second as well as when the game saves, and when the tab is hidden or closed.
       setInterval(saveData, 1000);
