@@ -302,7 +302,10 @@ async function play(browser, base) {
     const sound = await page.evaluate(() => ({
       state: Module.muvraAudio ? Module.muvraAudio.state : "none",
       started: Module.ccall("muvra_sounds_started", "number", [], []),
+      stats: Module.muvraAudioStats || { elements: 0, buffers: 0 },
     }));
+    check("the menu's music plays through an audio element that keeps its key when its rate changes",
+          sound.stats.elements > 0 && sound.stats.pitchKept, JSON.stringify(sound.stats));
     // Headless Chromium lets the context run before any touch, whatever the autoplay policy says, so
     // the rule itself (page.js resumes the context on the first touch) is not proven here.
     check("the sound plays through Web Audio after the first touch", sound.state === "running" && sound.started > 0,

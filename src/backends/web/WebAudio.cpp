@@ -67,18 +67,23 @@ EM_JS(void, AudioStart, (int voice, int clip, double offset, double rate, double
             entry.url = URL.createObjectURL(new Blob([bytes.buffer], { type: "audio/wav" }));
         }
         var el = new Audio(entry.url);
+        Module.muvraAudioStats = Module.muvraAudioStats || { elements: 0, buffers: 0, pitchKept: true };
         el.preservesPitch = true;
         el.mozPreservesPitch = true;
         el.webkitPreservesPitch = true;
         el.loop = !!loop;
         el.playbackRate = rate;
         el.currentTime = offset;
+        Module.muvraAudioStats.elements++;
+        Module.muvraAudioStats.pitchKept = Module.muvraAudioStats.pitchKept && el.preservesPitch === true;
         v.element = el;
         v.node = ctx.createMediaElementSource(el);
         v.node.connect(v.gain);
         var playing = el.play();
         if (playing && playing.catch) playing.catch(function () {});
     } else {
+        Module.muvraAudioStats = Module.muvraAudioStats || { elements: 0, buffers: 0, pitchKept: true };
+        Module.muvraAudioStats.buffers++;
         var src = ctx.createBufferSource();
         src.buffer = entry.buffer;
         src.loop = !!loop;
@@ -142,9 +147,7 @@ AudioGroupId WebAudio::CreateGroup() {
 }
 
 void WebAudio::SetGroupPitch(AudioGroupId group, float pitch) {
-    auto& g = groups_[group];
-    g.pitch = pitch;
-    g.pitchSet = true;
+    groups_[group].pitch = pitch;
 }
 
 void WebAudio::SetGroupVolume(AudioGroupId group, float volume) {
@@ -237,8 +240,7 @@ double WebAudio::Position(Voice& v) {
 
 void WebAudio::Start(AudioVoiceId id, Voice& v) {
     if (!v.clip || !v.clipId) return;
-    auto g = groups_.find(v.group);
-    v.keepsKey = g != groups_.end() && g->second.pitchSet;
+    v.keepsKey = v.clip->length() >= LONG_CLIP_SECONDS;
     v.startedAt = AudioNow();
     v.state = VoiceState::Playing;
     AudioStart(id, v.clipId, v.offset, v.rate, Gain(v), v.loop ? 1 : 0, v.keepsKey ? 1 : 0);

@@ -1,9 +1,10 @@
 #pragma once
 // Sound through the page's Web Audio context (made by the page, running from the first touch): a
-// clip becomes an AudioBuffer once; an effect plays as a buffer source through its own gain; a voice of
-// a group whose pitch the game sets (the music under "bgPitch") plays through an audio element with
-// the browser's pitch-keeping playback, so its rate changes its tempo and not its key. A voice's time
-// is read from the context's clock (or the element's own), so the board keeps to what is heard.
+// clip becomes an AudioBuffer once; an effect plays as a buffer source through its own gain; music (a
+// clip of LONG_CLIP_SECONDS or more: the songs and the menu's) plays through an audio element with the
+// browser's pitch-keeping playback, so its rate changes its tempo and not its key, as "bgPitch" asks.
+// (Every group is given a pitch when the mixer binds, so the group cannot tell music from effects.) A voice's
+// time is read from the context's clock (or the element's own), so the board keeps to what is heard.
 #include <map>
 #include <memory>
 
@@ -13,6 +14,7 @@ namespace Platform {
 
 class WebAudio : public AudioBackend {
 public:
+    static constexpr double LONG_CLIP_SECONDS = 12;
     // Null when the page has no Web Audio.
     static std::shared_ptr<WebAudio> Open();
 
@@ -40,7 +42,6 @@ public:
 private:
     struct Group {
         float pitch = 1, volume = 1;
-        bool pitchSet = false;  // its voices keep their key
     };
     struct Voice {
         AudioClipPtr clip;
