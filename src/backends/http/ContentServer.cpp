@@ -41,6 +41,11 @@ const char* ContentType(const std::string& path) {
     if (ext == ".wav") return "audio/wav";
     if (ext == ".flac") return "audio/flac";
     if (ext == ".mid") return "audio/midi";
+    // The browser build's page (scripts/web), served from the same root.
+    if (ext == ".html") return "text/html; charset=utf-8";
+    if (ext == ".js") return "text/javascript; charset=utf-8";
+    if (ext == ".css") return "text/css; charset=utf-8";
+    if (ext == ".wasm") return "application/wasm";
     return "application/octet-stream";
 }
 }  // namespace

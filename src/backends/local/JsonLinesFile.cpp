@@ -11,6 +11,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/Threads.h"
+
 namespace Platform {
 
 namespace {
@@ -42,6 +44,17 @@ bool JsonLinesFile::Append(const Json::Value& line, std::string* error) {
     std::string text = Json::Dump(line);
     text += '\n';
 
+    if constexpr (!Threads::kAvailable) {
+        // One thread only: the line is written now, in the frame that reports it.
+        if (fd_ < 0) {
+            std::string why;
+            if (!OpenFile(why)) return refuse(why);
+        }
+        WriteLine(text);
+        std::lock_guard lock(mutex_);
+        if (!failure_.empty()) return refuse(std::exchange(failure_, {}));
+        return true;
+    }
     std::unique_lock lock(mutex_);
     DropWritten();
     if (!failure_.empty()) return refuse(std::exchange(failure_, {}));

@@ -10,6 +10,7 @@
 #include "content/files/KeptFiles.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Threads.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/net/WebClient.h"
@@ -162,6 +163,14 @@ Routine AssetDownloader::C_DecodeClip(std::vector<uint8_t> bytes, std::string pa
         std::shared_ptr<Platform::AudioClip> clip;
         std::string error;
     };
+    if constexpr (!Platform::Threads::kAvailable) {
+        // One thread only: decoded in this frame.
+        Decoded d;
+        d.clip = path.empty() ? loader->LoadBytes(bytes, name, d.error) : loader->LoadFile(path, d.error);
+        if (!d.clip) Log::Warning("Cannot decode the audio of " + name + ": " + d.error);
+        *out = std::move(d.clip);
+        co_return;
+    }
     // The routine waits for the thread before it ends, and routines end before the World's services
     // go, so the loader outlives the decoding.
     std::future<Decoded> decoding = std::async(std::launch::async, [loader, &bytes, &path, &name] {

@@ -52,13 +52,13 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
     framePool.lists[c] = f;
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+Transfer Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
     if (p.parent) {
         if (p.entry) p.entry->current = p.parent;
-        return p.parent;
+        return TransferTo(p.parent);
     }
-    return std::noop_coroutine();
+    return TransferTo(std::noop_coroutine());
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -72,13 +72,13 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-std::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
+Transfer Routine::ChildAwaiter::await_suspend(Handle parent) noexcept {
     Handle c = child.handle_;
     auto& cp = c.promise();
     cp.parent = parent;
     cp.entry = parent.promise().entry;
     if (cp.entry) cp.entry->current = c;
-    return c;
+    return TransferTo(c);
 }
 
 namespace RoutineDetail {

@@ -8,10 +8,10 @@
 // A routine is started by a behaviour (StartCoroutine) and runs at once up to its first wait. The
 // frame loop resumes it when the wait is over. A routine may co_await another Routine: the inner one
 // runs at once and the outer one continues when it ends. Waiting never allocates.
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#include "platform/core/Coroutine.h"
 
 namespace Platform {
 
@@ -42,7 +42,7 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(Handle h) noexcept;
+            Transfer await_suspend(Handle h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -80,7 +80,7 @@ private:
 struct Routine::ChildAwaiter {
     Routine child;
     bool await_ready() const noexcept { return !child.valid(); }
-    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    Transfer await_suspend(Handle parent) noexcept;
     void await_resume() noexcept {}
 };
 
