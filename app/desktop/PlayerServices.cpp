@@ -62,11 +62,17 @@ PlayerServices::PlayerServices(Platform::World& world, const std::filesystem::pa
         if (auto* configs = manager.GameConfigs()) url = configs->cloudURL;
     }
     Platform::CloudBackend* chosen = &backend_;
+#ifdef __EMSCRIPTEN__
+    // The page has no HTTP backend of the cloud yet (the service's client is written over curl).
+    if (!url.empty())
+        Log::Warning("The page keeps the player on this device; the cloud at " + url + " is not used");
+#else
     if (!url.empty()) {
         service_ = std::make_unique<Platform::HttpCloudBackend>(world, url, ProviderKey());
         chosen = service_.get();
         Log::Info("The player is kept by the cloud service at " + url);
     }
+#endif
     Platform::CloudBackend::SetCurrent(chosen);
     social_.AttachTo(*chosen);
     games_.AttachTo(*chosen);

@@ -7,6 +7,7 @@
 
 #include "backends/headless/HeadlessAudio.h"
 #include "backends/local/EmbeddedPushService.h"
+#include "backends/local/LocalPaymentSheet.h"
 #include "backends/midi/StandardMidiFileReader.h"
 #include "backends/web/StbClipLoader.h"
 #include "backends/web/WebAudio.h"
@@ -130,6 +131,9 @@ WebGame::WebGame(std::unique_ptr<Platform::WebHost> host)
     dependencies_ = std::make_unique<Platform::LocalServiceDependencies>(world);
     ads_ = std::make_shared<Platform::LocalAdMediation>(world);
     world.Service<Platform::AdMediationSlot>().Install(ads_);
+    // A real-money pack asks on the store's own sheet, as on the desktop.
+    world.Service<Platform::PaymentServiceSlot>().Install(
+        std::make_shared<Platform::LocalPaymentSheet>(world));
     Platform::ServiceDependencies::SetCurrent(dependencies_.get());
     auto& audio = Vantu::Utils::AudioManager::Instance();
     audio.Initialize();

@@ -308,37 +308,67 @@ bool SqliteCloudStore::UpdateStatistics(const std::string& playerId,
     });
 }
 
+// The season's rows of a board, best first (ties by player id, as the desktop store orders them).
+std::vector<std::pair<int64_t, std::string>> SqliteCloudStore::SortedRows(const std::string& name,
+                                                                          int32_t season) const {
+    std::vector<std::pair<int64_t, std::string>> rows;
+    for (const auto& [player, stats] : data_.values)
+        if (auto s = stats.find(name); s != stats.end())
+            if (auto v = s->second.find(season); v != s->second.end()) rows.push_back({v->second, player});
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    return rows;
+}
+
+CloudBackend::LeaderboardEntry SqliteCloudStore::EntryOf(const std::pair<int64_t, std::string>& row,
+                                                         size_t position) {
+    CloudBackend::LeaderboardEntry entry;
+    entry.playerId = row.second;
+    entry.value = row.first;
+    entry.position = static_cast<int32_t>(position);
+    if (auto p = data_.profiles.find(entry.playerId); p != data_.profiles.end()) {
+        entry.displayName = p->second.first;
+        entry.avatarUrl = p->second.second;
+    }
+    for (const auto& [stat, seasons] : data_.values[entry.playerId])
+        if (auto def = data_.statistics.find(stat); def != data_.statistics.end())
+            if (auto v = seasons.find(def->second.season); v != seasons.end())
+                entry.statistics[stat] = v->second;
+    return entry;
+}
+
 bool SqliteCloudStore::GetLeaderboard(const std::string& name, int32_t start, int32_t count, double now,
                                       CloudBackend::Leaderboard& out, std::string& error) {
     out = {};
     int32_t aggregation = 0;
     if (!CurrentSeason(name, now, out.season, aggregation, error)) return false;
-    std::vector<std::pair<int64_t, std::string>> rows;
-    for (const auto& [player, stats] : data_.values)
-        if (auto s = stats.find(name); s != stats.end())
-            if (auto v = s->second.find(out.season); v != s->second.end())
-                rows.push_back({v->second, player});
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second < b.second;
-    });
+    const auto rows = SortedRows(name, out.season);
     const size_t first = static_cast<size_t>(std::max(start, 0));
-    for (size_t i = first; i < rows.size() && i < first + static_cast<size_t>(std::max(count, 0)); ++i) {
-        CloudBackend::LeaderboardEntry entry;
-        entry.playerId = rows[i].second;
-        entry.value = rows[i].first;
-        entry.position = static_cast<int32_t>(i);
-        if (auto p = data_.profiles.find(entry.playerId); p != data_.profiles.end()) {
-            entry.displayName = p->second.first;
-            entry.avatarUrl = p->second.second;
-        }
-        for (const auto& [stat, seasons] : data_.values[entry.playerId])
-            if (auto def = data_.statistics.find(stat); def != data_.statistics.end())
-                if (auto v = seasons.find(def->second.season); v != seasons.end())
-                    entry.statistics[stat] = v->second;
-        out.entries.push_back(std::move(entry));
-    }
+    for (size_t i = first; i < rows.size() && i < first + static_cast<size_t>(std::max(count, 0)); ++i)
+        out.entries.push_back(EntryOf(rows[i], i));
     const Statistic& s = data_.statistics[name];
     if (s.resetSeconds > 0) out.nextReset = s.seasonStart + s.resetSeconds;
+    return true;
+}
+
+bool SqliteCloudStore::GetLeaderboardAround(const std::string& name, const std::string& playerId,
+                                            int32_t count, double now, CloudBackend::Leaderboard& out,
+                                            std::string& error) {
+    out = {};
+    int32_t aggregation = 0;
+    if (!CurrentSeason(name, now, out.season, aggregation, error)) return false;
+    const Statistic& s = data_.statistics[name];
+    if (s.resetSeconds > 0) out.nextReset = s.seasonStart + s.resetSeconds;
+    const auto rows = SortedRows(name, out.season);
+    const auto at =
+        std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.second == playerId; });
+    if (at == rows.end()) return true;
+    const size_t self = static_cast<size_t>(at - rows.begin());
+    const size_t reach = static_cast<size_t>(std::max(count, 0));
+    const size_t first = self > reach ? self - reach : 0;
+    for (size_t i = first; i < rows.size() && i <= self + reach; ++i)
+        out.entries.push_back(EntryOf(rows[i], i));
     return true;
 }
 

@@ -312,6 +312,15 @@ int SDL_RenderSetClipRect(SDL_Renderer* r, const SDL_Rect* rect) {
     return 0;
 }
 
+SDL_bool SDL_RenderIsClipEnabled(SDL_Renderer* r) {
+    return r && r->clipped ? SDL_TRUE : SDL_FALSE;
+}
+
+void SDL_RenderGetClipRect(SDL_Renderer* r, SDL_Rect* rect) {
+    if (!rect) return;
+    *rect = r && r->clipped ? r->clip : SDL_Rect{0, 0, 0, 0};
+}
+
 SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* r, SDL_Surface* surface) {
     if (!r || !surface || surface->w <= 0 || surface->h <= 0) return nullptr;
     auto* t = new SDL_Texture{};

@@ -1,9 +1,10 @@
 #pragma once
 // What the browser build's C++ library (LLVM 14's, as Emscripten ships it) lacks of C++20 and the game
-// uses: floating-point to_chars and from_chars, and make_unique_for_overwrite. Included before every
+// uses: floating-point to_chars and from_chars, make_unique_for_overwrite and bit_cast. Included before every
 // file of the browser build only. The shortest text that reads back as the same number is found by
 // trying precisions in turn, as the standard's to_chars promises.
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -133,5 +134,14 @@ template <class T>
 requires std::is_unbounded_array_v<T> unique_ptr<T> make_unique_for_overwrite(size_t n) {
     return unique_ptr<T>(new std::remove_extent_t<T>[n]);
 }
+
+#ifndef __cpp_lib_bit_cast
+// The replay format writes floats as their exact bits.
+template <class To, class From>
+requires(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<To> &&
+         std::is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {
+    return __builtin_bit_cast(To, from);
+}
+#endif
 
 }  // namespace std

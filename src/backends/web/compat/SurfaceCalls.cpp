@@ -212,6 +212,10 @@ int SDL_SoftStretchLinear(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface
     return Stretch(src, srcRect, dst, dstRect, true);
 }
 
+int SDL_BlitScaled(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, SDL_Rect* dstRect) {
+    return Stretch(src, srcRect, dst, dstRect, true);
+}
+
 bool SDL_IntersectRect(const SDL_Rect* a, const SDL_Rect* b, SDL_Rect* out) {
     const int x0 = std::max(a->x, b->x), y0 = std::max(a->y, b->y);
     const int x1 = std::min(a->x + a->w, b->x + b->w), y1 = std::min(a->y + a->h, b->y + b->h);

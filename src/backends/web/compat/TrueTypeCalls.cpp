@@ -121,6 +121,22 @@ void TTF_CloseFont(TTF_Font* font) {
     delete font;
 }
 
+int TTF_FontHeight(const TTF_Font* font) {
+    return font ? font->ascent - font->descent : 0;
+}
+
+int TTF_FontAscent(const TTF_Font* font) {
+    return font ? font->ascent : 0;
+}
+
+int TTF_SetFontDirection(TTF_Font*, TTF_Direction) {
+    return 0;
+}
+
+int TTF_SetFontScriptName(TTF_Font*, const char*) {
+    return 0;
+}
+
 void TTF_SetFontOutline(TTF_Font* font, int outline) {
     if (font) font->outline = std::max(0, outline);
 }

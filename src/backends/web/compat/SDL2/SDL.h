@@ -77,6 +77,8 @@ int SDL_SetSurfaceBlendMode(SDL_Surface* surface, SDL_BlendMode mode);
 int SDL_SetSurfaceColorMod(SDL_Surface* surface, Uint8 r, Uint8 g, Uint8 b);
 int SDL_BlitSurface(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, SDL_Rect* dstRect);
 int SDL_SoftStretch(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, const SDL_Rect* dstRect);
+// Scaled copies are filtered, as the desktop library's are by default for text pieces.
+int SDL_BlitScaled(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst, SDL_Rect* dstRect);
 int SDL_SoftStretchLinear(SDL_Surface* src, const SDL_Rect* srcRect, SDL_Surface* dst,
                           const SDL_Rect* dstRect);
 bool SDL_IntersectRect(const SDL_Rect* a, const SDL_Rect* b, SDL_Rect* out);
@@ -88,6 +90,9 @@ int SDL_SetRenderDrawColor(SDL_Renderer* renderer, Uint8 r, Uint8 g, Uint8 b, Ui
 int SDL_RenderClear(SDL_Renderer* renderer);
 int SDL_RenderFillRect(SDL_Renderer* renderer, const SDL_Rect* rect);
 int SDL_RenderSetClipRect(SDL_Renderer* renderer, const SDL_Rect* rect);
+typedef enum { SDL_FALSE = 0, SDL_TRUE = 1 } SDL_bool;
+SDL_bool SDL_RenderIsClipEnabled(SDL_Renderer* renderer);
+void SDL_RenderGetClipRect(SDL_Renderer* renderer, SDL_Rect* rect);
 SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface);
 void SDL_DestroyTexture(SDL_Texture* texture);
 int SDL_SetTextureBlendMode(SDL_Texture* texture, SDL_BlendMode mode);

@@ -15,3 +15,12 @@ void TTF_CloseFont(TTF_Font* font);
 void TTF_SetFontOutline(TTF_Font* font, int outline);
 int TTF_SizeUTF8(TTF_Font* font, const char* text, int* w, int* h);
 SDL_Surface* TTF_RenderUTF8_Blended(TTF_Font* font, const char* text, SDL_Color fg);
+int TTF_FontHeight(const TTF_Font* font);
+int TTF_FontAscent(const TTF_Font* font);
+
+// Shaping: stb_truetype draws letter by letter, so the direction and script a run is drawn in change
+// nothing here (the page draws right-to-left runs in the order the bidirectional step gives them, with
+// each run's letters in stored order).
+typedef enum { TTF_DIRECTION_LTR = 0, TTF_DIRECTION_RTL, TTF_DIRECTION_TTB, TTF_DIRECTION_BTT } TTF_Direction;
+int TTF_SetFontDirection(TTF_Font* font, TTF_Direction direction);
+int TTF_SetFontScriptName(TTF_Font* font, const char* script);

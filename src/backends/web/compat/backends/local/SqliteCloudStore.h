@@ -40,6 +40,9 @@ public:
                           double now, std::string& error);
     bool GetLeaderboard(const std::string& name, int32_t start, int32_t count, double now,
                         CloudBackend::Leaderboard& out, std::string& error);
+    // The player's row with up to `count` rows above and below it; no rows when the player has none.
+    bool GetLeaderboardAround(const std::string& name, const std::string& playerId, int32_t count, double now,
+                              CloudBackend::Leaderboard& out, std::string& error);
     bool ResetStatistic(const std::string& name, double now, std::string& error);
     bool UpdatePlayerProfile(const std::string& playerId, const std::string& displayName,
                              const std::string& avatarUrl, std::string& error);
@@ -54,6 +57,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    std::vector<std::pair<int64_t, std::string>> SortedRows(const std::string& name, int32_t season) const;
+    CloudBackend::LeaderboardEntry EntryOf(const std::pair<int64_t, std::string>& row, size_t position);
     struct Statistic {
         int32_t aggregation = 0;
         double resetSeconds = 0;
