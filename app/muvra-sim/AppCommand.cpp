@@ -16,6 +16,7 @@
 #include "platform/core/World.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/services/ScreenCapture.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/Storage.h"
 
 namespace MuvraSim {
@@ -109,6 +110,10 @@ int Run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "muvra-sim app: %s; close it first\n", lockError.c_str());
         return 1;
     }
+    // The saves still on their way land before the folder is let go.
+    struct LandSaves {
+        ~LandSaves() { Platform::FileWriter::Flush(); }
+    } landSaves;
 
     // Pictures through the renderer module, loaded at the first screenshot a script asks for.
     ScreenshotModuleLoader screen;

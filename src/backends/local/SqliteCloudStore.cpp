@@ -10,6 +10,7 @@
 #include <random>
 #include <utility>
 
+#include "backends/local/WalCheckpointer.h"
 #include "platform/Log.h"
 
 namespace Platform {
@@ -145,8 +146,14 @@ std::unique_ptr<SqliteCloudStore> SqliteCloudStore::OpenFile(const std::filesyst
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     std::unique_ptr<SqliteCloudStore> store(new SqliteCloudStore(db, file));
     std::string why;
-    // FULL: a write that was answered survives the machine losing power, not only the process dying.
-    if (!store->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", why) ||
+    // WAL with NORMAL: a commit is whole or absent and survives the process dying (a kill) without a
+    // disk sync, so the answer the game waits for on its frame never waits for a disk; only a power cut
+    // can take back the commits since the last fold of the log, which the checkpointer thread makes
+    // shortly after each burst of commits (as the game's files are synced by their writer thread).
+    // The game's connection never folds by itself.
+    if (!store->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; "
+                     "PRAGMA foreign_keys=ON;",
+                     why) ||
         !store->Transaction(why, [&] { return store->Exec(kSchema, why); })) {
         // The rollback of the schema's transaction may have cleared the code; the message stays.
         const int code = sqlite3_errcode(db) & 0xff;
@@ -167,6 +174,8 @@ std::unique_ptr<SqliteCloudStore> SqliteCloudStore::OpenFile(const std::filesyst
     }
     if (made != kSchemaVersion)
         store->Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), why);
+    store->checkpointer_ = std::make_unique<WalCheckpointer>(file);
+    store->checkpointer_->Nudge();
     return store;
 }
 
@@ -174,7 +183,9 @@ SqliteCloudStore::SqliteCloudStore(sqlite3* db, std::filesystem::path path)
     : db_(db), path_(std::move(path)) {}
 
 SqliteCloudStore::~SqliteCloudStore() {
+    // The game's connection first: the checkpointer's, closed last on its own thread, folds the log.
     sqlite3_close_v2(db_);
+    checkpointer_.reset();
 }
 
 bool SqliteCloudStore::Exec(const char* sql, std::string& error) {
@@ -192,7 +203,10 @@ bool SqliteCloudStore::Transaction(std::string& error, const std::function<bool(
         Exec("ROLLBACK", ignored);
         return false;
     }
-    if (Exec("COMMIT", error)) return true;
+    if (Exec("COMMIT", error)) {
+        if (checkpointer_) checkpointer_->Nudge();
+        return true;
+    }
     std::string ignored;
     Exec("ROLLBACK", ignored);
     return false;

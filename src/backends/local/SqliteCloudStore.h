@@ -20,6 +20,8 @@ struct sqlite3;
 
 namespace Platform {
 
+class WalCheckpointer;
+
 class SqliteCloudStore {
 public:
     static constexpr const char* FILE_NAME = "cloud.sqlite";
@@ -86,6 +88,7 @@ private:
 
     sqlite3* db_;
     std::filesystem::path path_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
 };
 
 }  // namespace Platform
