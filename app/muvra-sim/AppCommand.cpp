@@ -126,6 +126,8 @@ int Run(const std::vector<std::string>& args) {
         return std::make_shared<ModuleCapture>(screen, world);
     };
     Backends::HeadlessGame game(o);
+    // The saves land behind the frames, as in the window game: a tour's trace shows where they go.
+    game.host().SetLandSavesEachFrame(false);
     if (script.empty()) {
         // No script: the start, as far as the landing screen.
         // On a first launch nobody is there to choose: the simulated player logs in as a guest.

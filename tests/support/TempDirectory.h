@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/storage/FileWriter.h"
+
 namespace MuvraTest {
 
 class TempDirectory {
@@ -19,6 +21,8 @@ public:
         std::filesystem::create_directories(path_);
     }
     ~TempDirectory() {
+        // Saves still on their way would make the folder again once it is gone.
+        Platform::FileWriter::Flush();
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }

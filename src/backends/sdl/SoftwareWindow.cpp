@@ -34,6 +34,8 @@ bool SoftwareWindow::Make(int width, int height, std::string& error) {
     Drop();
     frame_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
                                             SDL_PIXELFORMAT_ARGB8888);
+    // Copied to the window as it is: no blending of a frame that is opaque everywhere.
+    if (frame_) SDL_SetSurfaceBlendMode(frame_, SDL_BLENDMODE_NONE);
     if (frame_) renderer_ = SDL_CreateSoftwareRenderer(frame_);
     if (!renderer_) {
         error = SDL_GetError();

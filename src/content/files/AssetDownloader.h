@@ -79,6 +79,10 @@ public:
     // one of the game's own files.
     static std::string CachedFilePath(const std::string& stored);
 
+    // A cache file path for `name` that no other entry uses, that is none of the game's own files and
+    // that no file outside the cache already has (for the entry `key`, fetched from `url`).
+    static std::string CachePathFor(const std::string& name, const std::string& url, const std::string& key);
+
     static std::string ExtractFileNameFromURL(std::string_view url);
     // songPath up to and including its last "/", then storeID + ".bytes".
     static std::string TileDataAddress(std::string_view songPath, std::string_view storeID);
@@ -106,9 +110,6 @@ private:
     Platform::Routine C_DownloadAsset(std::string url, ProgressCallback progress, FailCallback fail,
                                       FinishedCallback finished, float timeout, size_t maxBytes);
 
-    // A cache file path for `name` that no other entry uses, that is none of the game's own files and
-    // that no file outside the cache already has.
-    static std::string CachePathFor(const std::string& name, const std::string& url, const std::string& key);
     // The whole database written again (off the frame): at start after a migration or a dropped entry.
     static void SaveDatabase();
     // Folds the journal into one line per entry, on the writer thread.
