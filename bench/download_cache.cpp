@@ -117,7 +117,10 @@ struct UsedCache {
 static void StartReadsTheDatabase(benchmark::State& state) {
     UsedCache cache(static_cast<int>(state.range(0)));
     for (auto _ : state) {
+        // A start begins with nothing in memory: the last round's entries go untimed.
+        state.PauseTiming();
         AssetDownloader::Reload();
+        state.ResumeTiming();
         AssetDownloader::Initialize();
         if (AssetDownloader::db.assets.size() != static_cast<size_t>(state.range(0)))
             state.SkipWithError("did not read");
@@ -154,6 +157,10 @@ static void FinishedDownloadOnTheFrame(benchmark::State& state) {
     }
     state.counters["entries"] = static_cast<double>(AssetDownloader::db.assets.size());
 }
-BENCHMARK(FinishedDownloadOnTheFrame)->Arg(16000)->Arg(64000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FinishedDownloadOnTheFrame)
+    ->Arg(16000)
+    ->Arg(64000)
+    ->Iterations(4096)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -21,13 +21,13 @@ ticks() {  # utime + stime of a process or a thread, in clock ticks
   awk '{ print $14 + $15 }' "$1" 2>/dev/null || echo 0
 }
 
-cat >"$out/idle.txt" <<'FLOW'
-tap guestButton
-expect-scene Landing
-wait 45
-FLOW
+# A first launch makes the guest account; the second logs in by itself and stays on the landing
+# screen with no script driving it.
+printf 'tap guestButton\nexpect-scene Landing\nwait 2\n' >"$out/first.txt"
 rm -rf "$out/data"
-"${display[@]}" "$game" --data "$out/data" --script "$out/idle.txt" --frame-stats >"$out/idle.log" 2>&1 &
+"${display[@]}" "$game" --data "$out/data" --script "$out/first.txt" >"$out/first.log" 2>&1 ||
+  { echo "the first launch failed"; tail -5 "$out/first.log"; exit 1; }
+"${display[@]}" "$game" --data "$out/data" --seconds 40 --frame-stats >"$out/idle.log" 2>&1 &
 runner=$!
 # The game is the runner's child (xvfb-run starts it) or the runner itself.
 pid=""
@@ -47,7 +47,8 @@ awk -v p="$((p1 - p0))" -v m="$((m1 - m0))" -v hz="$hz" -v t0="$t0" -v t1="$t1" 
   s = t1 - t0
   printf "idle landing screen over %.1f s: process %.2f %% of a core, main thread %.2f %%\n", s, 100 * p / hz / s, 100 * m / hz / s
 }'
-grep -h "^muvra: frames" "$out/idle.log" | sed 's/^muvra: /  whole run: /' || tail -5 "$out/idle.log"
+grep -h "^muvra: left on" "$out/idle.log" | sed 's/^muvra: /  /' || tail -5 "$out/idle.log"
+grep -h "^muvra: frames" "$out/idle.log" | sed 's/^muvra: /  whole run: /' || true
 
 for rate in 60 120; do
   rm -rf "$out/data"

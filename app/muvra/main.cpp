@@ -472,6 +472,8 @@ int RunWindowGame(const Options& o, SdlHost& host) {
     MuvraApp::WindowGame game(host, services);
     int code = 0;
     if (!o.script.empty()) {
+        // A script's seconds are counted in frames: every frame at the full rate.
+        host.SetSlowWhenIdle(false);
         code = RunScript(game, o.script);
     } else if (SongMode(o)) {
         code = PlaySongOnGameScreen(o, game, false, [&game] { return !game.closed(); });

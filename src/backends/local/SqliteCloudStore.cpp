@@ -151,7 +151,10 @@ std::unique_ptr<SqliteCloudStore> SqliteCloudStore::OpenFile(const std::filesyst
     // can take back the commits since the last fold of the log, which the checkpointer thread makes
     // shortly after each burst of commits (as the game's files are synced by their writer thread).
     // The game's connection never folds by itself.
-    if (!store->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; "
+    // While it opens (a new database made, its schema written) nothing is synced on the frame: the
+    // checkpointer's first fold, just after, syncs what the opening wrote; a database cut by a power
+    // loss before then is a new one again, the older one's log still whole.
+    if (!store->Exec("PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
                      "PRAGMA foreign_keys=ON;",
                      why) ||
         !store->Transaction(why, [&] { return store->Exec(kSchema, why); })) {
@@ -174,6 +177,7 @@ std::unique_ptr<SqliteCloudStore> SqliteCloudStore::OpenFile(const std::filesyst
     }
     if (made != kSchemaVersion)
         store->Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), why);
+    store->Exec("PRAGMA synchronous=NORMAL;", why);
     store->checkpointer_ = std::make_unique<WalCheckpointer>(file);
     store->checkpointer_->Nudge();
     return store;

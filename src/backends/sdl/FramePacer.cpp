@@ -43,7 +43,7 @@ void FramePacer::SleepUntil(double deadline) {
     }
 }
 
-void FramePacer::EndFrame(bool presented) {
+void FramePacer::EndFrame(bool presented, const std::function<bool()>& woken) {
     double now = Now();
     if (presented && vsync_) {
         // A present that returns at once, frame after frame, did not wait for the display: the
@@ -54,37 +54,52 @@ void FramePacer::EndFrame(bool presented) {
             Log::Info("The display's sync does not wait: frames paced by the clock");
         }
     }
+    still_ = presented ? 0 : still_ + 1;
+    const double period = idle() ? period_ * 2 : period_;
     if (presented && vsync_) {
-        deadline_ = now + period_;
+        deadline_ = now + period;
     } else {
         // Deadlines a period apart; a frame that ran a whole period past its own starts the count
         // again from now (a late one only catches up).
-        if (now > deadline_ + period_) deadline_ = now;
-        SleepUntil(deadline_);
+        if (now > deadline_ + period) deadline_ = now;
+        if (idle() && woken) {
+            // Idle: short naps, so a touch is answered within a few milliseconds.
+            while (now < deadline_ && !woken()) {
+                SleepUntil(std::min(deadline_, now + 0.004));
+                now = Now();
+            }
+        } else {
+            SleepUntil(deadline_);
+        }
         now = Now();
-        deadline_ += period_;
+        deadline_ += period;
     }
-    const double interval = now - lastEnd_;
+    // Only the intervals between drawn frames: what a moving screen shows.
+    if (presented && presentedLast_) {
+        const double interval = now - lastEnd_;
+        if (intervals_.size() < kKept)
+            intervals_.push_back(interval);
+        else
+            intervals_[next_++ % kKept] = interval;
+    }
+    presentedLast_ = presented;
     lastEnd_ = now;
-    if (intervals_.size() < kKept)
-        intervals_.push_back(interval);
-    else
-        intervals_[next_++ % kKept] = interval;
 }
 
 std::string FramePacer::Summary(uint64_t drawn) const {
     std::vector<double> sorted = intervals_;
-    if (sorted.size() > 1) sorted.erase(sorted.begin());  // the first frame includes the start
-    if (sorted.empty()) return "no frames";
+    if (sorted.empty()) return "no two frames drawn in a row";
     std::sort(sorted.begin(), sorted.end());
     auto at = [&](double q) {
         return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))];
     };
     char text[200];
-    std::snprintf(text, sizeof text,
-                  "frames %zu (drawn %llu), interval p50 %.2f ms, p99 %.2f ms, max %.2f ms (target %.2f ms)",
-                  sorted.size() + 1, static_cast<unsigned long long>(drawn), at(0.5) * 1e3, at(0.99) * 1e3,
-                  sorted.back() * 1e3, period_ * 1e3);
+    std::snprintf(
+        text, sizeof text,
+        "frames drawn %llu, %zu intervals between drawn frames: p50 %.2f ms, p99 %.2f ms, max %.2f ms "
+        "(target %.2f ms)",
+        static_cast<unsigned long long>(drawn), sorted.size(), at(0.5) * 1e3, at(0.99) * 1e3,
+        sorted.back() * 1e3, period_ * 1e3);
     return text;
 }
 

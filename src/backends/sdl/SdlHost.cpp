@@ -202,7 +202,11 @@ void SdlHost::PresentAndPace() {
         else
             SDL_RenderPresent(sdl_);
     }
-    pacer_->EndFrame(drew);
+    // Anything the player does (or the window) ends an idle sleep at once.
+    pacer_->EndFrame(drew, [] {
+        SDL_PumpEvents();
+        return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+    });
 }
 
 void SdlHost::Run(const std::function<bool()>& keepGoing) {

@@ -54,6 +54,8 @@ public:
     bool SaveWindowPng(const std::string& path);
     // The frames so far: their intervals, how many were drawn and how many shown again unchanged.
     const FramePacer& pacer() const { return *pacer_; }
+    // Half the rate after a tenth of a second with nothing drawn (the default), or the full rate always.
+    void SetSlowWhenIdle(bool slow) { pacer_->SetSlowWhenIdle(slow); }
     std::string FrameSummary() const;
     bool drawsInSoftware() const { return software_ != nullptr; }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "platform/Log.h"
 
 namespace Platform {
 
@@ -14,6 +17,7 @@ std::unique_ptr<SoftwareWindow> SoftwareWindow::Create(SDL_Window* window, std::
         error = SDL_GetError();
         return nullptr;
     }
+    Log::Info(std::string("The window's pixels: ") + SDL_GetPixelFormatName(shown->format->format));
     std::unique_ptr<SoftwareWindow> made(new SoftwareWindow(window));
     if (!made->Make(shown->w, shown->h, error)) return nullptr;
     return made;

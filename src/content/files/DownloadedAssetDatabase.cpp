@@ -83,7 +83,11 @@ bool Apply(std::string_view line, DownloadedAssetDatabase& db, std::string& key)
         return false;
     auto [end, ec] = std::from_chars(version.data(), version.data() + version.size(), item.version);
     if (ec != std::errc() || end != version.data() + version.size()) return false;
-    db.assets.insert_or_assign(key, std::move(item));
+    // A folded journal lists its entries in order: each goes at the end without a search.
+    if (db.assets.empty() || db.assets.rbegin()->first < key)
+        db.assets.emplace_hint(db.assets.end(), key, std::move(item));
+    else
+        db.assets.insert_or_assign(key, std::move(item));
     return true;
 }
 

@@ -102,6 +102,20 @@ std::optional<std::vector<uint8_t>> FileUtilities::LoadFile(std::string_view fil
         Platform::Log::Warning("Cannot read " + path);
         return std::nullopt;
     }
+    // In one read of its size (a large cache database is megabytes: byte by byte would cost more than
+    // reading what it says).
+    std::vector<uint8_t> bytes;
+    const auto size = fs::file_size(path, ec);
+    if (!ec) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+        // A file that grew since its size was read: the rest too.
+        char more[4096];
+        while (in.read(more, sizeof more) || in.gcount() > 0)
+            bytes.insert(bytes.end(), more, more + in.gcount());
+        return bytes;
+    }
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
