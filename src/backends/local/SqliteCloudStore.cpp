@@ -146,14 +146,14 @@ std::unique_ptr<SqliteCloudStore> SqliteCloudStore::OpenFile(const std::filesyst
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     std::unique_ptr<SqliteCloudStore> store(new SqliteCloudStore(db, file));
     std::string why;
-    // WAL with NORMAL: a commit is whole or absent and survives the process dying (a kill) without a
-    // disk sync, so the answer the game waits for on its frame never waits for a disk; only a power cut
-    // can take back the commits since the last fold of the log, which the checkpointer thread makes
-    // shortly after each burst of commits (as the game's files are synced by their writer thread).
-    // The game's connection never folds by itself.
-    // While it opens (a new database made, its schema written) nothing is synced on the frame: the
-    // checkpointer's first fold, just after, syncs what the opening wrote; a database cut by a power
-    // loss before then is a new one again, the older one's log still whole.
+    // The game's connection never syncs and never folds the log (WAL) into the file: the answer the
+    // game waits for on its frame never waits for a disk. A commit is whole or absent and survives the
+    // process dying (a kill): it is in the system's cache. The checkpointer thread's own connection
+    // (synchronous=NORMAL) folds the log shortly after each burst of commits: it syncs the log before
+    // it folds and the file after, so nothing unsynced is ever folded. A power cut before a fold takes
+    // back the commits since the last one and nothing else: the log's frames carry checksums and its
+    // header a salt, so frames that did not land whole are ignored, and the log only starts over once
+    // everything in it was folded and synced. The same bargain as the game's files on the writer thread.
     if (!store->Exec("PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
                      "PRAGMA foreign_keys=ON;",
                      why) ||
@@ -177,7 +177,6 @@ std::unique_ptr<SqliteCloudStore> SqliteCloudStore::OpenFile(const std::filesyst
     }
     if (made != kSchemaVersion)
         store->Exec(("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), why);
-    store->Exec("PRAGMA synchronous=NORMAL;", why);
     store->checkpointer_ = std::make_unique<WalCheckpointer>(file);
     store->checkpointer_->Nudge();
     return store;
@@ -188,6 +187,9 @@ SqliteCloudStore::SqliteCloudStore(sqlite3* db, std::filesystem::path path)
 
 SqliteCloudStore::~SqliteCloudStore() {
     // The game's connection first: the checkpointer's, closed last on its own thread, folds the log.
+    // Were it the last after all, its fold on closing syncs like the checkpointer's.
+    std::string ignored;
+    Exec("PRAGMA synchronous=NORMAL;", ignored);
     sqlite3_close_v2(db_);
     checkpointer_.reset();
 }

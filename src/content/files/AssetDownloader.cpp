@@ -317,7 +317,7 @@ Routine AssetDownloader::C_DecodeClip(std::vector<uint8_t> bytes, std::string pa
         Decoded d;
         // A song saved moments ago may still be on its way to the disk: this thread waits, not the frame.
         if (!path.empty() && Platform::FileWriter::Pending(path).state != Platform::FileWriter::State::None)
-            Platform::FileWriter::Flush();
+            Platform::FileWriter::Wait();
         d.clip = path.empty() ? loader->LoadBytes(bytes, name, d.error) : loader->LoadFile(path, d.error);
         return d;
     });

@@ -57,7 +57,7 @@ class Writer {
 public:
     Writer() { pthread_atfork(&Writer::BeforeFork, &Writer::AfterForkParent, &Writer::AfterForkChild); }
     ~Writer() {
-        Flush();
+        Wait();  // the last saves land (the log may already be gone: nothing said)
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
@@ -74,6 +74,7 @@ public:
 
     void Add(Job::Kind kind, std::string path, FileWriter::Bytes bytes, FileWriter::Rewriter rewrite = {},
              std::string who = {}) {
+        SayFailures();
         {
             std::lock_guard lock(mutex_);
             if (!thread_) thread_ = new std::thread([this] { Loop(); });
@@ -99,12 +100,27 @@ public:
     }
 
     bool Flush() {
-        std::unique_lock lock(mutex_);
-        const uint64_t target = asked_;
-        done_.wait(lock, [&] { return landed_ >= target || !thread_; });
+        Wait();
+        SayFailures();
+        std::lock_guard lock(mutex_);
         bool ok = !failed_;
         failed_ = false;
         return ok;
+    }
+
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        const uint64_t target = asked_;
+        done_.wait(lock, [&] { return landed_ >= target || !thread_; });
+    }
+
+    void SayFailures() {
+        std::vector<std::string> said;
+        {
+            std::lock_guard lock(mutex_);
+            said.swap(failures_);
+        }
+        for (const std::string& line : said) Log::Error(line);
     }
 
     uint64_t asked() {
@@ -154,10 +170,11 @@ private:
                     break;
                 }
             }
-            if (!ok)
-                Log::Error(job.who.empty() ? "Save file failed: " + error
-                                           : job.who + ": cannot write " + job.path + ": " + error);
             lock.lock();
+            // Said by the game's own thread (at its next save or wait): the log is the game thread's.
+            if (!ok)
+                failures_.push_back(job.who.empty() ? "Save file failed: " + error
+                                                    : job.who + ": cannot write " + job.path + ": " + error);
             failed_ = failed_ || !ok;
             landed_ = job.number;
             if (auto it = latest_.find(job.path); it != latest_.end()) {
@@ -175,6 +192,7 @@ private:
         Writer& w = Get();
         w.thread_ = nullptr;  // the parent's thread does not exist here (its object is left alone)
         w.jobs_.clear();
+        w.failures_.clear();
         w.latest_.clear();
         w.landed_ = w.asked_;
         w.mutex_.unlock();
@@ -183,6 +201,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     std::deque<Job> jobs_;
+    std::vector<std::string> failures_;
     std::unordered_map<std::string, Latest> latest_;
     std::thread* thread_ = nullptr;
     uint64_t asked_ = 0, landed_ = 0;
@@ -216,6 +235,10 @@ FileWriter::PendingState FileWriter::Pending(const std::string& path) {
 
 bool FileWriter::Flush() {
     return Writer::Get().Flush();
+}
+
+void FileWriter::Wait() {
+    Writer::Get().Wait();
 }
 
 uint64_t FileWriter::asked() {

@@ -43,8 +43,10 @@ public:
     static PendingState Pending(const std::string& path);
 
     // Waits until every write asked for so far has landed; false when one of them failed since the
-    // last Flush (each failure is also logged).
+    // last Flush. Failures are logged by the game's thread: here, or at its next save.
     static bool Flush();
+    // The same wait, from any thread, saying nothing (a decoding thread that must read a saved file).
+    static void Wait();
 
     // Writes asked for and writes landed since the process started (for the benchmarks and traces).
     static uint64_t asked();
