@@ -12,6 +12,7 @@
 
 #include "desktop/HeadlessGame.h"
 #include "platform/Log.h"
+#include "platform/storage/FileWriter.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ void Start(benchmark::State& state, bool firstLaunch) {
             first.RunUntilScene("Landing", 60);
         }
         Backends::HeadlessGame game(o);
+        // The saves land behind the frames, as in the window game: the time is the frames' own work.
+        game.host().SetLandSavesEachFrame(false);
         const auto began = std::chrono::steady_clock::now();
         const double gameBegan = game.gameSeconds();
         if (firstLaunch) {
@@ -65,6 +68,7 @@ void Start(benchmark::State& state, bool firstLaunch) {
         state.counters["game_s"] = gameSeconds / runs;
         state.counters["real_ms"] = realMs / runs;
     }
+    Platform::FileWriter::Flush();  // before the folder goes
     std::error_code ec;
     fs::remove_all(root, ec);
 }

@@ -3,6 +3,7 @@
 // a cache name is always one plain file name.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "content/files/CacheFileNames.h"
@@ -14,13 +15,17 @@ using Vantu::Utils::DownloadedAssetDatabase;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), data ? size : 0);
     if (auto db = DownloadedAssetDatabase::FromText(text)) {
-        auto again = DownloadedAssetDatabase::FromText(Platform::Json::ToText(*db));
-        if (!again || again->assets.size() != db->assets.size()) __builtin_trap();
-        for (auto& [key, item] : db->assets) {
-            auto it = again->assets.find(key);
-            if (it == again->assets.end() || it->second.localPath != item.localPath ||
-                it->second.version != item.version)
-                __builtin_trap();
+        // Both forms: the older JSON one and the journal the game writes now.
+        for (const std::string& written : {Platform::Json::ToText(*db), db->ToIndexText()}) {
+            auto again = DownloadedAssetDatabase::FromText(written);
+            if (!again || again->assets.size() != db->assets.size()) __builtin_trap();
+            for (auto& [key, item] : db->assets) {
+                auto it = again->assets.find(key);
+                if (it == again->assets.end() || it->second.localPath != item.localPath ||
+                    it->second.localPathTileData != item.localPathTileData || it->second.url != item.url ||
+                    it->second.dateCreated != item.dateCreated || it->second.version != item.version)
+                    __builtin_trap();
+            }
         }
     }
     for (bool hide : {false, true}) {

@@ -18,6 +18,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/services/PushMessaging.h"
 #include "platform/services/ShareService.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/Storage.h"
 #include "reporting/analytics/AnalyticsHelper.h"
 
@@ -94,6 +95,9 @@ DesktopServices::~DesktopServices() {
 void DesktopServices::OnPause(bool paused) {
     Platform::PlayerPrefs::Save();
     if (auto* manager = Vantu::Keyfall::GameManager::InstanceOrNull()) manager->OnApplicationPause(paused);
+    // A phone may end a paused game without a word: its saves land before it leaves the screen (the
+    // writer thread syncs them; no frame is drawn meanwhile).
+    if (paused) Platform::FileWriter::Flush();
 }
 
 void DesktopServices::Shutdown() {

@@ -13,6 +13,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/scenes/SceneStack.h"
 #include "platform/storage/ContentSettings.h"
+#include "platform/storage/FileWriter.h"
 
 namespace Backends {
 
@@ -128,6 +129,11 @@ void HeadlessGame::MoveClock(double seconds) {
 void HeadlessGame::PassTime(double seconds) {
     Platform::DeviceClock::MoveBy(seconds);
     if (player_) player_->MoveServerClock(seconds);
+}
+
+bool HeadlessGame::Census(std::string& outcome) {
+    Platform::FileWriter::Wait();
+    return GameScriptHost::Census(outcome);
 }
 
 }  // namespace Backends

@@ -53,6 +53,8 @@ public:
     void PassTime(double seconds) override;
     void SetNetwork(bool on) override { online_ = on; }
     bool SetAds(std::string_view mode, std::string& why) override;
+    // The saves on their way land first: their bytes in the writer's queue are not the world's.
+    bool Census(std::string& outcome) override;
 
     // Frames until the screen of that name is the current one, at most `maxSeconds` of game time.
     bool RunUntilScene(const std::string& scene, double maxSeconds);

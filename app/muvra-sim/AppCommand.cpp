@@ -16,6 +16,7 @@
 #include "platform/core/World.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/services/ScreenCapture.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/Storage.h"
 
 namespace MuvraSim {
@@ -115,6 +116,10 @@ int Run(const std::vector<std::string>& args) {
         // Not writable: the game starts, and its splash says what is wrong (as the game does).
         std::fprintf(stderr, "muvra-sim app: %s; the data folder cannot be written\n", lockError.c_str());
     }
+    // The saves still on their way land before the folder is let go.
+    struct LandSaves {
+        ~LandSaves() { Platform::FileWriter::Flush(); }
+    } landSaves;
 
     // Pictures through the renderer module, loaded at the first screenshot a script asks for.
     ScreenshotModuleLoader screen;
@@ -127,6 +132,8 @@ int Run(const std::vector<std::string>& args) {
         return std::make_shared<ModuleCapture>(screen, world);
     };
     Backends::HeadlessGame game(o);
+    // The saves land behind the frames, as in the window game: a tour's trace shows where they go.
+    game.host().SetLandSavesEachFrame(false);
     if (script.empty()) {
         // No script: the start, as far as the landing screen.
         // On a first launch nobody is there to choose: the simulated player logs in as a guest.

@@ -22,14 +22,14 @@ WindowGame::~WindowGame() {
     player_.reset();
 }
 
-// At most 60 frames a second, so a script's seconds are the player's seconds even on a display
-// without vertical sync.
+// The host keeps the frames to the display's rate (its vertical sync, or a deadline timer without one).
 void WindowGame::Frame() {
     if (closed_) return;
-    const Uint64 began = SDL_GetTicks64();
     if (!host_.RunFrame()) closed_ = true;
-    const Uint64 spent = SDL_GetTicks64() - began;
-    if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
+}
+
+double WindowGame::FrameSeconds() const {
+    return host_.pacer().period();
 }
 
 bool WindowGame::Screenshot(std::string_view name, std::string& where) {

@@ -19,7 +19,8 @@ public:
     ~WindowGame() override;
 
     void Frame() override;
-    double FrameSeconds() const override { return 1.0 / 60; }
+    // A frame at the rate the host keeps to: a script's seconds are the player's seconds.
+    double FrameSeconds() const override;
     bool Screenshot(std::string_view name, std::string& where) override;
     void MoveClock(double seconds) override;
     void SetNetwork(bool on) override;

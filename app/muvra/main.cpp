@@ -48,6 +48,7 @@
 #include "platform/scenes/SceneStack.h"
 #include "platform/script/ScriptRunner.h"
 #include "platform/storage/ContentSettings.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/Storage.h"
 
 using namespace Platform;
@@ -70,8 +71,11 @@ struct Options {
     bool fullScreen = false;
     bool vsync = true;
     bool headless = false;
-    double seconds = 0;      // 0: until the window closes
-    std::string screenshot;  // saved at the end
+    double seconds = 0;       // 0: until the window closes
+    std::string screenshot;   // saved at the end
+    double frameRate = 0;     // 0: the display's
+    bool software = false;    // our software renderer even with a GPU
+    bool frameStats = false;  // the frames' intervals printed at the end
 };
 
 void Usage(FILE* to) {
@@ -81,7 +85,8 @@ void Usage(FILE* to) {
         "             [--content URL] [--cloud URL] [--data DIR] [--auto | --bot] [--fullscreen] "
         "[--no-vsync] "
         "[--headless]\n"
-        "             [--seconds N] [--screenshot FILE.png] [--verbose]\n"
+        "             [--seconds N] [--screenshot FILE.png] [--verbose] [--frame-rate N] [--software]\n"
+        "             [--frame-stats]\n"
         "  no song: the game from its first screen (the splash, the login, the landing screen); --script:\n"
         "  the game driven by a flow script (the commands of muvra-sim app); --auto or --bot without a "
         "song:\n"
@@ -136,6 +141,13 @@ bool Parse(int argc, char** argv, Options& o) {
             o.fullScreen = true;
         } else if (a == "--no-vsync") {
             o.vsync = false;
+        } else if (a == "--frame-rate") {
+            if (!next(value)) return false;
+            o.frameRate = std::atof(value.c_str());
+        } else if (a == "--software") {
+            o.software = true;
+        } else if (a == "--frame-stats") {
+            o.frameStats = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--seconds") {
@@ -468,6 +480,8 @@ int RunWindowGame(const Options& o, SdlHost& host) {
     MuvraApp::WindowGame game(host, services);
     int code = 0;
     if (!o.script.empty()) {
+        // A script's seconds are counted in frames: every frame at the full rate.
+        host.SetSlowWhenIdle(false);
         code = RunScript(game, o.script);
     } else if (SongMode(o)) {
         code = PlaySongOnGameScreen(o, game, false, [&game] { return !game.closed(); });
@@ -479,6 +493,9 @@ int RunWindowGame(const Options& o, SdlHost& host) {
         std::printf("muvra: left on %s\n", game.CurrentScene().c_str());
     }
     if (!o.screenshot.empty()) host.SaveWindowPng(o.screenshot);
+    if (o.frameStats)
+        std::printf("muvra: %s%s\n", host.FrameSummary().c_str(),
+                    host.drawsInSoftware() ? ", our software renderer" : "");
     services.Shutdown();
     return code;
 }
@@ -507,6 +524,10 @@ int main(int argc, char** argv) {
         // the splash tells the player what is wrong and retries.
         std::fprintf(stderr, "muvra: %s; the data folder cannot be written\n", lockError.c_str());
     }
+    // The saves still on their way land before the folder is let go.
+    struct LandSaves {
+        ~LandSaves() { FileWriter::Flush(); }
+    } landSaves;
     if (o.list) return RunList(o);
 
     const char* display = std::getenv("DISPLAY");
@@ -517,6 +538,8 @@ int main(int argc, char** argv) {
         SdlHost::Options w;
         w.fullScreen = o.fullScreen;
         w.vsync = o.vsync;
+        w.frameRate = o.frameRate;
+        w.software = o.software;
         host = SdlHost::Create(w, error);
     }
     if (!host) {

@@ -11,6 +11,7 @@
 #include "core/profile/ProfileHelper.h"
 #include "core/services/FirebaseRemoteConfig.h"
 #include "events/MessageBus.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/Storage.h"
 
 namespace MuvraTest {
@@ -114,6 +115,7 @@ protected:
         std::ofstream(folder.path() / "data" / "player", std::ios::binary) << text;
     }
     std::optional<UserDataModel> ReadLocal() {
+        Platform::FileWriter::Flush();  // the saves made so far, landed
         std::ifstream in(folder.path() / "data" / "player", std::ios::binary);
         if (!in) return std::nullopt;
         std::string text((std::istreambuf_iterator<char>(in)), {});

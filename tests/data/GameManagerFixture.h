@@ -17,6 +17,7 @@
 #include "platform/net/WebClient.h"
 #include "platform/resources/Resources.h"
 #include "platform/storage/ContentSettings.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/Storage.h"
 #include "support/HeadlessFixture.h"
 #include "support/LoopbackServer.h"
@@ -121,6 +122,7 @@ protected:
         return std::filesystem::exists(std::filesystem::path(writable) / name);
     }
     std::string ReadWritable(const std::string& name) const {
+        Platform::FileWriter::Flush();  // the saves made so far, landed
         std::ifstream in(std::filesystem::path(writable) / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }

@@ -184,7 +184,10 @@ TEST_F(CachedDownload, AnOlderDatabaseIsMigratedAndEntriesOutsideTheFolderDroppe
     EXPECT_TRUE(std::filesystem::exists(root.path + "/outside.csv"));
     auto text = FileUtilities::LoadFileWithPassword(AssetDownloader::DATABASE_FILE, "");
     ASSERT_TRUE(text);
-    EXPECT_NE(text->find("\"localPath\":\"inside.csv\""), std::string::npos) << *text;
+    // Written again in the journal form, the path relative.
+    EXPECT_EQ(*text, std::string(Vantu::Utils::DownloadedAssetDatabase::INDEX_HEADER) +
+                         "+\tin\tin\tinside.csv\t\t1\t\n")
+        << *text;
     EXPECT_EQ(text->find(root.path), std::string::npos) << *text;
 }
 

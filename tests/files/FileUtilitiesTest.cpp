@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "backends/crypto/OpenSslPasswordCipher.h"
 #include "files/DownloadFixture.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/Storage.h"
 
 namespace MuvraTest {
@@ -63,9 +65,11 @@ TEST_F(FileUtilitiesTest, RelativePathsLiveInTheWritableFolderAndEmptyPathsAreRe
 
 TEST_F(FileUtilitiesTest, ASaveReplacesTheFileWholeByRenamingANewOneIntoPlace) {
     FileUtilities::SaveFile(Bytes("old content"), "state");
+    ASSERT_TRUE(Platform::FileWriter::Flush());
     int reader = ::open((folder.path + "/state").c_str(), O_RDONLY);
     ASSERT_GE(reader, 0);
     FileUtilities::SaveFile(Bytes("new"), "state");
+    ASSERT_TRUE(Platform::FileWriter::Flush());
     // A reader of the old file still sees it whole: the file was not truncated and rewritten.
     char buffer[32] = {};
     ssize_t n = ::read(reader, buffer, sizeof buffer);
@@ -78,15 +82,39 @@ TEST_F(FileUtilitiesTest, ASaveReplacesTheFileWholeByRenamingANewOneIntoPlace) {
 TEST_F(FileUtilitiesTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
     FileUtilities::SaveFile(Bytes("keep me"), "store");
     std::filesystem::create_directory(folder.path + "/store.d");
-    // A folder where the file should go: the rename fails.
-    EXPECT_EQ(FileUtilities::SaveFile(Bytes("x"), folder.path + "/store.d", true), "");
+    // A folder where the file should go: the rename fails, on the writer thread, which says so.
+    FileUtilities::SaveFile(Bytes("x"), folder.path + "/store.d", true);
+    EXPECT_FALSE(Platform::FileWriter::Flush());
     EXPECT_TRUE(log.Contains("Save file failed"));
     EXPECT_EQ(Read(folder.path + "/store"), "keep me");
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"store", "store.d"}));
 }
 
+// Saves land on the writer thread; until then the game reads back what it saved, and a delete after
+// a save waits its turn instead of being undone by the save landing later.
+TEST_F(FileUtilitiesTest, ASaveOnItsWayToTheDiskIsWhatTheGameReads) {
+    FileUtilities::SaveFile(Bytes("first"), "player");
+    ASSERT_TRUE(Platform::FileWriter::Flush());
+    std::vector<std::string> order;
+    for (const char* text : {"second", "third"}) {
+        FileUtilities::SaveFile(Bytes(text), "player");
+        auto back = FileUtilities::LoadFile("player");
+        ASSERT_TRUE(back);
+        order.emplace_back(back->begin(), back->end());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"second", "third"}));
+    EXPECT_TRUE(FileUtilities::IsFileExist("player"));
+    FileUtilities::DeleteFile("player");
+    EXPECT_FALSE(FileUtilities::IsFileExist("player"));
+    EXPECT_FALSE(FileUtilities::LoadFile("player"));
+    ASSERT_TRUE(Platform::FileWriter::Flush());
+    EXPECT_FALSE(std::filesystem::exists(folder.path + "/player"));
+    EXPECT_TRUE(folder.Names().empty());
+}
+
 TEST_F(FileUtilitiesTest, AnEmptyPasswordKeepsPlainUtf8) {
     FileUtilities::SaveFileWithPassword("Xin chào ♪", "player", "");
+    ASSERT_TRUE(Platform::FileWriter::Flush());
     EXPECT_EQ(Read(folder.path + "/player"), "Xin chào ♪");
     EXPECT_EQ(FileUtilities::LoadFileWithPassword("player", ""), "Xin chào ♪");
     EXPECT_FALSE(FileUtilities::LoadFileWithPassword("missing", ""));
@@ -96,6 +124,7 @@ TEST_F(FileUtilitiesTest, ThePasswordFormRoundTripsWithAFreshSaltAndIvEachTime) 
     std::string text = "{\"diamonds\":120,\"name\":\"Xin chào ♪\"}";
     FileUtilities::SaveFileWithPassword(text, "a", "hunter2");
     FileUtilities::SaveFileWithPassword(text, "b", "hunter2");
+    ASSERT_TRUE(Platform::FileWriter::Flush());
     std::string a = Read(folder.path + "/a"), b = Read(folder.path + "/b");
     EXPECT_EQ(a.find("diamonds"), std::string::npos);
     EXPECT_NE(a, b);
@@ -108,6 +137,7 @@ TEST_F(FileUtilitiesTest, AWrongPasswordOrAChangedByteIsDetected) {
     EXPECT_FALSE(FileUtilities::LoadFileWithPassword("a", "hunter3"));
     EXPECT_TRUE(log.Contains("Decryption failed"));
 
+    ASSERT_TRUE(Platform::FileWriter::Flush());
     std::string sealed = Read(folder.path + "/a");
     for (size_t at : {size_t{6}, sealed.size() / 2, sealed.size() - 3}) {
         std::string changed = sealed;
@@ -121,6 +151,7 @@ TEST_F(FileUtilitiesTest, AWrongPasswordOrAChangedByteIsDetected) {
 
 TEST_F(FileUtilitiesTest, RecordFilesRoundTripAndReportWhatIsWrong) {
     FileUtilities::SerializeObjectToFile(Record{4, "Ánh"}, "version", "");
+    ASSERT_TRUE(Platform::FileWriter::Flush());
     EXPECT_EQ(Read(folder.path + "/version"), "{\"version\":4,\"name\":\"Ánh\"}");
     auto back = FileUtilities::DeserializeObjectFromFile<Record>("version", "");
     ASSERT_TRUE(back);

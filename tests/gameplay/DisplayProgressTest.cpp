@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "BoardFixture.h"
@@ -64,7 +65,10 @@ TEST_F(BoardFixture, StarRowSlidesInFromTheLeftThenHidesTwoSecondsLater) {
     EXPECT_FALSE(stars.items[2]->activeSelf());
     EXPECT_FLOAT_EQ(stars.transform().localPosition().x, home.x - 120);
     host.StepUntil([&] { return (stars.transform().localPosition() - home).Length() <= 0.01f; }, 5);
-    EXPECT_TRUE(log.Contains("star moving"));
+    // Said once for the slide, not once a frame of it.
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const auto& line) { return line.text == "star moving"; }),
+              1);
     EXPECT_TRUE(stars.items[0]->activeSelf());
     host.StepSeconds(1.9);
     EXPECT_TRUE(stars.items[0]->activeSelf());

@@ -8,6 +8,7 @@
 #include "core/profile/UserDataModel.h"
 #include "platform/Json.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/Storage.h"
 
 namespace MuvraTest {
@@ -46,7 +47,8 @@ SavedFiles::SavedFiles(const std::filesystem::path& folder)
                           return !FileUtilities::SaveFileWithPassword(Platform::Json::ToText(player),
                                                                       GameManager::USER_DATA_FILE,
                                                                       GameManager::ENCRYPTION_KEY)
-                                      .empty();
+                                      .empty() &&
+                                 Platform::FileWriter::Flush();
                       },
                       []() -> std::optional<int> {
                           auto player =
@@ -63,6 +65,7 @@ SavedFiles::SavedFiles(const std::filesystem::path& folder)
                           FileUtilities::SerializeObjectToFile(state, GameManager::GAME_STATE_DATA_FILE,
                                                                GameManager::ENCRYPTION_KEY);
                           // The record's save says nothing; a save that did not land shows in the file.
+                          if (!Platform::FileWriter::Flush()) return false;
                           auto back = FileUtilities::DeserializeObjectFromFile<Vantu::Keyfall::GameDataModel>(
                               GameManager::GAME_STATE_DATA_FILE, GameManager::ENCRYPTION_KEY);
                           return back && back->numStart == round;
@@ -78,7 +81,7 @@ SavedFiles::SavedFiles(const std::filesystem::path& folder)
                       [](int round, int bulk) {
                           Platform::PlayerPrefs::SetInt("round", round);
                           Platform::PlayerPrefs::SetString("padding", Padding(round, bulk));
-                          return Platform::PlayerPrefs::Save();
+                          return Platform::PlayerPrefs::Save() && Platform::FileWriter::Flush();
                       },
                       [this]() -> std::optional<int> {
                           // A fresh read of the file, as at the next start.
@@ -89,16 +92,14 @@ SavedFiles::SavedFiles(const std::filesystem::path& folder)
     files_.push_back(
         {"DownloadDatabase",
          [this](int round, int bulk) {
-             // An entry replaced and one forgotten: the downloader rewrites its database file.
+             // An entry replaced and one forgotten, each a line of the database's journal: a finished
+             // download is one line, whole or absent (the padding rides in the replaced entry).
              AssetDownloader::Initialize();
-             auto& assets = AssetDownloader::db.assets;
-             assets["round"] = {std::to_string(round), (folder_ / "round.ogg").string(), "", round,
-                                "2026-12-24T12:00:00Z"};
-             for (int i = 0; i < bulk / 8; ++i)
-                 assets["padding" + std::to_string(i)] = {Padding(round, 4), (folder_ / "p.ogg").string(), "",
-                                                          round, "2026-12-24T12:00:00Z"};
-             assets["forgotten"] = {"x", "", "", 0, ""};
+             AssetDownloader::Remember("forgotten", {"x", (folder_ / "x").string(), "", 0, ""});
              AssetDownloader::Forget("forgotten");
+             AssetDownloader::Remember("round", {std::to_string(round), (folder_ / "round.ogg").string(), "",
+                                                 round, Padding(round, bulk)});
+             if (!Platform::FileWriter::Flush()) return false;
              auto text = FileUtilities::LoadFileWithPassword(AssetDownloader::DATABASE_FILE, "");
              auto back = text ? Vantu::Utils::DownloadedAssetDatabase::FromText(*text) : std::nullopt;
              return back && back->assets.count("round") && back->assets.at("round").version == round;

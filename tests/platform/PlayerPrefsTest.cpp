@@ -1,4 +1,5 @@
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/storage/FileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,7 @@ TEST_F(PlayerPrefsTest, CorruptFileIsLoggedAndTreatedAsEmpty) {
         EXPECT_EQ(log.Count(LogLevel::Error), 1) << contents;
         PlayerPrefs::SetInt("music", 1);
         EXPECT_TRUE(PlayerPrefs::Save());
+        EXPECT_TRUE(Platform::FileWriter::Flush());
         EXPECT_EQ(FileText(), "{\n  \"music\": 1\n}");
     }
 }
@@ -97,7 +99,9 @@ TEST_F(PlayerPrefsTest, SaveIntoAnUnwritablePlaceFailsAndKeepsTheValues) {
     dir.Write("blocker", "a file, not a folder");
     PlayerPrefs::SetDirectory(dir.path() / "blocker");
     PlayerPrefs::SetInt("a", 5);
-    EXPECT_FALSE(PlayerPrefs::Save());
-    EXPECT_TRUE(log.Contains("PlayerPrefs: cannot"));
+    // Handed to the writer thread; the failure shows when the write lands.
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_FALSE(Platform::FileWriter::Flush());
+    EXPECT_TRUE(log.Contains("PlayerPrefs: cannot write"));
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 5);
 }

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/storage/FileWriter.h"
+
 namespace MuvraTest {
 
 class TempDirectory {
@@ -21,6 +23,8 @@ public:
         path_ = pattern;
     }
     ~TempDirectory() {
+        // Saves still on their way would make the folder again once it is gone.
+        Platform::FileWriter::Flush();
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }

@@ -5,6 +5,7 @@
 #include "platform/Random.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/storage/FileWriter.h"
 
 namespace Platform {
 
@@ -17,6 +18,7 @@ void HeadlessHost::StepFrame(double seconds) {
     world_.MakeCurrent();
     world_.input().BeginFrame(seconds);
     world_.Tick(seconds);
+    if (landSaves_) FileWriter::Flush();
 }
 
 void HeadlessHost::Step(int frames) {

@@ -21,6 +21,10 @@ public:
     World& world() { return world_; }
     double frameSeconds() const { return frameSeconds_; }
     void SetFramesPerSecond(double fps) { frameSeconds_ = 1.0 / fps; }
+    // Whether a stepped frame ends with its saves landed on the disk (FileWriter), so that the caller
+    // finds the folder as the frame left it (the default: tests and tools read the files). Off, the
+    // saves land behind the frames, as in the window game (muvra-sim's app).
+    void SetLandSavesEachFrame(bool land) { landSaves_ = land; }
 
     // Steps: input is gathered, then the World ticks.
     void Step(int frames = 1);
@@ -50,6 +54,7 @@ public:
 private:
     World world_;
     double frameSeconds_;
+    bool landSaves_ = true;
     Vector2 lastPoint_[16]{};
 };
 

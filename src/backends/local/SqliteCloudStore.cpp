@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "backends/local/RankBuckets.h"
+#include "backends/local/WalCheckpointer.h"
 #include "platform/Log.h"
 
 namespace Platform {
@@ -191,8 +192,17 @@ std::unique_ptr<SqliteCloudStore> SqliteCloudStore::OpenOnce(const std::filesyst
                             RankBucketFunction, nullptr, nullptr);
     std::unique_ptr<SqliteCloudStore> store(new SqliteCloudStore(db, file));
     std::string why;
+    // The game's connection never syncs and never folds the log (WAL) into the file: the answer the
+    // game waits for on its frame never waits for a disk. A commit is whole or absent and survives the
+    // process dying (a kill): it is in the system's cache. The checkpointer thread's own connection
+    // (synchronous=NORMAL) folds the log shortly after each burst of commits: it syncs the log before
+    // it folds and the file after, so nothing unsynced is ever folded. A power cut before a fold takes
+    // back the commits since the last one and nothing else: the log's frames carry checksums and its
+    // header a salt, so frames that did not land whole are ignored, and the log only starts over once
+    // everything in it was folded and synced. The same bargain as the game's files on the writer thread.
     const char* pragmas = options.fullSync
-                              ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"
+                              ? "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL; "
+                                "PRAGMA wal_autocheckpoint=0; PRAGMA foreign_keys=ON;"
                               : "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;";
     int64_t made = 0;
     bool ok = store->Exec(pragmas, why) && store->Transaction(why, [&] {
@@ -222,6 +232,10 @@ std::unique_ptr<SqliteCloudStore> SqliteCloudStore::OpenOnce(const std::filesyst
         if (error) *error = "the cloud database was made by a newer game";
         return nullptr;
     }
+    if (options.fullSync) {
+        store->checkpointer_ = std::make_unique<WalCheckpointer>(file);
+        store->checkpointer_->Nudge();
+    }
     return store;
 }
 
@@ -230,7 +244,14 @@ SqliteCloudStore::SqliteCloudStore(sqlite3* db, std::filesystem::path path)
 
 SqliteCloudStore::~SqliteCloudStore() {
     for (auto& [sql, stmt] : statements_) sqlite3_finalize(stmt);
+    // The game's connection first: the checkpointer's, closed last on its own thread, folds the log.
+    // Were it the last after all, its fold on closing syncs like the checkpointer's.
+    if (checkpointer_) {
+        std::string ignored;
+        Exec("PRAGMA synchronous=NORMAL;", ignored);
+    }
     sqlite3_close_v2(db_);
+    checkpointer_.reset();
 }
 
 sqlite3_stmt* SqliteCloudStore::Prepared(const char* sql) {
@@ -263,7 +284,10 @@ bool SqliteCloudStore::Transaction(std::string& error, const std::function<bool(
         run("ROLLBACK", ignored);
         return false;
     }
-    if (run("COMMIT", error)) return true;
+    if (run("COMMIT", error)) {
+        if (checkpointer_) checkpointer_->Nudge();
+        return true;
+    }
     run("ROLLBACK", ignored);
     return false;
 }

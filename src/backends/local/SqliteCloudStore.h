@@ -26,6 +26,8 @@ struct sqlite3_stmt;
 
 namespace Platform {
 
+class WalCheckpointer;
+
 class SqliteCloudStore : public CloudStore {
 public:
     static constexpr const char* FILE_NAME = "cloud.sqlite";
@@ -38,8 +40,10 @@ public:
     static std::unique_ptr<SqliteCloudStore> Open(const std::filesystem::path& folder,
                                                   std::string* error = nullptr);
     struct Options {
-        // FULL: an answered write survives the machine losing power. NORMAL (the service's choice, in
-        // WAL mode): it survives the process dying; a power cut may lose the last writes, never the file.
+        // The game's own store: its connection never syncs on the frame and a checkpointer thread folds
+        // the log with syncs (see OpenFile); a commit survives the process dying, a power cut takes back
+        // only the commits since the last fold. Off (the service's choice): synchronous=NORMAL in WAL
+        // mode, the same bargain without the thread, for a server that answers on many threads.
         bool fullSync = true;
     };
     // Opens (or makes) the database file itself, with the same moving aside of a damaged file.
@@ -112,6 +116,7 @@ private:
     std::filesystem::path path_;
     std::recursive_mutex mutex_;
     std::unordered_map<const char*, sqlite3_stmt*> statements_;
+    std::unique_ptr<WalCheckpointer> checkpointer_;  // the game's own store only (fullSync)
 };
 
 }  // namespace Platform

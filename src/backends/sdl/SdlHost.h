@@ -1,14 +1,17 @@
 #pragma once
 // The game in a window: a portrait 9:16 SDL window (resizable, letterboxed, F11 for full screen),
 // vsync, our mixer on the audio device, and the frame loop on SDL's main thread:
-// events → World tick (which renders) → present.
+// events → World tick (which renders only a frame that shows something new) → present → pacing.
+// Without a GPU the window draws with our own software renderer (SoftwareWindow).
 #include <SDL2/SDL.h>
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "backends/sdl/FramePacer.h"
 #include "backends/sdl/SdlEvents.h"
+#include "backends/sdl/SoftwareWindow.h"
 #include "backends/sdl/render/SdlRenderer.h"
 #include "platform/core/World.h"
 
@@ -25,6 +28,10 @@ public:
         bool fullScreen = false;
         bool vsync = true;
         bool audio = true;
+        // Frames a second to keep to; 0: the display's rate (60 when it does not say).
+        double frameRate = 0;
+        // Our software renderer even where a GPU would draw.
+        bool software = false;
     };
 
     // Null when there is no display (the reason in `error`).
@@ -48,17 +55,33 @@ public:
     static SDL_Rect GameArea(int outputWidth, int outputHeight);
     // Renders the current frame again and saves it (the window's own pixels).
     bool SaveWindowPng(const std::string& path);
+    // The frames so far: their intervals, how many were drawn and how many shown again unchanged.
+    const FramePacer& pacer() const { return *pacer_; }
+    // Half the rate after a tenth of a second with nothing drawn (the default), or the full rate always.
+    void SetSlowWhenIdle(bool slow) { pacer_->SetSlowWhenIdle(slow); }
+    std::string FrameSummary() const;
+    bool drawsInSoftware() const { return software_ != nullptr; }
 
 private:
     SdlHost() = default;
     void UpdateGeometry();
     void ToggleFullScreen();
+    // The frame loop's own part, apart from the events: drawing's result shown, then the pacing.
+    void PresentAndPace();
+    // The renderer for the window: a GPU's, else ours in software.
+    bool ChooseRenderer(const Options& options, std::string& error);
+    // Our renderer made again for a window whose pixels changed size (software only).
+    void FitSoftwareFrame();
+    void InstallRenderer();
+    static bool AsksForFrame(const SDL_Event& e);
 
     World world_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdl_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     std::shared_ptr<SdlAudio> audio_;
+    std::unique_ptr<SoftwareWindow> software_;
+    std::unique_ptr<FramePacer> pacer_;
     SdlEvents events_;
     Uint64 lastCounter_ = 0;
     bool vsync_ = true;

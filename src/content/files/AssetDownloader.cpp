@@ -1,5 +1,6 @@
 #include "content/files/AssetDownloader.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/net/WebClient.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/Storage.h"
 
 namespace Vantu::Utils {
@@ -54,20 +56,83 @@ std::string AssetDownloader::CachedFilePath(const std::string& stored) {
     return (WritableRoot() / relative).string();
 }
 
+namespace {
+// A stored relative path that needs no normalising: no empty, "." or ".." part. Anything else takes
+// the careful way (CachedFilePath).
+bool PlainRelative(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return true;
+}
+
+std::string_view FirstPart(std::string_view path) {
+    return path.substr(0, path.find('/'));
+}
+
+std::string_view LastPart(std::string_view path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
+std::string AssetDownloader::FullPathOf(const std::string& stored, const std::string& root) {
+    if (PlainRelative(stored) && !KeptFiles::IsKept(FirstPart(stored)) &&
+        !KeptFiles::IsKept(LastPart(stored)))
+        return root + "/" + stored;
+    return CachedFilePath(stored);
+}
+
+std::string AssetDownloader::StoredPathOf(const std::string& path) {
+    if (path.empty()) return {};
+    const std::string root = WritableRoot().string() + "/";
+    if (path.starts_with(root) && PlainRelative(std::string_view(path).substr(root.size())))
+        return path.substr(root.size());
+    return RelativeToWritable(path).string();
+}
+
 void AssetDownloader::Initialize() {
     if (isInitialized) return;
     isInitialized = true;
-    db = FileUtilities::DeserializeObjectFromFile<DownloadedAssetDatabase>(DATABASE_FILE, "")
-             .value_or(DownloadedAssetDatabase{});
+    journalLines = 0;
+    owners.clear();
+    db = {};
+    DownloadedAssetDatabase::ReadReport report;
+    bool unreadable = false;
+    journalReady = false;
+    if (auto text = FileUtilities::LoadFileWithPassword(DATABASE_FILE, "")) {
+        std::string error;
+        auto read = DownloadedAssetDatabase::FromText(*text, &error, &report);
+        if (read) {
+            db = std::move(*read);
+            journalReady = !report.older;
+        } else {
+            unreadable = true;
+            Log::Error("Failed to de-serialize object for file " + std::string(DATABASE_FILE) + ": " + error);
+        }
+    }
+    // A line cut by a kill (or spoilt) is skipped; the file is written whole again before any new
+    // line could join a cut one.
+    if (report.skipped > 0)
+        Log::Warning("The download cache's database file " + std::string(DATABASE_FILE) + ": " +
+                     std::to_string(report.skipped) + " line(s) that do not read were skipped");
     // The file holds paths relative to the writable directory; in memory they are full paths. An older
     // file holds full paths: those inside the directory are kept (and written back relative), any
     // other entry is dropped and its file left alone, so a copied data folder never touches the
     // files of the folder it was copied from.
-    bool changed = false;
+    const std::string root = WritableRoot().string();
+    bool changed = report.older || report.skipped > 0 || unreadable;
+    owners.reserve(db.assets.size() * 2);
     for (auto it = db.assets.begin(); it != db.assets.end();) {
         DownloadedAssetItem& item = it->second;
-        std::string audio = CachedFilePath(item.localPath);
-        std::string tiles = CachedFilePath(item.localPathTileData);
+        std::string audio = FullPathOf(item.localPath, root);
+        std::string tiles =
+            item.localPathTileData.empty() ? std::string() : FullPathOf(item.localPathTileData, root);
         const bool usable = !audio.empty() && (item.localPathTileData.empty() || !tiles.empty());
         if (!usable) {
             Log::Warning("Cache entry " + it->first + " names a file outside the cache: dropped");
@@ -75,28 +140,109 @@ void AssetDownloader::Initialize() {
             changed = true;
             continue;
         }
-        changed = changed || fs::path(item.localPath).is_absolute() ||
-                  (!item.localPathTileData.empty() && fs::path(item.localPathTileData).is_absolute());
+        changed = changed || item.localPath.front() == '/' ||
+                  (!item.localPathTileData.empty() && item.localPathTileData.front() == '/');
         item.localPath = std::move(audio);
         item.localPathTileData = std::move(tiles);
+        owners.emplace(item.localPath, it->first);
+        if (!item.localPathTileData.empty()) owners.emplace(item.localPathTileData, it->first);
         ++it;
     }
-    if (changed) SaveDatabase();
+    indexedEntries = db.assets.size();
+    if (changed)
+        SaveDatabase();
+    else if (report.changes > CompactionThreshold())
+        Compact();
 }
 
 void AssetDownloader::Reload() {
     isInitialized = false;
     db = {};
+    owners.clear();
+    indexedEntries = 0;
+    journalLines = 0;
+    journalReady = false;
+}
+
+size_t AssetDownloader::CompactionThreshold() {
+    // Folding costs about what reading costs: after as many lines as the index has entries (and never
+    // for a handful) the file is at most about twice its folded size.
+    return std::max<size_t>(1024, db.assets.size());
 }
 
 void AssetDownloader::SaveDatabase() {
     DownloadedAssetDatabase stored = db;
     for (auto& [key, item] : stored.assets) {
-        item.localPath = RelativeToWritable(item.localPath).string();
-        if (!item.localPathTileData.empty())
-            item.localPathTileData = RelativeToWritable(item.localPathTileData).string();
+        item.localPath = StoredPathOf(item.localPath);
+        if (!item.localPathTileData.empty()) item.localPathTileData = StoredPathOf(item.localPathTileData);
     }
-    FileUtilities::SerializeObjectToFile(stored, DATABASE_FILE, "");
+    const std::string text = stored.ToIndexText();
+    FileUtilities::SaveFile({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, DATABASE_FILE);
+    journalLines = 0;
+    journalReady = true;
+}
+
+void AssetDownloader::Compact() {
+    journalLines = 0;
+    // On the writer thread, after every line before it: the file read back, replayed and written whole.
+    Platform::FileWriter::Rewrite(FileUtilities::GetWritablePath(DATABASE_FILE),
+                                  [](std::string_view current) -> std::optional<std::string> {
+                                      auto folded = DownloadedAssetDatabase::FromText(current);
+                                      if (!folded) return std::nullopt;
+                                      return folded->ToIndexText();
+                                  });
+}
+
+void AssetDownloader::Journal(std::string line) {
+    // A file that is not in the journal form yet (none, or the older one) is written whole first.
+    if (!journalReady) {
+        SaveDatabase();
+        return;
+    }
+    Platform::FileWriter::Append(FileUtilities::GetWritablePath(DATABASE_FILE), std::move(line));
+    if (++journalLines > CompactionThreshold()) Compact();
+}
+
+void AssetDownloader::Remember(const std::string& key, DownloadedAssetItem item) {
+    Initialize();
+    CheckOwners();
+    if (auto it = db.assets.find(key); it != db.assets.end()) DropOwners(it->first, it->second);
+    DownloadedAssetItem stored = item;
+    stored.localPath = StoredPathOf(item.localPath);
+    if (!stored.localPathTileData.empty()) stored.localPathTileData = StoredPathOf(item.localPathTileData);
+    owners[item.localPath] = key;
+    if (!item.localPathTileData.empty()) owners[item.localPathTileData] = key;
+    db.assets.insert_or_assign(key, std::move(item));
+    indexedEntries = db.assets.size();
+    Journal(DownloadedAssetDatabase::SetLine(key, stored));
+}
+
+void AssetDownloader::Drop(const std::string& key) {
+    Initialize();
+    CheckOwners();
+    auto it = db.assets.find(key);
+    if (it == db.assets.end()) return;
+    DropOwners(key, it->second);
+    db.assets.erase(it);
+    indexedEntries = db.assets.size();
+    Journal(DownloadedAssetDatabase::DropLine(key));
+}
+
+void AssetDownloader::DropOwners(const std::string& key, const DownloadedAssetItem& item) {
+    for (const std::string* path : {&item.localPath, &item.localPathTileData})
+        if (auto o = owners.find(*path); o != owners.end() && o->second == key) owners.erase(o);
+}
+
+void AssetDownloader::CheckOwners() {
+    // The index of paths follows the downloader's own changes; a database changed from outside
+    // (a tool, a test) is indexed again.
+    if (indexedEntries == db.assets.size()) return;
+    owners.clear();
+    for (const auto& [key, item] : db.assets) {
+        owners.emplace(item.localPath, key);
+        if (!item.localPathTileData.empty()) owners.emplace(item.localPathTileData, key);
+    }
+    indexedEntries = db.assets.size();
 }
 
 void AssetDownloader::DeleteCachedFile(const std::string& path) {
@@ -129,10 +275,13 @@ std::string AssetDownloader::CachePathFor(const std::string& name, const std::st
         if (KeptFiles::IsKept(candidate)) return true;
         const std::string path = FileUtilities::GetWritablePath(candidate);
         bool ownedByKey = false;
-        for (auto& [k, item] : db.assets) {
-            if (item.localPath != path && item.localPathTileData != path) continue;
-            if (k != key) return true;
-            ownedByKey = true;
+        CheckOwners();
+        if (auto o = owners.find(path); o != owners.end()) {
+            auto entry = db.assets.find(o->second);
+            const bool holds = entry != db.assets.end() &&
+                               (entry->second.localPath == path || entry->second.localPathTileData == path);
+            if (holds && o->second != key) return true;
+            ownedByKey = holds;
         }
         // A file the cache does not know belongs to someone else (the player's, a backend's).
         std::error_code ec;
@@ -175,6 +324,9 @@ Routine AssetDownloader::C_DecodeClip(std::vector<uint8_t> bytes, std::string pa
     // go, so the loader outlives the decoding.
     std::future<Decoded> decoding = std::async(std::launch::async, [loader, &bytes, &path, &name] {
         Decoded d;
+        // A song saved moments ago may still be on its way to the disk: this thread waits, not the frame.
+        if (!path.empty() && Platform::FileWriter::Pending(path).state != Platform::FileWriter::State::None)
+            Platform::FileWriter::Wait();
         d.clip = path.empty() ? loader->LoadBytes(bytes, name, d.error) : loader->LoadFile(path, d.error);
         return d;
     });
@@ -191,8 +343,7 @@ void AssetDownloader::Forget(const std::string& key) {
     if (it == db.assets.end()) return;
     DeleteCachedFile(it->second.localPath);
     DeleteCachedFile(it->second.localPathTileData);
-    db.assets.erase(it);
-    SaveDatabase();
+    Drop(key);
 }
 
 Routine AssetDownloader::C_Watch(std::string url, ProgressCallback progress, float timeout, size_t maxBytes,
@@ -298,8 +449,7 @@ Routine AssetDownloader::C_DownloadAndCacheAsset(std::string url, int version, P
             Log::Warning("The kept copy of " + url + " does not read: fetched again");
             DeleteCachedFile(item.localPath);
         }
-        db.assets.erase(url);
-        SaveDatabase();
+        Drop(url);
     }
 
     WatchOutcome watch;
@@ -313,8 +463,7 @@ Routine AssetDownloader::C_DownloadAndCacheAsset(std::string url, int version, P
         std::string path = CachePathFor(CacheFileNames::ForAddress(url, hideRealFileName), url, url);
         if (!FileUtilities::SaveFile(file.bytes, path, true).empty()) {
             file.localPath = path;
-            db.assets[url] = DownloadedAssetItem{url, path, {}, version, NowUtc()};
-            SaveDatabase();
+            Remember(url, DownloadedAssetItem{url, path, {}, version, NowUtc()});
         }
     }
     finished(file);
@@ -353,8 +502,7 @@ Routine AssetDownloader::C_DownloadAndCacheLevelData(std::string songPath, std::
             DeleteCachedFile(item.localPath);
             DeleteCachedFile(item.localPathTileData);
         }
-        db.assets.erase(storeID);
-        SaveDatabase();
+        Drop(storeID);
     }
 
     WatchOutcome audioWatch;
@@ -404,8 +552,7 @@ Routine AssetDownloader::C_DownloadAndCacheLevelData(std::string songPath, std::
         bool saved = !FileUtilities::SaveFile(*audioBytes, audioPath, true).empty() &&
                      !FileUtilities::SaveFile(tileWatch.request->data(), tilePath, true).empty();
         if (saved) {
-            db.assets[storeID] = DownloadedAssetItem{songPath, audioPath, tilePath, version, NowUtc()};
-            SaveDatabase();
+            Remember(storeID, DownloadedAssetItem{songPath, audioPath, tilePath, version, NowUtc()});
         }
     }
     finished(std::move(clip), tileText);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "content/files/DownloadedAssetDatabase.h"
 #include "content/files/DownloadedFile.h"
@@ -67,11 +68,20 @@ public:
 
     // Drops a cached entry and its files (a cached file that turned out unusable).
     static void Forget(const std::string& key);
+    // Sets an entry (full paths) and adds its line to the database's journal, off the frame: the cost
+    // on the frame does not grow with the cache.
+    static void Remember(const std::string& key, DownloadedAssetItem item);
+    // Drops an entry from the database (its files are left alone).
+    static void Drop(const std::string& key);
 
     // The full path of a cached file named in the database (relative to the writable directory, or
     // absolute from an older database); empty when it lies outside the writable directory or names
     // one of the game's own files.
     static std::string CachedFilePath(const std::string& stored);
+
+    // A cache file path for `name` that no other entry uses, that is none of the game's own files and
+    // that no file outside the cache already has (for the entry `key`, fetched from `url`).
+    static std::string CachePathFor(const std::string& name, const std::string& url, const std::string& key);
 
     static std::string ExtractFileNameFromURL(std::string_view url);
     // songPath up to and including its last "/", then storeID + ".bytes".
@@ -100,10 +110,23 @@ private:
     Platform::Routine C_DownloadAsset(std::string url, ProgressCallback progress, FailCallback fail,
                                       FinishedCallback finished, float timeout, size_t maxBytes);
 
-    // A cache file path for `name` that no other entry uses, that is none of the game's own files and
-    // that no file outside the cache already has.
-    static std::string CachePathFor(const std::string& name, const std::string& url, const std::string& key);
+    // The whole database written again (off the frame): at start after a migration or a dropped entry.
     static void SaveDatabase();
+    // Folds the journal into one line per entry, on the writer thread.
+    static void Compact();
+    static void Journal(std::string line);
+    static size_t CompactionThreshold();
+    static void DropOwners(const std::string& key, const DownloadedAssetItem& item);
+    static void CheckOwners();
+    // A stored path as a full one (empty when it names something outside the cache), and back.
+    static std::string FullPathOf(const std::string& stored, const std::string& root);
+    static std::string StoredPathOf(const std::string& path);
+    // Which entry holds each cached file, so a new download finds a free name without a walk of the
+    // whole database.
+    static inline std::unordered_map<std::string, std::string> owners;
+    static inline size_t indexedEntries = 0;
+    static inline size_t journalLines = 0;
+    static inline bool journalReady = false;  // the file is in the journal form: lines may be added
     // Deletes a cached file, but only one inside the writable directory that is not a kept file.
     static void DeleteCachedFile(const std::string& path);
     // Decodes through the World's clip loader on a thread of its own, so a long song never holds up

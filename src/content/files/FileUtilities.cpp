@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/crypto/PasswordCipher.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/Storage.h"
 
 namespace Vantu::Utils {
@@ -72,19 +73,48 @@ std::string FileUtilities::FullPath(std::string_view filePath, bool isAbsolutePa
 
 bool FileUtilities::IsFileExist(std::string_view filePath, bool isAbsolutePath) {
     if (filePath.empty()) return false;
+    std::string path = FullPath(filePath, isAbsolutePath);
+    switch (Platform::FileWriter::Pending(path).state) {
+        case Platform::FileWriter::State::Written:
+        case Platform::FileWriter::State::Changing:
+            return true;
+        case Platform::FileWriter::State::Removed:
+            return false;
+        case Platform::FileWriter::State::None:
+            break;
+    }
     std::error_code ec;
-    return fs::is_regular_file(FullPath(filePath, isAbsolutePath), ec);
+    return fs::is_regular_file(path, ec);
 }
 
 std::optional<std::vector<uint8_t>> FileUtilities::LoadFile(std::string_view filePath, bool isAbsolutePath) {
     if (filePath.empty()) return std::nullopt;
     std::string path = FullPath(filePath, isAbsolutePath);
+    // A save still on its way to the disk is what the file holds.
+    auto pending = Platform::FileWriter::Pending(path);
+    if (pending.state == Platform::FileWriter::State::Written) return *pending.bytes;
+    if (pending.state == Platform::FileWriter::State::Removed) return std::nullopt;
+    if (pending.state == Platform::FileWriter::State::Changing) Platform::FileWriter::Flush();
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         Platform::Log::Warning("Cannot read " + path);
         return std::nullopt;
+    }
+    // In one read of its size (a large cache database is megabytes: byte by byte would cost more than
+    // reading what it says).
+    std::vector<uint8_t> bytes;
+    const auto size = fs::file_size(path, ec);
+    if (!ec) {
+        bytes.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<size_t>(in.gcount()));
+        // A file that grew since its size was read: the rest too.
+        char more[4096];
+        while (in.read(more, sizeof more) || in.gcount() > 0)
+            bytes.insert(bytes.end(), more, more + in.gcount());
+        return bytes;
     }
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -94,18 +124,21 @@ std::string FileUtilities::SaveFile(std::span<const uint8_t> bytes, std::string_
     if (filePath.empty()) return {};
     std::string path = FullPath(filePath, isAbsolutePath);
     Platform::Log::Info("Save file : " + path);
-    std::string error;
-    if (!Platform::Storage::WriteFileAtomically(path, bytes, &error)) {
-        Platform::Log::Error("Save file failed: " + error);
-        return {};
-    }
+    // Landed by the writer thread, in order, whole or not at all; a failure is logged there.
+    Platform::FileWriter::Write(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
     return path;
 }
 
 void FileUtilities::DeleteFile(std::string_view filePath, bool isAbsolutePath) {
     if (filePath.empty()) return;
+    std::string path = FullPath(filePath, isAbsolutePath);
+    // After a save still waiting, in the same order; otherwise at once (no flush needed for it).
+    if (Platform::FileWriter::Pending(path).state != Platform::FileWriter::State::None) {
+        Platform::FileWriter::Remove(std::move(path));
+        return;
+    }
     std::error_code ec;
-    fs::remove(FullPath(filePath, isAbsolutePath), ec);
+    fs::remove(path, ec);
 }
 
 std::string FileUtilities::SaveFileWithPassword(std::string_view content, std::string_view filePath,

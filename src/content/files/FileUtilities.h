@@ -1,7 +1,8 @@
 #pragma once
 // File operations on the app's writable data directory and JSON record files.
 // Relative paths are placed in the writable directory; with isAbsolutePath they are used unchanged.
-// Every write goes to a temporary file renamed into place. Failures are logged, never thrown.
+// Every write goes to a temporary file renamed into place, on the writer thread (FileWriter), in the
+// order asked; reads see the saves still on their way. Failures are logged, never thrown.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -21,7 +22,8 @@ public:
     // The whole file; nullopt for an empty path or a missing file.
     static std::optional<std::vector<uint8_t>> LoadFile(std::string_view filePath,
                                                         bool isAbsolutePath = false);
-    // The full path written; empty for an empty path or when the write failed (logged).
+    // The full path the bytes go to; empty for an empty path. The write lands on the writer thread:
+    // a failure there is logged (and FileWriter::Flush reports it).
     static std::string SaveFile(std::span<const uint8_t> bytes, std::string_view filePath,
                                 bool isAbsolutePath = false);
     static void DeleteFile(std::string_view filePath, bool isAbsolutePath = false);

@@ -36,10 +36,11 @@ void RecordView::turnOffStars(float) {
 
 Platform::Routine RecordView::C_Slide() {
     co_await Platform::NextFrame();
+    // Once per slide: a line every frame of it made most of the log.
+    if ((transform().localPosition() - startingPosition).Length() > 0.01f) Platform::Log::Info("star moving");
     while ((transform().localPosition() - startingPosition).Length() > 0.01f) {
         Vector3 p = transform().localPosition();
         transform().SetLocalPosition(p + (startingPosition - p) * 0.1f);
-        Platform::Log::Info("star moving");
         co_await Platform::NextFrame();
     }
     co_await Platform::WaitForSeconds(2.0f);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/Storage.h"
 
 namespace Platform {
@@ -51,10 +52,17 @@ struct Store {
         loaded = true;
         values = nlohmann::json::object();
         fs::path file = directory / PlayerPrefs::FILE_NAME;
-        std::error_code ec;
-        if (!fs::exists(file, ec)) return;
-        std::ifstream in(file, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text;
+        // A save still on its way to the disk is what the file holds.
+        if (auto pending = FileWriter::Pending(file.string()); pending.state == FileWriter::State::Written) {
+            text.assign(pending.bytes->begin(), pending.bytes->end());
+        } else {
+            if (pending.state == FileWriter::State::Changing) FileWriter::Flush();
+            std::error_code ec;
+            if (!fs::exists(file, ec)) return;
+            std::ifstream in(file, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
         nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
         if (parsed.is_discarded() || !parsed.is_object()) {
             KeepUnreadable(file);
@@ -120,11 +128,8 @@ bool PlayerPrefs::Save() {
     Store& s = TheStore();
     std::string text = s.Values().dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     fs::path file = s.directory / FILE_NAME;
-    std::string error;
-    if (!Storage::WriteFileAtomically(file.string(), std::string_view(text), &error)) {
-        Log::Error("PlayerPrefs: cannot write " + file.string() + ": " + error);
-        return false;
-    }
+    // Off the frame, in order with the game's other saves; a failure is logged by the writer.
+    FileWriter::Write(file.string(), std::vector<uint8_t>(text.begin(), text.end()), "PlayerPrefs");
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The key-value preference store: typed values in one JSON file ("prefs.json") in a directory that
 // SetDirectory chooses (default: MUVRA_DATA_DIR, else ~/.local/share/muvra). Read lazily on first
-// use; Save writes the whole file to a temporary name and renames it into place. A file that cannot
+// use; Save hands the whole file to the writer thread (FileWriter), which writes it to a temporary name
+// and renames it into place. A file that cannot
 // be read as JSON is moved aside to "prefs.json.unreadable" (or "...-2", "...-3") for the player's
 // support mail, and the store starts empty. A value asked for as the wrong type gives the default.
 #include <filesystem>
@@ -21,7 +22,8 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    // False (and logged) when the file could not be written.
+    // True once the file is handed to the writer thread (a failure there is logged, and
+    // FileWriter::Flush reports it).
     static bool Save();
 
     // Changes where the file lives; what was loaded is forgotten (unsaved changes are dropped).

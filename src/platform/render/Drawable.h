@@ -49,6 +49,9 @@ public:
     virtual DrawKind drawKind() const = 0;
     // Fills the kind-specific part of an item (rect, look, flips); false when there is nothing to draw.
     virtual bool FillDrawItem(DrawItem& item) const = 0;
+    // What changes how it looks beyond its draw item (a label's text, a particle's place), as one
+    // number: the redraw signal compares it frame to frame. Zero when the item says it all.
+    virtual uint64_t AppearanceHash() const { return 0; }
 
 protected:
     // The rect of a box of `size` (world units before the transform's scale) placed by `pivot`

@@ -1,6 +1,7 @@
 #include "platform/render/ParticleEffect.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/World.h"
@@ -102,6 +103,20 @@ bool ParticleEffect::FillDrawItem(DrawItem& item) const {
     item.look = sprite.name;
     item.rotation = 0;
     return true;
+}
+
+}  // namespace Platform
+
+namespace Platform {
+
+uint64_t ParticleEffect::AppearanceHash() const {
+    uint64_t h = particles_.size();
+    for (const Particle& p : particles_) {
+        Vector2 at = WorldPosition(p);
+        for (float f : {at.x, at.y, p.size, p.color.r, p.color.g, p.color.b, p.color.a})
+            h = h * 1099511628211ull ^ std::bit_cast<uint32_t>(f);
+    }
+    return h;
 }
 
 }  // namespace Platform

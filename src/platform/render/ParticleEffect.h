@@ -58,6 +58,7 @@ public:
 
     DrawKind drawKind() const override { return DrawKind::Particles; }
     bool FillDrawItem(DrawItem& item) const override;  // the box around every live particle
+    uint64_t AppearanceHash() const override;
     bool animatedActive() const override { return isActiveAndEnabled(); }
     void Animate(float deltaTime) override;
 

@@ -1,6 +1,8 @@
 #include "platform/ui/Label.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 
 #include "platform/ui/FontMetrics.h"
 
@@ -292,6 +294,18 @@ bool Label::FillDrawItem(DrawItem& item) const {
     item.rect = PlacedRect(box, pivot, item.flipX, item.flipY);
     item.look = font;
     return !text.empty() && item.rect.width > 0 && item.rect.height > 0;
+}
+
+}  // namespace Platform
+
+namespace Platform {
+
+uint64_t Label::AppearanceHash() const {
+    // The lines drawn follow from these (and the box, which the draw item carries).
+    uint64_t h = std::hash<std::string>{}(text)*31 + std::hash<std::string>{}(font);
+    h = h * 31 + std::bit_cast<uint32_t>(drawnFontSize());
+    h = h * 31 + std::bit_cast<uint32_t>(wrapWidth);
+    return h * 31 + (static_cast<uint64_t>(alignment) << 1 | static_cast<uint64_t>(wrap));
 }
 
 }  // namespace Platform

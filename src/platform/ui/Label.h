@@ -59,6 +59,7 @@ public:
 
     DrawKind drawKind() const override { return DrawKind::Label; }
     bool FillDrawItem(DrawItem& item) const override;
+    uint64_t AppearanceHash() const override;
 
 private:
     template <class OnLine>

@@ -40,7 +40,10 @@ void RuntimePictures::Add(std::string_view name, DecodedPicture picture) {
 
 void RuntimePictures::Remove(std::string_view name) {
     if (auto it = pending_.find(name); it != pending_.end()) pending_.erase(it);
-    if (auto it = pictures_.find(name); it != pictures_.end()) pictures_.erase(it);
+    if (auto it = pictures_.find(name); it != pictures_.end()) {
+        pictures_.erase(it);
+        ++removals_;
+    }
 }
 
 const RuntimePictures::Entry* RuntimePictures::Find(std::string_view name) const {

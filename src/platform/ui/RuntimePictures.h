@@ -41,12 +41,15 @@ public:
     void Remove(std::string_view name);
     const Entry* Find(std::string_view name) const;
     size_t count() const { return pictures_.size(); }
+    // Changes whenever any name gets new pixels or goes (a frame loop redraws then).
+    uint64_t changes() const { return nextRevision_ + removals_; }
 
 private:
     const ImageDecoder* decoder_ = nullptr;
     std::map<std::string, Entry, std::less<>> pictures_;
     std::map<std::string, std::vector<uint8_t>, std::less<>> pending_;
     uint64_t nextRevision_ = 1;
+    uint64_t removals_ = 0;
 };
 
 }  // namespace Platform

@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/RedrawSignal.h"
 #include "platform/render/RenderList.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Label.h"
@@ -343,15 +344,19 @@ void SdlRenderer::DrawText(const Camera& camera, const TextDraw& text) {
     ++itemsLastFrame_;
 }
 
-void SdlRenderer::RenderWorld(World& world) {
+void SdlRenderer::Prepare(World& world) {
     itemsLastFrame_ = 0;
-    world_ = &world;
     // The decoder has no state: one for the whole process outlives every World.
     static const PngImageDecoder decoder;
     if (RuntimePictures& pictures = world.Service<RuntimePictures>(); !pictures.decoder())
         pictures.SetDecoder(&decoder);
     worldScreenW_ = world.screenWidth();
     worldScreenH_ = world.screenHeight();
+    world.Service<RenderList>().Build(world);
+}
+
+void SdlRenderer::Draw(World& world) {
+    world_ = &world;
     // Bars outside the game's 9:16 area (none when the game fills the output).
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
@@ -360,7 +365,6 @@ void SdlRenderer::RenderWorld(World& world) {
         SDL_RenderClear(renderer_);
     }
     RenderList& list = world.Service<RenderList>();
-    list.Build(world);
     SDL_RenderSetClipRect(renderer_, &area_);
     for (const CameraPass& pass : list.passes()) {
         const Camera& camera = *pass.camera;
@@ -369,6 +373,37 @@ void SdlRenderer::RenderWorld(World& world) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     world_ = nullptr;  // the World may go before the renderer
+}
+
+void SdlRenderer::RenderWorld(World& world) {
+    Prepare(world);
+    Draw(world);
+}
+
+bool SdlRenderer::RenderWorldIfChanged(World& world) {
+    Prepare(world);
+    RedrawSignal& signal = world.Service<RedrawSignal>();
+    // New pixels under a look's name do not show in the list: they ask for a frame here.
+    if (uint64_t changes = world.Service<RuntimePictures>().changes(); changes != pictureChanges_) {
+        pictureChanges_ = changes;
+        signal.Request();
+    }
+    drewLast_ = signal.NeedsFrame(world.Service<RenderList>(), world.screenWidth(), world.screenHeight());
+    if (!drewLast_) {
+        skipped_ = &world;
+        return false;
+    }
+    skipped_ = nullptr;
+    Draw(world);
+    return true;
+}
+
+void SdlRenderer::DrawSkippedFrame() {
+    if (!skipped_) return;
+    World& world = *skipped_;
+    skipped_ = nullptr;
+    Draw(world);
+    drewLast_ = true;
 }
 
 void SdlRenderer::DrawItemOf(const Camera& camera, const DrawItem& item) {

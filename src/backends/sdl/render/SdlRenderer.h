@@ -64,6 +64,12 @@ public:
 
     // One whole frame: bars, cameras, items. Does not present.
     void RenderWorld(World& world);
+    // The same, but only when the frame shows something other than the one drawn last (the World's
+    // RedrawSignal decides); true when it drew. The window's frame loop presents only then.
+    bool RenderWorldIfChanged(World& world);
+    bool drewLastFrame() const { return drewLast_; }
+    // The frame the last RenderWorldIfChanged left undrawn, drawn after all (a read of the screen).
+    void DrawSkippedFrame();
 
     void ClearCamera(const Camera& camera);
     void DrawSprite(const Camera& camera, const SpriteDraw& sprite);
@@ -109,7 +115,13 @@ private:
     std::map<std::tuple<std::string, std::string, int, int>, LookTexture> texts_;
     std::vector<std::string> lines_;
     std::map<std::tuple<const LookTexture*, int, int, int>, SDL_Texture*> exact_;
+    void Prepare(World& world);
+    void Draw(World& world);
+
     bool software_ = false;
+    bool drewLast_ = false;
+    World* skipped_ = nullptr;  // the World whose frame was left undrawn
+    uint64_t pictureChanges_ = 0;
     int itemsLastFrame_ = 0;
     int worldScreenW_ = 540, worldScreenH_ = 960;
 };

@@ -13,6 +13,8 @@
 namespace Platform {
 
 std::optional<RgbPicture> SdlScreenCapture::ReadPixels(int x, int y, int width, int height) {
+    // A frame that showed nothing new was not drawn: what is read must be what is on screen.
+    renderer_.DrawSkippedFrame();
     const SDL_Rect area = renderer_.area();
     // Clip to the game's screen in its own coordinates, then turn the lower-left origin into SDL's
     // upper-left one and move into the output.
