@@ -10,7 +10,7 @@
 //   [...]}                   → {"data": {KEY: {"value", "version"}}} POST /v1/players/ID/data {"writes":
 //   {KEY: {"value", "expectedVersion"?}}} → {"versions": {...}} GET  /v1/time → {"time"} POST
 //   /v1/statistics/NAME/define    {"aggregation": 0|1|2, "resetSeconds"} POST /v1/players/ID/statistics
-//   {"values": {NAME: n}, "replays"?: {NAME: "..."}} GET  /v1/leaderboards/NAME?start=S&count=C → {"season",
+//   {"values": {NAME: n}, "replays"?: {NAME: BASE64}} GET  /v1/leaderboards/NAME?start=S&count=C → {"season",
 //   "nextReset", "entries"} GET  /v1/leaderboards/NAME/around/ID?count=C                          → the same,
 //   the rows round ID POST /v1/players/ID/profile        {"displayName", "avatarUrl"} POST
 //   /v1/players/ID/events         {"name", "body"?}                 (body: a JSON text)

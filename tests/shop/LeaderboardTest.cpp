@@ -10,6 +10,7 @@
 #include "meta/leaderboard/LeaderboardManager.h"
 #include "meta/leaderboard/LeaderboardProfile.h"
 #include "meta/leaderboard/ProfilePictureDownloader.h"
+#include "meta/leaderboard/TopAndAround.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -239,6 +240,36 @@ TEST_F(LeaderboardBoard, SendsThePlayersTotalsAndShowsTheTopWithNamesAndTotals) 
     Settle();
     EXPECT_EQ(board.rows().size(), 3u);
     EXPECT_EQ(board.allprofiles.size(), 3u);
+}
+
+// A player placed below the top sees the top and then the rows round them, each once; a player of
+// the top sees the top alone.
+TEST_F(LeaderboardBoard, APlayerBelowTheTopSeesTheTopThenTheRowsRoundThem) {
+    const int32_t top = LeaderboardManager::MAX_ROWS;
+    for (int i = 0; i < top + 5; ++i) OtherPlayer("ahead-" + std::to_string(i), 100000 - i, 1, 0, "");
+    for (int i = 0; i < 6; ++i) OtherPlayer("behind-" + std::to_string(i), 100 - i, 1, 0, "");
+    profile().SetListHighScore({MuvraTest::MakeScore("song a", 50000, 3)});  // place top + 5
+    auto& board = MakeBoard();
+    Settle();
+    const int32_t around = Vantu::Keyfall::TopAndAround::AROUND;
+    ASSERT_EQ(board.rows().size(), static_cast<size_t>(top + 2 * around + 1));
+    std::vector<int32_t> places;
+    for (auto* row : board.rows()) places.push_back(row->profile().rank);
+    for (int32_t i = 0; i < top; ++i) EXPECT_EQ(places[i], i);
+    for (int32_t i = 0; i <= 2 * around; ++i) EXPECT_EQ(places[top + i], top + 5 - around + i);
+    const auto& me = board.rows()[top + around]->profile();
+    EXPECT_EQ(me.TotalScore, "50000");
+    EXPECT_EQ(board.rows()[top + around]->rank->text, std::to_string(top + 6));
+
+    // Raised into the top, the player's rows are the top's: nothing follows it.
+    profile().SetListHighScore({MuvraTest::MakeScore("song a", 200000, 3)});
+    board.UploadStatistics();
+    Settle();
+    board.gameObject().SetActive(false);
+    board.gameObject().SetActive(true);
+    Settle();
+    ASSERT_EQ(board.rows().size(), static_cast<size_t>(top));
+    EXPECT_EQ(board.rows()[0]->profile().TotalScore, "200000");
 }
 
 TEST_F(LeaderboardBoard, BackendErrorsAreLoggedAndTheBoardStaysEmpty) {
