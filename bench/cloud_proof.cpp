@@ -48,8 +48,10 @@ struct Proof {
         Cloud::CloudService::Options options;
         options.requestsPerSecond = 0;
         service.emplace(*store, tokens, *replays, options, [] { return 1.0e9; });
-        auto login = Json::parse(
-            service->Handle({"POST", "/v1/login/device", "", R"({"deviceId":"bench","create":true})"}).body);
+        auto login = Json::parse(service
+                                     ->Handle({"POST", "/v1/login/device", "",
+                                               R"({"deviceId":"bench","create":true})", "", "127.0.0.1"})
+                                     .body);
         player = login["playerId"];
         token = login["token"];
         for (const auto& [id, song] : shelf->songs()) {

@@ -48,8 +48,8 @@ protected:
         ASSERT_TRUE(store_);
         replays_.emplace(bounds_, *shelf_, Vantu::Keyfall::BareReplayBoard());
         service_.emplace(*store_, tokens_, *replays_, Cloud::CloudService::Options{}, [] { return 1.0e9; });
-        auto login =
-            service_->Handle({"POST", "/v1/login/device", "", R"({"deviceId":"phone","create":true})"});
+        auto login = service_->Handle(
+            {"POST", "/v1/login/device", "", R"({"deviceId":"phone","create":true})", "", "127.0.0.1"});
         ASSERT_EQ(login.status, 200) << login.body;
         player_ = Json::parse(login.body)["playerId"];
         token_ = Json::parse(login.body)["token"];
