@@ -32,7 +32,7 @@ struct Limits {
     size_t maxValue = 512 * 1024;  // bytes of one user-data value (a whole player record fits)
     size_t maxKeys = 64;           // keys of one read or write, statistics of one post
     size_t maxText = 256;          // a device id, token, provider, display name or picture address
-    size_t maxReplay = 48 * 1024;  // bytes of one run's replay
+    size_t maxReplay = 48 * 1024;  // bytes of one run's replay as sent (its Base64 text)
     int32_t maxCount = 100;        // rows of one leaderboard read
 };
 

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backends/cloud-http/HttpCloudBackend.h"
+#include "backends/headless/HeadlessHost.h"
 #include "cloud/ServiceFixture.h"
 #include "platform/net/Base64.h"
 #include "support/FileText.h"
@@ -157,9 +159,27 @@ TEST(CloudProgram, WithTheSongsContentItRanksOnlyScoresTheirReplayProves) {
     ASSERT_TRUE(raised);
     EXPECT_EQ(raised->status, 422) << raised->body;
     EXPECT_NE(raised->body.find("ScoreRefused"), std::string::npos) << raised->body;
-    auto genuine = post(run.summary.score);
-    ASSERT_TRUE(genuine);
-    EXPECT_EQ(genuine->status, 200) << genuine->body;
+    // The genuine run as the game posts it: through its HTTP backend, the replay beside the score.
+    Platform::HeadlessHost host;
+    Platform::HttpCloudBackend game(host.world(), "http://127.0.0.1:" + std::to_string(service.port()) + "/",
+                                    "");
+    auto settle = [&] {
+        for (int i = 0; i < 5000 && game.pendingCount() > 0; ++i) {
+            host.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    std::string gamePlayer, error = "no answer";
+    game.LoginWithDevice(
+        "game-phone", true, [&](const Platform::CloudBackend::LoginResult& r) { gamePlayer = r.playerId; },
+        [&](const std::string& e) { error = e; });
+    settle();
+    ASSERT_FALSE(gamePlayer.empty());
+    game.UpdateStatistics(
+        gamePlayer, {{board, run.summary.score}}, {{board, run.replay}}, [&] { error.clear(); },
+        [&](const std::string& e) { error = e; });
+    settle();
+    EXPECT_EQ(error, "");
     service.Kill(SIGTERM);
     auto row = Json::parse(Command("top --store '" + store + "' --board " + board), nullptr, false);
     ASSERT_TRUE(row.is_object());

@@ -7,8 +7,10 @@
 
 #include "accounts/ProfileFixture.h"
 #include "economy/TimeHelper.h"
+#include "gameplay/replay/ReplayFile.h"
 #include "meta/leaderboard/LeaderboardManager.h"
 #include "meta/leaderboard/LeaderboardProfile.h"
+#include "meta/leaderboard/LevelRankingController.h"
 #include "meta/leaderboard/ProfilePictureDownloader.h"
 #include "meta/leaderboard/TopAndAround.h"
 #include "platform/core/GameObject.h"
@@ -270,6 +272,60 @@ TEST_F(LeaderboardBoard, APlayerBelowTheTopSeesTheTopThenTheRowsRoundThem) {
     Settle();
     ASSERT_EQ(board.rows().size(), static_cast<size_t>(top));
     EXPECT_EQ(board.rows()[0]->profile().TotalScore, "200000");
+}
+
+// A song's ranking is made the same way: its top, then the rows round a player placed below it.
+TEST_F(LeaderboardBoard, ASongsRankingShowsItsTopThenTheRowsRoundThePlayer) {
+    using Vantu::Keyfall::LevelRankingController;
+    Vantu::Keyfall::SongDataModel song;
+    song.storeID = "twinkle_twinkle";
+    song.name = "Twinkle";
+    const std::string stat = LevelRankingController::StatisticOf(song.storeID);
+    const int32_t top = LevelRankingController::MAX_ROWS;
+    std::string error;
+    auto* store = backend.store();
+    for (int i = 0; i < top + 10; ++i) {
+        Platform::CloudBackend::LoginResult login;
+        ASSERT_TRUE(store->LoginWithDevice("player-" + std::to_string(i), true, login, error)) << error;
+        ASSERT_TRUE(store->UpdateStatistics(login.playerId, {{stat, 90000 - i * 100}}, serverNow, error));
+    }
+    // The player's own best, placed between the 36th and the 37th.
+    ASSERT_TRUE(store->UpdateStatistics(playerId(), {{stat, 90000 - 35 * 100 - 50}}, serverNow, error));
+    auto& rect = world().CreateObject("LevelRanking").AddComponent<RectTransform>();
+    auto& ranking = rect.gameObject().AddComponent<LevelRankingController>();
+    ranking.holder = &rect.Child("holder");
+    ranking.makeRow = [](RectTransform& parent, int index) -> LeaderboardProfile& {
+        return MakeRow(parent, index);
+    };
+    ranking.OnSet(Platform::SceneData(song));
+    Settle();
+    const int32_t around = Vantu::Keyfall::TopAndAround::AROUND;
+    ASSERT_EQ(ranking.rows().size(), static_cast<size_t>(top + 2 * around + 1));
+    EXPECT_EQ(ranking.rows()[top - 1]->profile().rank, top - 1);
+    EXPECT_EQ(ranking.rows()[top]->profile().rank, 36 - around);
+    EXPECT_EQ(ranking.rows()[top + around]->profile().rank, 36);
+    EXPECT_EQ(ranking.rows()[top + around]->profile().TotalScore, std::to_string(90000 - 35 * 100 - 50));
+}
+
+// The run just ended goes with a song's best score only when it is that song's run and made that score.
+TEST(LevelRankingReplay, GoesWithTheBestScoreOnlyWhenItMadeIt) {
+    using Vantu::Keyfall::LevelRankingController;
+    Vantu::Keyfall::Replay replay;
+    replay.header.storeID = "twinkle_twinkle";
+    replay.header.screenWidth = 1080;
+    replay.header.screenHeight = 1920;
+    replay.header.frameSeconds = 1.0 / 60;
+    replay.steps.push_back({Vantu::Keyfall::ReplayStep::Kind::End});
+    replay.endReason = "miss";
+    replay.summary = R"({"state":"GameOver","score":4100})";
+    const std::string bytes = Vantu::Keyfall::ReplayFile::Write(replay);
+    ASSERT_TRUE(Vantu::Keyfall::ReplayFile::Read(bytes));
+    EXPECT_TRUE(LevelRankingController::ReplayScores(bytes, "twinkle_twinkle", 4100));
+    EXPECT_FALSE(LevelRankingController::ReplayScores(bytes, "twinkle_twinkle", 4200));  // an earlier best
+    EXPECT_FALSE(LevelRankingController::ReplayScores(bytes, "ode_to_joy", 4100));
+    EXPECT_FALSE(LevelRankingController::ReplayScores("", "twinkle_twinkle", 4100));
+    EXPECT_FALSE(
+        LevelRankingController::ReplayScores(bytes.substr(0, bytes.size() / 2), "twinkle_twinkle", 4100));
 }
 
 TEST_F(LeaderboardBoard, BackendErrorsAreLoggedAndTheBoardStaysEmpty) {
