@@ -20,6 +20,8 @@
 #include "content/tiles/SongTileData.h"
 #include "core/game/GameManager.h"
 #include "events/MessageBus.h"
+#include "gameplay/board/BoardRunView.h"
+#include "gameplay/board/BoardScene.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
@@ -39,8 +41,6 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/scenes/SceneStack.h"
 #include "platform/ui/Label.h"
-#include "scenes/BoardRunView.h"
-#include "scenes/BoardScene.h"
 #include "scenes/MainGameScene.h"
 #include "scenes/ScreenCatalogue.h"
 

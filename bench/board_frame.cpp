@@ -3,13 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include "backends/headless/HeadlessHost.h"
+#include "gameplay/board/BoardRunView.h"
+#include "gameplay/board/BoardScene.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
 #include "gameplay/sim/SimRunServices.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "scenes/BoardRunView.h"
-#include "scenes/BoardScene.h"
 #include "support/TileDocumentBuilder.h"
 
 namespace {

@@ -6,7 +6,8 @@
 # The cloud service's side (cloud/) stands on gameplay and below (to replay a posted run); nothing
 # includes it, and it includes none of the screens.
 # Inside gameplay the folders have an order of their own: engine and ports, then notes, display, field,
-# sim, replay. Backends implement the platform: they include the platform and backends only.
+# sim and board (the tree a run is played on), replay. Backends implement the platform: they include
+# the platform and backends only.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT SOURCE_DIR)
@@ -53,7 +54,7 @@ function(gameplay_rank path out)
     set(rank 2)
   elseif(path MATCHES "^gameplay/field/")
     set(rank 3)
-  elseif(path MATCHES "^gameplay/sim/")
+  elseif(path MATCHES "^gameplay/(sim|board)/")
     set(rank 4)
   elseif(path MATCHES "^gameplay/replay/")
     set(rank 5)

@@ -2,7 +2,7 @@
 //
 //   muvra-cloud serve --store sqlite:FILE|postgres:URL [--port P] [--host H] [--secret FILE]
 //                     [--limits FILE] [--threads N] [--rate R] [--token-hours H]
-//                     [--provider-key FILE] [--behind-proxy yes] [--quiet yes]
+//                     [--provider-key FILE] [--behind-proxy yes] [--quiet yes] [--content DIR[:DIR...]]
 //   muvra-cloud top --store S --board NAME [--limit N]     a board's current season as JSON lines
 //   muvra-cloud reset-season --store S --board NAME        starts the board's next season now
 #include <chrono>
@@ -14,7 +14,9 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +24,9 @@
 #include "backends/cloud-server/CloudHttpServer.h"
 #include "backends/cloud-server/ServerSecret.h"
 #include "cloud/CloudService.h"
+#include "cloud/ReplayVerifier.h"
+#include "cloud/SongShelf.h"
+#include "gameplay/replay/BareBoard.h"
 #include "platform/Log.h"
 
 namespace {
@@ -37,6 +42,7 @@ int Usage() {
         "usage: muvra-cloud serve --store sqlite:FILE|postgres:URL [--port P] [--host H] [--secret FILE]\n"
         "                         [--limits FILE] [--threads N] [--rate PER_SECOND] [--token-hours H]\n"
         "                         [--provider-key FILE] [--behind-proxy yes] [--quiet yes]\n"
+        "                         [--content DIR[:DIR...]]\n"
         "       muvra-cloud top --store S --board NAME [--limit N]\n"
         "       muvra-cloud reset-season --store S --board NAME\n");
     return 2;
@@ -97,13 +103,34 @@ int Serve(std::map<std::string, std::string>& flags) {
         std::fprintf(stderr, "muvra-cloud: limits: %s\n", error.c_str());
         return 1;
     }
+    // With the songs' content, a song's score is ranked only when its replay plays to it; without it,
+    // the bounds alone.
+    std::optional<Cloud::SongShelf> songs;
+    std::optional<Cloud::ReplayVerifier> replays;
+    Cloud::ScoreVerifier* scores = &*verifier;
+    if (flags.count("content")) {
+        std::vector<std::filesystem::path> folders;
+        std::string list = flags["content"];
+        for (size_t at = 0; at <= list.size();) {
+            const size_t end = std::min(list.find(':', at), list.size());
+            if (end > at) folders.emplace_back(list.substr(at, end - at));
+            at = end + 1;
+        }
+        songs = Cloud::SongShelf::Load(folders, &error);
+        if (!songs) {
+            std::fprintf(stderr, "muvra-cloud: content: %s\n", error.c_str());
+            return 1;
+        }
+        replays.emplace(*verifier, *songs, Vantu::Keyfall::BareReplayBoard());
+        scores = &*replays;
+    }
     const double tokenHours = flags.count("token-hours") ? std::atof(flags["token-hours"].c_str()) : 24;
     Cloud::SessionTokens tokens(
         [key = *secret](std::string_view m) { return Backends::HmacSha256Hex(key, m); }, tokenHours * 3600);
     Cloud::CloudService::Options options;
     if (flags.count("rate")) options.requestsPerSecond = std::atof(flags["rate"].c_str());
     options.burst = std::max(options.requestsPerSecond * 2, 1.0);
-    Cloud::CloudService service(*store, tokens, *verifier, options, Now);
+    Cloud::CloudService service(*store, tokens, *scores, options, Now);
     if (flags.count("provider-key")) {
         // The social providers' stand-in vouches for an identity by signing it: "ID.MAC" under its key.
         std::ifstream in(flags["provider-key"], std::ios::binary);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/net/Base64.h"
+
 namespace Cloud {
 
 namespace {
@@ -175,7 +177,10 @@ void ReadBody(Request& r, const Json& body, const Limits& limits) {
                     if (!blob.is_string()) Invalid("a replay must be a string");
                     if (blob.get_ref<const std::string&>().size() > limits.maxReplay)
                         Refuse(413, "PayloadTooLarge", "a replay is too long");
-                    r.replays[name] = blob.get<std::string>();
+                    // A replay is a binary file: it travels as Base64 text.
+                    auto bytes = Platform::FromBase64(blob.get_ref<const std::string&>());
+                    if (!bytes) Invalid("the replay of \"" + name + "\" is not Base64 text");
+                    r.replays[name] = std::move(*bytes);
                 }
             }
             break;

@@ -10,7 +10,7 @@
 //   [...]}                   → {"data": {KEY: {"value", "version"}}} POST /v1/players/ID/data {"writes":
 //   {KEY: {"value", "expectedVersion"?}}} → {"versions": {...}} GET  /v1/time → {"time"} POST
 //   /v1/statistics/NAME/define    {"aggregation": 0|1|2, "resetSeconds"} POST /v1/players/ID/statistics
-//   {"values": {NAME: n}, "replays"?: {NAME: "..."}} GET  /v1/leaderboards/NAME?start=S&count=C → {"season",
+//   {"values": {NAME: n}, "replays"?: {NAME: BASE64}} GET  /v1/leaderboards/NAME?start=S&count=C → {"season",
 //   "nextReset", "entries"} GET  /v1/leaderboards/NAME/around/ID?count=C                          → the same,
 //   the rows round ID POST /v1/players/ID/profile        {"displayName", "avatarUrl"} POST
 //   /v1/players/ID/events         {"name", "body"?}                 (body: a JSON text)
@@ -32,7 +32,7 @@ struct Limits {
     size_t maxValue = 512 * 1024;  // bytes of one user-data value (a whole player record fits)
     size_t maxKeys = 64;           // keys of one read or write, statistics of one post
     size_t maxText = 256;          // a device id, token, provider, display name or picture address
-    size_t maxReplay = 48 * 1024;  // bytes of one run's replay
+    size_t maxReplay = 48 * 1024;  // bytes of one run's replay as sent (its Base64 text)
     int32_t maxCount = 100;        // rows of one leaderboard read
 };
 

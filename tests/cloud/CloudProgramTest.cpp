@@ -9,8 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backends/cloud-http/HttpCloudBackend.h"
+#include "backends/headless/HeadlessHost.h"
 #include "cloud/ServiceFixture.h"
+#include "platform/net/Base64.h"
 #include "support/FileText.h"
+#include "support/RecordedRun.h"
+#include "support/ShippedSongs.h"
 
 extern char** environ;
 
@@ -119,6 +124,69 @@ TEST(CloudProgram, ServesOnAfterAKillAndItsOperatorCommandsReadAndResetTheBoard)
               std::string::npos);
     EXPECT_EQ(Command("top --store '" + store + "' --board TotalHighScore"), "");
     EXPECT_NE(Command("top --store nowhere:x --board TotalHighScore").find("sqlite:FILE or postgres:URL"),
+              std::string::npos);
+}
+
+// Served with the songs' content, the program ranks a song's score only with a replay that plays to
+// it: the genuine run is ranked, the same replay under a raised score is refused and not stored.
+TEST(CloudProgram, WithTheSongsContentItRanksOnlyScoresTheirReplayProves) {
+    ASSERT_TRUE(fs::is_regular_file(kProgram)) << "build muvra-cloud first";
+    const auto songs = ShippedSongs();
+    if (songs.empty() || !fs::exists(songs.front().document))
+        GTEST_SKIP() << "the content is not built (the normal build makes it)";
+    const auto& song = songs.front();
+    const auto run = RecordRun(ReadBytes(song.document), &song.record, "miss-after=20", 1080, 1920);
+    ASSERT_TRUE(run.error.empty()) << run.error;
+    TempDirectory dir;
+    const fs::path source = MUVRA_SOURCE_DIR;
+    const std::string store = "sqlite:" + (dir.path() / "cloud.sqlite").string();
+    const std::string board = "LevelHighScore_" + song.record.storeID;
+    Serving service({"--store", store, "--port", "0", "--quiet", "yes", "--content",
+                     (source / "cdn").string() + ":" + (source / "assets" / "songs").string()});
+    httplib::Client client("127.0.0.1", service.port());
+    auto login = client.Post("/v1/login/device", R"({"deviceId":"phone","create":true})", "application/json");
+    ASSERT_TRUE(login && login->status == 200);
+    auto json = Json::parse(login->body);
+    const httplib::Headers auth = {{"Authorization", "Bearer " + json["token"].get<std::string>()}};
+    const std::string path = "/v1/players/" + json["playerId"].get<std::string>() + "/statistics";
+    auto post = [&](int64_t value) {
+        return client.Post(
+            path, auth,
+            Json{{"values", {{board, value}}}, {"replays", {{board, Platform::ToBase64(run.replay)}}}}.dump(),
+            "application/json");
+    };
+    auto raised = post(run.summary.score + 1000);
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->status, 422) << raised->body;
+    EXPECT_NE(raised->body.find("ScoreRefused"), std::string::npos) << raised->body;
+    // The genuine run as the game posts it: through its HTTP backend, the replay beside the score.
+    Platform::HeadlessHost host;
+    Platform::HttpCloudBackend game(host.world(), "http://127.0.0.1:" + std::to_string(service.port()) + "/",
+                                    "");
+    auto settle = [&] {
+        for (int i = 0; i < 5000 && game.pendingCount() > 0; ++i) {
+            host.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    std::string gamePlayer, error = "no answer";
+    game.LoginWithDevice(
+        "game-phone", true, [&](const Platform::CloudBackend::LoginResult& r) { gamePlayer = r.playerId; },
+        [&](const std::string& e) { error = e; });
+    settle();
+    ASSERT_FALSE(gamePlayer.empty());
+    game.UpdateStatistics(
+        gamePlayer, {{board, run.summary.score}}, {{board, run.replay}}, [&] { error.clear(); },
+        [&](const std::string& e) { error = e; });
+    settle();
+    EXPECT_EQ(error, "");
+    service.Kill(SIGTERM);
+    auto row = Json::parse(Command("top --store '" + store + "' --board " + board), nullptr, false);
+    ASSERT_TRUE(row.is_object());
+    EXPECT_EQ(row["value"], run.summary.score);
+    // A content folder without a catalogue is refused at start, not served.
+    EXPECT_NE(Command("serve --store '" + store + "' --port 0 --content '" + dir.path().string() + "'")
+                  .find("no store.csv"),
               std::string::npos);
 }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cloud/ServiceFixture.h"
+#include "platform/net/Base64.h"
 #include "support/CaseName.h"
 
 namespace MuvraTest {
@@ -221,16 +222,22 @@ TEST(ScoreVerifierPlug, GetsEveryValueWithItsReplayAndARefusalStoresNothing) {
     auto json = Json::parse(login.body);
     const std::string path = "/v1/players/" + json["playerId"].get<std::string>() + "/statistics";
     const std::string auth = "Bearer " + json["token"].get<std::string>();
-    auto refused = service.Handle({"POST", path, "",
-                                   R"({"values":{"A":5,"B":7},"replays":{"A":"replays to 5","B":"forged"}})",
-                                   auth, "a"});
+    // A replay travels as Base64; the verifier gets its bytes.
+    auto refused = service.Handle(
+        {"POST", path, "",
+         Json{{"values", {{"A", 5}, {"B", 7}}},
+              {"replays", {{"A", Platform::ToBase64("replays to 5")}, {"B", Platform::ToBase64("forged")}}}}
+             .dump(),
+         auth, "a"});
     EXPECT_EQ(refused.status, 422);
     EXPECT_EQ(verifier.seen, (std::vector<std::string>{"A=5:replays to 5", "B=7:forged"}));
     Platform::CloudBackend::Leaderboard board;
     std::string error;
     EXPECT_FALSE(store->GetLeaderboard("A", 0, 5, 100, board, error));  // nothing of the post was stored
-    auto accepted =
-        service.Handle({"POST", path, "", R"({"values":{"A":5},"replays":{"A":"replays to 5"}})", auth, "a"});
+    auto accepted = service.Handle(
+        {"POST", path, "",
+         Json{{"values", {{"A", 5}}}, {"replays", {{"A", Platform::ToBase64("replays to 5")}}}}.dump(), auth,
+         "a"});
     EXPECT_EQ(accepted.status, 200);
     ASSERT_TRUE(store->GetLeaderboard("A", 0, 5, 100, board, error)) << error;
     EXPECT_EQ(board.entries.at(0).value, 5);

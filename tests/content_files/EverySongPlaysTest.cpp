@@ -12,10 +12,10 @@
 #include "content/catalogue/StoreDataParser.h"
 #include "content/midi/MidiParser.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
+#include "gameplay/board/BoardRunView.h"
+#include "gameplay/board/BoardScene.h"
 #include "gameplay/sim/RunDriver.h"
 #include "gameplay/sim/SimRunServices.h"
-#include "scenes/BoardRunView.h"
-#include "scenes/BoardScene.h"
 #include "support/HeadlessRunHost.h"
 
 namespace {

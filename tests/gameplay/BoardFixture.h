@@ -12,6 +12,7 @@
 #include "backends/headless/HeadlessAudio.h"
 #include "backends/headless/HeadlessHost.h"
 #include "content/tiles/TileData.h"
+#include "gameplay/board/BoardScene.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
@@ -26,7 +27,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Label.h"
-#include "scenes/BoardScene.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"
 

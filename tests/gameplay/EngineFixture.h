@@ -4,13 +4,13 @@
 // places is read from its own placement reports.
 #include <vector>
 
+#include "gameplay/board/BoardScene.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
 #include "gameplay/sim/SimRunServices.h"
 #include "platform/Random.h"
 #include "platform/render/Camera.h"
-#include "scenes/BoardScene.h"
 #include "support/HeadlessFixture.h"
 #include "support/RecordingRunView.h"
 #include "support/TileDocumentBuilder.h"

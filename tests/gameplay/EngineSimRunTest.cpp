@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "backends/headless/HeadlessHost.h"
+#include "gameplay/board/BoardRunView.h"
+#include "gameplay/board/BoardScene.h"
 #include "gameplay/display/ProgressBar.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/sim/RunDriver.h"
 #include "gameplay/sim/SimRunServices.h"
-#include "scenes/BoardRunView.h"
-#include "scenes/BoardScene.h"
 #include "support/HeadlessRunHost.h"
 #include "support/TileDocumentBuilder.h"
 

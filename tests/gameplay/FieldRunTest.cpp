@@ -3,6 +3,8 @@
 #include "SoundEffects.h"
 #include "backends/headless/HeadlessAudio.h"
 
+#include "gameplay/board/BoardRunView.h"
+#include "gameplay/board/BoardScene.h"
 #include "gameplay/display/ProgressBar.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
@@ -14,8 +16,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
-#include "scenes/BoardRunView.h"
-#include "scenes/BoardScene.h"
 #include "support/AllocationCounter.h"
 #include "support/HeadlessFixture.h"
 #include "support/TempDirectory.h"

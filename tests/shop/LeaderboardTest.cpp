@@ -7,9 +7,12 @@
 
 #include "accounts/ProfileFixture.h"
 #include "economy/TimeHelper.h"
+#include "gameplay/replay/ReplayFile.h"
 #include "meta/leaderboard/LeaderboardManager.h"
 #include "meta/leaderboard/LeaderboardProfile.h"
+#include "meta/leaderboard/LevelRankingController.h"
 #include "meta/leaderboard/ProfilePictureDownloader.h"
+#include "meta/leaderboard/TopAndAround.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -239,6 +242,90 @@ TEST_F(LeaderboardBoard, SendsThePlayersTotalsAndShowsTheTopWithNamesAndTotals) 
     Settle();
     EXPECT_EQ(board.rows().size(), 3u);
     EXPECT_EQ(board.allprofiles.size(), 3u);
+}
+
+// A player placed below the top sees the top and then the rows round them, each once; a player of
+// the top sees the top alone.
+TEST_F(LeaderboardBoard, APlayerBelowTheTopSeesTheTopThenTheRowsRoundThem) {
+    const int32_t top = LeaderboardManager::MAX_ROWS;
+    for (int i = 0; i < top + 5; ++i) OtherPlayer("ahead-" + std::to_string(i), 100000 - i, 1, 0, "");
+    for (int i = 0; i < 6; ++i) OtherPlayer("behind-" + std::to_string(i), 100 - i, 1, 0, "");
+    profile().SetListHighScore({MuvraTest::MakeScore("song a", 50000, 3)});  // place top + 5
+    auto& board = MakeBoard();
+    Settle();
+    const int32_t around = Vantu::Keyfall::TopAndAround::AROUND;
+    ASSERT_EQ(board.rows().size(), static_cast<size_t>(top + 2 * around + 1));
+    std::vector<int32_t> places;
+    for (auto* row : board.rows()) places.push_back(row->profile().rank);
+    for (int32_t i = 0; i < top; ++i) EXPECT_EQ(places[i], i);
+    for (int32_t i = 0; i <= 2 * around; ++i) EXPECT_EQ(places[top + i], top + 5 - around + i);
+    const auto& me = board.rows()[top + around]->profile();
+    EXPECT_EQ(me.TotalScore, "50000");
+    EXPECT_EQ(board.rows()[top + around]->rank->text, std::to_string(top + 6));
+
+    // Raised into the top, the player's rows are the top's: nothing follows it.
+    profile().SetListHighScore({MuvraTest::MakeScore("song a", 200000, 3)});
+    board.UploadStatistics();
+    Settle();
+    board.gameObject().SetActive(false);
+    board.gameObject().SetActive(true);
+    Settle();
+    ASSERT_EQ(board.rows().size(), static_cast<size_t>(top));
+    EXPECT_EQ(board.rows()[0]->profile().TotalScore, "200000");
+}
+
+// A song's ranking is made the same way: its top, then the rows round a player placed below it.
+TEST_F(LeaderboardBoard, ASongsRankingShowsItsTopThenTheRowsRoundThePlayer) {
+    using Vantu::Keyfall::LevelRankingController;
+    Vantu::Keyfall::SongDataModel song;
+    song.storeID = "twinkle_twinkle";
+    song.name = "Twinkle";
+    const std::string stat = LevelRankingController::StatisticOf(song.storeID);
+    const int32_t top = LevelRankingController::MAX_ROWS;
+    std::string error;
+    auto* store = backend.store();
+    for (int i = 0; i < top + 10; ++i) {
+        Platform::CloudBackend::LoginResult login;
+        ASSERT_TRUE(store->LoginWithDevice("player-" + std::to_string(i), true, login, error)) << error;
+        ASSERT_TRUE(store->UpdateStatistics(login.playerId, {{stat, 90000 - i * 100}}, serverNow, error));
+    }
+    // The player's own best, placed between the 36th and the 37th.
+    ASSERT_TRUE(store->UpdateStatistics(playerId(), {{stat, 90000 - 35 * 100 - 50}}, serverNow, error));
+    auto& rect = world().CreateObject("LevelRanking").AddComponent<RectTransform>();
+    auto& ranking = rect.gameObject().AddComponent<LevelRankingController>();
+    ranking.holder = &rect.Child("holder");
+    ranking.makeRow = [](RectTransform& parent, int index) -> LeaderboardProfile& {
+        return MakeRow(parent, index);
+    };
+    ranking.OnSet(Platform::SceneData(song));
+    Settle();
+    const int32_t around = Vantu::Keyfall::TopAndAround::AROUND;
+    ASSERT_EQ(ranking.rows().size(), static_cast<size_t>(top + 2 * around + 1));
+    EXPECT_EQ(ranking.rows()[top - 1]->profile().rank, top - 1);
+    EXPECT_EQ(ranking.rows()[top]->profile().rank, 36 - around);
+    EXPECT_EQ(ranking.rows()[top + around]->profile().rank, 36);
+    EXPECT_EQ(ranking.rows()[top + around]->profile().TotalScore, std::to_string(90000 - 35 * 100 - 50));
+}
+
+// The run just ended goes with a song's best score only when it is that song's run and made that score.
+TEST(LevelRankingReplay, GoesWithTheBestScoreOnlyWhenItMadeIt) {
+    using Vantu::Keyfall::LevelRankingController;
+    Vantu::Keyfall::Replay replay;
+    replay.header.storeID = "twinkle_twinkle";
+    replay.header.screenWidth = 1080;
+    replay.header.screenHeight = 1920;
+    replay.header.frameSeconds = 1.0 / 60;
+    replay.steps.push_back({Vantu::Keyfall::ReplayStep::Kind::End});
+    replay.endReason = "miss";
+    replay.summary = R"({"state":"GameOver","score":4100})";
+    const std::string bytes = Vantu::Keyfall::ReplayFile::Write(replay);
+    ASSERT_TRUE(Vantu::Keyfall::ReplayFile::Read(bytes));
+    EXPECT_TRUE(LevelRankingController::ReplayScores(bytes, "twinkle_twinkle", 4100));
+    EXPECT_FALSE(LevelRankingController::ReplayScores(bytes, "twinkle_twinkle", 4200));  // an earlier best
+    EXPECT_FALSE(LevelRankingController::ReplayScores(bytes, "ode_to_joy", 4100));
+    EXPECT_FALSE(LevelRankingController::ReplayScores("", "twinkle_twinkle", 4100));
+    EXPECT_FALSE(
+        LevelRankingController::ReplayScores(bytes.substr(0, bytes.size() / 2), "twinkle_twinkle", 4100));
 }
 
 TEST_F(LeaderboardBoard, BackendErrorsAreLoggedAndTheBoardStaysEmpty) {

@@ -5,6 +5,7 @@
 
 #include "backends/headless/HeadlessHost.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
+#include "gameplay/board/BoardRunView.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/replay/ReplayCheck.h"
 #include "gameplay/replay/ReplayRecorder.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "backends/headless/HeadlessAudio.h"
+#include "gameplay/board/BoardScene.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
@@ -13,7 +14,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
-#include "scenes/BoardScene.h"
 #include "support/HeadlessFixture.h"
 #include "support/TileDocumentBuilder.h"
 

@@ -8,6 +8,7 @@
 
 #include "backends/headless/HeadlessAudio.h"
 #include "backends/sdl/render/Offscreen.h"
+#include "gameplay/board/BoardScene.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
@@ -15,7 +16,6 @@
 #include "gameplay/sim/SimRunServices.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
-#include "scenes/BoardScene.h"
 #include "support/HeadlessFixture.h"
 #include "support/TileDocumentBuilder.h"
 

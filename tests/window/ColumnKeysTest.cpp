@@ -4,6 +4,7 @@
 
 #include "backends/headless/HeadlessAudio.h"
 #include "backends/sdl/SdlEvents.h"
+#include "gameplay/board/BoardScene.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
@@ -11,7 +12,6 @@
 #include "gameplay/sim/SimRunServices.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
-#include "scenes/BoardScene.h"
 #include "support/HeadlessFixture.h"
 #include "support/TileDocumentBuilder.h"
 

@@ -27,6 +27,7 @@
 #include "platform/ui/LayoutAudit.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SafeArea.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextTable.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UICanvas.h"
@@ -58,7 +59,8 @@ struct ScreenCase {
     const char* scene;  // the object audited
 };
 
-// A board of eight players, the way the backend answers, for a full look at the rows.
+// A board of eight players and the rows round a player far below them, the way the backend answers,
+// for a full look at the rows.
 class EightPlayers : public Boards::ILeaderboardService {
 public:
     void UpdatePlayerStatistics(const std::vector<std::pair<std::string, int64_t>>&, DoneCallback done,
@@ -77,6 +79,19 @@ public:
                                    250000 - i * 27000,
                                    {{"StarHighScores", 90 - i * 9}, {"CrownHighScore", 30 - i * 3}}});
         result.nextReset = Vantu::Utils::TimeHelper::UnixNow() + ((2 * 24 + 5) * 60 + 12) * 60;
+        if (onSuccess) onSuccess(result);
+    }
+    // The player far below the top: the rows round them follow the top's.
+    void GetLeaderboardAroundPlayer(const std::string&, int32_t count, ResultCallback onSuccess,
+                                    ErrorCallback) override {
+        Boards::LeaderboardResult result;
+        for (int i = -count; i <= count; ++i)
+            result.rows.push_back({41 + i,
+                                   i == 0 ? "ME" : "f0e1d2c3b4a5" + std::to_string(i + count),
+                                   i == 0 ? "Guest 4821" : "Player " + std::to_string(42 + i),
+                                   "",
+                                   9000 - i * 150,
+                                   {{"StarHighScores", 12 - i}, {"CrownHighScore", 2}}});
         if (onSuccess) onSuccess(result);
     }
     void UpdateDisplayName(const std::string&, const std::string&, DoneCallback, ErrorCallback) override {}
@@ -182,6 +197,16 @@ TEST_P(ShopScreens, FitsEveryLanguageAndIsPictured) {
             screen->Render(host->world());
             std::string file = kScreens + screenCase.name + "_" + aspect.name + "_" + language + ".png";
             EXPECT_TRUE(screen->SavePng(file)) << file;
+            // The leaderboard's end too: the rows round the player after the top.
+            auto* scroll = root->GetComponentInChildren<ScrollView>(true);
+            if (screenCase.screen == Screen::Leaderboard && scroll && language == "English") {
+                scroll->SetVerticalNormalizedPosition(1);
+                host->Step(2);
+                screen->Render(host->world());
+                const std::string end =
+                    kScreens + screenCase.name + "_end_" + aspect.name + "_" + language + ".png";
+                EXPECT_TRUE(screen->SavePng(end)) << end;
+            }
         }
     }
 }

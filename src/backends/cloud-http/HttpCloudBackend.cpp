@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/net/Base64.h"
 #include "platform/net/UrlEscape.h"
 
 namespace Platform {
@@ -325,9 +326,22 @@ void HttpCloudBackend::DefineStatistic(const std::string& name, Aggregation aggr
 void HttpCloudBackend::UpdateStatistics(const std::string& playerId,
                                         const std::map<std::string, int64_t>& values, DoneCallback onSuccess,
                                         ErrorCallback onError) {
+    UpdateStatistics(playerId, values, {}, std::move(onSuccess), std::move(onError));
+}
+
+void HttpCloudBackend::UpdateStatistics(const std::string& playerId,
+                                        const std::map<std::string, int64_t>& values,
+                                        const std::map<std::string, std::string>& replays,
+                                        DoneCallback onSuccess, ErrorCallback onError) {
+    Json body{{"values", values}};
+    if (!replays.empty()) {
+        Json encoded = Json::object();
+        for (const auto& [name, replay] : replays) encoded[name] = Platform::ToBase64(replay);
+        body["replays"] = std::move(encoded);
+    }
     Send({"POST", "/v1/players/" + EscapeURL(playerId) + "/statistics",
-          Json{{"values", values}}.dump(-1, ' ', false, Json::error_handler_t::replace), false,
-          Done(std::move(onSuccess)), std::move(onError)});
+          body.dump(-1, ' ', false, Json::error_handler_t::replace), false, Done(std::move(onSuccess)),
+          std::move(onError)});
 }
 
 void HttpCloudBackend::GetLeaderboard(const std::string& name, int32_t start, int32_t count,

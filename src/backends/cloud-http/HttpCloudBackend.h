@@ -55,6 +55,9 @@ public:
                          DoneCallback onSuccess, ErrorCallback onError) override;
     void UpdateStatistics(const std::string& playerId, const std::map<std::string, int64_t>& values,
                           DoneCallback onSuccess, ErrorCallback onError) override;
+    void UpdateStatistics(const std::string& playerId, const std::map<std::string, int64_t>& values,
+                          const std::map<std::string, std::string>& replays, DoneCallback onSuccess,
+                          ErrorCallback onError) override;
     void GetLeaderboard(const std::string& name, int32_t start, int32_t count, LeaderboardCallback onSuccess,
                         ErrorCallback onError) override;
     void ResetStatistic(const std::string& name, DoneCallback onSuccess, ErrorCallback onError) override;

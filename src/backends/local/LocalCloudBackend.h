@@ -57,6 +57,7 @@ public:
     void GetServerTime(std::function<void(double)> onSuccess, ErrorCallback onError) override;
     void DefineStatistic(const std::string& name, Aggregation aggregation, double resetSeconds,
                          DoneCallback onSuccess, ErrorCallback onError) override;
+    using CloudBackend::UpdateStatistics;  // with replays: this backend ranks what it is given
     void UpdateStatistics(const std::string& playerId, const std::map<std::string, int64_t>& values,
                           DoneCallback onSuccess, ErrorCallback onError) override;
     void GetLeaderboard(const std::string& name, int32_t start, int32_t count, LeaderboardCallback onSuccess,

@@ -34,8 +34,23 @@ public:
 
     virtual void UpdatePlayerStatistics(const std::vector<std::pair<std::string, int64_t>>& statistics,
                                         DoneCallback onSuccess, ErrorCallback onError) = 0;
+    // The same with the replays of the runs that made some of the values (statistic name → replay
+    // file): a backend that proves scores ranks a song's score only with its replay.
+    virtual void UpdatePlayerStatistics(const std::vector<std::pair<std::string, int64_t>>& statistics,
+                                        const std::map<std::string, std::string>& replays,
+                                        DoneCallback onSuccess, ErrorCallback onError) {
+        (void)replays;
+        UpdatePlayerStatistics(statistics, std::move(onSuccess), std::move(onError));
+    }
     virtual void GetLeaderboard(const std::string& statistic, int32_t maxCount, ResultCallback onSuccess,
                                 ErrorCallback onError) = 0;
+    // The rows round the logged-in player on a statistic's current season: up to `count` above, the
+    // player's, up to `count` below. A backend without it answers an error.
+    virtual void GetLeaderboardAroundPlayer(const std::string& statistic, int32_t count,
+                                            ResultCallback onSuccess, ErrorCallback onError) {
+        (void)statistic, (void)count, (void)onSuccess;
+        if (onError) onError("NotSupported", "this leaderboard service has no rows round the player");
+    }
     virtual void UpdateDisplayName(const std::string& displayName, const std::string& avatarUrl,
                                    DoneCallback onSuccess, ErrorCallback onError) = 0;
     // The season length of a statistic, kept by the backend; the embedded backend learns it from the game.

@@ -30,6 +30,17 @@ CloudBackend::ErrorCallback Reporting(ILeaderboardService::ErrorCallback onError
                     call + " failed for player " + Playfab::PlayfabManager::PlayfabId + ": " + message);
     };
 }
+// The backend's board as the service's rows.
+CloudBackend::LeaderboardCallback Answering(ILeaderboardService::ResultCallback onSuccess) {
+    return [onSuccess = std::move(onSuccess)](const CloudBackend::Leaderboard& board) {
+        LeaderboardResult result;
+        result.nextReset = board.nextReset;
+        for (const auto& entry : board.entries)
+            result.rows.push_back({entry.position, entry.playerId, entry.displayName, entry.avatarUrl,
+                                   entry.value, entry.statistics});
+        if (onSuccess) onSuccess(result);
+    };
+}
 }  // namespace
 
 ILeaderboardService& PlayfabLeaderboardService::Instance() {
@@ -44,10 +55,16 @@ void PlayfabLeaderboardService::SetInstance(ILeaderboardService* service) {
 void PlayfabLeaderboardService::UpdatePlayerStatistics(
     const std::vector<std::pair<std::string, int64_t>>& statistics, DoneCallback onSuccess,
     ErrorCallback onError) {
+    UpdatePlayerStatistics(statistics, {}, std::move(onSuccess), std::move(onError));
+}
+
+void PlayfabLeaderboardService::UpdatePlayerStatistics(
+    const std::vector<std::pair<std::string, int64_t>>& statistics,
+    const std::map<std::string, std::string>& replays, DoneCallback onSuccess, ErrorCallback onError) {
     CloudBackend* backend = Ready(onError);
     if (!backend) return;
     std::map<std::string, int64_t> values(statistics.begin(), statistics.end());
-    backend->UpdateStatistics(Playfab::PlayfabManager::PlayfabId, values, std::move(onSuccess),
+    backend->UpdateStatistics(Playfab::PlayfabManager::PlayfabId, values, replays, std::move(onSuccess),
                               Reporting(std::move(onError), "UpdatePlayerStatistics"));
 }
 
@@ -55,17 +72,17 @@ void PlayfabLeaderboardService::GetLeaderboard(const std::string& statistic, int
                                                ResultCallback onSuccess, ErrorCallback onError) {
     CloudBackend* backend = Ready(onError);
     if (!backend) return;
-    backend->GetLeaderboard(
-        statistic, 0, maxCount,
-        [onSuccess = std::move(onSuccess)](const CloudBackend::Leaderboard& board) {
-            LeaderboardResult result;
-            result.nextReset = board.nextReset;
-            for (const auto& entry : board.entries)
-                result.rows.push_back({entry.position, entry.playerId, entry.displayName, entry.avatarUrl,
-                                       entry.value, entry.statistics});
-            if (onSuccess) onSuccess(result);
-        },
-        Reporting(std::move(onError), "GetLeaderboard"));
+    backend->GetLeaderboard(statistic, 0, maxCount, Answering(std::move(onSuccess)),
+                            Reporting(std::move(onError), "GetLeaderboard"));
+}
+
+void PlayfabLeaderboardService::GetLeaderboardAroundPlayer(const std::string& statistic, int32_t count,
+                                                           ResultCallback onSuccess, ErrorCallback onError) {
+    CloudBackend* backend = Ready(onError);
+    if (!backend) return;
+    backend->GetLeaderboardAround(statistic, Playfab::PlayfabManager::PlayfabId, count,
+                                  Answering(std::move(onSuccess)),
+                                  Reporting(std::move(onError), "GetLeaderboardAroundPlayer"));
 }
 
 void PlayfabLeaderboardService::UpdateDisplayName(const std::string& displayName,

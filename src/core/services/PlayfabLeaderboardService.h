@@ -15,8 +15,13 @@ public:
 
     void UpdatePlayerStatistics(const std::vector<std::pair<std::string, int64_t>>& statistics,
                                 DoneCallback onSuccess, ErrorCallback onError) override;
+    void UpdatePlayerStatistics(const std::vector<std::pair<std::string, int64_t>>& statistics,
+                                const std::map<std::string, std::string>& replays, DoneCallback onSuccess,
+                                ErrorCallback onError) override;
     void GetLeaderboard(const std::string& statistic, int32_t maxCount, ResultCallback onSuccess,
                         ErrorCallback onError) override;
+    void GetLeaderboardAroundPlayer(const std::string& statistic, int32_t count, ResultCallback onSuccess,
+                                    ErrorCallback onError) override;
     void UpdateDisplayName(const std::string& displayName, const std::string& avatarUrl,
                            DoneCallback onSuccess, ErrorCallback onError) override;
     void DefineSeason(const std::string& statistic, double seasonSeconds, DoneCallback onSuccess,

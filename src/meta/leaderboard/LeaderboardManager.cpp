@@ -9,6 +9,7 @@
 #include "meta/account/ProfilePopupController.h"
 #include "meta/leaderboard/LeaderboardProfile.h"
 #include "meta/leaderboard/LeaderboardStatisticsName.h"
+#include "meta/leaderboard/TopAndAround.h"
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Label.h"
@@ -87,8 +88,8 @@ void LeaderboardManager::UploadStatistics() {
 
 void LeaderboardManager::FetchLeaderboard() {
     std::weak_ptr<int> alive = alive_;
-    PlayfabLeaderboardService::Instance().GetLeaderboard(
-        Name(LeaderboardStatisticsName::TotalHighScore), MAX_ROWS,
+    TopAndAround::Fetch(
+        PlayfabLeaderboardService::Instance(), Name(LeaderboardStatisticsName::TotalHighScore), MAX_ROWS,
         [this, alive](const Boards::LeaderboardResult& result) {
             if (alive.expired()) return;
             actualTime = Utils::TimeHelper::UnixTimeStampToDateTime(result.nextReset);

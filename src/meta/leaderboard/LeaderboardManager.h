@@ -1,8 +1,9 @@
 #pragma once
 // The leaderboard: when made, it sends the player's three totals (crowns, stars, total score) to the
 // cloud backend as statistics; when shown, it fetches the top 30 of the total score with each player's
-// name, picture and other totals, and lays out a row per player; every frame it counts down to the end
-// of the season. Backend errors are logged and leave the board empty.
+// name, picture and other totals (and, for a player placed below them, the rows round the player), and
+// lays out a row per player; every frame it counts down to the end of the season. Backend errors are logged
+// and leave the board empty.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -1,11 +1,16 @@
 #include "meta/leaderboard/LevelRankingController.h"
 
 #include <algorithm>
+#include <map>
 
+#include "core/game/GameManager.h"
 #include "core/services/PlayfabLeaderboardService.h"
 #include "economy/HighScoreManager.h"
+#include "gameplay/replay/ReplayFile.h"
 #include "meta/leaderboard/LeaderboardManager.h"
 #include "meta/leaderboard/LeaderboardProfile.h"
+#include "meta/leaderboard/TopAndAround.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -17,6 +22,16 @@ namespace Vantu::Keyfall {
 
 namespace Boards = Framework::PlatformServices::Leaderboards;
 using Boards::PlayfabLeaderboardService;
+
+bool LevelRankingController::ReplayScores(const std::string& replay, const std::string& storeID, int score) {
+    if (replay.empty()) return false;
+    auto read = ReplayFile::Read(replay);
+    if (!read || read->header.storeID != storeID) return false;
+    auto summary = Platform::Json::Parse(read->summary);
+    if (!summary || !summary->is_object()) return false;
+    auto it = summary->find("score");
+    return it != summary->end() && it->is_number_integer() && it->get<int64_t>() == score;
+}
 
 void LevelRankingController::OnSet(const Platform::SceneData& data) {
     const auto* song = std::any_cast<SongDataModel>(&data);
@@ -42,11 +57,15 @@ void LevelRankingController::OnSet(const Platform::SceneData& data) {
         fetch();  // nothing of the player's to rank yet
         return;
     }
+    std::map<std::string, std::string> replays;
+    if (auto* session = GameManager::Instance().SessionData())
+        if (ReplayScores(session->lastRunReplay, song_.storeID, best))
+            replays[StatisticOf(song_.storeID)] = session->lastRunReplay;
     PlayfabLeaderboardService::Instance().UpdatePlayerStatistics(
         {{StatisticOf(song_.storeID), best},
          {STARS_PREFIX + song_.storeID, stars},
          {CROWNS_PREFIX + song_.storeID, crowns}},
-        fetch, [fetch](const std::string& message, const std::string&) {
+        replays, fetch, [fetch](const std::string& message, const std::string&) {
             Platform::Log::Warning("The song's best score was not ranked: " + message);
             fetch();
         });
@@ -54,8 +73,8 @@ void LevelRankingController::OnSet(const Platform::SceneData& data) {
 
 void LevelRankingController::Fetch() {
     std::weak_ptr<int> alive = alive_;
-    PlayfabLeaderboardService::Instance().GetLeaderboard(
-        StatisticOf(song_.storeID), MAX_ROWS,
+    TopAndAround::Fetch(
+        PlayfabLeaderboardService::Instance(), StatisticOf(song_.storeID), MAX_ROWS,
         [this, alive](const Boards::LeaderboardResult& result) {
             if (alive.expired()) return;
             for (auto* row : rows_) row->gameObject().world().Destroy(&row->gameObject());

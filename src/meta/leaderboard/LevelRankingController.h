@@ -45,6 +45,9 @@ public:
     float listMaxHeight = 0;
 
     static std::string StatisticOf(const std::string& storeID) { return STATISTIC_PREFIX + storeID; }
+    // Whether a run's replay is of the song and scored `score`: the replay a best score is posted with,
+    // so that a service that proves scores ranks it.
+    static bool ReplayScores(const std::string& replay, const std::string& storeID, int score);
 
     void OnSet(const Platform::SceneData& data) override;
     void ClosePopUp();

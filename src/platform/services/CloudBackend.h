@@ -105,6 +105,15 @@ public:
                                  DoneCallback onSuccess, ErrorCallback onError) = 0;
     virtual void UpdateStatistics(const std::string& playerId, const std::map<std::string, int64_t>& values,
                                   DoneCallback onSuccess, ErrorCallback onError) = 0;
+    // The same with the replays of the runs that made some of the values (statistic name → the replay
+    // file's bytes): a service that proves scores ranks a song's score only with its replay. A backend
+    // that proves nothing posts the values alone.
+    virtual void UpdateStatistics(const std::string& playerId, const std::map<std::string, int64_t>& values,
+                                  const std::map<std::string, std::string>& replays, DoneCallback onSuccess,
+                                  ErrorCallback onError) {
+        (void)replays;
+        UpdateStatistics(playerId, values, std::move(onSuccess), std::move(onError));
+    }
     virtual void GetLeaderboard(const std::string& name, int32_t start, int32_t count,
                                 LeaderboardCallback onSuccess, ErrorCallback onError) = 0;
     virtual void ResetStatistic(const std::string& name, DoneCallback onSuccess, ErrorCallback onError) = 0;

@@ -4,8 +4,8 @@
 // pieces (score labels and their animation, background animator, particles, the endless label, the
 // stop-auto-play button, the song preview panel) are taken when the screen sets them; a headless
 // run without a screen leaves them unset and they are skipped.
+#include "gameplay/board/BoardScene.h"
 #include "gameplay/engine/KeyfallRunView.h"
-#include "scenes/BoardScene.h"
 
 namespace Platform {
 class Animator;

@@ -1,4 +1,4 @@
-#include "scenes/BoardRunView.h"
+#include "gameplay/board/BoardRunView.h"
 
 #include <string>
 

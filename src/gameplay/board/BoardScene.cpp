@@ -1,9 +1,10 @@
-#include "scenes/BoardScene.h"
+#include "gameplay/board/BoardScene.h"
 
 #include <algorithm>
 #include <string>
 
 #include "core/localization/TextKeys.h"
+#include "gameplay/board/BoardDrawingOrder.h"
 #include "gameplay/display/Collectible.h"
 #include "gameplay/display/EnergeticTextHelper.h"
 #include "gameplay/display/ProgressBar.h"
@@ -27,7 +28,6 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/UICanvas.h"
-#include "scenes/BoardDrawingOrder.h"
 
 using Platform::BoxCollider2D;
 using Platform::Color;
