@@ -237,9 +237,10 @@ PosterArt::Pixels PosterArt::Draw(const std::string& storeID, const std::string&
         const int margin = std::max(2, n * 7 / 100);
         const int width = n - 2 * margin;
         auto measure = [&](const std::string& s, int size) { return text(s, true, size).width; };
+        // Sized to be read on a song card, where a poster is shown at about a tenth of the screen's width.
         const Wrapped lines =
-            WrapTitle(title, width, 2, std::max(8, n * 11 / 100), std::max(6, n * 7 / 100), measure);
-        const int composerSize = std::max(6, n * 7 / 100);
+            WrapTitle(title, width, 2, std::max(10, n * 17 / 100), std::max(8, n * 11 / 100), measure);
+        const int composerSize = std::max(7, n * 9 / 100);
         int y = n - margin - composerSize;
         if (!composer.empty()) {
             TextMask m = text(composer, false, composerSize);
