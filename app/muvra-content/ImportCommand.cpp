@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,6 +113,57 @@ std::string ReadText(const fs::path& path) {
     return s.str();
 }
 
+// The tile track a file of no stated layout is read from: track 1 when it has notes (the game's own
+// layout), else the track with the most notes.
+int TileTrackOf(const Platform::MidiFile& file) {
+    if (file.tracks.size() > 1 && NoteCount(file.tracks[1]) > 0) return 1;
+    int track = 0;
+    for (size_t t = 0; t < file.tracks.size(); ++t)
+        if (NoteCount(file.tracks[t]) > NoteCount(file.tracks[size_t(track)])) track = int(t);
+    return track;
+}
+
+// Where the song's music comes from.
+struct AudioSource {
+    const std::string& audioPath;  // the player's own recording, or empty: rendered from the MIDI file
+    const std::string& midiPath;
+    const std::string& soundFont;
+    double renderLimit;
+};
+
+// Puts the song's music into `staging` as STOREID.<ext> and names it in `audioName`; what went wrong,
+// or nullopt.
+std::optional<std::string> StageAudio(const AudioSource& from, const std::string& storeID,
+                                      const fs::path& staging, std::string& audioName) {
+    const std::string &audioPath = from.audioPath, &midiPath = from.midiPath, &soundFont = from.soundFont;
+    const double renderLimit = from.renderLimit;
+    const std::string base = (staging / storeID).string();
+    std::string error;
+    std::error_code ec;
+    if (!audioPath.empty()) {
+        std::string ext = fs::path(audioPath).extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        if (ext != ".wav" && ext != ".ogg" && ext != ".mp3" && ext != ".flac")
+            return "the audio must be .wav, .ogg, .mp3 or .flac";
+        std::vector<uint8_t> audio;
+        if (!ReadWholeFile(audioPath, audio)) return "cannot read " + audioPath;
+        audioName = storeID + ext;
+        if (!WriteWholeFile((staging / audioName).string(), std::string(audio.begin(), audio.end()), &error))
+            return error;
+    } else {
+        if (!ToolExists("fluidsynth")) return "fluidsynth is not installed; give the music with --audio";
+        if (!fs::is_regular_file(soundFont)) return "no sound font at " + soundFont;
+        if (!RenderWav(midiPath, base + ".wav", soundFont, &error, {renderLimit, &stopAsked})) return error;
+        audioName = storeID + ".wav";
+        if (ToolExists("oggenc") && EncodeOgg(base + ".wav", base + ".ogg", 0x4D79, &error)) {
+            fs::remove(base + ".wav", ec);
+            audioName = storeID + ".ogg";
+        }
+    }
+    return std::nullopt;
+}
+
 int RunImport(const std::vector<std::string>& args) {
     std::string midiPath, audioPath, title, author = "My song", dataDir;
     std::string soundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
@@ -176,15 +228,7 @@ int RunImport(const std::vector<std::string>& args) {
                       midiPath.c_str(), seconds / 60, MAX_SONG_MINUTES);
         return Fail(text);
     }
-    if (track < 0) {
-        if (file.tracks.size() > 1 && NoteCount(file.tracks[1]) > 0) {
-            track = 1;
-        } else {
-            track = 0;
-            for (size_t t = 0; t < file.tracks.size(); ++t)
-                if (NoteCount(file.tracks[t]) > NoteCount(file.tracks[size_t(track)])) track = int(t);
-        }
-    }
+    if (track < 0) track = TileTrackOf(file);
     if (size_t(track) >= file.tracks.size() || NoteCount(file.tracks[size_t(track)]) == 0)
         return Fail("track " + std::to_string(track) + " has no notes");
     const bool gameLayout = track == 1;
@@ -223,30 +267,9 @@ int RunImport(const std::vector<std::string>& args) {
         return Fail(error);
 
     std::string audioName;
-    if (!audioPath.empty()) {
-        std::string ext = fs::path(audioPath).extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(),
-                       [](unsigned char c) { return char(std::tolower(c)); });
-        if (ext != ".wav" && ext != ".ogg" && ext != ".mp3" && ext != ".flac")
-            return Fail("the audio must be .wav, .ogg, .mp3 or .flac");
-        std::vector<uint8_t> audio;
-        if (!ReadWholeFile(audioPath, audio)) return Fail("cannot read " + audioPath);
-        audioName = song.storeID + ext;
-        if (!WriteWholeFile((staging.path / audioName).string(), std::string(audio.begin(), audio.end()),
-                            &error))
-            return Fail(error);
-    } else {
-        if (!ToolExists("fluidsynth"))
-            return Fail("fluidsynth is not installed; give the music with --audio");
-        if (!fs::is_regular_file(soundFont)) return Fail("no sound font at " + soundFont);
-        if (!RenderWav(midiPath, base + ".wav", soundFont, &error, {renderLimit, &stopAsked}))
-            return Fail(error);
-        audioName = song.storeID + ".wav";
-        if (ToolExists("oggenc") && EncodeOgg(base + ".wav", base + ".ogg", 0x4D79, &error)) {
-            fs::remove(base + ".wav", ec);
-            audioName = song.storeID + ".ogg";
-        }
-    }
+    if (auto wrong =
+            StageAudio({audioPath, midiPath, soundFont, renderLimit}, song.storeID, staging.path, audioName))
+        return Fail(*wrong);
     if (stopAsked) return Fail("stopped; nothing was imported");
     for (const std::string& name : {song.storeID + ".bytes", audioName}) {
         fs::rename(staging.path / name, folder / name, ec);

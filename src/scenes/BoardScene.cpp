@@ -37,9 +37,9 @@ using Platform::Vector2;
 using Platform::Vector3;
 
 namespace {
-constexpr float kColumn = Platform::BoardGeometry::kColumnWidth;
-constexpr float kRow = Platform::BoardGeometry::kRowHeight;
-constexpr float kBoardWidth = Platform::BoardGeometry::kColumns * kColumn;
+constexpr float kColumn = Vantu::Keyfall::BoardGeometry::kColumnWidth;
+constexpr float kRow = Vantu::Keyfall::BoardGeometry::kRowHeight;
+constexpr float kBoardWidth = Vantu::Keyfall::BoardGeometry::kColumns * kColumn;
 constexpr Vector2 kBottomLeft{0, 0};
 constexpr Vector2 kTopLeft{0, 1};
 // Normal tiles are touched from their bottom edge; the long tile's area reaches a little higher.
@@ -259,7 +259,7 @@ BoardSceneRefs BoardScene::Build(Platform::World& world) {
     auto& backdrop = cameraObj.AddChild("boardBackground");
     Look(backdrop, "board_background", {viewWidth, FIELD_VIEW_HEIGHT}, {0.5f, 0.5f},
          BoardDrawingOrder::kBackground);
-    for (int i = 1; i < 4; ++i)
+    for (int i = 1; i < Vantu::Keyfall::BoardGeometry::kColumns; ++i)
         Look(backdrop.AddChild("columnLine" + std::to_string(i))
                  .At({(kColumn * i - kBoardWidth / 2) * boardScale, 0, 0}),
              "column_line", {3, FIELD_VIEW_HEIGHT}, {0.5f, 0.5f}, BoardDrawingOrder::kColumnLines);

@@ -212,6 +212,30 @@ TEST_F(RunScore, TheTallyStopsAtTheLargestScoreInsteadOfWrapping) {
     EXPECT_EQ(Counter::Count(Counter::KeyGift, -1), INT_MIN);
 }
 
+TEST_F(RunScore, EachWorldKeepsItsOwnTallies) {
+    Load(TileDocumentBuilder().Normals(30));
+    engine.PrepareNewGame();
+    engine.StartGame();
+    Touch();
+    Touch();
+    const int before = Score();
+    ASSERT_GT(before, 0);
+    {
+        // A second game in the same process, as the simulator and the tests run them: its new run
+        // clears its own tallies, not this one's.
+        Platform::HeadlessHost other;
+        auto otherRefs = BoardScene::Build(other.world());
+        other.Step();
+        otherRefs.gameplay->IncreaseAndShowScore(5);
+        EXPECT_EQ(Counter::Of(other.world()).GetQuantity(Counter::KeyScore), 10);  // a score counts twice
+        otherRefs.gameplay->ResetGame();
+        EXPECT_EQ(Counter::Of(other.world()).GetQuantity(Counter::KeyScore), 0);
+        EXPECT_EQ(Score(), before);
+    }
+    Touch();
+    EXPECT_EQ(Score(), before + 2);
+}
+
 TEST_F(RunScore, AStreakOfBestTimingsEarnsTwiceTheBonus) {
     services.configs.perfectTileCount = 3;
     services.configs.perfectTileBonus = 5;
