@@ -164,43 +164,59 @@ std::optional<std::string> StageAudio(const AudioSource& from, const std::string
     return std::nullopt;
 }
 
-int RunImport(const std::vector<std::string>& args) {
+// What the command line asks of an import.
+struct ImportArgs {
     std::string midiPath, audioPath, title, author = "My song", dataDir;
     std::string soundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
-    int track = -1;
+    int track = -1;  // none given: the file's layout decides
     double renderLimit = DEFAULT_RENDER_LIMIT_SECONDS;
+};
+
+// Reads the arguments into `o`; what is wrong with them, or nullopt.
+std::optional<std::string> ParseArgs(const std::vector<std::string>& args, ImportArgs& o) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a.rfind("--", 0) != 0) {
-            if (!midiPath.empty()) return Fail("one MIDI file at a time");
-            midiPath = a;
+            if (!o.midiPath.empty()) return "one MIDI file at a time";
+            o.midiPath = a;
             continue;
         }
-        if (i + 1 >= args.size() || args[i + 1].empty()) return Fail(a + " needs a value");
+        if (i + 1 >= args.size() || args[i + 1].empty()) return a + " needs a value";
         const std::string& value = args[++i];
         if (a == "--audio")
-            audioPath = value;
+            o.audioPath = value;
         else if (a == "--title")
-            title = value;
+            o.title = value;
         else if (a == "--author")
-            author = value;
+            o.author = value;
         else if (a == "--data")
-            dataDir = value;
+            o.dataDir = value;
         else if (a == "--soundfont")
-            soundFont = value;
+            o.soundFont = value;
         else if (a == "--render-limit") {
             char* end = nullptr;
-            renderLimit = std::strtod(value.c_str(), &end);
-            if (*end != '\0' || !(renderLimit > 0 && renderLimit <= 86400))
-                return Fail("--render-limit needs a number of seconds");
+            o.renderLimit = std::strtod(value.c_str(), &end);
+            if (*end != '\0' || !(o.renderLimit > 0 && o.renderLimit <= 86400))
+                return "--render-limit needs a number of seconds";
         } else if (a == "--track") {
-            track = std::atoi(value.c_str());
-            if (track < 0 || value.find_first_not_of("0123456789") != std::string::npos)
-                return Fail("--track needs a track number");
+            o.track = std::atoi(value.c_str());
+            if (o.track < 0 || value.find_first_not_of("0123456789") != std::string::npos)
+                return "--track needs a track number";
         } else
-            return Fail("unknown argument " + a);
+            return "unknown argument " + a;
     }
-    if (midiPath.empty()) return Fail("which MIDI file? (import FILE.mid)");
+    if (o.midiPath.empty()) return "which MIDI file? (import FILE.mid)";
+    return std::nullopt;
+}
+
+int RunImport(const std::vector<std::string>& args) {
+    ImportArgs o;
+    if (auto wrong = ParseArgs(args, o)) return Fail(*wrong);
+    const std::string &midiPath = o.midiPath, &audioPath = o.audioPath, &author = o.author;
+    const std::string &dataDir = o.dataDir, &soundFont = o.soundFont;
+    std::string& title = o.title;
+    int& track = o.track;
+    const double renderLimit = o.renderLimit;
     if (title.empty()) title = fs::path(midiPath).stem().string();
     if (!dataDir.empty()) Platform::Storage::SetWritablePath(dataDir);
     Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);

@@ -179,6 +179,32 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, RunAr
     return std::nullopt;
 }
 
+// The game configuration of the file at `path`; false and the reason in *error when it does not read.
+bool ReadConfig(const std::string& path, GameConfigModel& config, std::string* error) {
+    std::string text, why;
+    if (!ReadFile(path, text)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    if (Platform::Json::FromText(text, config, &why)) return true;
+    *error = path + " is not a game configuration: " + why;
+    return false;
+}
+
+// The data folder the run reads and writes: a run of a document gets one of its own (in `own`), or the
+// one --data names; a fetched song keeps the folder its fetch set. False when no folder could be made.
+bool UseDataFolder(const SongRequest& song, std::optional<OwnDataFolder>& own) {
+    if (song.storeID.empty() && song.dataDir.empty()) {
+        own.emplace();
+        if (own->path().empty()) return false;
+        Platform::Storage::SetWritablePath(own->path());
+        Platform::PlayerPrefs::SetDirectory(own->path());
+    } else if (song.storeID.empty()) {
+        Platform::Storage::SetWritablePath(song.dataDir);
+    }
+    return true;
+}
+
 // Opens the game screen on `host` as the game does, the run's document handed in as a built-in song of
 // the session's level. `game` (the caller's, as long as the stack may build the screen) is the screen,
 // or null while it has not opened.
@@ -223,12 +249,7 @@ int Run(const std::vector<std::string>& args) {
     std::optional<SongTileData> asRead = tiles;  // the document as read, for a replay's header
 
     GameConfigModel config;
-    if (!configPath.empty()) {
-        std::string configText;
-        if (!ReadFile(configPath, configText)) return Fail("cannot read " + configPath);
-        if (!Platform::Json::FromText(configText, config, &error))
-            return Fail(configPath + " is not a game configuration: " + error);
-    }
+    if (!configPath.empty() && !ReadConfig(configPath, config, &error)) return Fail(error);
 
     std::ofstream trace;
     if (!tracePath.empty()) {
@@ -237,14 +258,7 @@ int Run(const std::vector<std::string>& args) {
     }
 
     std::optional<OwnDataFolder> ownData;
-    if (song.storeID.empty() && song.dataDir.empty()) {
-        ownData.emplace();
-        if (ownData->path().empty()) return Fail("cannot make a data folder for the run");
-        Platform::Storage::SetWritablePath(ownData->path());
-        Platform::PlayerPrefs::SetDirectory(ownData->path());
-    } else if (song.storeID.empty()) {
-        Platform::Storage::SetWritablePath(song.dataDir);
-    }
+    if (!UseDataFolder(song, ownData)) return Fail("cannot make a data folder for the run");
 
     const int width = 1080;
     const int height = static_cast<int>(std::lround(width * a.aspectH / a.aspectW));
