@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,43 +113,110 @@ std::string ReadText(const fs::path& path) {
     return s.str();
 }
 
-int RunImport(const std::vector<std::string>& args) {
+// The tile track a file of no stated layout is read from: track 1 when it has notes (the game's own
+// layout), else the track with the most notes.
+int TileTrackOf(const Platform::MidiFile& file) {
+    if (file.tracks.size() > 1 && NoteCount(file.tracks[1]) > 0) return 1;
+    int track = 0;
+    for (size_t t = 0; t < file.tracks.size(); ++t)
+        if (NoteCount(file.tracks[t]) > NoteCount(file.tracks[size_t(track)])) track = int(t);
+    return track;
+}
+
+// Where the song's music comes from.
+struct AudioSource {
+    const std::string& audioPath;  // the player's own recording, or empty: rendered from the MIDI file
+    const std::string& midiPath;
+    const std::string& soundFont;
+    double renderLimit;
+};
+
+// Puts the song's music into `staging` as STOREID.<ext> and names it in `audioName`; what went wrong,
+// or nullopt.
+std::optional<std::string> StageAudio(const AudioSource& from, const std::string& storeID,
+                                      const fs::path& staging, std::string& audioName) {
+    const std::string &audioPath = from.audioPath, &midiPath = from.midiPath, &soundFont = from.soundFont;
+    const double renderLimit = from.renderLimit;
+    const std::string base = (staging / storeID).string();
+    std::string error;
+    std::error_code ec;
+    if (!audioPath.empty()) {
+        std::string ext = fs::path(audioPath).extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        if (ext != ".wav" && ext != ".ogg" && ext != ".mp3" && ext != ".flac")
+            return "the audio must be .wav, .ogg, .mp3 or .flac";
+        std::vector<uint8_t> audio;
+        if (!ReadWholeFile(audioPath, audio)) return "cannot read " + audioPath;
+        audioName = storeID + ext;
+        if (!WriteWholeFile((staging / audioName).string(), std::string(audio.begin(), audio.end()), &error))
+            return error;
+    } else {
+        if (!ToolExists("fluidsynth")) return "fluidsynth is not installed; give the music with --audio";
+        if (!fs::is_regular_file(soundFont)) return "no sound font at " + soundFont;
+        if (!RenderWav(midiPath, base + ".wav", soundFont, &error, {renderLimit, &stopAsked})) return error;
+        audioName = storeID + ".wav";
+        if (ToolExists("oggenc") && EncodeOgg(base + ".wav", base + ".ogg", 0x4D79, &error)) {
+            fs::remove(base + ".wav", ec);
+            audioName = storeID + ".ogg";
+        }
+    }
+    return std::nullopt;
+}
+
+// What the command line asks of an import.
+struct ImportArgs {
     std::string midiPath, audioPath, title, author = "My song", dataDir;
     std::string soundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
-    int track = -1;
+    int track = -1;  // none given: the file's layout decides
     double renderLimit = DEFAULT_RENDER_LIMIT_SECONDS;
+};
+
+// Reads the arguments into `o`; what is wrong with them, or nullopt.
+std::optional<std::string> ParseArgs(const std::vector<std::string>& args, ImportArgs& o) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a.rfind("--", 0) != 0) {
-            if (!midiPath.empty()) return Fail("one MIDI file at a time");
-            midiPath = a;
+            if (!o.midiPath.empty()) return "one MIDI file at a time";
+            o.midiPath = a;
             continue;
         }
-        if (i + 1 >= args.size() || args[i + 1].empty()) return Fail(a + " needs a value");
+        if (i + 1 >= args.size() || args[i + 1].empty()) return a + " needs a value";
         const std::string& value = args[++i];
         if (a == "--audio")
-            audioPath = value;
+            o.audioPath = value;
         else if (a == "--title")
-            title = value;
+            o.title = value;
         else if (a == "--author")
-            author = value;
+            o.author = value;
         else if (a == "--data")
-            dataDir = value;
+            o.dataDir = value;
         else if (a == "--soundfont")
-            soundFont = value;
+            o.soundFont = value;
         else if (a == "--render-limit") {
             char* end = nullptr;
-            renderLimit = std::strtod(value.c_str(), &end);
-            if (*end != '\0' || !(renderLimit > 0 && renderLimit <= 86400))
-                return Fail("--render-limit needs a number of seconds");
+            o.renderLimit = std::strtod(value.c_str(), &end);
+            if (*end != '\0' || !(o.renderLimit > 0 && o.renderLimit <= 86400))
+                return "--render-limit needs a number of seconds";
         } else if (a == "--track") {
-            track = std::atoi(value.c_str());
-            if (track < 0 || value.find_first_not_of("0123456789") != std::string::npos)
-                return Fail("--track needs a track number");
+            o.track = std::atoi(value.c_str());
+            if (o.track < 0 || value.find_first_not_of("0123456789") != std::string::npos)
+                return "--track needs a track number";
         } else
-            return Fail("unknown argument " + a);
+            return "unknown argument " + a;
     }
-    if (midiPath.empty()) return Fail("which MIDI file? (import FILE.mid)");
+    if (o.midiPath.empty()) return "which MIDI file? (import FILE.mid)";
+    return std::nullopt;
+}
+
+int RunImport(const std::vector<std::string>& args) {
+    ImportArgs o;
+    if (auto wrong = ParseArgs(args, o)) return Fail(*wrong);
+    const std::string &midiPath = o.midiPath, &audioPath = o.audioPath, &author = o.author;
+    const std::string &dataDir = o.dataDir, &soundFont = o.soundFont;
+    std::string& title = o.title;
+    int& track = o.track;
+    const double renderLimit = o.renderLimit;
     if (title.empty()) title = fs::path(midiPath).stem().string();
     if (!dataDir.empty()) Platform::Storage::SetWritablePath(dataDir);
     Platform::Log::SetConsoleLevel(Platform::LogLevel::Error);
@@ -176,15 +244,7 @@ int RunImport(const std::vector<std::string>& args) {
                       midiPath.c_str(), seconds / 60, MAX_SONG_MINUTES);
         return Fail(text);
     }
-    if (track < 0) {
-        if (file.tracks.size() > 1 && NoteCount(file.tracks[1]) > 0) {
-            track = 1;
-        } else {
-            track = 0;
-            for (size_t t = 0; t < file.tracks.size(); ++t)
-                if (NoteCount(file.tracks[t]) > NoteCount(file.tracks[size_t(track)])) track = int(t);
-        }
-    }
+    if (track < 0) track = TileTrackOf(file);
     if (size_t(track) >= file.tracks.size() || NoteCount(file.tracks[size_t(track)]) == 0)
         return Fail("track " + std::to_string(track) + " has no notes");
     const bool gameLayout = track == 1;
@@ -223,30 +283,9 @@ int RunImport(const std::vector<std::string>& args) {
         return Fail(error);
 
     std::string audioName;
-    if (!audioPath.empty()) {
-        std::string ext = fs::path(audioPath).extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(),
-                       [](unsigned char c) { return char(std::tolower(c)); });
-        if (ext != ".wav" && ext != ".ogg" && ext != ".mp3" && ext != ".flac")
-            return Fail("the audio must be .wav, .ogg, .mp3 or .flac");
-        std::vector<uint8_t> audio;
-        if (!ReadWholeFile(audioPath, audio)) return Fail("cannot read " + audioPath);
-        audioName = song.storeID + ext;
-        if (!WriteWholeFile((staging.path / audioName).string(), std::string(audio.begin(), audio.end()),
-                            &error))
-            return Fail(error);
-    } else {
-        if (!ToolExists("fluidsynth"))
-            return Fail("fluidsynth is not installed; give the music with --audio");
-        if (!fs::is_regular_file(soundFont)) return Fail("no sound font at " + soundFont);
-        if (!RenderWav(midiPath, base + ".wav", soundFont, &error, {renderLimit, &stopAsked}))
-            return Fail(error);
-        audioName = song.storeID + ".wav";
-        if (ToolExists("oggenc") && EncodeOgg(base + ".wav", base + ".ogg", 0x4D79, &error)) {
-            fs::remove(base + ".wav", ec);
-            audioName = song.storeID + ".ogg";
-        }
-    }
+    if (auto wrong =
+            StageAudio({audioPath, midiPath, soundFont, renderLimit}, song.storeID, staging.path, audioName))
+        return Fail(*wrong);
     if (stopAsked) return Fail("stopped; nothing was imported");
     for (const std::string& name : {song.storeID + ".bytes", audioName}) {
         fs::rename(staging.path / name, folder / name, ec);

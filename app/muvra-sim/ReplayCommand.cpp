@@ -91,12 +91,8 @@ int Replay(const std::vector<std::string>& args) {
         record = catalogue;
     } else {
         if (tilesPath.empty()) tilesPath = "assets/songs/" + h.storeID + ".bytes";
-        std::string text;
-        if (!ReadWholeFile(tilesPath, text))
-            return Fail("cannot read " + tilesPath + " (the song \"" + h.storeID +
-                        "\": --tiles FILE or --song)");
-        tiles = SaveBinarySongDataSystem::ParseDocument(text, &error);
-        if (!tiles) return Fail(tilesPath + " is not a tile-data document: " + error);
+        tiles = SaveBinarySongDataSystem::LoadDocumentFile(tilesPath, &error);
+        if (!tiles) return Fail(error + " (the song \"" + h.storeID + "\": --tiles FILE or --song)");
     }
     error = ReplayCheck::Admit(*replay, *tiles, record ? &*record : nullptr);
     if (!error.empty()) return Fail(replayPath + " is refused: " + error);

@@ -106,7 +106,8 @@ bool ReadFile(const std::string& path, std::string& text) {
     return true;
 }
 
-int Run(const std::vector<std::string>& args) {
+// What the command line asks of a run.
+struct RunArgs {
     std::string tilesPath, configPath, tracePath, screenshotDir;
     std::string recordPath;  // the run's replay is written there
     int every = 30;
@@ -116,79 +117,139 @@ int Run(const std::vector<std::string>& args) {
     uint64_t seed = 1;
     double fps = 60;
     double aspectW = 9, aspectH = 16;
+};
+
+// Reads the flags into `a`; what is wrong with them, or nullopt.
+std::optional<std::string> ParseArgs(const std::vector<std::string>& args, RunArgs& a) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& flag = args[i];
-        if (flag.rfind("--", 0) != 0) return Fail("unexpected argument '" + flag + "'");
-        if (i + 1 >= args.size()) return Fail(flag + " needs a value");
+        if (flag.rfind("--", 0) != 0) return "unexpected argument '" + flag + "'";
+        if (i + 1 >= args.size()) return flag + " needs a value";
         const std::string& value = args[++i];
         if (flag == "--tiles") {
-            tilesPath = value;
+            a.tilesPath = value;
         } else if (flag == "--song") {
-            song.storeID = value;
+            a.song.storeID = value;
         } else if (flag == "--content") {
-            song.contentUrl = value;
+            a.song.contentUrl = value;
         } else if (flag == "--data") {
-            song.dataDir = value;
+            a.song.dataDir = value;
         } else if (flag == "--config") {
-            configPath = value;
+            a.configPath = value;
         } else if (flag == "--trace") {
-            tracePath = value;
+            a.tracePath = value;
         } else if (flag == "--record") {
-            recordPath = value;
+            a.recordPath = value;
         } else if (flag == "--screenshots") {
-            screenshotDir = value;
+            a.screenshotDir = value;
         } else if (flag == "--every") {
-            if (!Number(value, every) || every < 1) return Fail("--every needs a whole number of frames ≥ 1");
+            if (!Number(value, a.every) || a.every < 1) return "--every needs a whole number of frames ≥ 1";
         } else if (flag == "--bot") {
             auto parsed = SimBot::Parse(value);
-            if (!parsed)
-                return Fail("unknown bot '" + value + "' (perfect, auto, miss-after=N, wrong-after=N)");
-            bot = *parsed;
+            if (!parsed) return "unknown bot '" + value + "' (perfect, auto, miss-after=N, wrong-after=N)";
+            a.bot = *parsed;
         } else if (flag == "--passes") {
-            if (!Number(value, options.passes) || options.passes < 1)
-                return Fail("--passes needs a whole number ≥ 1");
+            if (!Number(value, a.options.passes) || a.options.passes < 1)
+                return "--passes needs a whole number ≥ 1";
         } else if (flag == "--continues") {
-            if (!Number(value, options.continues) || options.continues < 0)
-                return Fail("--continues needs a whole number ≥ 0");
+            if (!Number(value, a.options.continues) || a.options.continues < 0)
+                return "--continues needs a whole number ≥ 0";
         } else if (flag == "--max-seconds") {
-            if (!Number(value, options.maxSeconds) || !(options.maxSeconds > 0))
-                return Fail("--max-seconds needs a number of simulated seconds above 0");
+            if (!Number(value, a.options.maxSeconds) || !(a.options.maxSeconds > 0))
+                return "--max-seconds needs a number of simulated seconds above 0";
         } else if (flag == "--seed") {
-            if (!Number(value, seed)) return Fail("--seed needs a whole number");
+            if (!Number(value, a.seed)) return "--seed needs a whole number";
         } else if (flag == "--fps") {
-            if (!Number(value, fps) || !(fps >= 1 && fps <= 1000))
-                return Fail("--fps needs a number from 1 to 1000");
+            if (!Number(value, a.fps) || !(a.fps >= 1 && a.fps <= 1000))
+                return "--fps needs a number from 1 to 1000";
         } else if (flag == "--aspect") {
             auto colon = value.find(':');
-            if (colon == std::string::npos || !Number(value.substr(0, colon), aspectW) ||
-                !Number(value.substr(colon + 1), aspectH) ||
-                !(aspectW >= 1 && aspectH >= 1 && aspectW <= 100 && aspectH <= 100 &&
-                  aspectH / aspectW <= 10))
-                return Fail("--aspect needs W:H, e.g. 9:16");
+            if (colon == std::string::npos || !Number(value.substr(0, colon), a.aspectW) ||
+                !Number(value.substr(colon + 1), a.aspectH) ||
+                !(a.aspectW >= 1 && a.aspectH >= 1 && a.aspectW <= 100 && a.aspectH <= 100 &&
+                  a.aspectH / a.aspectW <= 10))
+                return "--aspect needs W:H, e.g. 9:16";
         } else {
-            return Fail("unknown option " + flag);
+            return "unknown option " + flag;
         }
     }
-    if (tilesPath.empty() == song.storeID.empty()) return Fail("--tiles FILE or --song STOREID is required");
-    if (!song.storeID.empty() && song.contentUrl.empty()) return Fail("--song needs --content URL");
-    options.bot = bot;
+    if (a.tilesPath.empty() == a.song.storeID.empty()) return "--tiles FILE or --song STOREID is required";
+    if (!a.song.storeID.empty() && a.song.contentUrl.empty()) return "--song needs --content URL";
+    a.options.bot = a.bot;
+    return std::nullopt;
+}
 
-    std::string text, error;
+// The game configuration of the file at `path`; false and the reason in *error when it does not read.
+bool ReadConfig(const std::string& path, GameConfigModel& config, std::string* error) {
+    std::string text, why;
+    if (!ReadFile(path, text)) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    if (Platform::Json::FromText(text, config, &why)) return true;
+    *error = path + " is not a game configuration: " + why;
+    return false;
+}
+
+// The data folder the run reads and writes: a run of a document gets one of its own (in `own`), or the
+// one --data names; a fetched song keeps the folder its fetch set. False when no folder could be made.
+bool UseDataFolder(const SongRequest& song, std::optional<OwnDataFolder>& own) {
+    if (song.storeID.empty() && song.dataDir.empty()) {
+        own.emplace();
+        if (own->path().empty()) return false;
+        Platform::Storage::SetWritablePath(own->path());
+        Platform::PlayerPrefs::SetDirectory(own->path());
+    } else if (song.storeID.empty()) {
+        Platform::Storage::SetWritablePath(song.dataDir);
+    }
+    return true;
+}
+
+// Opens the game screen on `host` as the game does, the run's document handed in as a built-in song of
+// the session's level. `game` (the caller's, as long as the stack may build the screen) is the screen,
+// or null while it has not opened.
+void OpenGameScreen(Platform::HeadlessHost& host, SimRunServices& services, const SongTileData& document,
+                    MainGameSceneController*& game) {
+    auto& stack = host.world().CreateObject("ScenesManager").AddComponent<Platform::SceneStack>();
+    const std::string screen(ProjectConstants::GetSceneName(ProjectConstants::Scenes::MainGame));
+    stack.Register(screen, [&](Platform::SceneBuild& build) -> Platform::SceneController* {
+        game = MainGameScene::Build(build);
+        game->offersTutorial = false;
+        game->gamelogic->services = &services;
+        game->loadBuiltInTiles = [&document](const std::string&) {
+            return std::optional<SongTileData>(document);
+        };
+        game->loadBuiltInMusic = [](const std::string&) { return Platform::AudioClipPtr(); };
+        return game;
+    });
+    SongDataModel record = document.songDataModel;
+    record.songURL.clear();  // handed in: nothing to download
+    auto& manager = GameManager::Instance();
+    manager.SetSessionData(std::make_shared<SessionDataModel>());
+    manager.SessionData()->currentLevel = std::make_shared<LevelDataModel>(LevelDataModel{});
+    manager.SessionData()->currentLevel->songData = record;
+    stack.Open(screen);
+}
+
+int Run(const std::vector<std::string>& args) {
+    RunArgs a;
+    if (auto wrong = ParseArgs(args, a)) return Fail(*wrong);
+    const std::string &tilesPath = a.tilesPath, &configPath = a.configPath, &tracePath = a.tracePath;
+    const std::string &screenshotDir = a.screenshotDir, &recordPath = a.recordPath;
+    const SongRequest& song = a.song;
+    const RunOptions& options = a.options;
+    const uint64_t seed = a.seed;
+
+    std::string error;
     std::optional<SongTileData> tiles;
     if (!tilesPath.empty()) {
-        if (!ReadFile(tilesPath, text)) return Fail("cannot read " + tilesPath);
-        tiles = SaveBinarySongDataSystem::ParseDocument(text, &error);
-        if (!tiles) return Fail(tilesPath + " is not a tile-data document: " + error);
+        tiles = SaveBinarySongDataSystem::LoadDocumentFile(tilesPath, &error);
+        if (!tiles) return Fail(error);
     }
     std::optional<SongTileData> asRead = tiles;  // the document as read, for a replay's header
 
     GameConfigModel config;
-    if (!configPath.empty()) {
-        std::string configText;
-        if (!ReadFile(configPath, configText)) return Fail("cannot read " + configPath);
-        if (!Platform::Json::FromText(configText, config, &error))
-            return Fail(configPath + " is not a game configuration: " + error);
-    }
+    if (!configPath.empty() && !ReadConfig(configPath, config, &error)) return Fail(error);
 
     std::ofstream trace;
     if (!tracePath.empty()) {
@@ -197,18 +258,11 @@ int Run(const std::vector<std::string>& args) {
     }
 
     std::optional<OwnDataFolder> ownData;
-    if (song.storeID.empty() && song.dataDir.empty()) {
-        ownData.emplace();
-        if (ownData->path().empty()) return Fail("cannot make a data folder for the run");
-        Platform::Storage::SetWritablePath(ownData->path());
-        Platform::PlayerPrefs::SetDirectory(ownData->path());
-    } else if (song.storeID.empty()) {
-        Platform::Storage::SetWritablePath(song.dataDir);
-    }
+    if (!UseDataFolder(song, ownData)) return Fail("cannot make a data folder for the run");
 
     const int width = 1080;
-    const int height = static_cast<int>(std::lround(width * aspectH / aspectW));
-    Platform::HeadlessHost host(width, height, fps, seed);
+    const int height = static_cast<int>(std::lround(width * a.aspectH / a.aspectW));
+    Platform::HeadlessHost host(width, height, a.fps, seed);
     // The game's text table comes from the content server as in the game (file:// by default).
     std::optional<Backends::NetworkServices> network;
     if (song.storeID.empty()) network.emplace(host.world(), false);
@@ -225,32 +279,12 @@ int Run(const std::vector<std::string>& args) {
     // The run is played on the game screen itself, as in the game: the screen prepares it from the
     // session's level (the document handed in as a built-in song) and the player touches its board.
     SimRunServices services(config);
-    auto& stack = host.world().CreateObject("ScenesManager").AddComponent<Platform::SceneStack>();
-    const std::string screen(ProjectConstants::GetSceneName(ProjectConstants::Scenes::MainGame));
-    const SongTileData& document = *tiles;
     MainGameSceneController* game = nullptr;
-    stack.Register(screen, [&](Platform::SceneBuild& build) -> Platform::SceneController* {
-        game = MainGameScene::Build(build);
-        game->offersTutorial = false;
-        game->gamelogic->services = &services;
-        game->loadBuiltInTiles = [&document](const std::string&) {
-            return std::optional<SongTileData>(document);
-        };
-        game->loadBuiltInMusic = [](const std::string&) { return Platform::AudioClipPtr(); };
-        return game;
-    });
-    SongDataModel record = tiles->songDataModel;
-    record.songURL.clear();  // handed in: nothing to download
-    auto& manager = GameManager::Instance();
-    manager.SetSessionData(std::make_shared<SessionDataModel>());
-    manager.SessionData()->currentLevel = std::make_shared<LevelDataModel>(LevelDataModel{});
-    manager.SessionData()->currentLevel->songData = record;
-    stack.Open(screen);
-
+    OpenGameScreen(host, services, *tiles, game);
     if (!game) return Fail("the game screen did not open");
     // The simulator reads the run's figures itself: the end of a run opens no results screen.
     game->onRunEnded = [] {};
-    ScreenshotRunHost runHost(host, screenshotDir, every);
+    ScreenshotRunHost runHost(host, screenshotDir, a.every);
     RunDriver driver(runHost,
                      {game->gamelogic, game->noteField, game->noteField->noteCamera,
                       game->noteField->lineRoot, game->noteField->StartTile()},

@@ -163,17 +163,10 @@ bool Parse(int argc, char** argv, Options& o) {
 }
 
 bool LoadTiles(const std::string& path, Vantu::Keyfall::SongTileData& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "muvra: cannot read %s\n", path.c_str());
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    auto doc = Vantu::Keyfall::SaveBinarySongDataSystem::ParseDocument(text.str(), &error);
+    auto doc = Vantu::Keyfall::SaveBinarySongDataSystem::LoadDocumentFile(path, &error);
     if (!doc) {
-        std::fprintf(stderr, "muvra: %s is not a tile document: %s\n", path.c_str(), error.c_str());
+        std::fprintf(stderr, "muvra: %s\n", error.c_str());
         return false;
     }
     out = std::move(*doc);

@@ -59,20 +59,9 @@ RectTransform& BuildRewardRow(RectTransform& panel, const char* name, const char
     }
     return row;
 }
-}  // namespace
 
-GameObject& ContinuePopupScene::Build(RectTransform& parent) {
-    auto& root = parent.Child(std::string(ToString(PopupName::ContinuePopup)))
-                     .Anchored(Anchor::Stretch)
-                     .Tagged(ContinuePopUpController::TAG);
-    // Built hidden: the offer starts its countdown when shown, with every reference in place.
-    root.gameObject().SetActive(false);
-    root.With<UICanvas>();
-    auto& offer = root.gameObject().AddComponent<ContinuePopUpController>();
-    PopupFrame::Dim(root);
-    RectTransform& panel = *PopupFrame::Panel(root, kHeight).panel;
-    PopupFrame::Title(panel, SceneTexts::Get(Utils::TextKeys::PU_CONTINUE_TITLE));
-
+// The countdown: a ring of segments round the seconds left, clockwise from the top.
+void BuildCountdownRing(RectTransform& panel, ContinuePopUpController& offer) {
     auto& ring = panel.Child("countdown").Anchored(Anchor::Top, {0, -kRingTop}).Size(kRingSize, kRingSize);
     auto& view = ring.gameObject().AddComponent<CountdownView>();
     view.litColor = kRingSpent;
@@ -81,9 +70,9 @@ GameObject& ContinuePopupScene::Build(RectTransform& parent) {
         .Anchored(Anchor::Center)
         .Size(2 * kRingRadius - 40, 2 * kRingRadius - 40)
         .With<Image>(Look{"ui_circle", P::PANEL_SOFT, false});
-    for (int i = 0; i < RING_SEGMENTS; ++i) {
+    for (int i = 0; i < ContinuePopupScene::RING_SEGMENTS; ++i) {
         // Clockwise from the top, as a clock's hand runs.
-        const double a = std::numbers::pi / 2 - 2 * std::numbers::pi * i / RING_SEGMENTS;
+        const double a = std::numbers::pi / 2 - 2 * std::numbers::pi * i / ContinuePopupScene::RING_SEGMENTS;
         const Vector2 at{static_cast<float>(kRingRadius * std::cos(a)),
                          static_cast<float>(kRingRadius * std::sin(a))};
         auto& dot = ring.Child(Name("segment", i)).Anchored(Anchor::Center, at).Size(kSegment, kSegment);
@@ -95,29 +84,10 @@ GameObject& ContinuePopupScene::Build(RectTransform& parent) {
     seconds.Get<Label>().raycastTarget = false;
     view.lbCountdown = &seconds.Get<Label>();
     offer.countdown = &view;
+}
 
-    offer.starView =
-        &BuildRewardRow(panel, "starView", "star_empty", "star_full", offer.ActiveStarImages).gameObject();
-    offer.crownView =
-        &BuildRewardRow(panel, "crownView", "crown_empty", "crown_full", offer.ActiveCrownImages)
-             .gameObject();
-    // The supportive line sits under the next reward; the encouraging one, shown without a reward,
-    // takes the reward's room as well.
-    auto message = [&panel](const char* name, float top, float height, Color color) -> Label& {
-        auto& box = panel.Child(name).Anchored(Anchor::TopStretch, {0, -top}).Height(height);
-        box.Margins(PopupFrame::MARGIN, 0, PopupFrame::MARGIN, 0);
-        box.With<Label>(Font::LatinBold, 54, color, "");
-        auto& label = box.Get<Label>();
-        label.wrap = true;
-        label.minFontSize = 34;
-        label.raycastTarget = false;
-        return label;
-    };
-    offer.lbSupportiveMessage = &message("lbSupportiveMessage", kMessageTop, kMessageHeight, P::GOLD_DEEP);
-    offer.lbEncourageMessage =
-        &message("lbEncourageMessage", kRewardTop, kMessageTop + kMessageHeight - kRewardTop, P::TEXT_MUTED);
-
-    // The continue button: by video, or with diamonds (a diamond and the price on it). One is shown.
+// The continue button: by video, or with diamonds (a diamond and the price on it). One is shown.
+void BuildContinueButtons(RectTransform& panel, ContinuePopUpController& offer) {
     auto& buttons = panel.Child("continueButtons")
                         .Anchored(Anchor::BottomStretch, {0, PopupFrame::MARGIN + kNoThanksHeight + 24})
                         .Height(PopupFrame::BUTTON_HEIGHT);
@@ -156,7 +126,10 @@ GameObject& ContinuePopupScene::Build(RectTransform& parent) {
     offer.lbPriceToContinue = &priceText.Get<Label>();
     offer._disc = &disc.gameObject();
     disc.gameObject().SetActive(false);
+}
 
+// Declining the offer ends the run.
+void BuildNoThanks(RectTransform& panel, ContinuePopUpController& offer) {
     auto& noThanks = panel.Child("noThanksButton")
                          .Anchored(Anchor::BottomStretch, {0, PopupFrame::MARGIN})
                          .Height(kNoThanksHeight);
@@ -167,6 +140,45 @@ GameObject& ContinuePopupScene::Build(RectTransform& parent) {
     noText.With<Label>(Font::LatinBold, 44, P::TEXT_MUTED, SceneTexts::Get(Utils::TextKeys::BTN_NO_THANKS));
     noText.Get<Label>().minFontSize = 30;
     noText.Get<Label>().raycastTarget = false;
+}
+}  // namespace
+
+GameObject& ContinuePopupScene::Build(RectTransform& parent) {
+    auto& root = parent.Child(std::string(ToString(PopupName::ContinuePopup)))
+                     .Anchored(Anchor::Stretch)
+                     .Tagged(ContinuePopUpController::TAG);
+    // Built hidden: the offer starts its countdown when shown, with every reference in place.
+    root.gameObject().SetActive(false);
+    root.With<UICanvas>();
+    auto& offer = root.gameObject().AddComponent<ContinuePopUpController>();
+    PopupFrame::Dim(root);
+    RectTransform& panel = *PopupFrame::Panel(root, kHeight).panel;
+    PopupFrame::Title(panel, SceneTexts::Get(Utils::TextKeys::PU_CONTINUE_TITLE));
+
+    BuildCountdownRing(panel, offer);
+    offer.starView =
+        &BuildRewardRow(panel, "starView", "star_empty", "star_full", offer.ActiveStarImages).gameObject();
+    offer.crownView =
+        &BuildRewardRow(panel, "crownView", "crown_empty", "crown_full", offer.ActiveCrownImages)
+             .gameObject();
+    // The supportive line sits under the next reward; the encouraging one, shown without a reward,
+    // takes the reward's room as well.
+    auto message = [&panel](const char* name, float top, float height, Color color) -> Label& {
+        auto& box = panel.Child(name).Anchored(Anchor::TopStretch, {0, -top}).Height(height);
+        box.Margins(PopupFrame::MARGIN, 0, PopupFrame::MARGIN, 0);
+        box.With<Label>(Font::LatinBold, 54, color, "");
+        auto& label = box.Get<Label>();
+        label.wrap = true;
+        label.minFontSize = 34;
+        label.raycastTarget = false;
+        return label;
+    };
+    offer.lbSupportiveMessage = &message("lbSupportiveMessage", kMessageTop, kMessageHeight, P::GOLD_DEEP);
+    offer.lbEncourageMessage =
+        &message("lbEncourageMessage", kRewardTop, kMessageTop + kMessageHeight - kRewardTop, P::TEXT_MUTED);
+
+    BuildContinueButtons(panel, offer);
+    BuildNoThanks(panel, offer);
 
     offer.starView->SetActive(false);
     offer.crownView->SetActive(false);

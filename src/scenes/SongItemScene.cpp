@@ -45,37 +45,8 @@ GameObject& Banner(RectTransform& card, const char* name, const char* key, Color
     banner.gameObject().SetActive(false);
     return banner.gameObject();
 }
-}  // namespace
-
-RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color background) {
-    auto& card = parent.Child("songItem").Anchored(Anchor::TopStretch).Height(CARD_HEIGHT);
-    card.With<Button>(Look{"ui_card", background});
-    auto& item = card.gameObject().AddComponent<NewSongItemView>();
-    card.OnClick(&item, &NewSongItemView::OnCardClicked);
-
-    // The poster: a rounded square; the player's own songs get their title drawn on a tint instead.
-    auto& poster = card.Child("poster").Anchored(Anchor::Left, {kInset, 0}).Size(kPoster, kPoster);
-    poster.With<Image>(Look{"ui_card", P::BOARD_BOTTOM, false}).Bind(item.poster);
-    // Below the banner's corner, which may sit over the poster's top.
-    auto& posterTitle = poster.Child("lbPosterTitle").Anchored(Anchor::Stretch).Margins(12, 34, 12, 10);
-    Text(posterTitle, Font::LatinBold, 34, P::WHITE, "", 20, TextAlignment::Center).wrap = true;
-    posterTitle.Bind(item.lbPosterTitle);
-    posterTitle.gameObject().SetActive(false);
-    auto& loading = poster.Child("posterLoading").Anchored(Anchor::Center).Size(56, 56);
-    loading.With<Image>(Look{"ui_ring", P::SLATE.WithAlpha(0.6f), false}).Bind(item.posterLoading);
-
-    item.bannerHot = &Banner(card, "bannerHot", Keys::LB_BANNER_HOT, P::GIFT);
-    item.bannerNew = &Banner(card, "bannerNew", Keys::LB_BANNER_NEW, P::GRADE_SABASH);
-    item.bannerPopuplar = &Banner(card, "bannerPopular", Keys::LB_BANNER_POPULAR, P::GOLD_DEEP);
-
-    // Title and composer, then the best result under them.
-    auto& title = card.Child("lbTitle").Anchored(Anchor::TopStretch, {0, -30}).Height(60);
-    title.Margins(kTextLeft, 0, kTextRight, 0);
-    item.lbTitle = &Text(title, Font::LatinBold, 48, P::TEXT_DARK, "", 20);
-    auto& author = card.Child("lbAuthor").Anchored(Anchor::TopStretch, {0, -92}).Height(44);
-    author.Margins(kTextLeft, 0, kTextRight, 0);
-    item.lbAuthor = &Text(author, Font::Latin, 36, P::TEXT_MUTED, "", 24);
-
+// Unlocked: the best result in stars (or crowns) and the play button.
+void BuildUnlockedGroup(RectTransform& card, NewSongItemView& item) {
     auto& unlocked = card.Child("unlockedGroup").Anchored(Anchor::Stretch);
     unlocked.Bind(item.unlockedGroup);
     auto& stars =
@@ -104,8 +75,10 @@ RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color backgro
     play.With<Button>(Look{"ui_pill", P::BLUE}).OnClick(&item, &NewSongItemView::OnSongItemClicked);
     Text(play.Child("lbPlay").Anchored(Anchor::Stretch).Margins(16, 0, 16, 0), Font::LatinBold, 46, P::WHITE,
          SceneTexts::Get(Keys::BTN_PLAY), 28, TextAlignment::Center);
+}
 
-    // Locked: what is missing, and the price or the try.
+// Locked: what is missing, and the price or the try.
+void BuildLockedGroup(RectTransform& card, NewSongItemView& item) {
     auto& locked = card.Child("lockedGroup").Anchored(Anchor::Stretch);
     locked.Bind(item.lockedGroup);
     locked.gameObject().SetActive(false);
@@ -138,6 +111,41 @@ RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color backgro
          TextAlignment::Center);
     trial.lockedText = &lockedText.gameObject();
     tryButton.gameObject().SetActive(false);
+}
+
+}  // namespace
+
+RectTransform& SongItemScene::BuildSongCard(RectTransform& parent, Color background) {
+    auto& card = parent.Child("songItem").Anchored(Anchor::TopStretch).Height(CARD_HEIGHT);
+    card.With<Button>(Look{"ui_card", background});
+    auto& item = card.gameObject().AddComponent<NewSongItemView>();
+    card.OnClick(&item, &NewSongItemView::OnCardClicked);
+
+    // The poster: a rounded square; the player's own songs get their title drawn on a tint instead.
+    auto& poster = card.Child("poster").Anchored(Anchor::Left, {kInset, 0}).Size(kPoster, kPoster);
+    poster.With<Image>(Look{"ui_card", P::BOARD_BOTTOM, false}).Bind(item.poster);
+    // Below the banner's corner, which may sit over the poster's top.
+    auto& posterTitle = poster.Child("lbPosterTitle").Anchored(Anchor::Stretch).Margins(12, 34, 12, 10);
+    Text(posterTitle, Font::LatinBold, 34, P::WHITE, "", 20, TextAlignment::Center).wrap = true;
+    posterTitle.Bind(item.lbPosterTitle);
+    posterTitle.gameObject().SetActive(false);
+    auto& loading = poster.Child("posterLoading").Anchored(Anchor::Center).Size(56, 56);
+    loading.With<Image>(Look{"ui_ring", P::SLATE.WithAlpha(0.6f), false}).Bind(item.posterLoading);
+
+    item.bannerHot = &Banner(card, "bannerHot", Keys::LB_BANNER_HOT, P::GIFT);
+    item.bannerNew = &Banner(card, "bannerNew", Keys::LB_BANNER_NEW, P::GRADE_SABASH);
+    item.bannerPopuplar = &Banner(card, "bannerPopular", Keys::LB_BANNER_POPULAR, P::GOLD_DEEP);
+
+    // Title and composer, then the best result under them.
+    auto& title = card.Child("lbTitle").Anchored(Anchor::TopStretch, {0, -30}).Height(60);
+    title.Margins(kTextLeft, 0, kTextRight, 0);
+    item.lbTitle = &Text(title, Font::LatinBold, 48, P::TEXT_DARK, "", 20);
+    auto& author = card.Child("lbAuthor").Anchored(Anchor::TopStretch, {0, -92}).Height(44);
+    author.Margins(kTextLeft, 0, kTextRight, 0);
+    item.lbAuthor = &Text(author, Font::Latin, 36, P::TEXT_MUTED, "", 24);
+
+    BuildUnlockedGroup(card, item);
+    BuildLockedGroup(card, item);
 
     // The composer's line opens the credits over the card's middle; a touch on them closes them.
     author.With<Button>(Look{"white", P::WHITE.WithAlpha(0), true})

@@ -264,6 +264,25 @@ TEST_F(TileStore, ABuiltInDocumentWhoseValuesGiveNoRunIsRefusedLikeOneThatDoesNo
     EXPECT_TRUE(log.Contains("tile data resource songs/still: BPM: 0 does not move the board"));
 }
 
+TEST_F(TileStore, AProgramsTileFileIsReadLikeEveryOtherDocument) {
+    // The loader the desktop program and the simulator hand their --tiles file to: the run's own reader,
+    // with its limits, and a reason that names the file.
+    const auto good =
+        dir.Write("good.bytes", TileDocumentBuilder("good").Timing(128, 480, 2).Normals(3).Text());
+    const auto still =
+        dir.Write("still.bytes", TileDocumentBuilder("still").Timing(0, 96, 2).Normals(3).Text());
+    std::string error;
+    auto doc = SaveBinarySongDataSystem::LoadDocumentFile(good.string(), &error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(doc->titledata.size(), 3u);
+    EXPECT_EQ(doc->songDataModel.speedModifier, 1.0f);
+    EXPECT_FALSE(SaveBinarySongDataSystem::LoadDocumentFile(still.string(), &error));
+    EXPECT_EQ(error, still.string() + " is not a tile-data document: BPM: 0 does not move the board");
+    const std::string missing = (dir.path() / "missing.bytes").string();
+    EXPECT_FALSE(SaveBinarySongDataSystem::LoadDocumentFile(missing, &error));
+    EXPECT_EQ(error, "cannot read " + missing);
+}
+
 TEST_F(TileStore, APreparedListIsStoredAndReadBeforeItsTimingIsFilledIn) {
     // The preparation from note data leaves the timing at 0 and may find no tile at all.
     SongTileData prepared;

@@ -73,7 +73,7 @@ protected:
 TEST_F(LevelLoaderTest, ReportsProgressTheAudioAndThenTheParsedSong) {
     Serve(TileDocumentBuilder("S9", 3).Timing(128, 480, 2).Normals(5).Text());
     loader->DownLoadAndCacheSongData(song);
-    EXPECT_EQ(LevelLoader::hostUrl, server.BaseUrl() + "songs/");
+    EXPECT_EQ(loader->hostUrl, server.BaseUrl() + "songs/");
     EXPECT_TRUE(log.Contains("DownLoadAndCacheSongData rock/s9.wav"));
     ASSERT_TRUE(Pump([&] { return !screen.events.empty() && screen.events.back() != "downloadFinished"; }));
 

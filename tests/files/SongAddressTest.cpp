@@ -23,7 +23,6 @@ protected:
     void SetUp() override {
         Platform::Storage::SetWritablePath("/home/p/.local/share/muvra");
         Platform::ContentSettings::SetBaseUrl(GetParam().base);
-        LevelLoader::hostUrl = Platform::ContentSettings::BaseUrl() + "songs/";
     }
     void TearDown() override {
         Platform::Storage::SetWritablePath(writable);
@@ -40,7 +39,7 @@ TEST_P(SongAddress, OnlyTheServersSchemeAndThePlayersOwnSongs) {
         Vantu::Utils::FileUtilities::GetWritablePath(Vantu::Keyfall::LocalCatalogue::FOLDER));
     if (song.songURL.rfind("OWN/", 0) == 0) song.songURL = own + song.songURL.substr(4);
     std::string why;
-    auto address = LevelLoader::AudioAddress(song, &why);
+    auto address = LevelLoader::AudioAddress(song, Platform::ContentSettings::BaseUrl() + "songs/", &why);
     EXPECT_EQ(address.has_value(), GetParam().fetched) << (address ? *address : why);
     if (!address) {
         EXPECT_NE(why.find(song.songURL), std::string::npos);

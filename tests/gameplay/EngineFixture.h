@@ -52,7 +52,7 @@ protected:
         engine.TileFinished();
         engine.IncreaseAndShowScore(1);
     }
-    int Score() const { return Counter::GetQuantity(Counter::KeyScore); }
+    int Score() { return Counter::Of(world()).GetQuantity(Counter::KeyScore); }
     float CameraY() const { return refs.fieldCamera->transform().localPosition().y; }
 
     BoardSceneRefs refs;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 
+#include "content/tiles/TileData.h"
 #include "gameplay/EngineFixture.h"
+#include "gameplay/notes/NoteSimple.h"
 
 using namespace Vantu::Keyfall;
 using MuvraTest::TileDocumentBuilder;
@@ -210,6 +212,55 @@ TEST_F(RunScore, TheTallyStopsAtTheLargestScoreInsteadOfWrapping) {
               view.calls.end());
     EXPECT_EQ(Counter::Count(Counter::KeyGift, INT_MIN), INT_MIN);
     EXPECT_EQ(Counter::Count(Counter::KeyGift, -1), INT_MIN);
+}
+
+TEST_F(RunScore, EachWorldKeepsItsOwnTallies) {
+    Load(TileDocumentBuilder().Normals(30));
+    engine.PrepareNewGame();
+    engine.StartGame();
+    Touch();
+    Touch();
+    const int before = Score();
+    ASSERT_GT(before, 0);
+    {
+        // A second game in the same process, as the simulator and the tests run them: its new run
+        // clears its own tallies, not this one's.
+        Platform::HeadlessHost other;
+        auto otherRefs = BoardScene::Build(other.world());
+        other.Step();
+        otherRefs.gameplay->IncreaseAndShowScore(5);
+        EXPECT_EQ(Counter::Of(other.world()).GetQuantity(Counter::KeyScore), 10);  // a score counts twice
+        otherRefs.gameplay->ResetGame();
+        EXPECT_EQ(Counter::Of(other.world()).GetQuantity(Counter::KeyScore), 0);
+        EXPECT_EQ(Score(), before);
+    }
+    Touch();
+    EXPECT_EQ(Score(), before + 2);
+}
+
+TEST_F(RunScore, ATileOfASecondBoardCountsForTheRunOfItsOwnBoard) {
+    Load(TileDocumentBuilder().Normals(30));
+    engine.PrepareNewGame();
+    engine.StartGame();
+    const int before = Score();
+    // A second board in another World of the same process: the note field there is not the first
+    // one made, yet its tiles are its own and report to its own run.
+    Platform::HeadlessHost other;
+    auto otherRefs = BoardScene::Build(other.world());
+    other.Step();
+    otherRefs.gameplay->Initialize();
+    TileData data;
+    data.type = TileType::Normal;
+    data.score = 1;
+    otherRefs.noteField->CreateNewNote(&data, {0, 0, 0}, 0, 1, 480, false, BonusType::Diamond);
+    NoteSimple* tile = otherRefs.noteField->GetLastNoteGenerate();
+    ASSERT_NE(tile, nullptr);
+    tile->Press(nullptr);
+    EXPECT_EQ(Counter::Of(other.world()).GetQuantity(Counter::KeyScore), 2);  // a score counts twice
+    EXPECT_EQ(Counter::Of(other.world()).GetQuantity(Counter::KeySmallTile), 1);
+    EXPECT_EQ(otherRefs.gameplay->numTileConsumed, 1);
+    EXPECT_EQ(Score(), before);
+    EXPECT_EQ(engine.numTileConsumed, 0);
 }
 
 TEST_F(RunScore, AStreakOfBestTimingsEarnsTwiceTheBonus) {

@@ -27,7 +27,8 @@ std::string SchemeOf(std::string_view url) {
 }
 }  // namespace
 
-std::optional<std::string> LevelLoader::AudioAddress(const SongDataModel& songData, std::string* why) {
+std::optional<std::string> LevelLoader::AudioAddress(const SongDataModel& songData,
+                                                     const std::string& hostUrl, std::string* why) {
     const std::string& songURL = songData.songURL;
     if (!LocalCatalogue::IsAbsoluteUrl(songURL)) return hostUrl + songURL;
     // The player's own songs carry the address of their file in the data folder.
@@ -51,7 +52,7 @@ void LevelLoader::DownLoadAndCacheSongData(const SongDataModel& songData) {
 
     std::string storeID = songData.storeID;
     std::string why;
-    auto address = AudioAddress(songData, &why);
+    auto address = AudioAddress(songData, hostUrl, &why);
     if (!address) {
         Platform::Log::Error(why);
         OnDownloadSongError.Dispatch(why);

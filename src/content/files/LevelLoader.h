@@ -20,10 +20,10 @@ class LevelLoader : public Platform::Behaviour {
 public:
     static constexpr float DOWNLOAD_TIMEOUT = 15.0f;
 
-    static inline std::string hostUrl;  // the content server's base URL + "songs/"
     static inline int NoteTrack = 1;
     static inline int PlaybackTrack = 0;
     std::shared_ptr<LevelDataModel> m_levelData;
+    std::string hostUrl;  // the content server's base URL + "songs/", set at every download
 
     Framework::Events::Signal<std::string> OnDownloadSongError;
     Framework::Events::Signal<bool, std::shared_ptr<LevelDataModel>, std::shared_ptr<const SongTileData>,
@@ -36,10 +36,11 @@ public:
 
     void DownLoadAndCacheSongData(const SongDataModel& songData);
 
-    // Where the song's audio is fetched from: below hostUrl for a plain path; an absolute address only
+    // Where the song's audio is fetched from: below `hostUrl` for a plain path; an absolute address only
     // in the content server's own scheme (file:// only when the content itself is file://), or a
     // player's own song in the data folder. Nullopt (and *why) for any other address.
-    static std::optional<std::string> AudioAddress(const SongDataModel& songData, std::string* why);
+    static std::optional<std::string> AudioAddress(const SongDataModel& songData, const std::string& hostUrl,
+                                                   std::string* why);
 
 private:
     void OnSongDataArrived(Platform::AudioClipPtr clip, const std::string& text, const std::string& storeID);

@@ -153,6 +153,72 @@ struct VoiceReader {
     }
 };
 
+// Sets the header `key` of `song` to `value`; what is wrong with the value, or nullopt.
+std::optional<std::string> SetHeader(SongSource& song, std::string_view key, std::string_view value) {
+    auto number = [&](int& into, int low, int high) -> std::optional<std::string> {
+        auto v = Number(value);
+        if (!v || *v < low || *v > high)
+            return std::string(key) + " must be a whole number from " + std::to_string(low) + " to " +
+                   std::to_string(high);
+        into = *v;
+        return std::nullopt;
+    };
+    if (key == "title")
+        song.title = value;
+    else if (key == "composer")
+        song.composer = value;
+    else if (key == "id")
+        song.storeID = value;
+    else if (key == "tempo")
+        return number(song.tempo, 20, 400);
+    else if (key == "melody-program")
+        return number(song.melodyProgram, 0, 127);
+    else if (key == "accompaniment-program")
+        return number(song.accompanimentProgram, 0, 127);
+    else if (key == "tile") {
+        if (auto bad = number(song.tileNote, 1, 32)) return bad;
+        if (SongSource::TICKS_PER_WHOLE % song.tileNote) return std::string("tile must divide a whole note");
+    } else if (key == "time") {
+        const size_t slash = value.find('/');
+        const int n = slash == std::string_view::npos ? 0 : Number(value.substr(0, slash)).value_or(0);
+        const int d = slash == std::string_view::npos ? 0 : Number(value.substr(slash + 1)).value_or(0);
+        if (n < 1 || n > 32 || (d != 1 && d != 2 && d != 4 && d != 8 && d != 16))
+            return std::string("time must be like 4/4 or 6/8");
+        song.numerator = n;
+        song.denominator = d;
+    }
+    return std::nullopt;
+}
+
+// The line without its comment: '#' at the beginning of a word ('#' after a letter is a sharp).
+std::string_view WithoutComment(std::string_view line) {
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]))))
+            return line.substr(0, i);
+    return line;
+}
+
+// Hands the notes of one line to `voice`: tokens separated by spaces, except inside a chord's angle
+// brackets. What is wrong with the line, or empty.
+std::string ReadNotes(std::string_view line, VoiceReader& voice) {
+    size_t p = 0;
+    while (p < line.size()) {
+        while (p < line.size() && std::isspace(static_cast<unsigned char>(line[p]))) ++p;
+        if (p >= line.size()) break;
+        size_t q = p;
+        if (line[p] == '<') {
+            q = line.find('>', p);
+            if (q == std::string_view::npos) return "chord without '>'";
+        }
+        while (q < line.size() && !std::isspace(static_cast<unsigned char>(line[q]))) ++q;
+        std::string token(line.substr(p, q - p));
+        std::replace(token.begin(), token.end(), '\t', ' ');
+        p = q;
+        if (std::string why = voice.Token(token); !why.empty()) return why + " ('" + token + "')";
+    }
+    return {};
+}
+
 }  // namespace
 
 int SongSource::DenominatorExponent() const {
@@ -170,41 +236,6 @@ bool SongSource::Parse(std::string_view text, SongSource& out, std::string* erro
         if (error) *error = "line " + std::to_string(lineNumber) + ": " + why;
         return false;
     };
-    auto setHeader = [&](std::string_view key, std::string_view value) -> std::optional<std::string> {
-        auto number = [&](int& into, int low, int high) -> std::optional<std::string> {
-            auto v = Number(value);
-            if (!v || *v < low || *v > high)
-                return std::string(key) + " must be a whole number from " + std::to_string(low) + " to " +
-                       std::to_string(high);
-            into = *v;
-            return std::nullopt;
-        };
-        if (key == "title")
-            song.title = value;
-        else if (key == "composer")
-            song.composer = value;
-        else if (key == "id")
-            song.storeID = value;
-        else if (key == "tempo")
-            return number(song.tempo, 20, 400);
-        else if (key == "melody-program")
-            return number(song.melodyProgram, 0, 127);
-        else if (key == "accompaniment-program")
-            return number(song.accompanimentProgram, 0, 127);
-        else if (key == "tile") {
-            if (auto bad = number(song.tileNote, 1, 32)) return bad;
-            if (TICKS_PER_WHOLE % song.tileNote) return std::string("tile must divide a whole note");
-        } else if (key == "time") {
-            const size_t slash = value.find('/');
-            const int n = slash == std::string_view::npos ? 0 : Number(value.substr(0, slash)).value_or(0);
-            const int d = slash == std::string_view::npos ? 0 : Number(value.substr(slash + 1)).value_or(0);
-            if (n < 1 || n > 32 || (d != 1 && d != 2 && d != 4 && d != 8 && d != 16))
-                return std::string("time must be like 4/4 or 6/8");
-            song.numerator = n;
-            song.denominator = d;
-        }
-        return std::nullopt;
-    };
     static const std::string_view headers[] = {
         "title", "composer", "id", "tempo", "time", "tile", "melody-program", "accompaniment-program"};
 
@@ -215,13 +246,7 @@ bool SongSource::Parse(std::string_view text, SongSource& out, std::string* erro
         std::string_view line = text.substr(at, end - at);
         at = end + 1;
         ++lineNumber;
-        // A comment starts with '#' at the beginning of a word ('#' after a letter is a sharp).
-        for (size_t i = 0; i < line.size(); ++i)
-            if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
-                line = line.substr(0, i);
-                break;
-            }
-        line = Trim(line);
+        line = Trim(WithoutComment(line));
         if (line.empty()) continue;
         lastLine = lineNumber;
 
@@ -247,27 +272,12 @@ bool SongSource::Parse(std::string_view text, SongSource& out, std::string* erro
         }
         if (std::find(std::begin(headers), std::end(headers), key) != std::end(headers)) {
             if (voice.notes) return fail("headers come before the voices");
-            if (auto bad = setHeader(key, Trim(line.substr(colon + 1)))) return fail(*bad);
+            if (auto bad = SetHeader(song, key, Trim(line.substr(colon + 1)))) return fail(*bad);
             continue;
         }
         if (!voice.notes) return fail("'" + std::string(line) + "' is neither a header nor in a voice");
 
-        // Tokens are separated by spaces, except inside a chord's angle brackets.
-        size_t p = 0;
-        while (p < line.size()) {
-            while (p < line.size() && std::isspace(static_cast<unsigned char>(line[p]))) ++p;
-            if (p >= line.size()) break;
-            size_t q = p;
-            if (line[p] == '<') {
-                q = line.find('>', p);
-                if (q == std::string_view::npos) return fail("chord without '>'");
-            }
-            while (q < line.size() && !std::isspace(static_cast<unsigned char>(line[q]))) ++q;
-            std::string token(line.substr(p, q - p));
-            std::replace(token.begin(), token.end(), '\t', ' ');
-            p = q;
-            if (std::string why = voice.Token(token); !why.empty()) return fail(why + " ('" + token + "')");
-        }
+        if (std::string why = ReadNotes(line, voice); !why.empty()) return fail(why);
     }
     lineNumber = lastLine;
     if (!voice.tied.empty()) return fail("a tie runs off the end of the voice");

@@ -199,6 +199,18 @@ std::optional<SongTileData> SaveBinarySongDataSystem::ParseDocument(std::string_
     return Parse(text, error, true);
 }
 
+std::optional<SongTileData> SaveBinarySongDataSystem::LoadDocumentFile(const std::string& path,
+                                                                       std::string* error) {
+    std::string text, why;
+    if (!ReadWholeFile(path, text, why)) {
+        if (error) *error = "cannot read " + path;
+        return std::nullopt;
+    }
+    auto data = ParseDocument(text, &why);
+    if (!data && error) *error = path + " is not a tile-data document: " + why;
+    return data;
+}
+
 std::optional<SongTileData> SaveBinarySongDataSystem::Parse(std::string_view text, std::string* error,
                                                             bool forARun) {
     // Straight from the text, the numbers' limit held as it is read; a text that does not read so is

@@ -37,6 +37,10 @@ public:
     // nullopt and the reason in *error when the text is not a tile-data document or its values cannot
     // give a run (TileDataLimits; the reason names the field).
     static std::optional<SongTileData> ParseDocument(std::string_view text, std::string* error = nullptr);
+    // The document of the file at `path` (a program's --tiles), read as ParseDocument reads it:
+    // nullopt and the reason in *error, "cannot read PATH" or "PATH is not a tile-data document: why".
+    static std::optional<SongTileData> LoadDocumentFile(const std::string& path,
+                                                        std::string* error = nullptr);
     // The document text: no indentation, every non-ASCII character as a \u escape.
     static std::string WriteDocument(const SongTileData& data);
 

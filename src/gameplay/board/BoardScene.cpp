@@ -37,9 +37,9 @@ using Platform::Vector2;
 using Platform::Vector3;
 
 namespace {
-constexpr float kColumn = Platform::BoardGeometry::kColumnWidth;
-constexpr float kRow = Platform::BoardGeometry::kRowHeight;
-constexpr float kBoardWidth = Platform::BoardGeometry::kColumns * kColumn;
+constexpr float kColumn = Vantu::Keyfall::BoardGeometry::kColumnWidth;
+constexpr float kRow = Vantu::Keyfall::BoardGeometry::kRowHeight;
+constexpr float kBoardWidth = Vantu::Keyfall::BoardGeometry::kColumns * kColumn;
 constexpr Vector2 kBottomLeft{0, 0};
 constexpr Vector2 kTopLeft{0, 1};
 // Normal tiles are touched from their bottom edge; the long tile's area reaches a little higher.
@@ -231,6 +231,39 @@ void BuildTimingFeedback(GameObject& uiRoot, float viewHeight, BoardSceneRefs& r
     helper.energeticTextunui = &counter.AddComponent<Platform::Label>(kFont, 64.0f, Color::FromRGB(0x5b6580));
     refs.energeticText = &helper;
 }
+// The song's title and best score on the first row, over a plate that hides the column lines.
+void BuildInfoTile(GameObject& tilesContainer, BoardSceneRefs& refs) {
+    auto& info = tilesContainer.AddChild("infoTile");
+    refs.infoTile = &info.AddComponent<Vantu::Keyfall::InfoTile>();
+    // A pale plate over the column lines, so that no lane line runs through the title or the best.
+    auto& plate = info.AddChild("plate").At({kBoardWidth / 2, kRow / 2, 0});
+    Look(plate, "white", {kBoardWidth - 60, 230}, {0.5f, 0.5f}, BoardDrawingOrder::kInfoPlate,
+         Color::FromRGB(0xf3f6fc).WithAlpha(0.94f));
+    auto& title = info.AddChild("lbSongTitle").At({kBoardWidth / 2, kRow / 2 + 45, 0});
+    auto& titleLabel = title.AddComponent<Platform::Label>(kFont, 56.0f, kTileBlack);
+    titleLabel.sortingOrder = BoardDrawingOrder::kInfoText;
+    refs.infoTile->lbSongTitle = &titleLabel;
+    auto& best = info.AddChild("lbHighScore").At({kBoardWidth / 2, kRow / 2 - 50, 0});
+    auto& bestLabel = best.AddComponent<Platform::Label>(kFont, 44.0f, Color::FromRGB(0x5b6580));
+    bestLabel.sortingOrder = BoardDrawingOrder::kInfoText;
+    refs.infoTile->lbHighScore = &bestLabel;
+}
+
+// After a continue (or a pause) the board waits for a touch: these words sit on the tile to touch.
+GameObject& BuildResumeHint(GameObject& lineRoot) {
+    auto& resume = lineRoot.AddChild("resumeHint").Active(false);
+    auto& resumeLabel = resume.AddComponent<Platform::Label>(
+        kFont, 46.0f, Color::white(),
+        Vantu::Keyfall::BoardText::Get(Vantu::Utils::TextKeys::LB_TAP_TO_GO_ON, "Tap to go on"));
+    resumeLabel.sortingOrder = BoardDrawingOrder::kStartTileText;
+    // Inside the tile in every language: broken into lines, shrunk when a word is still too long.
+    resumeLabel.wrapWidth = kColumn - 40;
+    resumeLabel.size = {kColumn - 40, kRow - 80};
+    resumeLabel.minFontSize = 28;
+    resumeLabel.wrap = true;
+    return resume;
+}
+
 }  // namespace
 
 BoardSceneRefs BoardScene::Build(Platform::World& world) {
@@ -259,7 +292,7 @@ BoardSceneRefs BoardScene::Build(Platform::World& world) {
     auto& backdrop = cameraObj.AddChild("boardBackground");
     Look(backdrop, "board_background", {viewWidth, FIELD_VIEW_HEIGHT}, {0.5f, 0.5f},
          BoardDrawingOrder::kBackground);
-    for (int i = 1; i < 4; ++i)
+    for (int i = 1; i < Vantu::Keyfall::BoardGeometry::kColumns; ++i)
         Look(backdrop.AddChild("columnLine" + std::to_string(i))
                  .At({(kColumn * i - kBoardWidth / 2) * boardScale, 0, 0}),
              "column_line", {3, FIELD_VIEW_HEIGHT}, {0.5f, 0.5f}, BoardDrawingOrder::kColumnLines);
@@ -287,31 +320,8 @@ BoardSceneRefs BoardScene::Build(Platform::World& world) {
     BuildStartTile(lineRoot, refs);
     auto& tilesContainer = lineRoot.AddChild("tilesContainer").At({0, kRow, 0});
     refs.tilesContainer = &tilesContainer;
-    auto& info = tilesContainer.AddChild("infoTile");
-    refs.infoTile = &info.AddComponent<Vantu::Keyfall::InfoTile>();
-    // A pale plate over the column lines, so that no lane line runs through the title or the best.
-    auto& plate = info.AddChild("plate").At({kBoardWidth / 2, kRow / 2, 0});
-    Look(plate, "white", {kBoardWidth - 60, 230}, {0.5f, 0.5f}, BoardDrawingOrder::kInfoPlate,
-         Color::FromRGB(0xf3f6fc).WithAlpha(0.94f));
-    auto& title = info.AddChild("lbSongTitle").At({kBoardWidth / 2, kRow / 2 + 45, 0});
-    auto& titleLabel = title.AddComponent<Platform::Label>(kFont, 56.0f, kTileBlack);
-    titleLabel.sortingOrder = BoardDrawingOrder::kInfoText;
-    refs.infoTile->lbSongTitle = &titleLabel;
-    auto& best = info.AddChild("lbHighScore").At({kBoardWidth / 2, kRow / 2 - 50, 0});
-    auto& bestLabel = best.AddComponent<Platform::Label>(kFont, 44.0f, Color::FromRGB(0x5b6580));
-    bestLabel.sortingOrder = BoardDrawingOrder::kInfoText;
-    refs.infoTile->lbHighScore = &bestLabel;
-    // After a continue (or a pause) the board waits for a touch: these words sit on the tile to touch.
-    auto& resume = lineRoot.AddChild("resumeHint").Active(false);
-    auto& resumeLabel = resume.AddComponent<Platform::Label>(
-        kFont, 46.0f, Color::white(),
-        Vantu::Keyfall::BoardText::Get(Vantu::Utils::TextKeys::LB_TAP_TO_GO_ON, "Tap to go on"));
-    resumeLabel.sortingOrder = BoardDrawingOrder::kStartTileText;
-    // Inside the tile in every language: broken into lines, shrunk when a word is still too long.
-    resumeLabel.wrapWidth = kColumn - 40;
-    resumeLabel.size = {kColumn - 40, kRow - 80};
-    resumeLabel.minFontSize = 28;
-    resumeLabel.wrap = true;
+    BuildInfoTile(tilesContainer, refs);
+    auto& resume = BuildResumeHint(lineRoot);
 
     auto& effects = root.AddChild("touchEffects");
     auto& baseEffect = BuildTouchEffect(effects);

@@ -5,7 +5,7 @@
 // the run engine; the game screen and the headless simulator start from what it returns.
 #include <vector>
 
-#include "platform/BoardGeometry.h"
+#include "gameplay/engine/BoardGeometry.h"
 #include "platform/core/Math.h"
 
 namespace Platform {
@@ -49,9 +49,9 @@ struct BoardSceneRefs {
 class BoardScene {
 public:
     // Orthographic view height of the field camera in world units (1108 × 16 ÷ 9).
-    static constexpr float FIELD_VIEW_HEIGHT = Platform::BoardGeometry::kViewHeight;
+    static constexpr float FIELD_VIEW_HEIGHT = Vantu::Keyfall::BoardGeometry::kViewHeight;
     // Width of the view on a 9:16 screen, to which the board is laid out.
-    static constexpr float FIELD_VIEW_WIDTH_169 = Platform::BoardGeometry::kViewWidth169;
+    static constexpr float FIELD_VIEW_WIDTH_169 = Vantu::Keyfall::BoardGeometry::kViewWidth169;
     static constexpr int TILE_LAYER = 11;
     static constexpr int NEUTRAL_LAYER = 12;
     static constexpr int UI_LAYER = 5;

@@ -8,6 +8,7 @@ class SpriteRenderer;
 class Transform;
 }  // namespace Platform
 class TouchCover;
+struct TileField;
 
 namespace Vantu::Keyfall::Collectible {
 
@@ -21,12 +22,17 @@ public:
     int indexColumn = 0;
     bool isClickable = true;
 
-    void Setup(Platform::Vector3 spawnPos, int column);
+    // Lays the gift at `spawnPos` in `column` of `field`, the note field that made it (null: stays
+    // where it is); the gift keeps the field to go back to its pool on Reset.
+    void Setup(Platform::Vector3 spawnPos, int column, TileField* field);
     void Press(TouchCover* touchCover = nullptr);
     void Reset();
 
 protected:
     void Awake() override;
+
+private:
+    TileField* field = nullptr;
 };
 
 }  // namespace Vantu::Keyfall::Collectible

@@ -37,7 +37,7 @@ void GiftBoxController::OnClickGiftBox() {
 
 Platform::Routine GiftBoxController::C_Open() {
     co_await Platform::WaitForSeconds(0.5f);
-    int g = Counter::GetQuantity(Counter::KeyGift);
+    int g = Counter::Of(world()).GetQuantity(Counter::KeyGift);
     noofHearts = g * Platform::Random::Range(0, 2);
     noofDiscs = g * Platform::Random::Range(1, 3);
     unpaid_ = true;

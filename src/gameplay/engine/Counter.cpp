@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "platform/core/World.h"
+
 namespace {
 // A tally stops at the ends of an int instead of wrapping: a song's huge long tiles must not turn the
 // score negative.
@@ -13,30 +15,43 @@ int SaturatedSum(int a, int b) {
 }
 }  // namespace
 
-std::map<std::string, int, std::less<>>& Counter::Tallies() {
-    static std::map<std::string, int, std::less<>> tallies;
-    return tallies;
-}
-
-int Counter::Count(std::string_view key, int value) {
-    auto& t = Tallies();
-    auto it = t.find(key);
-    if (it == t.end()) return t.emplace(std::string(key), value).first->second;
+int Counter::Tallies::Count(std::string_view key, int value) {
+    auto it = tallies_.find(key);
+    if (it == tallies_.end()) return tallies_.emplace(std::string(key), value).first->second;
     it->second = SaturatedSum(it->second, value);
     return it->second;
 }
 
+int Counter::Tallies::GetQuantity(std::string_view key) const {
+    auto it = tallies_.find(key);
+    return it == tallies_.end() ? 0 : it->second;
+}
+
+void Counter::Tallies::Remove(std::string_view key) {
+    if (auto it = tallies_.find(key); it != tallies_.end()) tallies_.erase(it);
+}
+
+void Counter::Tallies::Clear() {
+    tallies_.clear();
+}
+
+Counter::Tallies& Counter::Of(Platform::World& world) {
+    return world.Service<Tallies>();
+}
+
+int Counter::Count(std::string_view key, int value) {
+    return Of(Platform::World::Current()).Count(key, value);
+}
+
 int Counter::GetQuantity(std::string_view key) {
-    auto& t = Tallies();
-    auto it = t.find(key);
-    return it == t.end() ? 0 : it->second;
+    return Of(Platform::World::Current()).GetQuantity(key);
 }
 
 void Counter::Remove(std::string_view key) {
-    auto& t = Tallies();
-    if (auto it = t.find(key); it != t.end()) t.erase(it);
+    Of(Platform::World::Current()).Remove(key);
 }
 
 void Counter::Clear() {
-    Tallies().clear();
+    // Without a World there is nothing to clear (a test's set-up before its World exists).
+    if (auto* world = Platform::World::CurrentOrNull()) Of(*world).Clear();
 }

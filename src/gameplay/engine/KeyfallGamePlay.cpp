@@ -1,3 +1,11 @@
+// The run engine, in the order a run meets it:
+//   tile data of the level       the song's document and record handed to the engine
+//   run lifecycle                initialise, prepare, reset, start, pause, continue; prices and records
+//   tiles                        where the next tile of the list goes, and a tile's finish
+//   score, stars, speed          the tallies, the star steps and the speed each step sets
+//   timing feedback              the grade of a touch and the texts it shows
+//   auto play, losses, bonuses   playing itself, the end of a run, the bonus tiles
+//   frame                        the per-frame step, and whether the run plays itself
 #include "gameplay/engine/KeyfallGamePlay.h"
 
 #include <algorithm>
@@ -146,7 +154,7 @@ void KeyfallGamePlay::ResetGame() {
         view->SetUpPreviewPanel(currentLevelData);
         view->TogglePreviewPanel(false);
     }
-    Counter::Clear();
+    Counter::Of(world()).Clear();
     ResetLongTileCount();
     if (isIncreasingSpeed) StopCoroutine(speedRoutine_);
     speedRoutine_ = {};
@@ -416,7 +424,7 @@ void KeyfallGamePlay::GenerateNextTile() {
     bool withDiamond = false;
     if (currentState == GameState::Playing && numTileGenerated > n && data.subType != TileType::Dual &&
         diamondDropped < cfg.maxDiamondPerGame && currentRunSpeed >= cfg.speedToDropDiamond &&
-        Counter::GetQuantity(Counter::KeyScore) >= cfg.scoreToDropDiamond &&
+        Counter::Of(world()).GetQuantity(Counter::KeyScore) >= cfg.scoreToDropDiamond &&
         Platform::Random::Range(0.0f, 1.001f) <= cfg.diamondChance) {
         withDiamond = true;
         diamondDropped += 1;
@@ -465,9 +473,9 @@ void KeyfallGamePlay::TileFinished() {
 void KeyfallGamePlay::IncreaseAndShowScore(int score) {
     if (isListenThisSong || score < 0) return;
     if (view) view->PlayScoreAnimation();
-    const int first = Counter::Count(Counter::KeyScore, score);
+    const int first = Counter::Of(world()).Count(Counter::KeyScore, score);
     if (view) view->SetScoreDisplay(first);
-    const int second = Counter::Count(Counter::KeyScore, score);
+    const int second = Counter::Of(world()).Count(Counter::KeyScore, score);
     if (view) view->SetScoreText(second);
     TryIncreaseSpeed();
 }
@@ -477,7 +485,7 @@ void KeyfallGamePlay::TryIncreaseSpeed() {
     const auto& sr = starRecords;
     if (c < 7 && view) view->ProgressUpdate(numTileConsumed, sr[c], c + 1, 6, sr);
     if (c < 6 && sr[c] <= numTileConsumed && numTileConsumed < sr[c + 1]) {
-        currentNumStar = Counter::Count(Counter::KeyStar, 1);
+        currentNumStar = Counter::Of(world()).Count(Counter::KeyStar, 1);
         ShowRecordProgress(currentNumStar);
         if (currentNumStar >= 3) {
             const size_t entry = static_cast<size_t>(currentNumStar - 2);
@@ -663,6 +671,10 @@ void KeyfallGamePlay::Update() {
     if (currentState == GameState::Playing || currentState == GameState::AutoPlay ||
         currentState == GameState::Resting)
         noteField->ProcessUpdate(currentRunSpeed);
+}
+
+bool KeyfallGamePlay::IsAutoPlaying() const {
+    return isListenThisSong || (services && services->IsPlayAuto());
 }
 
 }  // namespace Vantu::Keyfall

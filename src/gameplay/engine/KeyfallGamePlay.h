@@ -12,6 +12,7 @@
 #include "content/tiles/LongNotePlayedData.h"
 #include "content/tiles/SongTileData.h"
 #include "content/tiles/TileData.h"
+#include "gameplay/engine/BoardGeometry.h"
 #include "gameplay/engine/BonusType.h"
 #include "gameplay/engine/KeyfallNoteField.h"
 #include "gameplay/engine/KeyfallRunServices.h"
@@ -40,7 +41,7 @@ public:
         Waiting = 8,
     };
 
-    static constexpr int TILE_COLUMN = 4;
+    static constexpr int TILE_COLUMN = BoardGeometry::kColumns;
     static constexpr float MINIMUM_TIME_DIFFERENT = 0.05f;
     static constexpr int MAX_RETRY = 3;
     static constexpr const char* TRIGGER_NORMAL = "Reset";
@@ -156,6 +157,8 @@ public:
     void ResetLongTileCount();
     void SetAutoPlayUI();
     void StopAutoPlay();
+    // Whether the run plays itself: the player listens to the song, or the game is set to play alone.
+    bool IsAutoPlaying() const;
     void ChangeStatusToGameOver();
     void ProcessGameOverEvent();
     void ProcessBonusTile(BonusType bonusType);

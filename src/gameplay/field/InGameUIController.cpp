@@ -1,8 +1,17 @@
+// The note field, in the order a tile meets it:
+//   lifetime              made, measured, given its run (and hands every tile the field and run)
+//   tiles and pools       tiles made, taken from and given back to the pools; bonus tiles and gifts
+//   frame                 the field's step: tiles moved, recycled and missed
+//   input                 touches and the column keys turned into touches, a touch judged on a tile
+//   holds and losses      which finger holds which long tile; a wrong touch, a miss, the game over
+//   queries               the tiles the engine and the simulator ask about
+//   routines              the timed ends of a run
 #include "gameplay/field/InGameUIController.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -53,6 +62,9 @@ constexpr int kTileLayer = 11;
 constexpr int kNeutralLayer = 12;
 constexpr size_t kBoardRoom = 200;
 constexpr size_t kBonusRoom = 8;
+constexpr int kColumns = Vantu::Keyfall::BoardGeometry::kColumns;
+// The bonus tile lies half a board across from the tile it comes with.
+constexpr int kHalf = kColumns / 2;
 constexpr size_t kGiftRoom = 4;  // gifts a run has on the board at once, at most
 constexpr float kGiftRowMargin = 480;
 // Only the lowest rows can be the row of a wrong touch.
@@ -65,6 +77,8 @@ bool NameHas(std::string_view name, std::string_view part) {
 }
 }  // namespace
 
+// ---------------------------------------------------------------- lifetime
+
 InGameUIController::InGameUIController() {
     listNoteActive.reserve(kBoardRoom);
     listBonusTiles.reserve(kBonusRoom);
@@ -76,7 +90,6 @@ InGameUIController::~InGameUIController() = default;
 
 void InGameUIController::Awake() {
     MonoSingleton::Awake();
-    if (InstanceOrNull() == this) world().Service<TileFieldSlot>().field = this;
     MeasureScreen();
 }
 
@@ -95,7 +108,6 @@ void InGameUIController::Start() {
 }
 
 void InGameUIController::OnDestroy() {
-    if (auto& slot = world().Service<TileFieldSlot>(); slot.field == this) slot.field = nullptr;
     MonoSingleton::OnDestroy();
 }
 
@@ -115,8 +127,7 @@ void InGameUIController::EnsureTouchEffectPool() {
 }
 
 bool InGameUIController::IsAutoPlay() const {
-    if (!gameplay) return false;
-    return gameplay->isListenThisSong || (gameplay->services && gameplay->services->IsPlayAuto());
+    return gameplay && gameplay->IsAutoPlaying();
 }
 
 NoteStart* InGameUIController::StartTile() const {
@@ -125,6 +136,7 @@ NoteStart* InGameUIController::StartTile() const {
 
 void InGameUIController::Setup(KeyfallGamePlay* _gameplay) {
     gameplay = _gameplay;
+    AttachTiles();
     EnsureTouchEffectPool();
     for (int i = 0; i < maxCacheDefault; ++i)
         if (auto* n = MakeTile(noteSimpleTemplate, "simple_" + std::to_string(i), false))
@@ -133,12 +145,23 @@ void InGameUIController::Setup(KeyfallGamePlay* _gameplay) {
         if (auto* n = MakeTile(noteMultiTemplate, "multi_" + std::to_string(i), true))
             poolNoteMulti.push_back(static_cast<NoteMulti*>(n));
     if (startObj && lineRoot) {
-        int c = Platform::Random::Range(0, 4);
+        int c = Platform::Random::Range(0, kColumns);
         startObj->SetParent(&lineRoot->gameObject(), false);
         startObj->transform().SetLocalScale(Vector3::one());
         startObj->transform().SetLocalPosition({static_cast<float>(tileWidth * c), 0, 0});
     }
 }
+
+void InGameUIController::AttachTiles() {
+    // Tiles made for an earlier run count for this one from now on.
+    for (NoteSimple* n : poolNoteSimple) n->Attach(this, gameplay);
+    for (NoteMulti* n : poolNoteMulti) n->Attach(this, gameplay);
+    for (NoteSimple* n : listNoteActive) n->Attach(this, gameplay);
+    for (auto* bonus : listBonusTiles) bonus->Attach(this, gameplay);
+    if (auto* start = StartTile()) start->Attach(this, gameplay);
+}
+
+// ---------------------------------------------------------------- tiles and pools
 
 NoteSimple* InGameUIController::MakeTile(const Template& make, const std::string& name, bool isLongNote) {
     if (!make || !poolRoot) return nullptr;
@@ -154,6 +177,7 @@ NoteSimple* InGameUIController::MakeTile(const Template& make, const std::string
         EnsureTouchEffectPool();
         static_cast<NoteMulti*>(note)->touchKeepEffect = noteTouchEffect.get();
     }
+    note->Attach(this, gameplay);
     note->SetupInPool(poolRoot);
     obj.SetName(name);
     return note;
@@ -206,7 +230,8 @@ void InGameUIController::CreateNewNote(Vantu::Keyfall::TileData* data, Vector3 s
     }
     if (withBonusTile) {
         if (auto* bonus = CreateBonusTile(bonusType)) {
-            bonus->Setup(data, spawnPos, tileIndex, column - 2 >= 0 ? column - 2 : column + 2, height);
+            bonus->Setup(data, spawnPos, tileIndex, column - kHalf >= 0 ? column - kHalf : column + kHalf,
+                         height);
             listBonusTiles.push_back(bonus);
         }
     }
@@ -220,6 +245,7 @@ Vantu::Keyfall::NoteBonus* InGameUIController::CreateBonusTile(Vantu::Keyfall::B
     if (!bonus) return nullptr;
     bonus->isLongNote = false;
     bonus->bonusType = type;
+    bonus->Attach(this, gameplay);
     return bonus;
 }
 
@@ -235,7 +261,7 @@ void InGameUIController::CreateNewGift(Vector3 spawnPos, int column) {
         if (!gift) return;
         gifts_.push_back(gift);
     }
-    gift->Setup(spawnPos, column);
+    gift->Setup(spawnPos, column, this);
 }
 
 Vantu::Keyfall::Collectible::Collectible* InGameUIController::TakeIdleGift() {
@@ -273,6 +299,8 @@ void InGameUIController::ResetForNewGame() {
     if (progressBarVfx) progressBarVfx->SetActive(true);
     OnResetGameplay.Raise();
 }
+
+// ---------------------------------------------------------------- frame
 
 Vector3 InGameUIController::GetBottomPosition() {
     if (!screenTouchPos || !bottomRightLocation)
@@ -334,6 +362,8 @@ void InGameUIController::ShowResumeHint() {
     resumeHint->transform().SetLocalPosition({at.x + tileWidth / 2.0f, at.y + 240, at.z});
 }
 
+// ---------------------------------------------------------------- input
+
 void InGameUIController::OnProcessInputControl() {
     ShowResumeHint();
     if (!canTouch) return;
@@ -354,9 +384,11 @@ void InGameUIController::ProcessColumnKeys() {
     using Platform::Input;
     using Platform::KeyCode;
     using Platform::TouchPhase;
-    static constexpr KeyCode kColumnKeys[4] = {KeyCode::D, KeyCode::F, KeyCode::J, KeyCode::K};
+    // One key a column, left to right.
+    static constexpr KeyCode kColumnKeys[] = {KeyCode::D, KeyCode::F, KeyCode::J, KeyCode::K};
+    static_assert(std::size(kColumnKeys) == kColumns, "one key for every column of the board");
     if (!noteCamera || !lineRoot) return;
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < kColumns; ++c) {
         TouchPhase phase;
         if (Input::GetKeyDown(kColumnKeys[c]))
             phase = TouchPhase::Began;
@@ -508,11 +540,14 @@ bool InGameUIController::CanTouchNote(const NoteSimple* note) const {
     return note == listNoteActive[i - 1] || note == listNoteActive[i + 1];
 }
 
+// ---------------------------------------------------------------- holds and losses
+
 bool InGameUIController::CheckGameOver(TouchCover* touch) {
     // In the board's own units, as the tiles are placed: the same touch is judged alike on every screen.
     Vector3 hit = GetRootPositionHit(touch);
     Vector3 p = lineRoot ? lineRoot->InverseTransformPoint(hit) : hit;
-    if (startObj && p.y <= startObj->transform().localPosition().y + Platform::BoardGeometry::kRowHeight)
+    if (startObj &&
+        p.y <= startObj->transform().localPosition().y + Vantu::Keyfall::BoardGeometry::kRowHeight)
         return false;
     size_t rows = std::min(listNoteActive.size(), kRowsCheckedForWrongTouch);
     for (size_t i = 0; i < rows; ++i) {
@@ -557,10 +592,6 @@ void InGameUIController::EndHoldsOn(NoteMulti* multi) {
     });
 }
 
-void InGameUIController::CacheTouchForNote(TouchCover* touch, NoteMulti* multi) {
-    if (touch) dicTouch.insert_or_assign(touch->fingerId, multi);
-}
-
 void InGameUIController::ClearCacheTouchForNote(TouchCover* touch, NoteMulti* multi) {
     if (!touch) return;
     NoteMulti** held = dicTouch.find(touch->fingerId);
@@ -575,6 +606,8 @@ void InGameUIController::PlayAutoGame() {
     if (startObj) startObj->SetActive(false);
     gameplay->StartGame();
 }
+
+// ---------------------------------------------------------------- queries
 
 NoteSimple* InGameUIController::GetLastNoteGenerate() const {
     if (listNoteActive.empty()) {
@@ -646,6 +679,8 @@ void InGameUIController::MoveCameraDown(float distance, float duration) {
     auto& cam = noteCamera->transform();
     BoardTweens::MoveLocalYOutQuad(&cam, cam.localPosition().y - distance, duration);
 }
+
+// ---------------------------------------------------------------- routines
 
 Routine InGameUIController::C_GameOverByWrongTouch(TouchCover touch) {
     GenerateNoteDie(&touch);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "gameplay/engine/BoardGeometry.h"
 #include "gameplay/engine/KeyfallNoteField.h"
 #include "gameplay/notes/NoteBonus.h"
 #include "gameplay/notes/RingQueue.h"
@@ -14,7 +15,6 @@
 #include "gameplay/notes/TileField.h"
 #include "gameplay/notes/TouchCover.h"
 #include "gameplay/ports/GameplayEvent.h"
-#include "platform/BoardGeometry.h"
 #include "platform/core/Math.h"
 #include "platform/core/MonoSingleton.h"
 #include "platform/core/Routine.h"
@@ -45,7 +45,7 @@ public:
     using Template = std::function<Platform::GameObject&(Platform::GameObject& parent)>;
 
     static constexpr int PIANO_NOTE_GAME_OVER = 36;
-    static constexpr int tileWidth = static_cast<int>(Platform::BoardGeometry::kColumnWidth);
+    static constexpr int tileWidth = static_cast<int>(Vantu::Keyfall::BoardGeometry::kColumnWidth);
     // A desktop player's keys D F J K are the four columns, each a finger of its own (100-103, above
     // every id the platform gives a finger). A key press has no place on the glass: it plays the
     // column's lowest untouched tile once that tile is within the hit zone (KEY_HIT_ZONE field units
@@ -56,10 +56,8 @@ public:
     // on any screen.
     static constexpr int KEY_FINGER_BASE = 100;
     static constexpr float KEY_TOUCH_HEIGHT = 160;
-    static constexpr float KEY_HIT_ZONE = 2 * Platform::BoardGeometry::kRowHeight;
+    static constexpr float KEY_HIT_ZONE = 2 * Vantu::Keyfall::BoardGeometry::kRowHeight;
     static constexpr float KEY_TILE_INSET = 1;  // a late press stays this far inside the tile's top
-    // Fingers held at once without heap traffic: ten on the glass, the four keys, finger 0's record.
-    static constexpr std::size_t FINGER_ROOM = 16;
     // Field distance → camera movement: 1 on a 9:16 screen, larger on taller ones.
     static inline float scale = 1;
     // Raised at the end of every reset.
@@ -74,8 +72,7 @@ public:
     Template noteBonusTemplate;
     Template giftTemplate;
     Template noteDieTemplate;
-    Platform::Transform* poolRoot = nullptr;
-    Platform::Transform* lineRoot = nullptr;
+    // poolRoot, lineRoot, cacheDeltaMove, fixStartHeight and dicTouch: the TileField the tiles share.
     Platform::Transform* screenTouchPos = nullptr;
     Platform::Transform* bottomRightLocation = nullptr;
     Platform::GameObject* startObj = nullptr;
@@ -97,10 +94,7 @@ public:
     std::unique_ptr<NoteTouchEffectManagement> noteTouchEffect;
     // A released finger's record is gone; its next touch makes a fresh one (in a slot kept warm).
     SmallFlatMap<int, TouchCover, FINGER_ROOM> dicTouchCover;
-    SmallFlatMap<int, NoteMulti*, FINGER_ROOM> dicTouch;
-    Platform::Vector3 cacheDeltaMove;
     Platform::Vector3 oldPos, newPos;
-    int fixStartHeight = 1140;
     float screenRatioDefault = 0.5625f;
     float screenRatioCurrent = 0.5625f;
 
@@ -127,8 +121,9 @@ public:
     void ResetTouch(TouchCover* touch);
     // Ends every hold on `multi` as a lifted finger would (its tile leaves the board).
     void EndHoldsOn(NoteMulti* multi);
-    void CacheTouchForNote(TouchCover* touch, NoteMulti* multi) override;
     void ClearCacheTouchForNote(TouchCover* touch, NoteMulti* multi);
+    // Hands every tile the field holds (pools, board, bonus and start tiles) this field and its run.
+    void AttachTiles();
 
     Platform::Vector3 GetBottomPosition();
     Platform::Vector3 GetRootPositionHit(TouchCover* touch);
@@ -145,15 +140,10 @@ public:
     // The start tile's component (nullptr without a start tile).
     NoteStart* StartTile() const;
     // Automatic play: the debug switch or the engine's listen mode.
-    bool IsAutoPlay() const override;
+    bool IsAutoPlay() const;
 
     // What the tiles ask of the field.
-    Vantu::Keyfall::KeyfallGamePlay* Gameplay() const override { return gameplay; }
-    Platform::Transform* LineRoot() const override { return lineRoot; }
-    Platform::Transform* PoolRoot() const override { return poolRoot; }
-    int FixStartHeight() const override { return fixStartHeight; }
-    float Scale() const override { return scale; }
-    Platform::Vector3 CacheDeltaMove() const override { return cacheDeltaMove; }
+    Vantu::Keyfall::KeyfallGamePlay* Gameplay() const { return gameplay; }
 
 protected:
     void Awake() override;

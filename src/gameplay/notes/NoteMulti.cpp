@@ -105,17 +105,16 @@ void NoteMulti::Press(TouchCover* _touchCover) {
     isFinish = true;
     isMoveComplete = false;
     _isReleasedTile = false;
-    auto* field = TileField::Of(world());
-    if (_touchCover && field) field->CacheTouchForNote(_touchCover, this);
+    if (_touchCover && field_) field_->dicTouch.insert_or_assign(_touchCover->fingerId, this);
     PlayNotes();
     auto* engine = Engine();
     if (engine) {
         engine->TileFinished();
         engine->IncreaseAndShowScore(1);
     }
-    Counter::Count(Counter::KeyBigTile, 1);
+    Counter::Of(world()).Count(Counter::KeyBigTile, 1);
     GameplayPorts::Ports::LogAchievement("totalNoteHit", 1);
-    if (field && field->IsAutoPlay()) isActiveAuto = true;
+    if (AutoPlaying()) isActiveAuto = true;
     ShowBlink(true);
     bool listening = engine && engine->isListenThisSong;
     if (!listening && touchKeepEffect && _touchCover)
@@ -125,10 +124,9 @@ void NoteMulti::Press(TouchCover* _touchCover) {
 
 void NoteMulti::OnShowUIWhenPress(Vector3 posTouch) {
     Platform::Log::Info(PressPositionLine(posTouch).view());
-    auto* field = TileField::Of(world());
     // In field units: the same press fills the same part of the tile on every screen.
     float d = (posTouch.y - Tf().position().y) / BoardScale() + 240;
-    cacheYHeight = field && field->IsAutoPlay() ? 320 : d;
+    cacheYHeight = AutoPlaying() ? 320 : d;
     Platform::Log::Info(ActiveHeightLine(cacheYHeight, height).view());
     SetupActiveHeight();
     if (objActive) objActive->SetActive(true);
@@ -165,7 +163,7 @@ void NoteMulti::IncreaseActiveHeight(float addY) {
 
 void NoteMulti::Update() {
     if (!isActiveAuto || isMoveComplete) return;
-    if (auto* field = TileField::Of(world())) IncreaseActiveHeight(field->CacheDeltaMove().y);
+    if (field_) IncreaseActiveHeight(field_->cacheDeltaMove.y);
 }
 
 void NoteMulti::OnReleaseTouch() {

@@ -4,13 +4,13 @@
 
 #include "content/audio/MidiPlayer.h"
 #include "content/tiles/TileData.h"
+#include "gameplay/engine/BoardGeometry.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/engine/TileHaptics.h"
 #include "gameplay/notes/TileField.h"
 #include "gameplay/ports/BoardTweens.h"
 #include "gameplay/ports/GameplayPorts.h"
-#include "platform/BoardGeometry.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/SpriteRenderer.h"
@@ -38,14 +38,13 @@ Platform::BoxCollider2D* NoteSimple::Box() {
     return box;
 }
 
-KeyfallGamePlay* NoteSimple::Engine() {
-    auto* field = TileField::Of(world());
-    return field ? field->Gameplay() : nullptr;
+void NoteSimple::Attach(TileField* _field, KeyfallGamePlay* _engine) {
+    field_ = _field;
+    engine_ = _engine;
 }
 
-bool NoteSimple::AutoPlaying() {
-    auto* field = TileField::Of(world());
-    return field && field->IsAutoPlay();
+bool NoteSimple::AutoPlaying() const {
+    return engine_ && engine_->IsAutoPlaying();
 }
 
 void NoteSimple::SetupInPool(Platform::Transform* _rootPool) {
@@ -68,11 +67,10 @@ void NoteSimple::Setup(Vantu::Keyfall::TileData* _data, Vector3 _spawnPos, int _
         tileIndex = _tileIndex;
     }
     indexColumn = _column;
-    auto* field = TileField::Of(world());
-    if (field && field->LineRoot()) gameObject().SetParent(&field->LineRoot()->gameObject(), false);
+    if (field_ && field_->lineRoot) gameObject().SetParent(&field_->lineRoot->gameObject(), false);
     Tf().SetLocalScale(Vector3::one());
-    Tf().SetLocalPosition({Platform::BoardGeometry::kColumnWidth * static_cast<float>(indexColumn),
-                           _spawnPos.y + static_cast<float>(field ? field->FixStartHeight() : 0), 0});
+    Tf().SetLocalPosition({Vantu::Keyfall::BoardGeometry::kColumnWidth * static_cast<float>(indexColumn),
+                           _spawnPos.y + static_cast<float>(field_ ? field_->fixStartHeight : 0), 0});
     if (!data || data->type != TileType::Normal) return;
     SizeTouchArea(BASE_COLLIDER_HEIGHT, 200);
     height = 480;
@@ -111,7 +109,7 @@ void NoteSimple::Press(TouchCover* _touchCover) {
     isClickable = false;
     isFinish = true;
     PlayNotes();
-    Counter::Count(Counter::KeySmallTile, 1);
+    Counter::Of(world()).Count(Counter::KeySmallTile, 1);
     if (auto* engine = Engine()) {
         engine->TileFinished();
         engine->IncreaseAndShowScore(1);

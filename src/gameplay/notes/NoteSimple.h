@@ -15,6 +15,7 @@ class TileData;
 class KeyfallGamePlay;
 }  // namespace Vantu::Keyfall
 class TouchCover;
+struct TileField;
 
 class NoteSimple : public Platform::Behaviour {
 public:
@@ -44,6 +45,9 @@ public:
     void Setup(Vantu::Keyfall::TileData* _data, Platform::Vector3 _spawnPos, int _tileIndex, int _column,
                int _height);
     void SetupInPool(Platform::Transform* _rootPool);
+    // The note field the tile lies on and the run it counts for, handed over by the field that makes
+    // the tile (and again whenever the field is given another run): the tile asks no one for them.
+    void Attach(TileField* _field, Vantu::Keyfall::KeyfallGamePlay* _engine);
 
     virtual void Reset();
     virtual void Press(TouchCover* _touchCover);
@@ -74,6 +78,9 @@ protected:
     void PlayNotes();
     // The grade of a touch `y` above the tile (in field units, offset by 160) to the engine.
     void UpdateSyncLine(float y);
-    Vantu::Keyfall::KeyfallGamePlay* Engine();
-    bool AutoPlaying();
+    Vantu::Keyfall::KeyfallGamePlay* Engine() const { return engine_; }
+    bool AutoPlaying() const;
+
+    TileField* field_ = nullptr;
+    Vantu::Keyfall::KeyfallGamePlay* engine_ = nullptr;
 };

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <optional>
 
+#include "gameplay/engine/BoardGeometry.h"
 #include "gameplay/field/InGameUIController.h"
 #include "gameplay/notes/NoteMulti.h"
 #include "gameplay/notes/NoteSimple.h"
 #include "gameplay/notes/NoteStart.h"
-#include "platform/BoardGeometry.h"
 #include "platform/Random.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -21,7 +21,7 @@ namespace {
 using GameState = KeyfallGamePlay::GameState;
 constexpr int TILE_LAYER = 11;
 constexpr int NEUTRAL_LAYER = 12;
-constexpr float COLUMN = Platform::BoardGeometry::kColumnWidth;
+constexpr float COLUMN = Vantu::Keyfall::BoardGeometry::kColumnWidth;
 constexpr int MAX_FINGER = 9;  // finger 0 is the note field's own record for automatic play
 }  // namespace
 
@@ -90,8 +90,10 @@ bool RunDriver::TouchEmptyCell(const NoteSimple& row) {
     const float scale = row.transform().lossyScale().y;
     const float y = std::max(tileWorld.y, bottom + 1.0f) + 100.0f * scale;
     const Platform::Vector3 local = board_.lineRoot->InverseTransformPoint({0, y, 0});
-    for (int step = 2; step <= 4; ++step) {  // the far columns first: a tile's touch area is wider than it
-        const int c = (row.indexColumn + step) % 4;
+    constexpr int kColumns = Vantu::Keyfall::BoardGeometry::kColumns;
+    for (int step = 2; step <= kColumns;
+         ++step) {  // the far columns first: a tile's touch area is wider than it
+        const int c = (row.indexColumn + step) % kColumns;
         const Platform::Vector3 world =
             board_.lineRoot->TransformPoint({COLUMN * c + COLUMN / 2, local.y, 0});
         const uint32_t mask =

@@ -84,11 +84,12 @@ void RunTally::Finish(std::string endReason, double simSeconds) {
     const KeyfallGamePlay& g = engine_;
     summary_.state = StateName(g.currentState);
     summary_.endReason = std::move(endReason);
-    summary_.score = Counter::GetQuantity(Counter::KeyScore);
-    summary_.starSteps = Counter::GetQuantity(Counter::KeyStar);
-    summary_.smallTiles = Counter::GetQuantity(Counter::KeySmallTile);
-    summary_.bigTiles = Counter::GetQuantity(Counter::KeyBigTile);
-    summary_.gifts = Counter::GetQuantity(Counter::KeyGift);
+    const Counter::Tallies& tallies = Counter::Of(engine_.world());
+    summary_.score = tallies.GetQuantity(Counter::KeyScore);
+    summary_.starSteps = tallies.GetQuantity(Counter::KeyStar);
+    summary_.smallTiles = tallies.GetQuantity(Counter::KeySmallTile);
+    summary_.bigTiles = tallies.GetQuantity(Counter::KeyBigTile);
+    summary_.gifts = tallies.GetQuantity(Counter::KeyGift);
     summary_.tilesConsumed = g.numTileConsumed;
     summary_.tilesGenerated = g.numTileGenerated;
     summary_.diamondTiles = g.diamondDropped;

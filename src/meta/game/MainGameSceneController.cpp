@@ -1,3 +1,11 @@
+// The game screen, in the order a run meets it:
+//   lifetime and events   the board adopted, the screen's subscriptions, shown and hidden, the back key
+//   pause and restart     pausing, resuming, restarting and leaving a run
+//   the song              the scene data, the held song, music player and posters, the preparation
+//   download              the loader's progress, errors and parsed song
+//   the run               a new game, the tutorial, continue, the end and the game over, the buttons
+//   the screen's state    the UI state, the music's rate, the board fitted to the screen
+//   frame                 the per-frame step and the music's drift
 #include "meta/game/MainGameSceneController.h"
 
 #include <cmath>
