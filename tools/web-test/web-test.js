@@ -329,7 +329,7 @@ async function play(browser, base) {
 // it must come to the summary it recorded. The song's tile document is the page's own: the built-in
 // songs' from the data it started with, the others' fetched from the cdn beside it. A mismatch prints
 // both summaries.
-const RECORDED = path.join(root, "tests/replay/recorded");
+const RECORDED = path.resolve(args.replays || path.join(root, "tests/replay/recorded"));
 async function replays(browser, base) {
   const names = fs.readdirSync(RECORDED).filter((f) => f.endsWith(".mvr")).sort();
   const context = await browser.createBrowserContext();
@@ -374,7 +374,7 @@ async function replays(browser, base) {
     const total = times.reduce((a, t) => a + t.ms, 0);
     const longest = times.reduce((a, t) => (t.ms > a.ms ? t : a), { ms: 0 });
     figures.replays = { count: names.length, matching, totalMs: total, meanMs: times.length ? total / times.length : 0,
-                        longest };
+                        longest, each: times };
     check(`the ${names.length} kept replays come to their recorded summaries in the page`,
           names.length > 0 && matching === names.length,
           `${matching} of ${names.length} match; ${(total / 1000).toFixed(1)} s in all, the longest ${longest.name} ` +
