@@ -7,6 +7,7 @@
 //   - pictures the splash, home, a run, the results and the shop at two phone shapes and compares each
 //     with the native software renderer's picture of the same script (muvra-sim app), within a bound;
 //   - reloads the page and finds the hearts, diamonds and best score the player had;
+//   - checks every replay the native build recorded (tests/replay/recorded) in the page, to the same summary;
 //   - measures the time to the splash and to the home list, the download, and the frame time.
 // Prints one line per check and "N passed, N failed"; exits 1 on any failure, 2 when it cannot run.
 "use strict";
@@ -323,6 +324,68 @@ async function play(browser, base) {
   }
 }
 
+// Every replay the native debug build recorded (tests/replay/recorded: each shipped song by three
+// players on three screens) checked in the page on its bare board, as the native suite checks them:
+// it must come to the summary it recorded. The song's tile document is the page's own: the built-in
+// songs' from the data it started with, the others' fetched from the cdn beside it. A mismatch prints
+// both summaries.
+const RECORDED = path.resolve(args.replays || path.join(root, "tests/replay/recorded"));
+async function replays(browser, base) {
+  const names = fs.readdirSync(RECORDED).filter((f) => f.endsWith(".mvr")).sort();
+  const context = await browser.createBrowserContext();
+  try {
+    const { page } = await openGame(context, base, SHAPES[0]);
+    const times = [];
+    let matching = 0;
+    for (const name of names) {
+      const m = /^(.+)_(perfect|miss-after-\d+|human-\d+)_([0-9.x]+)\.mvr$/.exec(name);
+      if (!m) {
+        check("replay " + name + " in the page", false, "a kept replay's name this test does not read");
+        continue;
+      }
+      const replay = fs.readFileSync(path.join(RECORDED, name)).toString("base64");
+      const v = await page.evaluate(async (song, replay64) => {
+        const builtIn = "/muvra/assets/songs/" + song + ".bytes";
+        let doc;
+        if (Module.FS.analyzePath(builtIn).exists) doc = Module.FS.readFile(builtIn);
+        else {
+          const res = await fetch("cdn/songs/" + song + ".bytes");
+          if (!res.ok) return { played: false, error: "cdn/songs/" + song + ".bytes: HTTP " + res.status };
+          doc = new Uint8Array(await res.arrayBuffer());
+        }
+        const bytes = Uint8Array.from(atob(replay64), (c) => c.charCodeAt(0));
+        const r = Module._malloc(bytes.length), d = Module._malloc(doc.length);
+        Module.HEAPU8.set(bytes, r);
+        Module.HEAPU8.set(doc, d);
+        const began = performance.now();
+        const json = Module.ccall("muvra_check_replay", "string", ["number", "number", "number", "number"],
+                                  [r, bytes.length, d, doc.length]);
+        const ms = performance.now() - began;
+        Module._free(r);
+        Module._free(d);
+        return Object.assign(JSON.parse(json), { ms });
+      }, m[1], replay);
+      if (v.ms !== undefined) times.push({ name, ms: v.ms });
+      if (v.matches) matching++;
+      else
+        check("replay " + name + " comes to its recorded summary in the page", false,
+              v.played ? "recorded " + v.recorded + "\nreplayed " + v.replayed : "refused: " + v.error);
+    }
+    const total = times.reduce((a, t) => a + t.ms, 0);
+    const longest = times.reduce((a, t) => (t.ms > a.ms ? t : a), { ms: 0 });
+    figures.replays = { count: names.length, matching, totalMs: total, meanMs: times.length ? total / times.length : 0,
+                        longest, each: times };
+    check(`the ${names.length} kept replays come to their recorded summaries in the page`,
+          names.length > 0 && matching === names.length,
+          `${matching} of ${names.length} match; ${(total / 1000).toFixed(1)} s in all, the longest ${longest.name} ` +
+            `${longest.ms.toFixed(0)} ms`);
+  } catch (e) {
+    check("the kept replays in the page", false, e.message);
+  } finally {
+    await context.close();
+  }
+}
+
 function sizes() {
   const files = ["index.html", "page.js", "page.css", "muvra.js", "muvra.wasm", "muvra.data"];
   const out = {};
@@ -382,6 +445,7 @@ function unitChecks() {
     await flows(browser, base);
     if (!only || only.test("pictures")) await screens(browser, base);
     if (!only || only.test("play")) await play(browser, base);
+    if (!only || only.test("replays")) await replays(browser, base);
     figures.download = sizes();
   } catch (e) {
     check("the browser test", false, e.stack);
