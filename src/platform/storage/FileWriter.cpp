@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "platform/Log.h"
+#include "platform/core/Threads.h"
 #include "platform/storage/Storage.h"
 
 namespace Platform {
@@ -75,6 +76,19 @@ public:
     void Add(Job::Kind kind, std::string path, FileWriter::Bytes bytes, FileWriter::Rewriter rewrite = {},
              std::string who = {}) {
         SayFailures();
+        if constexpr (!Threads::kAvailable) {
+            // One thread (the browser build): the job lands now, in the frame, in the order asked.
+            Job job{kind, std::move(path), std::move(bytes), std::move(rewrite), ++asked_, std::move(who)};
+            std::string error;
+            const bool ok = Land(job, error);
+            if (!ok)
+                failures_.push_back(job.who.empty() ? "Save file failed: " + error
+                                                    : job.who + ": cannot write " + job.path + ": " + error);
+            failed_ = failed_ || !ok;
+            landed_ = job.number;
+            SayFailures();
+            return;
+        }
         {
             std::lock_guard lock(mutex_);
             if (!thread_) thread_ = new std::thread([this] { Loop(); });
@@ -139,6 +153,32 @@ private:
         FileWriter::Bytes bytes;
     };
 
+    // Does one job the way it always was done (a whole file: temporary, fsync, rename).
+    static bool Land(const Job& job, std::string& error) {
+        bool ok = true;
+        switch (job.kind) {
+            case Job::Kind::Write:
+                ok = Storage::WriteFileAtomically(job.path, *job.bytes, &error);
+                break;
+            case Job::Kind::Append:
+                ok = AppendNow(job.path, *job.bytes, error);
+                break;
+            case Job::Kind::Remove: {
+                std::error_code ec;
+                std::filesystem::remove(job.path, ec);
+                break;
+            }
+            case Job::Kind::Rewrite: {
+                std::ifstream in(job.path, std::ios::binary);
+                std::string current((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                if (auto text = job.rewrite(current))
+                    ok = Storage::WriteFileAtomically(job.path, std::string_view(*text), &error);
+                break;
+            }
+        }
+        return ok;
+    }
+
     void Loop() {
         std::unique_lock lock(mutex_);
         while (true) {
@@ -148,28 +188,7 @@ private:
             jobs_.pop_front();
             lock.unlock();
             std::string error;
-            bool ok = true;
-            switch (job.kind) {
-                case Job::Kind::Write:
-                    ok = Storage::WriteFileAtomically(job.path, *job.bytes, &error);
-                    break;
-                case Job::Kind::Append:
-                    ok = AppendNow(job.path, *job.bytes, error);
-                    break;
-                case Job::Kind::Remove: {
-                    std::error_code ec;
-                    std::filesystem::remove(job.path, ec);
-                    break;
-                }
-                case Job::Kind::Rewrite: {
-                    std::ifstream in(job.path, std::ios::binary);
-                    std::string current((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-                    if (auto text = job.rewrite(current))
-                        ok = Storage::WriteFileAtomically(job.path, std::string_view(*text), &error);
-                    break;
-                }
-            }
+            const bool ok = Land(job, error);
             lock.lock();
             // Said by the game's own thread (at its next save or wait): the log is the game thread's.
             if (!ok)
