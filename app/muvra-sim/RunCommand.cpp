@@ -232,6 +232,7 @@ int Run(const std::vector<std::string>& args) {
     stack.Register(screen, [&](Platform::SceneBuild& build) -> Platform::SceneController* {
         game = MainGameScene::Build(build);
         game->offersTutorial = false;
+        game->recordsRuns = false;  // the simulator records with --record, its own way
         game->gamelogic->services = &services;
         game->loadBuiltInTiles = [&document](const std::string&) {
             return std::optional<SongTileData>(document);
