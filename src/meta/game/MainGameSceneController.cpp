@@ -855,6 +855,12 @@ void MainGameSceneController::RefitBoard() {
 }
 
 void MainGameSceneController::Update() {
+    // A replay watched in the game's own frames: each frame plays the replay's next one (two at twice the
+    // speed); the frames then run at the window's pace, not the recorded one.
+    if (watchPlayer_ && watch_ && !watch_->stepFrame && !pausedByPlayer_ && !watchPlayer_->ended() &&
+        currentState == UIState::TransitioningToGamePlay)
+        for (int i = 0; i < watchSpeed && watchPlayer_->Step(); ++i) {
+        }
     if (watchPlayer_ && watchPlayer_->ended() && !watchEnded_) EndWatching();
     if (boardRoot &&
         (world().screenWidth() != boardScreenWidth_ || world().screenHeight() != boardScreenHeight_)) {

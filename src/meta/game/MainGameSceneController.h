@@ -109,6 +109,9 @@ public:
     // The replay being watched (opened with a WatchRequest), null in a run of the player's. Its Step()
     // plays a frame; the screen goes back once it has ended.
     ReplayPlayer* Watching() const { return watchPlayer_.get(); }
+    // Replay frames played each frame while watching without a host of its own (1, or 2: twice as fast).
+    int watchSpeed = 1;
+    void ToggleWatchSpeed() { watchSpeed = watchSpeed == 1 ? 2 : 1; }
     // Told when a run has been prepared and waits for its start tile (the simulator's player).
     std::function<void()> onRunPrepared;
     // Told instead of opening the results when a run ends (a tool that plays runs on this screen and
