@@ -84,7 +84,7 @@ protected:
         EXPECT_TRUE(UntilPrepared());
         if (!Screen() || !Screen()->Watching()) return "no replay watched";
         const RunSummary summary = Screen()->Watching()->Play();
-        host.Step();
+        host.StepSeconds(Game::WATCH_END_SECONDS + 0.1);
         return Platform::Json::Dump(summary.ToJson());
     }
 

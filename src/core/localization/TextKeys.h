@@ -111,6 +111,7 @@ inline constexpr const char* LB_RESULT_TRIAL = "lb_result_trial";
 inline constexpr const char* BTN_REPLAY = "btn_replay";
 inline constexpr const char* BTN_HOME = "btn_home";
 inline constexpr const char* BTN_SONGS = "btn_songs";
+inline constexpr const char* BTN_WATCH = "btn_watch";
 inline constexpr const char* BTN_SHARE = "btn_share";
 inline constexpr const char* LB_SHARE_TITLE = "lb_share_title";
 inline constexpr const char* BTN_SHARE_MESSAGE = "btn_share_message";
@@ -246,6 +247,7 @@ inline constexpr std::array UI_TABLE{ER_STORAGE_FULL,
                                      BTN_REPLAY,
                                      BTN_HOME,
                                      BTN_SONGS,
+                                     BTN_WATCH,
                                      BTN_SHARE,
                                      LB_SHARE_TITLE,
                                      BTN_SHARE_MESSAGE,

@@ -659,10 +659,16 @@ void MainGameSceneController::EndWatching() {
     watchEnded_ = true;
     if (backgroundMusicSource) backgroundMusicSource->Stop();
     if (noteField) noteField->gameStarted = false;
+    // The board stays a moment as the replay left it (its score), then the screen goes back.
+    StartCoroutine(C_LeaveWatching());
+}
+
+Platform::Routine MainGameSceneController::C_LeaveWatching() {
+    co_await Platform::WaitForSeconds(WATCH_END_SECONDS);
     if (watch_ && watch_->onEnded) {
         auto back = watch_->onEnded;
         back();
-        return;
+        co_return;
     }
     SceneManager::Instance().OpenScene(Scenes::Landing);
 }

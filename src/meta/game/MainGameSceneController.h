@@ -111,6 +111,8 @@ public:
     ReplayPlayer* Watching() const { return watchPlayer_.get(); }
     // Replay frames played each frame while watching without a host of its own (1, or 2: twice as fast).
     int watchSpeed = 1;
+    // How long the board stays as a watched replay left it before the screen goes back.
+    static constexpr float WATCH_END_SECONDS = 1.5f;
     void ToggleWatchSpeed() { watchSpeed = watchSpeed == 1 ? 2 : 1; }
     // Told when a run has been prepared and waits for its start tile (the simulator's player).
     std::function<void()> onRunPrepared;
@@ -213,6 +215,7 @@ private:
     std::shared_ptr<GameRunRecording> recording_;
     void BeginWatching();
     void EndWatching();
+    Platform::Routine C_LeaveWatching();
     std::shared_ptr<WatchRequest> watch_;
     std::shared_ptr<ReplayFrameHost> watchFrames_;
     std::shared_ptr<ReplayPlayer> watchPlayer_;
