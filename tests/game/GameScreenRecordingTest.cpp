@@ -139,6 +139,22 @@ TEST_F(RecordedGameRun, TheContinuesTakenAreInTheReplay) {
     EXPECT_TRUE(wentBack);
 }
 
+TEST_F(RecordedGameRun, ARunThatOpensWithTheTutorialIsNotRecorded) {
+    Platform::PlayerPrefs::SetInt(Game::PREF_DONT_SHOW_TUTORIAL, 0);
+    Open(BuiltIn("tutorial_song"));
+    ASSERT_TRUE(UntilPrepared());
+    ASSERT_FALSE(popups->popUpStack.empty()) << "no tutorial shown";
+    Screen()->replayFolder = (folder.path() / "replays").string();
+    popups->ClosePopup();
+    Screen()->InitGame();
+    host.StepSeconds(0.6);
+    Lose();
+    host.StepSeconds(0.5);
+    ASSERT_NE(HandedTo::lastResults, nullptr);
+    EXPECT_TRUE(GameManager::Instance().SessionData()->lastRunReplay.empty());
+    EXPECT_TRUE(ReplayKeeper((folder.path() / "replays").string()).Last().empty());
+}
+
 TEST_F(RecordedGameRun, ARunGivenUpFromThePauseIsNotKept) {
     Open(BuiltIn("given_up"));
     ASSERT_TRUE(UntilPrepared());

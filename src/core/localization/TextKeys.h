@@ -144,6 +144,7 @@ inline constexpr const char* MAINGAME_PREPARING = "maingame_preparing";
 inline constexpr const char* ER_DOWNLOAD_SONG_FAILED = "er_download_song_failed";
 inline constexpr const char* BTN_BACK = "btn_back";
 inline constexpr const char* LB_ENDLESS = "lb_endless";
+inline constexpr const char* LB_WATCHING = "lb_watching";
 inline constexpr const char* BTN_STOP_AUTO_PLAY = "btn_stop_auto_play";
 inline constexpr const char* PU_TUTORIAL_TITLE = "pu_tutorial_title";
 inline constexpr const char* LB_TUTORIAL_PAGE1 = "lb_tutorial_page1";
@@ -278,6 +279,7 @@ inline constexpr std::array UI_TABLE{ER_STORAGE_FULL,
                                      ER_DOWNLOAD_SONG_FAILED,
                                      BTN_BACK,
                                      LB_ENDLESS,
+                                     LB_WATCHING,
                                      BTN_STOP_AUTO_PLAY,
                                      PU_TUTORIAL_TITLE,
                                      LB_TUTORIAL_PAGE1,

@@ -545,10 +545,13 @@ void MainGameSceneController::StartNewGame() {
     isBackgroundMusicPaused = false;
     appliedRate_ = 0;
     offsetWaited_ = 0;
+    // A run that opens with the tutorial is not recorded: its wait and its taps on the tutorial are
+    // not the board's, and a replay of it would go another way.
+    const bool tutorial = !watch_ && offersTutorial && CheckTutorial();
     if (watch_)
         BeginWatching();
     else
-        BeginRecording();
+        BeginRecording(!tutorial);
     // The start tile's column is drawn again from the run's seed (the engine drew it once when it was
     // set up), as the replay's board draws it when it is set up.
     if ((recording_ || watchPlayer_) && noteField) noteField->PlaceStartTile();
@@ -556,7 +559,7 @@ void MainGameSceneController::StartNewGame() {
     if (recording_) recording_->Prepared();
     if (!watch_) AchievementHelper::Log("numTurnPlayed", 1);
     if (levelLoader) levelLoader->gameObject().SetActive(false);
-    if (!watch_ && offersTutorial && CheckTutorial()) {
+    if (tutorial) {
         const int shown = PlayerPrefs::GetInt(PREF_TUTORIAL_SHOWN, 0) + 1;
         PlayerPrefs::SetInt(PREF_TUTORIAL_SHOWN, shown);
         PlayerPrefs::Save();
@@ -586,10 +589,10 @@ uint64_t FreshSeed() {
 // The run's recording starts before the run is prepared: its preparation draws the start tile's column
 // and the first rows from the randomness, which must start from the replay's seed for the replay to
 // draw the same.
-void MainGameSceneController::BeginRecording() {
+void MainGameSceneController::BeginRecording(bool recorded) {
     recording_.reset();
     if (auto* session = GameManager::Instance().SessionData()) session->lastRunReplay.clear();
-    if (!recordsRuns || !gamelogic || !tilesAsRead_ || !tiles_) return;
+    if (!recorded || !recordsRuns || !gamelogic || !tilesAsRead_ || !tiles_) return;
     RunOptions options;
     // A player's run goes on until it is lost: the bounds are the widest a replay holds.
     options.passes = 100;
@@ -653,6 +656,11 @@ void MainGameSceneController::BeginWatching() {
     watchPlayer_->continueRun = [this] { ContinueGame(false); };
     audioOffsetMs_ = replay.header.audioOffsetMs;
     Platform::Random::InitState(replay.header.seed);
+}
+
+void MainGameSceneController::ToggleWatchSpeed() {
+    watchSpeed = watchSpeed == 1 ? 2 : 1;
+    if (watchSpeedLabel) watchSpeedLabel->SetText(watchSpeed == 1 ? "×1" : "×2");
 }
 
 void MainGameSceneController::EndWatching() {
@@ -868,6 +876,10 @@ void MainGameSceneController::Update() {
         for (int i = 0; i < watchSpeed && watchPlayer_->Step(); ++i) {
         }
     if (watchPlayer_ && watchPlayer_->ended() && !watchEnded_) EndWatching();
+    if (watchBar) {
+        const bool shown = watchPlayer_ && !watchEnded_;
+        if (watchBar->activeSelf() != shown) watchBar->SetActive(shown);
+    }
     if (boardRoot &&
         (world().screenWidth() != boardScreenWidth_ || world().screenHeight() != boardScreenHeight_)) {
         boardScreenWidth_ = world().screenWidth();

@@ -111,9 +111,11 @@ public:
     ReplayPlayer* Watching() const { return watchPlayer_.get(); }
     // Replay frames played each frame while watching without a host of its own (1, or 2: twice as fast).
     int watchSpeed = 1;
+    Platform::GameObject* watchBar = nullptr;    // shown while a replay is watched
+    Platform::Label* watchSpeedLabel = nullptr;  // "×1" or "×2"
     // How long the board stays as a watched replay left it before the screen goes back.
     static constexpr float WATCH_END_SECONDS = 1.5f;
-    void ToggleWatchSpeed() { watchSpeed = watchSpeed == 1 ? 2 : 1; }
+    void ToggleWatchSpeed();
     // Told when a run has been prepared and waits for its start tile (the simulator's player).
     std::function<void()> onRunPrepared;
     // Told instead of opening the results when a run ends (a tool that plays runs on this screen and
@@ -210,7 +212,7 @@ private:
     BoardLink* boardLink_ = nullptr;
     std::shared_ptr<const SongTileData> tiles_;
     std::shared_ptr<const SongTileData> tilesAsRead_;  // what a replay's header names (its hash)
-    void BeginRecording();
+    void BeginRecording(bool recorded);
     void FinishRecording();
     std::shared_ptr<GameRunRecording> recording_;
     void BeginWatching();
