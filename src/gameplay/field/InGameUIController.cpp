@@ -141,6 +141,8 @@ void InGameUIController::PlaceStartTile() {
     startObj->SetParent(&lineRoot->gameObject(), false);
     startObj->transform().SetLocalScale(Vector3::one());
     startObj->transform().SetLocalPosition({static_cast<float>(tileWidth * c), 0, 0});
+    // The column's key starts the run: the tile knows its column as every tile does.
+    if (auto* start = StartTile()) start->indexColumn = c;
 }
 
 NoteSimple* InGameUIController::MakeTile(const Template& make, const std::string& name, bool isLongNote) {

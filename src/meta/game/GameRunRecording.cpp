@@ -11,7 +11,9 @@ namespace Vantu::Keyfall {
 
 GameRunRecording::GameRunRecording(Platform::World& world, KeyfallGamePlay& engine,
                                    const ReplayHeader& header, double timeLimit)
-    : world_(world), recorder_(header), tally_(std::make_unique<RunTally>(engine, summary_, noTrace_)) {
+    : world_(world),
+      recorder_(header, RESERVED_BYTES),
+      tally_(std::make_unique<RunTally>(engine, summary_, noTrace_)) {
     summary_.timeLimit = timeLimit;
     Platform::Random::InitState(header.seed);
 }

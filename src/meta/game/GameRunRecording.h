@@ -22,6 +22,8 @@ class KeyfallGamePlay;
 
 class GameRunRecording {
 public:
+    // A minute or so of a person's play; a longer run grows the buffer now and then.
+    static constexpr size_t RESERVED_BYTES = 8 * 1024;
     // `timeLimit`: the seconds the header's passes and continues allow (RunDriver::TimeLimit).
     GameRunRecording(Platform::World& world, KeyfallGamePlay& engine, const ReplayHeader& header,
                      double timeLimit);
