@@ -26,6 +26,7 @@ bool OpenGameScreen(Platform::HeadlessHost& host, const SongTileData& document, 
                    [&game, &services, &document](Platform::SceneBuild& build) -> Platform::SceneController* {
                        game = MainGameScene::Build(build);
                        game->offersTutorial = false;
+                       game->recordsRuns = false;  // the simulator records with --record, its own way
                        game->gamelogic->services = &services;
                        game->loadBuiltInTiles = [&document](const std::string&) {
                            return std::optional<SongTileData>(document);

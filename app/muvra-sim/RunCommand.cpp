@@ -215,6 +215,7 @@ void OpenGameScreen(Platform::HeadlessHost& host, SimRunServices& services, cons
     stack.Register(screen, [&](Platform::SceneBuild& build) -> Platform::SceneController* {
         game = MainGameScene::Build(build);
         game->offersTutorial = false;
+        game->recordsRuns = false;  // the simulator records with --record, its own way
         game->gamelogic->services = &services;
         game->loadBuiltInTiles = [&document](const std::string&) {
             return std::optional<SongTileData>(document);

@@ -38,7 +38,11 @@
 #include "desktop/SongFetcher.h"
 #include "gameplay/engine/Counter.h"
 #include "gameplay/engine/KeyfallGamePlay.h"
+#include "gameplay/replay/ReplayFile.h"
+#include "gameplay/replay/ReplayPlayer.h"
 #include "meta/game/MainGameSceneController.h"
+#include "meta/game/WatchRequest.h"
+#include "meta/navigation/SceneManager.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/audio/AudioSource.h"
@@ -59,6 +63,7 @@ struct Options {
     std::string tiles;
     std::string audio;
     std::string song;     // a storeID of the catalogue
+    std::string replay;   // a replay file to watch
     std::string content;  // the content server's base URL
     std::string cloud;    // the cloud service's URL; empty: the configured one, else the embedded backend
     std::string data;     // the player's data folder
@@ -81,7 +86,8 @@ struct Options {
 void Usage(FILE* to) {
     std::fprintf(
         to,
-        "usage: muvra [--song STOREID | --play TILES.json [--audio FILE] | --list | --script FILE]\n"
+        "usage: muvra [--song STOREID | --play TILES.json [--audio FILE] | --replay FILE.mvr | --list |\n"
+        "              --script FILE]\n"
         "             [--content URL] [--cloud URL] [--data DIR] [--auto | --bot] [--fullscreen] "
         "[--no-vsync] "
         "[--headless]\n"
@@ -119,6 +125,8 @@ bool Parse(int argc, char** argv, Options& o) {
             if (!next(o.tiles)) return false;
         } else if (a == "--song") {
             if (!next(o.song)) return false;
+        } else if (a == "--replay") {
+            if (!next(o.replay)) return false;
         } else if (a == "--content") {
             if (!next(o.content)) return false;
         } else if (a == "--cloud") {
@@ -159,7 +167,7 @@ bool Parse(int argc, char** argv, Options& o) {
             return false;
         }
     }
-    return !o.song.empty() + !o.tiles.empty() + o.list + !o.script.empty() <= 1;
+    return !o.song.empty() + !o.tiles.empty() + o.list + !o.script.empty() + !o.replay.empty() <= 1;
 }
 
 bool LoadTiles(const std::string& path, Vantu::Keyfall::SongTileData& out) {
@@ -242,9 +250,54 @@ bool ReachLanding(Vantu::Keyfall::GameScriptHost& game, bool tapGuest, double ma
     return game.CurrentScene() == "Landing";
 }
 
+// A replay file as the game takes one: null (said why) when it is not a whole replay.
+std::shared_ptr<const Vantu::Keyfall::Replay> ReadReplay(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "muvra: cannot read the replay %s\n", path.c_str());
+        return nullptr;
+    }
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::string error;
+    auto replay = Vantu::Keyfall::ReplayFile::Read(bytes.str(), &error);
+    if (!replay) {
+        std::fprintf(stderr, "muvra: %s is refused: %s\n", path.c_str(), error.c_str());
+        return nullptr;
+    }
+    return std::make_shared<const Vantu::Keyfall::Replay>(std::move(*replay));
+}
+
+// A replay watched on the game screen, when its song is in the catalogue.
+bool WatchReplay(const std::string& path) {
+    auto replay = ReadReplay(path);
+    if (!replay) return false;
+    auto& manager = Vantu::Keyfall::GameManager::Instance();
+    const Vantu::Keyfall::SongDataModel* record = nullptr;
+    if (auto* store = manager.StoreData())
+        for (const auto& song : store->listAllSongs)
+            if (song.storeID == replay->header.storeID) record = &song;
+    if (!record) {
+        std::fprintf(stderr, "muvra: %s is refused: its song \"%s\" is not in the catalogue\n", path.c_str(),
+                     replay->header.storeID.c_str());
+        return false;
+    }
+    if (!manager.SessionData()) manager.SetSessionData(std::make_shared<Vantu::Keyfall::SessionDataModel>());
+    auto level = std::make_shared<Vantu::Keyfall::LevelDataModel>();
+    level->songData = *record;
+    manager.SessionData()->currentLevel = std::move(level);
+    Vantu::Keyfall::WatchRequest request;
+    request.replay = std::move(replay);
+    Vantu::Keyfall::SceneManager::Instance().OpenScene(Vantu::Keyfall::ProjectConstants::Scenes::MainGame,
+                                                       request);
+    std::printf("muvra: watching %s (%s)\n", path.c_str(), record->name.c_str());
+    return true;
+}
+
 // The song the options ask for, chosen as the home list would choose it; false (said) when none.
 bool ChooseSong(const Options& o, Vantu::Keyfall::GameScriptHost& game) {
     Vantu::Keyfall::SongDataModel song;
+    if (!o.replay.empty()) return WatchReplay(o.replay);
     if (!o.tiles.empty()) {
         Vantu::Keyfall::SongTileData tiles;
         if (!LoadTiles(o.tiles, tiles)) return false;
@@ -342,6 +395,26 @@ int PlaySongOnGameScreen(const Options& o, Vantu::Keyfall::GameScriptHost& game,
         screen->levelLoader->OnDownloadSongProgress.Connect(
             decltype(screen->levelLoader->OnDownloadSongProgress)::Callback::FromCallable(
                 [](float p) { Log::Progress("download", p); }));
+    if (!o.replay.empty()) {
+        // Watched to its end (the screen goes back to the landing screen then), the window closed or
+        // --seconds passed; what it came to is printed as the simulator prints a run.
+        const double began = game.world().time().realtimeSinceStartup;
+        Vantu::Keyfall::ReplayPlayer* watching = nullptr;
+        while (open() && (o.seconds <= 0 || game.world().time().realtimeSinceStartup - began < o.seconds)) {
+            auto* now = GameScreen();
+            if (now && now->Watching()) watching = now->Watching();
+            if (watching && (!now || now->Watching() != watching)) break;
+            if (watching && watching->ended()) {
+                std::printf("%s\n", Json::Dump(watching->summary().ToJson()).c_str());
+                watching = nullptr;
+                game.Frame();
+                break;
+            }
+            game.Frame();
+        }
+        std::printf("muvra: left on %s\n", game.CurrentScene().c_str());
+        return 0;
+    }
     if (o.bot || simulated) {
         Platform::ScriptBotOrder order;
         order.maxSeconds = o.seconds > 0 ? o.seconds : 30;
@@ -420,7 +493,7 @@ int RunList(const Options& o) {
 }  // namespace
 
 bool SongMode(const Options& o) {
-    return !o.song.empty() || !o.tiles.empty() || o.bot || o.autoPlay;
+    return !o.song.empty() || !o.tiles.empty() || !o.replay.empty() || o.bot || o.autoPlay;
 }
 
 // The game from its first scene, headless: as far as the landing screen, the script's end, or a song
@@ -494,6 +567,9 @@ int RunWindowGame(const Options& o, SdlHost& host) {
 }
 
 int main(int argc, char** argv) {
+    // A replay that cannot be played is refused before the game starts.
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--replay" && !ReadReplay(argv[i + 1])) return 2;
     Options o;
     if (!Parse(argc, argv, o)) {
         Usage(stderr);

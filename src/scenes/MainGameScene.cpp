@@ -342,6 +342,21 @@ MainGameSceneController* MainGameScene::Build(SceneBuild& build) {
     pause.Active(false);
     game.pauseButton = &pause.gameObject();
 
+    // While a replay is watched, top right: what it is, and its speed (×1 / ×2) at a touch.
+    auto& watch = safe.Child("watchBar").Anchored(Anchor::TopRight, {-190, -150}).Size(300, 110);
+    watch.With<Image>(Look{"ui_pill", P::PANEL.WithAlpha(0.85f), false});
+    // Only the speed button takes touches: the replay's own touches must reach the board beneath.
+    watch.gameObject().GetComponent<Image>()->raycastTarget = false;
+    Text(watch.Child("lbWatching").Anchored(Anchor::Center, {-55, 0}).Size(170, 80), Font::LatinBold, 36,
+         P::TEXT_DARK, SceneTexts::Get(K::LB_WATCHING), 22)
+        .raycastTarget = false;
+    auto& speed = watch.Child("btnWatchSpeed").Anchored(Anchor::Center, {85, 0}).Size(100, 90);
+    speed.With<Platform::Button>(PopupFrame::PrimaryButton()).OnClick([g = &game] { g->ToggleWatchSpeed(); });
+    game.watchSpeedLabel =
+        &Text(speed.Child("lbSpeed").Anchored(Anchor::Stretch), Font::LatinBold, 40, P::WHITE, "×1", 24);
+    watch.Active(false);
+    game.watchBar = &watch.gameObject();
+
     BuildSpeedTableDebug(safe, game, *board.gameplay);
     board.noteField->SpeedTableDebug = safe.gameObject().FindChild("SpeedTableDebug");
 

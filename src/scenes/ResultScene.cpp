@@ -274,9 +274,14 @@ void BuildButtons(RectTransform& safe, NewResultSceneController& results, Result
     auto& second = safe.Child("secondButtons")
                        .Anchored(Anchor::BottomStretch, {0, kSecondRowBottom})
                        .Height(kSecondRowHeight);
-    TextButton(second, "btnSongs", SceneTexts::Get(Keys::BTN_SONGS), false, 440, kSecondRowHeight, 48)
-        .Anchored(Anchor::Center)
+    TextButton(second, "btnSongs", SceneTexts::Get(Keys::BTN_SONGS), false, 420, kSecondRowHeight, 48)
+        .Anchored(Anchor::Center, {-225, 0})
         .OnClick(&results, &NewResultSceneController::Song);
+    // The run just played, watched again; shown only when it left a replay.
+    auto& watch =
+        TextButton(second, "btnWatch", SceneTexts::Get(Keys::BTN_WATCH), false, 420, kSecondRowHeight, 48);
+    watch.Anchored(Anchor::Center, {225, 0}).OnClick(&results, &NewResultSceneController::Watch);
+    results.watchButton = &watch.gameObject();
 }
 
 // The gift box over the screen: the box opens at a touch, shows what it drew, and pays when collected.

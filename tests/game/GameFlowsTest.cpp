@@ -86,6 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
         GameFlow{"LoseContinueResultsReplay9195", "lose_continue_results.txt", "9:19.5", "",
                  "ok   expect-object imgNewBest"},
         GameFlow{"BuiltInSong916", "built_in_song.txt", "9:16", "", "ok   bot miss-after=12: score"},
+        GameFlow{"WatchFromResults916", "watch_from_results.txt", "9:16", "",
+                 "ok   expect-text ScoreText 26"},
+        GameFlow{"WatchFromResults9195", "watch_from_results.txt", "9:19.5", "",
+                 "ok   expect-text ScoreText 26"},
+        GameFlow{"WatchFromResults34", "watch_from_results.txt", "3:4", "", "ok   expect-text ScoreText 26"},
         GameFlow{"BuiltInSong9195", "built_in_song.txt", "9:19.5", "", "ok   bot miss-after=12: score"},
         // The song's music comes slowly, so that its progress shows however fast the machine is.
         GameFlow{"DownloadedSong916", "downloaded_song.txt", "9:16", "songs/canon_in_d.ogg",

@@ -114,7 +114,9 @@ TEST_F(ScreenSoak, ReplaysFromTheResultsLeaveTheWorldAsItWas) {
     script << kToHome << "song ode_to_joy\nexpect-popup TutorialPopup\ntap nextButton\ntap doneButton\n"
            << kLoseToResults;
     // One replay first, so what the results and the replay make once (and keep) is there at the start.
-    script << "tap btnReplay\n" << kLoseToResults << "census\n";
+    // (Twice: the first run, which reads the tutorial, is not recorded, so the second is the first replay
+    // kept and the third the first to replace one.)
+    script << "tap btnReplay\n" << kLoseToResults << "tap btnReplay\n" << kLoseToResults << "census\n";
     for (int run = 0; run < replays; ++run) {
         // Hearts bought now and then, so replay never stops for want of one.
         if (run % 10 == 0) script << "fill-hearts\n";

@@ -111,6 +111,7 @@ inline constexpr const char* LB_RESULT_TRIAL = "lb_result_trial";
 inline constexpr const char* BTN_REPLAY = "btn_replay";
 inline constexpr const char* BTN_HOME = "btn_home";
 inline constexpr const char* BTN_SONGS = "btn_songs";
+inline constexpr const char* BTN_WATCH = "btn_watch";
 inline constexpr const char* BTN_SHARE = "btn_share";
 inline constexpr const char* LB_SHARE_TITLE = "lb_share_title";
 inline constexpr const char* BTN_SHARE_MESSAGE = "btn_share_message";
@@ -143,6 +144,7 @@ inline constexpr const char* MAINGAME_PREPARING = "maingame_preparing";
 inline constexpr const char* ER_DOWNLOAD_SONG_FAILED = "er_download_song_failed";
 inline constexpr const char* BTN_BACK = "btn_back";
 inline constexpr const char* LB_ENDLESS = "lb_endless";
+inline constexpr const char* LB_WATCHING = "lb_watching";
 inline constexpr const char* BTN_STOP_AUTO_PLAY = "btn_stop_auto_play";
 inline constexpr const char* PU_TUTORIAL_TITLE = "pu_tutorial_title";
 inline constexpr const char* LB_TUTORIAL_PAGE1 = "lb_tutorial_page1";
@@ -246,6 +248,7 @@ inline constexpr std::array UI_TABLE{ER_STORAGE_FULL,
                                      BTN_REPLAY,
                                      BTN_HOME,
                                      BTN_SONGS,
+                                     BTN_WATCH,
                                      BTN_SHARE,
                                      LB_SHARE_TITLE,
                                      BTN_SHARE_MESSAGE,
@@ -276,6 +279,7 @@ inline constexpr std::array UI_TABLE{ER_STORAGE_FULL,
                                      ER_DOWNLOAD_SONG_FAILED,
                                      BTN_BACK,
                                      LB_ENDLESS,
+                                     LB_WATCHING,
                                      BTN_STOP_AUTO_PLAY,
                                      PU_TUTORIAL_TITLE,
                                      LB_TUTORIAL_PAGE1,

@@ -144,12 +144,17 @@ void InGameUIController::Setup(KeyfallGamePlay* _gameplay) {
     for (int i = 0; i < maxCacheDefault; ++i)
         if (auto* n = MakeTile(noteMultiTemplate, "multi_" + std::to_string(i), true))
             poolNoteMulti.push_back(static_cast<NoteMulti*>(n));
-    if (startObj && lineRoot) {
-        int c = Platform::Random::Range(0, kColumns);
-        startObj->SetParent(&lineRoot->gameObject(), false);
-        startObj->transform().SetLocalScale(Vector3::one());
-        startObj->transform().SetLocalPosition({static_cast<float>(tileWidth * c), 0, 0});
-    }
+    PlaceStartTile();
+}
+
+void InGameUIController::PlaceStartTile() {
+    if (!startObj || !lineRoot) return;
+    int c = Platform::Random::Range(0, kColumns);
+    startObj->SetParent(&lineRoot->gameObject(), false);
+    startObj->transform().SetLocalScale(Vector3::one());
+    startObj->transform().SetLocalPosition({static_cast<float>(tileWidth * c), 0, 0});
+    // The column's key starts the run: the tile knows its column as every tile does.
+    if (auto* start = StartTile()) start->indexColumn = c;
 }
 
 void InGameUIController::AttachTiles() {

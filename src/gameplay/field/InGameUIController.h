@@ -102,6 +102,9 @@ public:
     ~InGameUIController() override;
 
     void Setup(Vantu::Keyfall::KeyfallGamePlay* _gameplay) override;
+    // Puts the start tile in a column drawn from the randomness (Setup does; a recorded run does
+    // again once the randomness starts from its seed, so that its replay finds the tile there too).
+    void PlaceStartTile();
     void ResetForNewGame() override;
     void CreateNewNote(Vantu::Keyfall::TileData* data, Platform::Vector3 spawnPos, int tileIndex, int column,
                        int height, bool withBonusTile, Vantu::Keyfall::BonusType bonusType) override;

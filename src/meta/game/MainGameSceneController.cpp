@@ -8,6 +8,7 @@
 //   frame                 the per-frame step and the music's drift
 #include "meta/game/MainGameSceneController.h"
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 
@@ -22,16 +23,23 @@
 #include "gameplay/engine/KeyfallGamePlay.h"
 #include "gameplay/field/InGameUIController.h"
 #include "gameplay/notes/NoteStart.h"
+#include "gameplay/replay/ReplayCheck.h"
+#include "gameplay/replay/ReplayKeeper.h"
+#include "gameplay/replay/ReplayPlayer.h"
 #include "meta/achievements/AchievementHelper.h"
 #include "meta/continue/ContinuePopUpController.h"
 #include "meta/game/BackgroundController.h"
 #include "meta/game/CameraData.h"
+#include "meta/game/GameRunRecording.h"
 #include "meta/game/PausePanel.h"
 #include "meta/game/TileScaling.h"
 #include "meta/game/TutorialPopup.h"
+#include "meta/game/WatchRequest.h"
 #include "meta/navigation/PopupManager.h"
 #include "meta/navigation/SceneManager.h"
+#include "platform/Json.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/app/AppEvents.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -43,6 +51,7 @@
 #include "platform/render/Camera.h"
 #include "platform/resources/Resources.h"
 #include "platform/scenes/SceneStack.h"
+#include "platform/storage/Storage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RuntimePictures.h"
@@ -136,6 +145,7 @@ void MainGameSceneController::OnDestroy() {
     KeyfallGamePlay::OnResumeBackgroundMusic.Remove(resumeToken_);
     world().Service<Platform::AppEvents>().UnsubscribePause(pauseToken_);
     alive_.reset();
+    recording_.reset();
     // A pause panel left open (the popup layer outlives screens) must not answer to a screen gone.
     if (PausePanel* panel = std::exchange(pausePanel_, nullptr)) {
         panel->onResume = panel->onRestart = panel->onHome = panel->onGone = nullptr;
@@ -292,6 +302,7 @@ void MainGameSceneController::RestartRun() {
         LeaveRunForHome();
         return;
     }
+    recording_.reset();  // a run given up is not kept
     if (gamelogic) gamelogic->ChangeStatusToGameOver();
     if (backgroundMusicSource) backgroundMusicSource->Stop();
     // The same song again from memory: a new run, which takes its life.
@@ -302,6 +313,7 @@ void MainGameSceneController::RestartRun() {
 void MainGameSceneController::LeaveRunForHome() {
     pausedByPlayer_ = false;
     pausePanel_ = nullptr;
+    recording_.reset();  // a run given up is not kept
     // The run ends as a lost one does: the engine's run is over and the music stops.
     if (gamelogic) gamelogic->ChangeStatusToGameOver();
     if (noteField) noteField->gameStarted = false;
@@ -315,6 +327,10 @@ Platform::Routine MainGameSceneController::C_DisableLater() {
 }
 
 void MainGameSceneController::OnSet(const Platform::SceneData& data) {
+    if (const auto* watch = std::any_cast<WatchRequest>(&data); watch && watch->replay) {
+        watch_ = std::make_shared<WatchRequest>(*watch);
+        return;
+    }
     const std::string* text = std::any_cast<std::string>(&data);
     std::string fromChars;
     if (!text)
@@ -325,6 +341,7 @@ void MainGameSceneController::OnSet(const Platform::SceneData& data) {
         AchievementHelper::Log("numTimeReplay", 1);
     } else if (command.find("continue") != std::string::npos) {
         AchievementHelper::Log("numTimeContinue", 1);
+        if (recording_) recording_->Continued();
         if (gamelogic) gamelogic->ContinueGame(true);
     }
     command.clear();
@@ -355,6 +372,7 @@ bool MainGameSceneController::ReplayHeldSong() {
     if (!gamelogic || !held_.tiles || held_.storeID != song.storeID || held_.version != song.version)
         return false;
     tiles_ = held_.tiles;
+    tilesAsRead_ = held_.asRead;
     backgroundMusicClip = held_.clip;
     SetupMusicPlayer();
     // This screen's engine may be a new one (the results replaced the screen that played): it is given
@@ -439,6 +457,7 @@ Platform::Routine MainGameSceneController::C_Prepare() {
         if (levelLoader) levelLoader->DownLoadAndCacheSongData(wanted);
         co_return;
     }
+    tilesAsRead_ = std::make_shared<const SongTileData>(*builtIn);
     builtIn->songDataModel = song;  // the catalogue's speeds, not the document's copy
     tiles_ = std::make_shared<const SongTileData>(std::move(*builtIn));
     co_await Platform::WaitForSeconds(0.25f);
@@ -453,7 +472,7 @@ Platform::Routine MainGameSceneController::C_HandToEngine(LevelDataModel level) 
     SetFill(settingTilesLoader, 0.5f);
     co_await Platform::NextFrame();
     gamelogic->SetTilesData(tiles_.get());
-    Held() = {level.songData.storeID, level.songData.version, tiles_, backgroundMusicClip};
+    Held() = {level.songData.storeID, level.songData.version, tiles_, tilesAsRead_, backgroundMusicClip};
     SetFill(settingTilesLoader, 1);
     co_await Platform::NextFrame();
     StartNewGame();
@@ -508,6 +527,7 @@ Platform::Routine MainGameSceneController::C_AfterDownload(std::shared_ptr<Level
                                                            Platform::AudioClipPtr clip) {
     backgroundMusicClip = std::move(clip);
     LevelDataModel chosen = level ? *level : levelData;
+    tilesAsRead_ = tileData;
     auto copy = std::make_shared<SongTileData>(*tileData);
     copy->songDataModel = chosen.songData;
     tiles_ = std::move(copy);
@@ -517,9 +537,11 @@ Platform::Routine MainGameSceneController::C_AfterDownload(std::shared_ptr<Level
 
 void MainGameSceneController::StartNewGame() {
     if (currentState == UIState::TransitioningToGamePlay) return;
-    Utils::LivesManager::Instance().ReduceLife();
-    Utils::AnalyticsHelper::Instance().LogLevelStarted(levelData.songData.name);
-    Utils::AnalyticsHelper::Instance().LogHeartOut(levelData.songData.name);
+    if (!watch_) {
+        Utils::LivesManager::Instance().ReduceLife();
+        Utils::AnalyticsHelper::Instance().LogLevelStarted(levelData.songData.name);
+        Utils::AnalyticsHelper::Instance().LogHeartOut(levelData.songData.name);
+    }
     ChangeState(UIState::TransitioningToGamePlay);
     Show(ProgressbarVFX, true);
     audioOffsetMs_ = PlayerPrefs::GetInt(PREF_AUDIO_OFFSET, 0);
@@ -531,10 +553,21 @@ void MainGameSceneController::StartNewGame() {
     isBackgroundMusicPaused = false;
     appliedRate_ = 0;
     offsetWaited_ = 0;
+    // A run that opens with the tutorial is not recorded: its wait and its taps on the tutorial are
+    // not the board's, and a replay of it would go another way.
+    const bool tutorial = !watch_ && offersTutorial && CheckTutorial();
+    if (watch_)
+        BeginWatching();
+    else
+        BeginRecording(!tutorial);
+    // The start tile's column is drawn again from the run's seed (the engine drew it once when it was
+    // set up), as the replay's board draws it when it is set up.
+    if ((recording_ || watchPlayer_) && noteField) noteField->PlaceStartTile();
     if (gamelogic) gamelogic->PrepareNewGame();
-    AchievementHelper::Log("numTurnPlayed", 1);
+    if (recording_) recording_->Prepared();
+    if (!watch_) AchievementHelper::Log("numTurnPlayed", 1);
     if (levelLoader) levelLoader->gameObject().SetActive(false);
-    if (offersTutorial && CheckTutorial()) {
+    if (tutorial) {
         const int shown = PlayerPrefs::GetInt(PREF_TUTORIAL_SHOWN, 0) + 1;
         PlayerPrefs::SetInt(PREF_TUTORIAL_SHOWN, shown);
         PlayerPrefs::Save();
@@ -546,6 +579,114 @@ void MainGameSceneController::StartNewGame() {
         InitGame();
     }
     if (onRunPrepared) onRunPrepared();
+}
+
+namespace {
+// A run's own seed: every run draws other tiles, and its replay names where they came from.
+uint64_t FreshSeed() {
+    static uint64_t counter = 0;
+    uint64_t z = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) +
+                 0x9E3779B97F4A7C15ull * ++counter;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return z ? z : 1;
+}
+}  // namespace
+
+// The run's recording starts before the run is prepared: its preparation draws the start tile's column
+// and the first rows from the randomness, which must start from the replay's seed for the replay to
+// draw the same.
+void MainGameSceneController::BeginRecording(bool recorded) {
+    recording_.reset();
+    if (auto* session = GameManager::Instance().SessionData()) session->lastRunReplay.clear();
+    if (!recorded || !recordsRuns || !gamelogic || !tilesAsRead_ || !tiles_) return;
+    RunOptions options;
+    // A player's run goes on until it is lost: the bounds are the widest a replay holds.
+    options.passes = 100;
+    options.continues = 100;
+    ReplayCheck::RunShape shape;
+    shape.screenWidth = world().screenWidth();
+    shape.screenHeight = world().screenHeight();
+    shape.seed = FreshSeed();
+    shape.audioOffsetMs = audioOffsetMs_;
+    // The configuration the run is played with (the continues it allows, the prices), so that the
+    // replay is played with it too.
+    if (const auto& configs = GameManager::Instance().configs)
+        shape.config = Platform::Json::ToText(*configs);
+    const ReplayHeader header = ReplayCheck::HeaderFor(*tilesAsRead_, tiles_->songDataModel, options, shape);
+    recording_ = std::make_shared<GameRunRecording>(world(), *gamelogic, header,
+                                                    RunDriver::TimeLimit(*tiles_, options));
+}
+
+// The run has ended: its replay goes to the session (the results, the scores posted) and to the kept
+// replays (the last ten, the song's best).
+void MainGameSceneController::FinishRecording() {
+    auto recording = std::exchange(recording_, nullptr);
+    if (!recording) return;
+    std::string bytes = recording->Finish();
+    if (bytes.empty()) return;
+    const std::string folder =
+        replayFolder.empty() ? Platform::Storage::WritablePath() + "/replays" : replayFolder;
+    std::string why;
+    if (!ReplayKeeper(folder).Keep(bytes, &why))
+        Platform::Log::Warning("the run's replay is not kept: " + why);
+    if (auto* session = GameManager::Instance().SessionData()) session->lastRunReplay = std::move(bytes);
+}
+
+namespace {
+class WatchFrames : public ReplayFrameHost {
+public:
+    WatchFrames(Platform::World& world, std::function<void(double)> step)
+        : world_(world), step_(std::move(step)) {}
+    Platform::World& world() override { return world_; }
+    void StepFrame(double seconds) override {
+        if (step_) step_(seconds);
+    }
+
+private:
+    Platform::World& world_;
+    std::function<void(double)> step_;
+};
+}  // namespace
+
+// A replay watched: the player is made before the run is prepared (it tallies the preparation too) and
+// the preparation draws from the replay's seed, as the recorded run's did.
+void MainGameSceneController::BeginWatching() {
+    recording_.reset();
+    watchEnded_ = false;
+    if (!gamelogic || !tiles_) return;
+    const Replay& replay = *watch_->replay;
+    watchFrames_ = std::make_shared<WatchFrames>(world(), watch_->stepFrame);
+    watchPlayer_ =
+        std::make_shared<ReplayPlayer>(*watchFrames_, *gamelogic, replay,
+                                       RunDriver::TimeLimit(*tiles_, ReplayCheck::OptionsOf(replay.header)));
+    watchPlayer_->continueRun = [this] { ContinueGame(false); };
+    audioOffsetMs_ = replay.header.audioOffsetMs;
+    Platform::Random::InitState(replay.header.seed);
+}
+
+void MainGameSceneController::ToggleWatchSpeed() {
+    watchSpeed = watchSpeed == 1 ? 2 : 1;
+    if (watchSpeedLabel) watchSpeedLabel->SetText(watchSpeed == 1 ? "×1" : "×2");
+}
+
+void MainGameSceneController::EndWatching() {
+    watchEnded_ = true;
+    if (backgroundMusicSource) backgroundMusicSource->Stop();
+    if (noteField) noteField->gameStarted = false;
+    // The board stays a moment as the replay left it (its score), then the screen goes back.
+    StartCoroutine(C_LeaveWatching());
+}
+
+Platform::Routine MainGameSceneController::C_LeaveWatching() {
+    co_await Platform::WaitForSeconds(WATCH_END_SECONDS);
+    if (watch_ && watch_->onEnded) {
+        auto back = watch_->onEnded;
+        back();
+        co_return;
+    }
+    SceneManager::Instance().OpenScene(Scenes::Landing);
 }
 
 bool MainGameSceneController::CheckTutorial() {
@@ -586,12 +727,14 @@ void MainGameSceneController::InitGame() {
 }
 
 void MainGameSceneController::ContinueGame(bool afterPause) {
+    if (recording_) recording_->Continued();
     if (gamelogic) gamelogic->ContinueGame(afterPause);
 }
 
 void MainGameSceneController::EndGame() {
     if (backgroundMusicSource) backgroundMusicSource->Stop();
     isBackgroundMusicPaused = false;
+    FinishRecording();
     if (onRunEnded) {
         onRunEnded();
         return;
@@ -613,6 +756,8 @@ float MainGameSceneController::MusicPlayedTime() const {
 
 void MainGameSceneController::OnGameOver() {
     if (!gamelogic) return;
+    // A replay takes its continues where the run took them and ends where it ended.
+    if (watch_) return;
     if (gamelogic->isListenThisSong || !gamelogic->CanContinue()) {
         if (noteField) noteField->gameStarted = false;
         EndGame();
@@ -732,6 +877,17 @@ void MainGameSceneController::RefitBoard() {
 }
 
 void MainGameSceneController::Update() {
+    // A replay watched in the game's own frames: each frame plays the replay's next one (two at twice the
+    // speed); the frames then run at the window's pace, not the recorded one.
+    if (watchPlayer_ && watch_ && !watch_->stepFrame && !pausedByPlayer_ && !watchPlayer_->ended() &&
+        currentState == UIState::TransitioningToGamePlay)
+        for (int i = 0; i < watchSpeed && watchPlayer_->Step(); ++i) {
+        }
+    if (watchPlayer_ && watchPlayer_->ended() && !watchEnded_) EndWatching();
+    if (watchBar) {
+        const bool shown = watchPlayer_ && !watchEnded_;
+        if (watchBar->activeSelf() != shown) watchBar->SetActive(shown);
+    }
     if (boardRoot &&
         (world().screenWidth() != boardScreenWidth_ || world().screenHeight() != boardScreenHeight_)) {
         boardScreenWidth_ = world().screenWidth();

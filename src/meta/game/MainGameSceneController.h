@@ -31,7 +31,11 @@ class InGameUIController;
 
 namespace Vantu::Keyfall {
 
+class GameRunRecording;
 class KeyfallGamePlay;
+class ReplayFrameHost;
+class ReplayPlayer;
+struct WatchRequest;
 class LevelLoader;
 class PausePanel;
 
@@ -97,6 +101,21 @@ public:
     static inline std::function<Platform::AudioClipPtr(const std::string& storeID)> programMusic;
     // Tools that play many runs in a row (the simulator) leave the tutorial and its counts alone.
     bool offersTutorial = true;
+    // Every run is recorded (kept with the player's replays and handed to the session as its last run's
+    // replay); tools that drive runs on this screen and record them their own way turn it off.
+    bool recordsRuns = true;
+    // Where the kept replays live ("" : the data folder's "replays").
+    std::string replayFolder;
+    // The replay being watched (opened with a WatchRequest), null in a run of the player's. Its Step()
+    // plays a frame; the screen goes back once it has ended.
+    ReplayPlayer* Watching() const { return watchPlayer_.get(); }
+    // Replay frames played each frame while watching without a host of its own (1, or 2: twice as fast).
+    int watchSpeed = 1;
+    Platform::GameObject* watchBar = nullptr;    // shown while a replay is watched
+    Platform::Label* watchSpeedLabel = nullptr;  // "×1" or "×2"
+    // How long the board stays as a watched replay left it before the screen goes back.
+    static constexpr float WATCH_END_SECONDS = 1.5f;
+    void ToggleWatchSpeed();
     // Told when a run has been prepared and waits for its start tile (the simulator's player).
     std::function<void()> onRunPrepared;
     // Told instead of opening the results when a run ends (a tool that plays runs on this screen and
@@ -184,6 +203,7 @@ private:
         std::string storeID;
         int version = 0;
         std::shared_ptr<const SongTileData> tiles;
+        std::shared_ptr<const SongTileData> asRead;  // before the catalogue's record replaced its own
         Platform::AudioClipPtr clip;
     };
     static HeldSong& Held();
@@ -191,6 +211,17 @@ private:
     class BoardLink;
     BoardLink* boardLink_ = nullptr;
     std::shared_ptr<const SongTileData> tiles_;
+    std::shared_ptr<const SongTileData> tilesAsRead_;  // what a replay's header names (its hash)
+    void BeginRecording(bool recorded);
+    void FinishRecording();
+    std::shared_ptr<GameRunRecording> recording_;
+    void BeginWatching();
+    void EndWatching();
+    Platform::Routine C_LeaveWatching();
+    std::shared_ptr<WatchRequest> watch_;
+    std::shared_ptr<ReplayFrameHost> watchFrames_;
+    std::shared_ptr<ReplayPlayer> watchPlayer_;
+    bool watchEnded_ = false;
     MusicDrift drift_;
     int audioOffsetMs_ = 0;
     float appliedRate_ = 0;

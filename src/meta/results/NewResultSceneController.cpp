@@ -20,8 +20,10 @@
 #include "events/MessageBus.h"
 #include "gameplay/display/GiftBoxController.h"
 #include "gameplay/engine/Counter.h"
+#include "gameplay/replay/ReplayFile.h"
 #include "meta/achievements/AchievementHelper.h"
 #include "meta/ads/IronSourceMediationHelper.h"
+#include "meta/game/WatchRequest.h"
 #include "meta/navigation/PopupManager.h"
 #include "meta/navigation/SceneManager.h"
 #include "meta/results/ResultSongInfo.h"
@@ -69,6 +71,10 @@ void NewResultSceneController::OnEnable() {
     GameConsts::isPlayAuto = false;
 
     DisplaySongResult();
+    if (watchButton) {
+        auto* session = GameManager::Instance().SessionData();
+        watchButton->SetActive(session && !session->lastRunReplay.empty());
+    }
     AchievementHelper::Log("songFinish", 1);
     ShowTotals();
 
@@ -290,6 +296,23 @@ void NewResultSceneController::Replay() {
         isNavigatingAway = true;
         SceneManager::Instance().OpenScene(Scenes::Landing);
     }
+}
+
+void NewResultSceneController::Watch() {
+    if (isNavigatingAway) return;
+    auto* session = GameManager::Instance().SessionData();
+    if (!session || session->lastRunReplay.empty()) return;
+    std::string why;
+    auto replay = ReplayFile::Read(session->lastRunReplay, &why);
+    if (!replay) {
+        Platform::Log::Warning("the run's replay cannot be watched: " + why);
+        return;
+    }
+    Utils::AnalyticsHelper::Instance().LogClickItem("Watch replay in RESULT");
+    isNavigatingAway = true;
+    WatchRequest request;
+    request.replay = std::make_shared<const Vantu::Keyfall::Replay>(std::move(*replay));
+    SceneManager::Instance().OpenScene(Scenes::MainGame, request);
 }
 
 void NewResultSceneController::Home() {

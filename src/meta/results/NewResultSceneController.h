@@ -76,8 +76,12 @@ public:
     Platform::GameObject* greyedStar = nullptr;
     Platform::GameObject* greyedCrown = nullptr;
     bool replayClickOnce = false;
+    // Shown when the run just ended left its replay (the session's lastRunReplay).
+    Platform::GameObject* watchButton = nullptr;
 
     void Replay();
+    // The run just ended, watched on the game screen (nothing paid, recorded or taken).
+    void Watch();
     void Home();
     void Song();
     void OnClickGiftBox();
