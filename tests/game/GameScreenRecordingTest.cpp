@@ -45,18 +45,28 @@ protected:
         RunOptions options;
         options.bot = {SimBot::Kind::MissAfter, after};
         options.passes = 100;
+        // The results open only once the driver has let go of the board: opened from within the
+        // run's last frame they would take the game screen, and the engine the driver reads, with them.
+        bool ended = false;
+        game.onRunEnded = [&ended] { ended = true; };
         for (int taken = 0;; ++taken) {
             RunDriver driver(runHost,
                              {game.gamelogic, game.noteField, game.noteField->noteCamera,
                               game.noteField->lineRoot, game.noteField->StartTile()},
                              options);
             driver.RunPrepared(*game.TilesData());
+            if (ended) {
+                game.onRunEnded = nullptr;
+                Vantu::Keyfall::SceneManager::Instance().OpenScene(
+                    Scenes::NewResultUI, static_cast<Vantu::Keyfall::ContinueOfferHost*>(&game));
+            }
             host.StepSeconds(0.5);  // the continue offer is up, or the results once none is left
             if (HandedTo::lastResults) break;
             EXPECT_NE(HandedTo::lastOffer, nullptr);
             if (!HandedTo::lastOffer || !HandedTo::lastOffer->host) return "";
             auto* offer = std::exchange(HandedTo::lastOffer, nullptr);
             if (taken == continues) {
+                game.onRunEnded = nullptr;  // the driver has let go: the results may take the screen
                 offer->host->EndGame();
                 break;
             }

@@ -146,7 +146,9 @@ TEST_F(ScreenSoak, TourOfHomeShopAndResultsLeavesTheWorldAsItWas) {
            << "tap btnHomeIcon\nexpect-scene Landing\n"
               // The day's reward, offered at the first return home, claimed.
               "expect-popup DailyRewardPopUp\ntap day1/btnClaim\nexpect-no-popup DailyRewardPopUp\n"
-           << round << "census\n";
+           // Two rounds before the count: the second run the game screen records and keeps allocates
+           // once (the growth after the count is 8 KB after 6 rounds and 11 KB after 30).
+           << round << round << "census\n";
     for (int r = 0; r < rounds; ++r) script << (r % 10 == 0 ? "fill-hearts\n" : "") << round;
     script << "census\n";
     auto [start, end] = Play("tour", script.str());
