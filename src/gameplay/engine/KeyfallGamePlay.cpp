@@ -322,6 +322,7 @@ void KeyfallGamePlay::Awake() {
 }
 
 void KeyfallGamePlay::OnDestroy() {
+    OnDestroyed.Raise();
     world().Service<Platform::AppEvents>().UnsubscribePause(appPauseToken_);
 }
 

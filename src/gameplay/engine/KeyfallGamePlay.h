@@ -113,6 +113,8 @@ public:
 
     // --- Events ---
     RunEvent<> OnGameOver;
+    // Raised as the engine goes (its object destroyed): whoever listens lets go of it.
+    RunEvent<> OnDestroyed;
     static inline RunEvent<> OnResumeBackgroundMusic;
     static inline RunEvent<> ResetSyncTile;
     static inline RunEvent<int> OnProgresRecordChanged;

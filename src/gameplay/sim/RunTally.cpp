@@ -69,9 +69,12 @@ RunTally::RunTally(KeyfallGamePlay& g, RunSummary& summary, const Trace& trace)
               {"consumed", engine_.numTileConsumed},
               {"continues", engine_.numContinue}});
     });
+    destroyedToken_ = g.OnDestroyed.Add([this] { engineGone_ = true; });
 }
 
 RunTally::~RunTally() {
+    if (engineGone_) return;
+    engine_.OnDestroyed.Remove(destroyedToken_);
     engine_.OnTilePlaced.Remove(tokens_[0]);
     engine_.OnStarStep.Remove(tokens_[1]);
     engine_.OnSpeedStep.Remove(tokens_[2]);
@@ -81,6 +84,11 @@ RunTally::~RunTally() {
 }
 
 void RunTally::Finish(std::string endReason, double simSeconds) {
+    if (engineGone_) {
+        summary_.endReason = std::move(endReason);
+        summary_.simSeconds = simSeconds;
+        return;
+    }
     const KeyfallGamePlay& g = engine_;
     summary_.state = StateName(g.currentState);
     summary_.endReason = std::move(endReason);

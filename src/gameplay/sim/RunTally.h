@@ -38,7 +38,10 @@ private:
     RunSummary& summary_;
     const Trace& trace_;
     int tokens_[5] = {};
-    int gameOverToken_ = 0;
+    int gameOverToken_ = 0, destroyedToken_ = 0;
+    // The engine may go first (a screen closed with its run's recording still held): then nothing of
+    // it is read or let go of again.
+    bool engineGone_ = false;
 };
 
 }  // namespace Vantu::Keyfall

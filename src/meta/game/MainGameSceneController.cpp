@@ -279,7 +279,10 @@ void MainGameSceneController::PauseRun() {
 
 void MainGameSceneController::ResumeRun() {
     if (!std::exchange(pausedByPlayer_, false)) return;
-    if (PausePanel* panel = std::exchange(pausePanel_, nullptr); panel && !panel->answered()) panel->Resume();
+    if (PausePanel* panel = std::exchange(pausePanel_, nullptr)) {
+        panel->onGone = nullptr;
+        if (!panel->answered()) panel->Resume();
+    }
     if (noteField) noteField->canTouch = true;
     if (!gamelogic || gamelogic->currentState != GameState::Paused) return;
     if (pausedFrom_ == static_cast<int>(GameState::Initialized)) {
@@ -293,7 +296,8 @@ void MainGameSceneController::ResumeRun() {
 
 void MainGameSceneController::RestartRun() {
     if (!std::exchange(pausedByPlayer_, false)) return;
-    pausePanel_ = nullptr;
+    // The panel closes by itself (it answered); it may outlive this screen, so it tells it nothing more.
+    if (PausePanel* panel = std::exchange(pausePanel_, nullptr)) panel->onGone = nullptr;
     if (noteField) noteField->canTouch = true;
     Utils::AnalyticsHelper::Instance().LogClickItem("Pause Restart");
     if (!Utils::LivesManager::Instance().CanPlaySong()) {
@@ -312,7 +316,7 @@ void MainGameSceneController::RestartRun() {
 
 void MainGameSceneController::LeaveRunForHome() {
     pausedByPlayer_ = false;
-    pausePanel_ = nullptr;
+    if (PausePanel* panel = std::exchange(pausePanel_, nullptr)) panel->onGone = nullptr;
     recording_.reset();  // a run given up is not kept
     // The run ends as a lost one does: the engine's run is over and the music stops.
     if (gamelogic) gamelogic->ChangeStatusToGameOver();
