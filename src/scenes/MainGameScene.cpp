@@ -342,8 +342,9 @@ MainGameSceneController* MainGameScene::Build(SceneBuild& build) {
     pause.Active(false);
     game.pauseButton = &pause.gameObject();
 
-    // While a replay is watched, top right: what it is, and its speed (×1 / ×2) at a touch.
-    auto& watch = safe.Child("watchBar").Anchored(Anchor::TopRight, {-190, -150}).Size(300, 110);
+    // While a replay is watched, top right under the score's row (clear of a score of any length): what
+    // it is, and its speed (×1 / ×2) at a touch.
+    auto& watch = safe.Child("watchBar").Anchored(Anchor::TopRight, {-170, -280}).Size(300, 110);
     watch.With<Image>(Look{"ui_pill", P::PANEL.WithAlpha(0.85f), false});
     // Only the speed button takes touches: the replay's own touches must reach the board beneath.
     watch.gameObject().GetComponent<Image>()->raycastTarget = false;
