@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Command.h"
+#include "GameScreenRun.h"
 #include "HeadlessRunHost.h"
 #include "RunRecording.h"
 #include "ScreenshotModuleLoader.h"
@@ -21,17 +22,12 @@
 #include "backends/headless/HeadlessHost.h"
 #include "content/tiles/SaveBinarySongDataSystem.h"
 #include "core/game/GameConfigModel.h"
-#include "core/game/GameManager.h"
-#include "events/MessageBus.h"
 #include "gameplay/field/InGameUIController.h"
 #include "gameplay/sim/RunDriver.h"
 #include "gameplay/sim/SimRunServices.h"
 #include "meta/game/MainGameSceneController.h"
-#include "meta/navigation/ProjectConstants.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "platform/scenes/SceneStack.h"
 #include "platform/storage/Storage.h"
-#include "scenes/MainGameScene.h"
 
 namespace MuvraSim {
 namespace {
@@ -205,33 +201,6 @@ bool UseDataFolder(const SongRequest& song, std::optional<OwnDataFolder>& own) {
     return true;
 }
 
-// Opens the game screen on `host` as the game does, the run's document handed in as a built-in song of
-// the session's level. `game` (the caller's, as long as the stack may build the screen) is the screen,
-// or null while it has not opened.
-void OpenGameScreen(Platform::HeadlessHost& host, SimRunServices& services, const SongTileData& document,
-                    MainGameSceneController*& game) {
-    auto& stack = host.world().CreateObject("ScenesManager").AddComponent<Platform::SceneStack>();
-    const std::string screen(ProjectConstants::GetSceneName(ProjectConstants::Scenes::MainGame));
-    stack.Register(screen, [&](Platform::SceneBuild& build) -> Platform::SceneController* {
-        game = MainGameScene::Build(build);
-        game->offersTutorial = false;
-        game->recordsRuns = false;  // the simulator records with --record, its own way
-        game->gamelogic->services = &services;
-        game->loadBuiltInTiles = [&document](const std::string&) {
-            return std::optional<SongTileData>(document);
-        };
-        game->loadBuiltInMusic = [](const std::string&) { return Platform::AudioClipPtr(); };
-        return game;
-    });
-    SongDataModel record = document.songDataModel;
-    record.songURL.clear();  // handed in: nothing to download
-    auto& manager = GameManager::Instance();
-    manager.SetSessionData(std::make_shared<SessionDataModel>());
-    manager.SessionData()->currentLevel = std::make_shared<LevelDataModel>(LevelDataModel{});
-    manager.SessionData()->currentLevel->songData = record;
-    stack.Open(screen);
-}
-
 int Run(const std::vector<std::string>& args) {
     RunArgs a;
     if (auto wrong = ParseArgs(args, a)) return Fail(*wrong);
@@ -275,43 +244,39 @@ int Run(const std::vector<std::string>& args) {
         fetched.songDataModel = record;  // the catalogue's record: its speeds, not the document's copy
         tiles = std::move(fetched);
     }
-    // The bus runs before the first scene, as in the game: the board's announcements are delivered.
-    Vantu::Utils::MessageBus::Instance().Initialize();
     // The run is played on the game screen itself, as in the game: the screen prepares it from the
     // session's level (the document handed in as a built-in song) and the player touches its board.
     SimRunServices services(config);
-    MainGameSceneController* game = nullptr;
-    OpenGameScreen(host, services, *tiles, game);
-    if (!game) return Fail("the game screen did not open");
-    // The simulator reads the run's figures itself: the end of a run opens no results screen.
-    game->onRunEnded = [] {};
     ScreenshotRunHost runHost(host, screenshotDir, a.every);
-    RunDriver driver(runHost,
-                     {game->gamelogic, game->noteField, game->noteField->noteCamera,
-                      game->noteField->lineRoot, game->noteField->StartTile()},
-                     options);
-    driver.continueRun = [game] { game->ContinueGame(false); };
-    if (trace.is_open())
-        driver.trace = [&trace](const Platform::Json::Value& line) {
-            trace << Platform::Json::Dump(line) << '\n';
-        };
+    std::unique_ptr<RunDriver> driver;
     // Followed from before the screen prepares the run: the trace holds every tile from tile 0.
-    driver.Follow();
-    for (int frame = 0;
-         frame < 600 && !(game->TilesData() &&
-                          game->currentState == MainGameSceneController::UIState::TransitioningToGamePlay);
-         ++frame)
-        runHost.StepFrame();
-    if (!game->TilesData()) return Fail("the game screen did not prepare the run");
+    auto opened = [&](MainGameSceneController& screen) {
+        driver = std::make_unique<RunDriver>(
+            runHost,
+            RunBoard{screen.gamelogic, screen.noteField, screen.noteField->noteCamera,
+                     screen.noteField->lineRoot, screen.noteField->StartTile()},
+            options);
+        driver->continueRun = [g = &screen] { g->ContinueGame(false); };
+        if (trace.is_open())
+            driver->trace = [&trace](const Platform::Json::Value& line) {
+                trace << Platform::Json::Dump(line) << '\n';
+            };
+        driver->Follow();
+    };
+    GameScreenRun screen;
+    if (!OpenGameScreen(
+            host, *tiles, services, [&] { runHost.StepFrame(); }, screen, &error, opened))
+        return Fail(error);
+    MainGameSceneController* game = screen.game;
     std::unique_ptr<ReplayRecorder> recorder;
     if (!recordPath.empty()) {
         std::string why;
         recorder = StartRecording(*asRead, game->TilesData()->songDataModel, options, host, seed,
                                   configPath.empty() ? std::string() : Platform::Json::ToText(config), &why);
         if (!recorder) return Fail(why);
-        driver.recorder = recorder.get();
+        driver->recorder = recorder.get();
     }
-    RunSummary summary = driver.RunPrepared(*game->TilesData());
+    RunSummary summary = driver->RunPrepared(*game->TilesData());
     std::printf("%s\n", Platform::Json::Dump(summary.ToJson()).c_str());
     if (recorder && !WriteReplay(recordPath, recorder->bytes(), &error)) return Fail(error);
     if (summary.endReason == "time")
