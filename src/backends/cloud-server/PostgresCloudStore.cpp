@@ -654,20 +654,10 @@ bool PostgresCloudStore::GetLeaderboardAround(const std::string& name, const std
                     "ORDER BY value DESC, player_id LIMIT $4",
                     {name, season, v, Number(count - static_cast<int64_t>(after.size()))}, after, error))
                 return false;
-            int64_t at = position - static_cast<int64_t>(before.size());
-            for (auto it = before.rbegin(); it != before.rend(); ++it) {
-                it->position = static_cast<int32_t>(at++);
-                out.entries.push_back(std::move(*it));
-            }
             CloudBackend::LeaderboardEntry self;
             self.playerId = playerId;
             self.value = value;
-            self.position = static_cast<int32_t>(at++);
-            out.entries.push_back(std::move(self));
-            for (auto& entry : after) {
-                entry.position = static_cast<int32_t>(at++);
-                out.entries.push_back(std::move(entry));
-            }
+            PlaceRowsAround(position, before, std::move(self), after, out.entries);
             return ReadBoardProfiles(db, out.entries, error);
         },
         Isolation::Snapshot);

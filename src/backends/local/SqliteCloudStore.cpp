@@ -783,20 +783,10 @@ bool SqliteCloudStore::GetLeaderboardAround(const std::string& name, const std::
             !ReadRows(kLower, name, out.season, value, std::string(),
                       count - static_cast<int64_t>(below.size()), below, error))
             return false;
-        int64_t at = position - static_cast<int64_t>(above.size());
-        for (auto it = above.rbegin(); it != above.rend(); ++it) {
-            it->position = static_cast<int32_t>(at++);
-            out.entries.push_back(std::move(*it));
-        }
         CloudBackend::LeaderboardEntry self;
         self.playerId = playerId;
         self.value = value;
-        self.position = static_cast<int32_t>(at++);
-        out.entries.push_back(std::move(self));
-        for (auto& entry : below) {
-            entry.position = static_cast<int32_t>(at++);
-            out.entries.push_back(std::move(entry));
-        }
+        PlaceRowsAround(position, above, std::move(self), below, out.entries);
         for (auto& entry : out.entries)
             if (!ReadBoardProfile(entry, error)) return false;
         return true;

@@ -17,6 +17,25 @@
 
 namespace Platform {
 
+// The rows round a player in board order, as both stores read them: `above` nearest first, the
+// player's own row at `position`, then `below` nearest first; each row is given its place.
+inline void PlaceRowsAround(int64_t position, std::vector<CloudBackend::LeaderboardEntry>& above,
+                            CloudBackend::LeaderboardEntry self,
+                            std::vector<CloudBackend::LeaderboardEntry>& below,
+                            std::vector<CloudBackend::LeaderboardEntry>& out) {
+    int64_t at = position - static_cast<int64_t>(above.size());
+    for (auto it = above.rbegin(); it != above.rend(); ++it) {
+        it->position = static_cast<int32_t>(at++);
+        out.push_back(std::move(*it));
+    }
+    self.position = static_cast<int32_t>(at++);
+    out.push_back(std::move(self));
+    for (auto& entry : below) {
+        entry.position = static_cast<int32_t>(at++);
+        out.push_back(std::move(entry));
+    }
+}
+
 class CloudStore {
 public:
     virtual ~CloudStore() = default;

@@ -81,11 +81,7 @@ public:
             Job job{kind, std::move(path), std::move(bytes), std::move(rewrite), ++asked_, std::move(who)};
             std::string error;
             const bool ok = Land(job, error);
-            if (!ok)
-                failures_.push_back(job.who.empty() ? "Save file failed: " + error
-                                                    : job.who + ": cannot write " + job.path + ": " + error);
-            failed_ = failed_ || !ok;
-            landed_ = job.number;
+            Landed(job, ok, error);
             SayFailures();
             return;
         }
@@ -190,17 +186,22 @@ private:
             std::string error;
             const bool ok = Land(job, error);
             lock.lock();
-            // Said by the game's own thread (at its next save or wait): the log is the game thread's.
-            if (!ok)
-                failures_.push_back(job.who.empty() ? "Save file failed: " + error
-                                                    : job.who + ": cannot write " + job.path + ": " + error);
-            failed_ = failed_ || !ok;
-            landed_ = job.number;
-            if (auto it = latest_.find(job.path); it != latest_.end()) {
-                if (it->second.number == job.number) latest_.erase(it);
-            }
-            done_.notify_all();
+            Landed(job, ok, error);
         }
+    }
+
+    // What a landed job leaves (the lock held, or the only thread): its failure, to be said by the game's
+    // own thread at its next save or wait (the log is the game thread's), and those waiting told.
+    void Landed(const Job& job, bool ok, const std::string& error) {
+        if (!ok)
+            failures_.push_back(job.who.empty() ? "Save file failed: " + error
+                                                : job.who + ": cannot write " + job.path + ": " + error);
+        failed_ = failed_ || !ok;
+        landed_ = job.number;
+        if (auto it = latest_.find(job.path); it != latest_.end()) {
+            if (it->second.number == job.number) latest_.erase(it);
+        }
+        done_.notify_all();
     }
 
     // A forked child (a test's killed saver) starts with no writer thread: its own first save starts
